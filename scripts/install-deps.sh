@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs every Debian package the build, tests and benchmarks need.
+# Runs apt-get update once, and only when something is missing.
+set -eu
+
+PACKAGES="
+g++ cmake ninja-build ccache pkg-config
+qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
+libgl-dev libxkbcommon-dev libgs-common
+liblcms2-dev libplist-dev libicu-dev
+libxcb1-dev libxcb-keysyms1-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+clang libclang-rt-14-dev
+xvfb xauth dbus
+fonts-dejavu-core
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -n "$missing" ]; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    echo "Installing:$missing"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
