@@ -87,7 +87,8 @@ int ColorNames::buildTree(std::vector<int>& indices, int begin, int end)
     std::nth_element(indices.begin() + begin, indices.begin() + mid, indices.begin() + end,
                      [&](int x, int y) { return coord(x) < coord(y); });
     const int node = int(m_nodes.size());
-    m_nodes.push_back({indices[std::size_t(mid)], axis, -1, -1});
+    const Entry& e = m_entries[std::size_t(indices[std::size_t(mid)])];
+    m_nodes.push_back({{e.L, e.a, e.b}, indices[std::size_t(mid)], axis, -1, -1});
     const int left = buildTree(indices, begin, mid);
     const int right = buildTree(indices, mid + 1, end);
     m_nodes[std::size_t(node)].left = left;
@@ -115,17 +116,15 @@ int ColorNames::nearest(double L, double a, double b) const
         if (f.node < 0 || f.planeDistance > bestDistance)
             continue;
         const Node& n = m_nodes[std::size_t(f.node)];
-        const Entry& e = m_entries[std::size_t(n.entry)];
-        const double dL = L - e.L;
-        const double da = a - e.a;
-        const double db = b - e.b;
+        const double dL = L - n.p[0];
+        const double da = a - n.p[1];
+        const double db = b - n.p[2];
         const double d = dL * dL + da * da + db * db;
         if (d < bestDistance || (d == bestDistance && n.entry < best)) {
             best = n.entry;
             bestDistance = d;
         }
-        const double v = n.axis == 0 ? e.L : n.axis == 1 ? e.a : e.b;
-        const double diff = q[n.axis] - v;
+        const double diff = q[n.axis] - n.p[n.axis];
         const int nearSide = diff < 0 ? n.left : n.right;
         const int farSide = diff < 0 ? n.right : n.left;
         // Far side first on the stack, so the near side is searched first.

@@ -35,6 +35,7 @@ private:
         QString name;
     };
     struct Node {
+        double p[3]; // the entry's L, a, b, kept here for locality
         int entry;  // index into m_entries
         int axis;   // 0 L, 1 a, 2 b
         int left;   // node index or -1
