@@ -1,0 +1,56 @@
+#include "Platform/DesktopHints.h"
+#include "Platform/UserDefaults.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(UserDefaults, ValuesSurviveReopening)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.ini"));
+    const QString record = QStringLiteral(R"({"format":"cssHex","name":"a/b\\c ; = [x]"})");
+    {
+        UserDefaults d(path);
+        d.setString(QStringLiteral("TaveloPreferences"), record);
+        d.setString(QStringLiteral("NSWindow Frame library"), QStringLiteral("10 20 300 400"));
+        d.setString(QStringLiteral("odd/key\\with%2F"), QStringLiteral("x"));
+        d.setData(QStringLiteral("bookmark"), QByteArray("\x00\x01\xff", 3));
+        d.setBool(QStringLiteral("TaveloNoShadow"), true);
+        EXPECT_TRUE(d.synchronize());
+    }
+    UserDefaults d(path);
+    EXPECT_EQ(d.string(QStringLiteral("TaveloPreferences")), record);
+    EXPECT_EQ(d.string(QStringLiteral("NSWindow Frame library")), u"10 20 300 400");
+    EXPECT_EQ(d.data(QStringLiteral("bookmark")), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(d.boolValue(QStringLiteral("TaveloNoShadow")), true);
+    EXPECT_FALSE(d.string(QStringLiteral("missing")));
+    EXPECT_TRUE(d.keys().contains(QStringLiteral("odd/key\\with%2F")));
+    EXPECT_EQ(d.string(QStringLiteral("odd/key\\with%2F")), u"x");
+    d.remove(QStringLiteral("NSWindow Frame library"));
+    EXPECT_FALSE(d.contains(QStringLiteral("NSWindow Frame library")));
+}
+
+TEST(DesktopHints, EnvironmentOverridesAndDouble)
+{
+    ::setenv("TAVELO_COLOR_SCHEME", "dark", 1);
+    ::setenv("TAVELO_REDUCE_MOTION", "1", 1);
+    ::setenv("TAVELO_KEY_REPEAT_DELAY", "250", 1);
+    const auto v = DesktopHints::shared().values();
+    EXPECT_TRUE(v.prefersDark);
+    EXPECT_TRUE(v.reduceMotion);
+    EXPECT_EQ(v.keyRepeatDelayMs, 250);
+
+    FixedDesktopHints fake;
+    DesktopHints::setShared(&fake);
+    int changes = 0;
+    QObject::connect(&fake, &DesktopHints::changed, [&] { ++changes; });
+    EXPECT_FALSE(DesktopHints::shared().prefersDark());
+    fake.setValues({true});
+    fake.setValues({true});
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(DesktopHints::shared().prefersDark());
+    DesktopHints::setShared(nullptr);
+}
