@@ -280,9 +280,9 @@ std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
     const QString clean = withoutComments(text);
     QList<PaletteFile::Swatch> swatches;
     QSet<QString> seen;
-    for (const Declaration& declaration : declarations(clean)) {
+    declarations(clean, [&](const Declaration& declaration) {
         if (declaration.isSelector)
-            continue;
+            return;
         QStringView key;
         QStringView value = declaration.text;
         const qsizetype colon = declaration.text.indexOf(u':');
@@ -292,7 +292,7 @@ std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
         }
         const QList<TvColor> found = colours(value);
         if (found.isEmpty())
-            continue;
+            return;
         std::optional<QString> name;
         if (colon >= 0 && patterns().variableKey.contains(key))
             name = displayName(key);
@@ -303,37 +303,86 @@ std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
             seen.insert(std::move(identity));
             swatches.append({color, name});
         }
-    }
+    });
     return swatches;
 }
 
 QString Stylesheet::withoutComments(const QString& text)
 {
-    QString out = text;
-    // A block comment ends at a "*/", so nothing after the last one can be part
-    // of a match. Searching only up to it keeps an unclosed "/*" from being
-    // searched to the end of the text, once for every such "/*".
-    const qsizetype lastClose = out.lastIndexOf(u"*/");
-    if (lastClose >= 0 && out.contains(u"/*")) {
-        const QStringView view(out);
-        QString head = patterns().blockComment.replaced(view.first(lastClose + 2), u" ");
-        head.append(view.sliced(lastClose + 2));
-        out = std::move(head);
-    }
+    QString out = withoutBlockComments(text);
     if (out.contains(u"//"))
-        out = patterns().lineComment.replaced(out, u"$1");
+        out = withoutLineComments(out);
     return out;
 }
 
-std::vector<Stylesheet::Declaration> Stylesheet::declarations(QStringView text)
+// A block comment ends at a "*/", so nothing after the last one can be part
+// of a match. Searching only up to it keeps an unclosed "/*" from being
+// searched to the end of the text, once for every such "/*".
+QString Stylesheet::withoutBlockComments(const QString& text)
 {
-    std::vector<Declaration> out;
+    const qsizetype lastClose = text.lastIndexOf(u"*/");
+    if (lastClose < 0 || !text.contains(u"/*"))
+        return text;
+    const QStringView view(text);
+    QString out;
+    qsizetype copied = 0; // every match is at least four long, so 0 means none yet
+    patterns().blockComment.forEachMatch(view.first(lastClose + 2), [&](const IcuRegex::Match& m) {
+        if (copied == 0)
+            out.reserve(text.size());
+        out.append(view.sliced(copied, m.start - copied));
+        out.append(u' ');
+        copied = m.end;
+        return true;
+    });
+    if (copied == 0)
+        return text;
+    out.append(view.sliced(copied));
+    return out;
+}
+
+// A line comment starts at its "//" or at the one character before it, so a
+// search only needs trying there: asking the expression at every white-space
+// character of a long stylesheet costs more than all the rest of the reading.
+// The candidates are tried in text order, which finds the matches a search
+// from the start would find, one after the other.
+QString Stylesheet::withoutLineComments(const QString& text)
+{
+    const IcuRegex& lineComment = patterns().lineComment;
+    const QStringView view(text);
+    QString out;
+    qsizetype copied = 0;
+    qsizetype slashes = view.indexOf(u"//");
+    while (slashes >= 0) {
+        std::optional<IcuRegex::Match> m;
+        if (slashes - 1 >= copied)
+            m = lineComment.matchAt(view, slashes - 1);
+        if (!m && slashes >= copied)
+            m = lineComment.matchAt(view, slashes);
+        if (!m) {
+            slashes = view.indexOf(u"//", slashes + 1);
+            continue;
+        }
+        if (copied == 0)
+            out.reserve(text.size());
+        out.append(view.sliced(copied, m->start - copied));
+        out.append(m->group(view, 1));
+        copied = m->end; // past the "//", so the loop moves on
+        slashes = view.indexOf(u"//", copied);
+    }
+    if (copied == 0)
+        return text;
+    out.append(view.sliced(copied));
+    return out;
+}
+
+void Stylesheet::declarations(QStringView text, const std::function<void(const Declaration&)>& visit)
+{
     qsizetype start = 0;
     const qsizetype n = text.size();
     auto close = [&](qsizetype end, bool isSelector) {
         const QStringView run = trimmedBlanks(text.sliced(start, end - start));
         if (!run.isEmpty())
-            out.push_back({run, isSelector});
+            visit({run, isSelector});
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -348,7 +397,6 @@ std::vector<Stylesheet::Declaration> Stylesheet::declarations(QStringView text)
         start = i + 1;
     }
     close(n, false);
-    return out;
 }
 
 QList<TvColor> Stylesheet::colours(QStringView value)

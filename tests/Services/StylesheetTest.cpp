@@ -29,6 +29,7 @@ struct StylesheetProbe {
     {
         return Stylesheet::withoutUnresolvableByRepeatedSearch(text);
     }
+    static QString withoutLineComments(const QString& text) { return Stylesheet::withoutLineComments(text); }
 };
 
 namespace {
@@ -324,6 +325,26 @@ TEST(StylesheetQuestions, VariableLineAgreesWithItsPlainForm)
         for (int k = 0; k < length; ++k)
             text += pieces[random.bounded(int(std::size(pieces)))];
         ASSERT_EQ(Stylesheet::looksLikeStylesheet(text), plain.contains(text)) << text.toStdString();
+    }
+}
+
+// Line comments are sought only around each "//"; on any text that must
+// give what replacing every match of the expression gives.
+TEST(StylesheetComments, LineCommentsAgreeWithAPlainSearch)
+{
+    const IcuRegex plain(QStringLiteral(R"((?m)(^|[\s;{}])//[^\n]*)"));
+    const QString pieces[] = {QStringLiteral("/"),  QStringLiteral("//"), QStringLiteral("\n"),
+                              QStringLiteral("\r"), QStringLiteral(" "),  QStringLiteral(";"),
+                              QStringLiteral("{"),  QStringLiteral("}"),  QStringLiteral("a"),
+                              QStringLiteral(":"),  QStringLiteral("\t"), QStringLiteral("\u2028"),
+                              QStringLiteral("\u00a0"), QStringLiteral("\u0085")};
+    QRandomGenerator random(5);
+    for (int i = 0; i < 5000; ++i) {
+        QString text;
+        const int length = random.bounded(1, 14);
+        for (int k = 0; k < length; ++k)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        ASSERT_EQ(StylesheetProbe::withoutLineComments(text), plain.replaced(text, u"$1")) << text.toStdString();
     }
 }
 
