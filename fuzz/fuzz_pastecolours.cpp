@@ -30,8 +30,8 @@ QString plainDividingFractions(QStringView text)
         if (ec != std::errc() || !std::isfinite(value))
             return true;
         char buffer[400];
-        const auto [end, ec2] = std::to_chars(buffer, buffer + sizeof buffer, value / 255,
-                                              std::chars_format::fixed, 6);
+        const auto [end, ec2] =
+            std::to_chars(buffer, buffer + sizeof buffer, value / 255, std::chars_format::fixed, 6);
         out.append(text.sliced(copied, m.start - copied));
         out.append(QLatin1StringView(buffer, end - buffer));
         copied = m.end;

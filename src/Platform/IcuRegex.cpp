@@ -201,8 +201,8 @@ QString IcuRegex::replaced(QStringView text, QStringView replacementTemplate) co
             const QChar c = replacementTemplate[i];
             if (c == u'\\' && i + 1 < replacementTemplate.size()) {
                 out.append(replacementTemplate[++i]);
-            } else if (c == u'$' && i + 1 < replacementTemplate.size()
-                       && replacementTemplate[i + 1] >= u'0' && replacementTemplate[i + 1] <= u'9') {
+            } else if (c == u'$' && i + 1 < replacementTemplate.size() &&
+                       replacementTemplate[i + 1] >= u'0' && replacementTemplate[i + 1] <= u'9') {
                 const int n = replacementTemplate[++i].unicode() - u'0';
                 out.append(n == 0 ? text.sliced(m.start, m.end - m.start) : m.group(text, n));
             } else {

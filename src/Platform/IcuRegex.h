@@ -65,6 +65,6 @@ private:
 
     QString m_source;
     URegularExpression* m_pattern = nullptr; // only ever cloned, never matched with
-    mutable std::mutex m_poolLock;            // guards m_pool and cloning
+    mutable std::mutex m_poolLock;           // guards m_pool and cloning
     mutable std::vector<URegularExpression*> m_pool;
 };

@@ -362,8 +362,8 @@ QString PasteColours::dividingFractions(QStringView text)
         if (!value)
             return true; // left as it was
         char buffer[400];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *value / 255,
-                                             std::chars_format::fixed, 6);
+        const auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, *value / 255, std::chars_format::fixed, 6);
         if (ec != std::errc())
             return true;
         out.append(text.sliced(copied, m.start - copied));
