@@ -8,8 +8,7 @@
 namespace {
 
 // Stores a value; true when it differs from the old one.
-template<typename T, typename V>
-bool store(T& field, V&& value)
+template <typename T, typename V> bool store(T& field, V&& value)
 {
     if (field == value)
         return false;
@@ -26,7 +25,8 @@ QString hexText(const TvColor& color)
 } // namespace
 
 ContrastBoard::ContrastBoard(UserDefaults* defaults, QObject* parent)
-    : QObject(parent), m_defaults(defaults ? defaults : &UserDefaults::shared()), m_specimen(defaultSpecimen())
+    : QObject(parent), m_defaults(defaults ? defaults : &UserDefaults::shared()),
+      m_specimen(defaultSpecimen())
 {
 }
 
@@ -238,7 +238,8 @@ ContrastBoard::Entry ContrastBoard::hold(const TvColor& color)
             list.removeAt(i);
             setEntries(std::move(list));
             // Making room must not lose a colour unseen: it may be in no palette.
-            notice(tr("Removed %1 %2 from Contrast to make room").arg(displayName(gone), hexText(gone.color)));
+            notice(
+                tr("Removed %1 %2 from Contrast to make room").arg(displayName(gone), hexText(gone.color)));
             break;
         }
     }
@@ -379,5 +380,6 @@ void ContrastBoard::clearAsking()
 
 size_t qHash(const ContrastBoard::Entry& entry, size_t seed) noexcept
 {
-    return qHashMulti(seed, entry.id, entry.color, entry.givenName.value_or(QString()), entry.givenName.has_value());
+    return qHashMulti(seed, entry.id, entry.color, entry.givenName.value_or(QString()),
+                      entry.givenName.has_value());
 }

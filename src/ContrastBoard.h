@@ -289,16 +289,7 @@ private:
 
 size_t qHash(const ContrastBoard::Entry& entry, size_t seed = 0) noexcept;
 
-template<>
-struct EnumCases<ContrastBoard::Role> {
-    static constexpr std::array<std::pair<ContrastBoard::Role, std::string_view>, 2> cases{{
-        {ContrastBoard::Role::text, "text"},
-        {ContrastBoard::Role::ground, "ground"},
-    }};
-};
-
-template<>
-struct EnumCases<ContrastBoard::Mode> {
+template <> struct EnumCases<ContrastBoard::Mode> {
     static constexpr std::array<std::pair<ContrastBoard::Mode, std::string_view>, 3> cases{{
         {ContrastBoard::Mode::pair, "pair"},
         {ContrastBoard::Mode::matrix, "matrix"},
@@ -306,16 +297,14 @@ struct EnumCases<ContrastBoard::Mode> {
     }};
 };
 
-template<>
-struct EnumCases<ContrastBoard::Measure> {
+template <> struct EnumCases<ContrastBoard::Measure> {
     static constexpr std::array<std::pair<ContrastBoard::Measure, std::string_view>, 2> cases{{
         {ContrastBoard::Measure::wcag, "wcag"},
         {ContrastBoard::Measure::apca, "apca"},
     }};
 };
 
-template<>
-struct EnumCases<ContrastBoard::Target> {
+template <> struct EnumCases<ContrastBoard::Target> {
     static constexpr std::array<std::pair<ContrastBoard::Target, std::string_view>, 3> cases{{
         {ContrastBoard::Target::aa, "aa"},
         {ContrastBoard::Target::aaa, "aaa"},

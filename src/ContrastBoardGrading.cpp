@@ -49,8 +49,8 @@ QString ContrastBoard::verdict(double ratio) const
     const Needs needs = needsFor(large);
     auto word = [&](double need) { return r >= need ? tr("passes") : tr("fails"); };
     return tr("%1 under WCAG 2.2: %2 AA at %3, %4 AAA at %5; interface parts: %6 at 3:1")
-        .arg(large ? tr("Large text") : tr("Normal text"), word(needs.aa), ratioText(needs.aa), word(needs.aaa),
-             ratioText(needs.aaa), word(3));
+        .arg(large ? tr("Large text") : tr("Normal text"), word(needs.aa), ratioText(needs.aa),
+             word(needs.aaa), ratioText(needs.aaa), word(3));
 }
 
 QString ContrastBoard::title(Target target) const
@@ -72,8 +72,8 @@ QString ContrastBoard::title(Target target) const
 QString ContrastBoard::typeDescription() const
 {
     // The size is finite (setSize refuses anything else), so the whole-number test is safe.
-    const QString size = std::round(m_size) == m_size ? QString::number(qint64(m_size))
-                                                      : QString::number(m_size, 'f', 1);
+    const QString size =
+        std::round(m_size) == m_size ? QString::number(qint64(m_size)) : QString::number(m_size, 'f', 1);
     const QString face = m_family ? *m_family : tr("the system face");
     return tr("%1 px, weight %2, in %3").arg(size, QString::number(m_weight), face);
 }

@@ -25,7 +25,7 @@ std::optional<qint64> wholeNumber(const QJsonValue& v)
 }
 
 // Reads an optional member: absent or null is none; a value of another type fails.
-template<typename T, typename Read>
+template <typename T, typename Read>
 bool readOptional(const QJsonObject& o, QLatin1StringView key, std::optional<T>& out, Read read)
 {
     const QJsonValue v = o.value(key);
@@ -112,13 +112,13 @@ std::optional<ContrastBoard::Stored> ContrastBoard::Stored::decode(const QByteAr
     s.wasOpen = *wasOpen;
 
     const bool optionalsRead =
-        readOptional(o, QLatin1StringView("text"), s.text, wholeNumber)
-        && readOptional(o, QLatin1StringView("ground"), s.ground, wholeNumber)
-        && readOptional(o, QLatin1StringView("mode"), s.mode, readString)
-        && readOptional(o, QLatin1StringView("names"), s.names, readNames)
-        && readOptional(o, QLatin1StringView("family"), s.family, readString)
-        && readOptional(o, QLatin1StringView("ladderFixesGround"), s.ladderFixesGround, readBool)
-        && readOptional(o, QLatin1StringView("matrixRowsAreText"), s.matrixRowsAreText, readBool);
+        readOptional(o, QLatin1StringView("text"), s.text, wholeNumber) &&
+        readOptional(o, QLatin1StringView("ground"), s.ground, wholeNumber) &&
+        readOptional(o, QLatin1StringView("mode"), s.mode, readString) &&
+        readOptional(o, QLatin1StringView("names"), s.names, readNames) &&
+        readOptional(o, QLatin1StringView("family"), s.family, readString) &&
+        readOptional(o, QLatin1StringView("ladderFixesGround"), s.ladderFixesGround, readBool) &&
+        readOptional(o, QLatin1StringView("matrixRowsAreText"), s.matrixRowsAreText, readBool);
     if (!optionalsRead)
         return std::nullopt;
     return s;
@@ -264,7 +264,7 @@ void ContrastBoard::apply(const Stored& stored)
     const qint64 w = stored.weight;
     setWeight(w == 300 || w == 400 || w == 500 || w == 700 ? int(w) : 400);
     setFamily(stored.family && FontCatalogue::shared().families().contains(*stored.family) ? stored.family
-                                                                                            : std::nullopt);
+                                                                                           : std::nullopt);
     setSpecimen(stored.specimen);
     setTarget(fromCaseName<Target>(stored.target).value_or(Target::aa));
     setMode(stored.mode ? fromCaseName<Mode>(*stored.mode).value_or(Mode::pair) : Mode::pair);

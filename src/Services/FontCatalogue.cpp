@@ -39,7 +39,8 @@ QList<FontCatalogue::Member> FontCatalogue::preferredOrder(QList<Member> members
     // often holds its condensed cuts too ("DejaVu Sans Condensed" is also
     // "DejaVu Sans"); face resolution takes the first member of a weight.
     auto key = [](const Member& m) {
-        return std::tuple(std::abs(m.widthClass - 5), m.widthClass > 5, std::abs(m.weight - cssWeight(m.weight)));
+        return std::tuple(std::abs(m.widthClass - 5), m.widthClass > 5,
+                          std::abs(m.weight - cssWeight(m.weight)));
     };
     std::stable_sort(members.begin(), members.end(),
                      [&](const Member& a, const Member& b) { return key(a) < key(b); });

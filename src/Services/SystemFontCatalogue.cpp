@@ -53,7 +53,8 @@ QList<FontCatalogue::Member> SystemFontCatalogue::members(const QString& family)
     return preferredOrder(std::move(out));
 }
 
-std::optional<QFont> SystemFontCatalogue::font(const QString& family, const QString& style, double pixelSize) const
+std::optional<QFont> SystemFontCatalogue::font(const QString& family, const QString& style,
+                                               double pixelSize) const
 {
     if (!std::isfinite(pixelSize) || pixelSize <= 0)
         return std::nullopt;

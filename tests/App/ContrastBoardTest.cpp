@@ -116,8 +116,8 @@ TEST_F(ContrastBoardOps, HoldOnFullBoardNamesTheColourItRemoves)
 TEST_F(ContrastBoardOps, SameColourIsDecidedByEightBitKeyWithAlpha)
 {
     const Entry white = board.hold(TvColor(1, 1, 1, 1));
-    EXPECT_EQ(board.hold(TvColor(0.999, 1, 1, 1)).id, white.id);      // same 8-bit values
-    EXPECT_NE(board.hold(TvColor(1, 1, 1, 0.5)).id, white.id);        // ffffff80
+    EXPECT_EQ(board.hold(TvColor(0.999, 1, 1, 1)).id, white.id); // same 8-bit values
+    EXPECT_NE(board.hold(TvColor(1, 1, 1, 0.5)).id, white.id);   // ffffff80
     EXPECT_EQ(board.heldHexes(), (QSet<QString>{QStringLiteral("ffffffff"), QStringLiteral("ffffff80")}));
     EXPECT_EQ(board.entries().first().color, TvColor(1, 1, 1, 1)); // the first colour stays as it was
 }
@@ -300,14 +300,10 @@ TEST_F(ContrastBoardOps, SizeStaysFiniteAndWithinRange)
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"in range", 18.5, 18.5},
-        {"not a number", std::numeric_limits<double>::quiet_NaN(), 18.5},
-        {"infinite", inf, 18.5},
-        {"minus infinite", -inf, 18.5},
-        {"too large", 120, 96},
-        {"a step beyond the top", 97, 96},
-        {"too small", 4, 9},
-        {"a step below the bottom", 8, 9},
+        {"in range", 18.5, 18.5}, {"not a number", std::numeric_limits<double>::quiet_NaN(), 18.5},
+        {"infinite", inf, 18.5},  {"minus infinite", -inf, 18.5},
+        {"too large", 120, 96},   {"a step beyond the top", 97, 96},
+        {"too small", 4, 9},      {"a step below the bottom", 8, 9},
         {"negative", -3, 9},
     };
     for (const Case& c : cases) {

@@ -80,8 +80,8 @@ TEST(ContrastApcaGrading, ThresholdsIgnoreSignAndType)
         Grade grade;
     };
     const Case cases[] = {
-        {75, Grade::enhanced}, {-75, Grade::enhanced}, {74.99, Grade::body}, {60, Grade::body},
-        {-60.3, Grade::body},  {60.3, Grade::body},    {45, Grade::large},   {44.99, Grade::below},
+        {75, Grade::enhanced}, {-75, Grade::enhanced},  {74.99, Grade::body}, {60, Grade::body},
+        {-60.3, Grade::body},  {60.3, Grade::body},     {45, Grade::large},   {44.99, Grade::below},
         {0, Grade::below},     {-106, Grade::enhanced},
     };
     for (const Case& c : cases)
@@ -91,15 +91,18 @@ TEST(ContrastApcaGrading, ThresholdsIgnoreSignAndType)
 TEST_F(ContrastGrading, Verdicts)
 {
     type(16, 400);
-    EXPECT_EQ(board.verdict(5.2),
-              u"Normal text under WCAG 2.2: passes AA at 4.5:1, fails AAA at 7:1; interface parts: passes at 3:1");
-    EXPECT_EQ(board.verdict(2.5),
-              u"Normal text under WCAG 2.2: fails AA at 4.5:1, fails AAA at 7:1; interface parts: fails at 3:1");
+    EXPECT_EQ(
+        board.verdict(5.2),
+        u"Normal text under WCAG 2.2: passes AA at 4.5:1, fails AAA at 7:1; interface parts: passes at 3:1");
+    EXPECT_EQ(
+        board.verdict(2.5),
+        u"Normal text under WCAG 2.2: fails AA at 4.5:1, fails AAA at 7:1; interface parts: fails at 3:1");
     EXPECT_EQ(board.verdict(7), u"Normal text under WCAG 2.2: passes AA at 4.5:1, passes AAA at 7:1; "
                                 u"interface parts: passes at 3:1");
     type(24, 400);
-    EXPECT_EQ(board.verdict(3.2),
-              u"Large text under WCAG 2.2: passes AA at 3:1, fails AAA at 4.5:1; interface parts: passes at 3:1");
+    EXPECT_EQ(
+        board.verdict(3.2),
+        u"Large text under WCAG 2.2: passes AA at 3:1, fails AAA at 4.5:1; interface parts: passes at 3:1");
 }
 
 TEST_F(ContrastGrading, TargetTitles)
@@ -135,7 +138,7 @@ TEST(ContrastFigures, RatioIsCutDownNotRounded)
     };
     const Case cases[] = {
         {4.499, u"4.49"}, {4.4999999999, u"4.50"}, {9.996, u"9.99"},
-        {10.04, u"10.0"}, {21, u"21.0"},          {1, u"1.00"},
+        {10.04, u"10.0"}, {21, u"21.0"},           {1, u"1.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContrastBoard::ratioFigure(c.ratio), QString::fromUtf16(c.written)) << c.ratio;

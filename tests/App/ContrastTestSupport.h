@@ -54,9 +54,9 @@ struct FakeWorkspace {
 // Installs itself as the board's workspace source for its lifetime.
 class FakeWorkspaces {
 public:
-    QList<FakeWorkspace> registered;            // in window order
+    QList<FakeWorkspace> registered;                // in window order
     std::optional<FakeWorkspace> unregisteredFront; // the front-most state when none is registered
-    std::optional<QUuid> currentID;             // the last key workspace
+    std::optional<QUuid> currentID;                 // the last key workspace
 
     FakeWorkspaces()
     {
@@ -102,7 +102,10 @@ public:
     }
 
     [[nodiscard]] QStringList families() const override { return order; }
-    [[nodiscard]] QList<Member> members(const QString& family) const override { return byFamily.value(family); }
+    [[nodiscard]] QList<Member> members(const QString& family) const override
+    {
+        return byFamily.value(family);
+    }
     [[nodiscard]] std::optional<QFont> font(const QString& family, const QString& style,
                                             double pixelSize) const override
     {
