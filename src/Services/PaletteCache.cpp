@@ -1,5 +1,7 @@
 #include "Services/PaletteCache.h"
 
+#include "Services/FileBytes.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -10,16 +12,36 @@
 
 namespace {
 
-bool isRegularFile(const QString& path)
+// The four palette formats read from bytes taken at the file's own size.
+// (PaletteFile::readNamed reads through a buffer as large as its limit, 64 MiB,
+// which costs more than the read itself for small files.) Stylesheets and
+// anything else go through readNamed, after the check for a plain file.
+std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
 {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString extension = dot > path.lastIndexOf(u'/') ? path.mid(dot + 1).toLower() : QString();
+    using Read = std::optional<PaletteFile::Swatches> (*)(const QByteArray&);
+    const Read reader = extension == u"ase"   ? PaletteFile::ase
+                        : extension == u"aco" ? PaletteFile::aco
+                        : extension == u"gpl" ? PaletteFile::gpl
+                        : extension == u"clr" ? PaletteFile::clr
+                                              : nullptr;
+    if (!reader) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        return PaletteFile::readNamed(path);
+    }
+    const auto bytes = readRegularFile(path, PaletteFile::maxFileSize);
+    return bytes ? reader(*bytes) : std::nullopt;
 }
 
 } // namespace
 
-// One warm() pass: walks its entries on the main thread, handing each file to
-// the thread pool and going on only when its result is back.
+// One warm() pass. It walks its entries on the main thread; a run of file
+// entries goes to one background reader, which reads them one at a time, in
+// order, and hands each result back as soon as it has it, so the next file is
+// being read while the main thread stores the last one.
 class PaletteCache::WarmPass : public QObject {
 public:
     WarmPass(PaletteCache* cache, QList<PaletteStore::Entry> entries, std::function<void()> done)
@@ -30,31 +52,18 @@ public:
     void next()
     {
         while (m_index < m_entries.size()) {
-            const PaletteStore::Entry& entry = m_entries[m_index++];
-            const QString key = entry.id();
-            if (m_cache->m_store.contains(key))
+            const PaletteStore::Entry& entry = m_entries[m_index];
+            if (m_cache->m_store.contains(entry.id())) {
+                ++m_index;
                 continue;
+            }
             if (!entry.url) {
-                m_cache->m_store.insert(key, PaletteStore::loadNamed(entry.name));
+                ++m_index;
+                m_cache->m_store.insert(entry.id(), PaletteStore::loadNamed(entry.name));
                 QTimer::singleShot(0, this, [this] { next(); }); // yield once
                 return;
             }
-            QPointer<WarmPass> self(this);
-            QThreadPool::globalInstance()->start([self, entry, key] {
-                PaletteFile::Swatches read = PaletteCache::load(entry);
-                // The pass is looked at only on the main thread, where it lives.
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, key, read = std::move(read)]() mutable {
-                        if (!self)
-                            return;
-                        // A list swatches() stored meanwhile stays.
-                        if (!self->m_cache->m_store.contains(key))
-                            self->m_cache->m_store.insert(key, std::move(read));
-                        self->next();
-                    },
-                    Qt::QueuedConnection);
-            });
+            readRun();
             return;
         }
         if (m_done)
@@ -63,6 +72,39 @@ public:
     }
 
 private:
+    // Hands the files from here up to the next colour list to the reader.
+    void readRun()
+    {
+        QList<PaletteStore::Entry> run;
+        while (m_index < m_entries.size() && m_entries[m_index].url) {
+            const PaletteStore::Entry& entry = m_entries[m_index++];
+            if (!m_cache->m_store.contains(entry.id()))
+                run.append(entry);
+        }
+        QPointer<WarmPass> self(this);
+        QThreadPool::globalInstance()->start([self, run = std::move(run)] {
+            QObject* app = QCoreApplication::instance();
+            for (const PaletteStore::Entry& entry : run) {
+                // The pass is looked at only on the main thread, where it lives.
+                QMetaObject::invokeMethod(
+                    app,
+                    [self, key = entry.id(), read = PaletteCache::load(entry)]() mutable {
+                        // A list swatches() stored meanwhile stays.
+                        if (self && !self->m_cache->m_store.contains(key))
+                            self->m_cache->m_store.insert(key, std::move(read));
+                    },
+                    Qt::QueuedConnection);
+            }
+            QMetaObject::invokeMethod(
+                app,
+                [self] {
+                    if (self)
+                        self->next();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
     PaletteCache* m_cache;
     QList<PaletteStore::Entry> m_entries;
     qsizetype m_index = 0;
@@ -81,10 +123,7 @@ PaletteFile::Swatches PaletteCache::load(const PaletteStore::Entry& entry)
 {
     if (!entry.url)
         return PaletteStore::loadNamed(entry.name);
-    // A pipe or device named like a palette would never end; a folder has nothing.
-    if (!isRegularFile(*entry.url))
-        return {};
-    return PaletteFile::readNamed(*entry.url).value_or(PaletteFile::Swatches());
+    return readPaletteFile(*entry.url).value_or(PaletteFile::Swatches());
 }
 
 const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& entry)

@@ -31,8 +31,9 @@ public:
     void clear();
 
     // Fills the cache for the entries not yet in it, in order: colour lists on
-    // the main thread (yielding after each), files on a background thread one
-    // at a time. A result is stored only if its key is still absent. `done`
+    // the main thread (yielding after each), files by one background reader,
+    // one file at a time, each result stored on the main thread as it comes.
+    // A result is stored only if its key is still absent. `done`
     // runs on the main thread when every entry has been handled. Passes may
     // overlap; each skips what the other stored.
     void warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done = {});

@@ -3,6 +3,7 @@
 #include "Model/NaturalOrder.h"
 #include "Services/ColorList.h"
 #include "Services/ColorListRegistry.h"
+#include "Services/FileBytes.h"
 #include "Services/SecurityScope.h"
 
 #include <QDir>
@@ -13,18 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <sys/stat.h>
 
 namespace {
 
 const QStringList platformListNames{QStringLiteral("Apple"), QStringLiteral("System"), QStringLiteral("Crayons"),
                                     QStringLiteral("Web Safe Colors"), QStringLiteral("Web Safe Colours")};
-
-bool isRegularFile(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 double clampedAlpha(double a)
 {
@@ -126,10 +120,8 @@ PaletteFile::Swatches PaletteStore::loadNamed(const QString& name)
 {
     std::optional<ColorList> list = ColorListRegistry::shared().find(name);
     if (!list) {
-        // Only a plain file: a pipe or device named like a list would never end.
-        const QString path = fileFor(name);
-        if (isRegularFile(path))
-            list = ColorList::open(path, name);
+        if (const auto bytes = readRegularFile(fileFor(name), ColorList::maxFileSize))
+            list = ColorList::fromData(*bytes, name);
     }
     PaletteFile::Swatches out;
     if (!list)
