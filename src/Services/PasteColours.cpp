@@ -1,0 +1,330 @@
+#include "Services/PasteColours.h"
+
+#include "Model/DecimalNumber.h"
+#include "Model/Harmony.h"
+#include "Model/HueSectors.h"
+#include "Platform/IcuRegex.h"
+#include "Services/ColorProfiles.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const IcuRegex& androidHex()
+{
+    static const IcuRegex re(QStringLiteral(R"(#[0-9A-Fa-f]{8}\b)"));
+    return re;
+}
+
+const IcuRegex& hashHex()
+{
+    static const IcuRegex re(QStringLiteral(R"(#[0-9A-Fa-f]{8}\b|#[0-9A-Fa-f]{6}\b|#[0-9A-Fa-f]{3}\b)"));
+    return re;
+}
+
+const IcuRegex& bareHex()
+{
+    static const IcuRegex re(QStringLiteral(R"(\b[0-9A-Fa-f]{6}\b)"));
+    return re;
+}
+
+const IcuRegex& codeHex8()
+{
+    static const IcuRegex re(QStringLiteral(R"(0x[0-9A-Fa-f]{8}\b)"));
+    return re;
+}
+
+const IcuRegex& codeHex6()
+{
+    static const IcuRegex re(QStringLiteral(R"(0x[0-9A-Fa-f]{6}\b)"));
+    return re;
+}
+
+const IcuRegex& number()
+{
+    static const IcuRegex re(QStringLiteral(R"(-?\d+(\.\d+)?%?)"));
+    return re;
+}
+
+// "(-?\d+(?:\.\d+)?)\s*/\s*255(?:\.0)?\b", except that a number never starts
+// inside a run of digits. A match could only start there when the same text
+// from the start of the run matches too, which is further left; without the
+// look-behind every digit of a long run that is not over 255 would be searched
+// again from scratch, and the search would take the square of the run.
+const IcuRegex& fraction()
+{
+    static const IcuRegex re(QStringLiteral(R"((-?(?<!\d)\d+(?:\.\d+)?)\s*/\s*255(?:\.0)?\b)"));
+    return re;
+}
+
+const IcuRegex& functionOpening(QStringView name)
+{
+    static const std::array<QString, 5> names{QStringLiteral("rgba"), QStringLiteral("rgb"),
+                                              QStringLiteral("hsla"), QStringLiteral("hsl"),
+                                              QStringLiteral("oklch")};
+    static const std::array<IcuRegex, 5> openings{
+        IcuRegex(QStringLiteral(R"((?<![A-Za-z])rgba\()"), IcuRegex::Option::caseInsensitive),
+        IcuRegex(QStringLiteral(R"((?<![A-Za-z])rgb\()"), IcuRegex::Option::caseInsensitive),
+        IcuRegex(QStringLiteral(R"((?<![A-Za-z])hsla\()"), IcuRegex::Option::caseInsensitive),
+        IcuRegex(QStringLiteral(R"((?<![A-Za-z])hsl\()"), IcuRegex::Option::caseInsensitive),
+        IcuRegex(QStringLiteral(R"((?<![A-Za-z])oklch\()"), IcuRegex::Option::caseInsensitive),
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            return openings[i];
+    }
+    Q_UNREACHABLE();
+}
+
+double clamp01(double v)
+{
+    if (!(v >= 0))
+        return 0;
+    return v >= 1 ? 1 : v;
+}
+
+bool isNewline(char16_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Spaces and tabs: the Unicode space separators and the tab.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || (c.unicode() > 0x7F && c.category() == QChar::Separator_Space);
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+double alphaAt(const QList<double>& numbers, qsizetype index)
+{
+    return numbers.size() > index ? clamp01(numbers[index]) : 1.0;
+}
+
+// Every character a decimal digit or one of " ,.%-" and tab.
+bool isPlainNumberText(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u' ' || c == u',' || c == u'.' || c == u'%' || c == u'-' || c == u'\t')
+            continue;
+        char32_t cp = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            cp = QChar::surrogateToUcs4(c, line[++i]);
+        if (!QChar::isDigit(cp))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<TvColor> PasteColours::parse(QStringView text)
+{
+    QList<TvColor> out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && !isNewline(text[i].unicode()))
+            continue;
+        if (i > start) {
+            if (const auto color = colour(text.sliced(start, i - start)))
+                out.append(*color);
+        }
+        start = i + 1;
+    }
+    return out;
+}
+
+bool PasteColours::looksLikeCode(QStringView text)
+{
+    return text.contains(u'(') || text.contains(u'[') || text.contains(u"0x", Qt::CaseInsensitive);
+}
+
+std::optional<TvColor> PasteColours::colour(QStringView rawLine)
+{
+    const QStringView line = trimmedBlanks(rawLine);
+    if (line.isEmpty())
+        return std::nullopt;
+
+    if (line.contains(u"<color", Qt::CaseInsensitive)) {
+        if (const auto m = androidHex().firstMatch(line))
+            return argb(line.sliced(m->start + 1, m->end - m->start - 1));
+    }
+    if (const auto m = hashHex().firstMatch(line)) {
+        if (const auto color = TvColor::fromHex(line.sliced(m->start, m->end - m->start)))
+            return color;
+    }
+
+    auto rgb = numbers(u"rgba", line);
+    if (!rgb)
+        rgb = numbers(u"rgb", line);
+    if (rgb && rgb->size() >= 3) {
+        const QList<double>& v = *rgb;
+        const double scale = (v[0] > 1 || v[1] > 1 || v[2] > 1) ? 255.0 : 1.0;
+        return TvColor(v[0] / scale, v[1] / scale, v[2] / scale, alphaAt(v, 3));
+    }
+
+    auto hsl = numbers(u"hsla", line);
+    if (!hsl)
+        hsl = numbers(u"hsl", line);
+    if (hsl && hsl->size() >= 3) {
+        const QList<double>& v = *hsl;
+        auto fraction = [](double x) { return x > 1 ? x / 100 : x; };
+        const TvColor color = HueSectors::fromHSL(v[0], fraction(v[1]), fraction(v[2]), alphaAt(v, 3));
+        // Huge saturation and lightness can overflow; that is no colour.
+        if (std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b))
+            return color;
+    }
+
+    if (const auto oklch = numbers(u"oklch", line); oklch && oklch->size() >= 3) {
+        const QList<double>& v = *oklch;
+        const double L = v[0] > 1 ? v[0] / 100 : v[0];
+        const double alpha = v.size() > 3 ? v[3] : 1.0;
+        return Harmony::color(L, v[1], v[2] * std::numbers::pi / 180, alpha);
+    }
+
+    if (const auto color = codeColour(line))
+        return color;
+
+    if (const auto m = bareHex().firstMatch(line)) {
+        if (const auto color = TvColor::fromHex(line.sliced(m->start, m->end - m->start)))
+            return color;
+    }
+
+    if (isPlainNumberText(line)) {
+        const QList<double> v = allNumbers(line);
+        if (v.size() != 3)
+            return std::nullopt;
+        for (const double x : v) {
+            if (!(x >= 0 && x <= 255))
+                return std::nullopt;
+        }
+        const double scale = (v[0] > 1 || v[1] > 1 || v[2] > 1) ? 255.0 : 1.0;
+        return TvColor(v[0] / scale, v[1] / scale, v[2] / scale, 1.0);
+    }
+    return std::nullopt;
+}
+
+std::optional<TvColor> PasteColours::codeColour(QStringView line)
+{
+    if (const auto m = codeHex8().firstMatch(line))
+        return argb(line.sliced(m->start + 2, 8));
+    if (const auto m = codeHex6().firstMatch(line))
+        return TvColor::fromHex(QString(u'#' + line.sliced(m->start + 2, 6).toString()));
+    if (!looksLikeCode(line))
+        return std::nullopt;
+
+    // From the first "(" (or ":") on: the digits of a name such as glColor3f,
+    // or the receiver and method before a message's first colon, are no part
+    // of the colour.
+    QStringView body = line;
+    if (const qsizetype paren = line.indexOf(u'('); paren >= 0)
+        body = line.sliced(paren);
+    else if (const qsizetype colon = line.indexOf(u':'); colon >= 0)
+        body = line.sliced(colon);
+    QList<double> v = allNumbers(dividingFractions(body));
+    if (v.size() < 3)
+        return std::nullopt;
+
+    bool fractions = true;
+    for (qsizetype i = 0; i < std::min<qsizetype>(v.size(), 4); ++i)
+        fractions = fractions && v[i] <= 1;
+    if (!fractions) {
+        for (double& x : v)
+            x /= 255;
+    }
+
+    const QString lower = line.toString().toLower();
+    if (lower.contains(u"cyan") || lower.contains(u"cmyk")) {
+        if (v.size() < 4)
+            return std::nullopt;
+        const ColorSpace& space = ColorProfiles::shared().cmykSpace();
+        if (space.model() != ColorSpace::Model::cmyk)
+            return std::nullopt;
+        const auto rgb = space.sRGBFromCMYK(clamp01(v[0]), clamp01(v[1]), clamp01(v[2]), clamp01(v[3]));
+        if (!rgb)
+            return std::nullopt;
+        return TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], alphaAt(v, 4));
+    }
+    if (lower.contains(u"hue") || lower.contains(u"hsb") || lower.contains(u"brightness"))
+        return HueSectors::fromHSB(clamp01(v[0]), clamp01(v[1]), clamp01(v[2]), alphaAt(v, 3));
+    if (v.size() > 3 && lower.contains(u"argb"))
+        return TvColor(clamp01(v[1]), clamp01(v[2]), clamp01(v[3]), clamp01(v[0]));
+    return TvColor(clamp01(v[0]), clamp01(v[1]), clamp01(v[2]), alphaAt(v, 3));
+}
+
+std::optional<TvColor> PasteColours::argb(QStringView digits)
+{
+    if (digits.size() != 8)
+        return std::nullopt;
+    const auto rgb = TvColor::fromHex(QString(u'#' + digits.sliced(2).toString()));
+    if (!rgb)
+        return std::nullopt;
+    bool ok = false;
+    const int alpha = digits.first(2).toInt(&ok, 16);
+    if (!ok || digits[0] == u'+' || digits[0] == u'-')
+        return std::nullopt;
+    return TvColor(rgb->r, rgb->g, rgb->b, alpha / 255.0);
+}
+
+QList<double> PasteColours::allNumbers(QStringView text)
+{
+    QList<double> out;
+    number().forEachMatch(text, [&](const IcuRegex::Match& m) {
+        QStringView token = text.sliced(m.start, m.end - m.start);
+        const bool percent = token.endsWith(u'%');
+        if (percent)
+            token.chop(1);
+        // Digits of other scripts match \d but are no decimal number here.
+        if (const auto value = DecimalNumber::parse(token))
+            out.append(percent ? *value / 100 : *value);
+        return true;
+    });
+    return out;
+}
+
+std::optional<QList<double>> PasteColours::numbers(QStringView function, QStringView text)
+{
+    const auto m = functionOpening(function).firstMatch(text);
+    if (!m)
+        return std::nullopt;
+    const qsizetype close = text.indexOf(u')', m->end);
+    if (close < 0)
+        return std::nullopt;
+    return allNumbers(text.sliced(m->end, close - m->end));
+}
+
+QString PasteColours::dividingFractions(QStringView text)
+{
+    QString out;
+    qsizetype copied = 0;
+    fraction().forEachMatch(text, [&](const IcuRegex::Match& m) {
+        const auto value = DecimalNumber::parse(m.group(text, 1));
+        if (!value)
+            return true; // left as it was
+        char buffer[400];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *value / 255,
+                                             std::chars_format::fixed, 6);
+        if (ec != std::errc())
+            return true;
+        out.append(text.sliced(copied, m.start - copied));
+        out.append(QLatin1StringView(buffer, end - buffer));
+        copied = m.end;
+        return true;
+    });
+    out.append(text.sliced(copied));
+    return out;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Model/TvColor.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Colours from typed or pasted text, one colour a line: hex codes ("#" with 3,
+// 6 or 8 digits, a bare six-digit hex word, "0x" with 6 or 8), rgb(), rgba(),
+// hsl(), hsla() and oklch(), Android colour resources, colour code written for
+// the platforms the code formats serve (components as fractions, as bytes or
+// as "n/255"), and three plain numbers. Lines that read as no colour are
+// skipped. Whole stylesheets go to Stylesheet instead.
+//
+// Pure functions of their text, safe on any thread; the CMYK readings use the
+// chosen CMYK profile. Time is linear in the length of the text.
+class PasteColours {
+public:
+    PasteColours() = delete;
+
+    // One colour for every line that reads as one, in line order.
+    static QList<TvColor> parse(QStringView text);
+    // True when the text holds "(" or "[", or "0x" in any letter case.
+    static bool looksLikeCode(QStringView text);
+    // The text with every number written over 255 ("18/255", "18 / 255.0")
+    // replaced by its fraction with six decimals.
+    static QString dividingFractions(QStringView text);
+
+private:
+    friend struct PasteColoursProbe; // tests reach the private steps
+
+    static std::optional<TvColor> colour(QStringView line);
+    static std::optional<TvColor> codeColour(QStringView line);
+    static std::optional<TvColor> argb(QStringView digits);
+    static QList<double> allNumbers(QStringView text);
+    // The numbers between "name(" (any letter case, not preceded by a letter)
+    // and the next ")"; nothing when either is missing.
+    static std::optional<QList<double>> numbers(QStringView function, QStringView text);
+};

@@ -1,0 +1,580 @@
+#include "Services/Stylesheet.h"
+
+#include "Platform/IcuRegex.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+struct NamedColour {
+    std::u16string_view name;
+    std::u16string_view hex;
+};
+
+// CSS Color Module Level 4 named colours (transparent and currentcolor are
+// keywords, not colours).
+constexpr NamedColour namedColours[] = {
+    {u"aliceblue", u"#F0F8FF"}, {u"antiquewhite", u"#FAEBD7"}, {u"aqua", u"#00FFFF"},
+    {u"aquamarine", u"#7FFFD4"}, {u"azure", u"#F0FFFF"}, {u"beige", u"#F5F5DC"}, {u"bisque", u"#FFE4C4"},
+    {u"black", u"#000000"}, {u"blanchedalmond", u"#FFEBCD"}, {u"blue", u"#0000FF"},
+    {u"blueviolet", u"#8A2BE2"}, {u"brown", u"#A52A2A"}, {u"burlywood", u"#DEB887"},
+    {u"cadetblue", u"#5F9EA0"}, {u"chartreuse", u"#7FFF00"}, {u"chocolate", u"#D2691E"},
+    {u"coral", u"#FF7F50"}, {u"cornflowerblue", u"#6495ED"}, {u"cornsilk", u"#FFF8DC"},
+    {u"crimson", u"#DC143C"}, {u"cyan", u"#00FFFF"}, {u"darkblue", u"#00008B"}, {u"darkcyan", u"#008B8B"},
+    {u"darkgoldenrod", u"#B8860B"}, {u"darkgray", u"#A9A9A9"}, {u"darkgreen", u"#006400"},
+    {u"darkgrey", u"#A9A9A9"}, {u"darkkhaki", u"#BDB76B"}, {u"darkmagenta", u"#8B008B"},
+    {u"darkolivegreen", u"#556B2F"}, {u"darkorange", u"#FF8C00"}, {u"darkorchid", u"#9932CC"},
+    {u"darkred", u"#8B0000"}, {u"darksalmon", u"#E9967A"}, {u"darkseagreen", u"#8FBC8F"},
+    {u"darkslateblue", u"#483D8B"}, {u"darkslategray", u"#2F4F4F"}, {u"darkslategrey", u"#2F4F4F"},
+    {u"darkturquoise", u"#00CED1"}, {u"darkviolet", u"#9400D3"}, {u"deeppink", u"#FF1493"},
+    {u"deepskyblue", u"#00BFFF"}, {u"dimgray", u"#696969"}, {u"dimgrey", u"#696969"},
+    {u"dodgerblue", u"#1E90FF"}, {u"firebrick", u"#B22222"}, {u"floralwhite", u"#FFFAF0"},
+    {u"forestgreen", u"#228B22"}, {u"fuchsia", u"#FF00FF"}, {u"gainsboro", u"#DCDCDC"},
+    {u"ghostwhite", u"#F8F8FF"}, {u"gold", u"#FFD700"}, {u"goldenrod", u"#DAA520"}, {u"gray", u"#808080"},
+    {u"green", u"#008000"}, {u"greenyellow", u"#ADFF2F"}, {u"grey", u"#808080"}, {u"honeydew", u"#F0FFF0"},
+    {u"hotpink", u"#FF69B4"}, {u"indianred", u"#CD5C5C"}, {u"indigo", u"#4B0082"}, {u"ivory", u"#FFFFF0"},
+    {u"khaki", u"#F0E68C"}, {u"lavender", u"#E6E6FA"}, {u"lavenderblush", u"#FFF0F5"},
+    {u"lawngreen", u"#7CFC00"}, {u"lemonchiffon", u"#FFFACD"}, {u"lightblue", u"#ADD8E6"},
+    {u"lightcoral", u"#F08080"}, {u"lightcyan", u"#E0FFFF"}, {u"lightgoldenrodyellow", u"#FAFAD2"},
+    {u"lightgray", u"#D3D3D3"}, {u"lightgreen", u"#90EE90"}, {u"lightgrey", u"#D3D3D3"},
+    {u"lightpink", u"#FFB6C1"}, {u"lightsalmon", u"#FFA07A"}, {u"lightseagreen", u"#20B2AA"},
+    {u"lightskyblue", u"#87CEFA"}, {u"lightslategray", u"#778899"}, {u"lightslategrey", u"#778899"},
+    {u"lightsteelblue", u"#B0C4DE"}, {u"lightyellow", u"#FFFFE0"}, {u"lime", u"#00FF00"},
+    {u"limegreen", u"#32CD32"}, {u"linen", u"#FAF0E6"}, {u"magenta", u"#FF00FF"}, {u"maroon", u"#800000"},
+    {u"mediumaquamarine", u"#66CDAA"}, {u"mediumblue", u"#0000CD"}, {u"mediumorchid", u"#BA55D3"},
+    {u"mediumpurple", u"#9370DB"}, {u"mediumseagreen", u"#3CB371"}, {u"mediumslateblue", u"#7B68EE"},
+    {u"mediumspringgreen", u"#00FA9A"}, {u"mediumturquoise", u"#48D1CC"}, {u"mediumvioletred", u"#C71585"},
+    {u"midnightblue", u"#191970"}, {u"mintcream", u"#F5FFFA"}, {u"mistyrose", u"#FFE4E1"},
+    {u"moccasin", u"#FFE4B5"}, {u"navajowhite", u"#FFDEAD"}, {u"navy", u"#000080"},
+    {u"oldlace", u"#FDF5E6"}, {u"olive", u"#808000"}, {u"olivedrab", u"#6B8E23"}, {u"orange", u"#FFA500"},
+    {u"orangered", u"#FF4500"}, {u"orchid", u"#DA70D6"}, {u"palegoldenrod", u"#EEE8AA"},
+    {u"palegreen", u"#98FB98"}, {u"paleturquoise", u"#AFEEEE"}, {u"palevioletred", u"#DB7093"},
+    {u"papayawhip", u"#FFEFD5"}, {u"peachpuff", u"#FFDAB9"}, {u"peru", u"#CD853F"}, {u"pink", u"#FFC0CB"},
+    {u"plum", u"#DDA0DD"}, {u"powderblue", u"#B0E0E6"}, {u"purple", u"#800080"},
+    {u"rebeccapurple", u"#663399"}, {u"red", u"#FF0000"}, {u"rosybrown", u"#BC8F8F"},
+    {u"royalblue", u"#4169E1"}, {u"saddlebrown", u"#8B4513"}, {u"salmon", u"#FA8072"},
+    {u"sandybrown", u"#F4A460"}, {u"seagreen", u"#2E8B57"}, {u"seashell", u"#FFF5EE"},
+    {u"sienna", u"#A0522D"}, {u"silver", u"#C0C0C0"}, {u"skyblue", u"#87CEEB"}, {u"slateblue", u"#6A5ACD"},
+    {u"slategray", u"#708090"}, {u"slategrey", u"#708090"}, {u"snow", u"#FFFAFA"},
+    {u"springgreen", u"#00FF7F"}, {u"steelblue", u"#4682B4"}, {u"tan", u"#D2B48C"}, {u"teal", u"#008080"},
+    {u"thistle", u"#D8BFD8"}, {u"tomato", u"#FF6347"}, {u"turquoise", u"#40E0D0"}, {u"violet", u"#EE82EE"},
+    {u"wheat", u"#F5DEB3"}, {u"white", u"#FFFFFF"}, {u"whitesmoke", u"#F5F5F5"}, {u"yellow", u"#FFFF00"},
+    {u"yellowgreen", u"#9ACD32"},
+};
+
+// The names as ASCII, for the quick check of whether a value can hold one.
+const std::unordered_set<std::string>& asciiNames()
+{
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> out;
+        for (const NamedColour& c : namedColours)
+            out.emplace(c.name.begin(), c.name.end());
+        return out;
+    }();
+    return names;
+}
+
+const QString unresolvableNames[] = {
+    QStringLiteral("color-mix"),     QStringLiteral("var"),          QStringLiteral("calc"),
+    QStringLiteral("url"),           QStringLiteral("env"),          QStringLiteral("attr"),
+    QStringLiteral("darken"),        QStringLiteral("lighten"),      QStringLiteral("saturate"),
+    QStringLiteral("desaturate"),    QStringLiteral("adjust-hue"),   QStringLiteral("mix"),
+    QStringLiteral("tint"),          QStringLiteral("shade"),        QStringLiteral("fade"),
+    QStringLiteral("fadein"),        QStringLiteral("fadeout"),      QStringLiteral("spin"),
+    QStringLiteral("scale-color"),   QStringLiteral("adjust-color"), QStringLiteral("change-color"),
+    QStringLiteral("complement"),    QStringLiteral("invert"),       QStringLiteral("grayscale"),
+    QStringLiteral("transparentize"), QStringLiteral("opacify"),     QStringLiteral("contrast"),
+    QStringLiteral("lightness"),     QStringLiteral("hue"),          QStringLiteral("saturation"),
+    QStringLiteral("alpha"),         QStringLiteral("red"),          QStringLiteral("green"),
+    QStringLiteral("blue"),          QStringLiteral("color-contrast"),
+};
+
+// Space, tab and the other Unicode space separators.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || (c.unicode() > 0x7F && c.category() == QChar::Separator_Space);
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isLineBreak(char16_t c)
+{
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+char32_t codePointAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    return c.unicode();
+}
+
+char32_t codePointBefore(QStringView text, qsizetype i)
+{
+    const QChar c = text[i - 1];
+    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[i - 2], c);
+    return c.unicode();
+}
+
+// Whether the ";", "{" or "}" at i is a character of its own: text is walked
+// by grapheme clusters, and a mark after it (or a prepended sign before it)
+// makes it part of a larger character that separates nothing.
+bool standsAlone(QStringView text, qsizetype i)
+{
+    if (i + 1 < text.size() && text[i + 1].unicode() > 0x7F) {
+        const int next = u_getIntPropertyValue(UChar32(codePointAt(text, i + 1)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (next == U_GCB_EXTEND || next == U_GCB_ZWJ || next == U_GCB_SPACING_MARK)
+            return false;
+    }
+    if (i > 0 && text[i - 1].unicode() > 0x7F) {
+        const int previous =
+            u_getIntPropertyValue(UChar32(codePointBefore(text, i)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        if (previous == U_GCB_PREPEND)
+            return false;
+    }
+    return true;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+// A colour word is always a whole run of ASCII letters; a value whose runs of
+// 3 to 20 letters include no colour name cannot hold one, and the search is
+// skipped.
+bool mayHoldColourWord(QStringView value)
+{
+    const auto& names = asciiNames();
+    std::string word;
+    qsizetype i = 0;
+    const qsizetype n = value.size();
+    while (i < n) {
+        if (!isAsciiLetter(value[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isAsciiLetter(value[i]))
+            ++i;
+        const qsizetype length = i - start;
+        if (length < 3 || length > 20)
+            continue;
+        word.clear();
+        for (qsizetype k = start; k < i; ++k)
+            word.push_back(char(value[k].toLower().unicode()));
+        if (names.contains(word))
+            return true;
+    }
+    return false;
+}
+
+QString joinedNames()
+{
+    QString out;
+    for (const QString& name : unresolvableNames) {
+        if (!out.isEmpty())
+            out += u'|';
+        out += name;
+    }
+    return out;
+}
+
+} // namespace
+
+// The expressions, each fetched from the cache once; matching needs no lock.
+struct Stylesheet::Patterns {
+    const IcuRegex& blockComment;
+    const IcuRegex& lineComment;
+    const IcuRegex& variableKey;
+    const IcuRegex& slugName;
+    const IcuRegex& colourFunction;
+    const IcuRegex& hexColour;
+    const IcuRegex& colourWord;
+    const IcuRegex& variableLine;
+    const IcuRegex& unresolvableCall;
+    const IcuRegex& unresolvableHead;
+};
+
+const Stylesheet::Patterns& Stylesheet::patterns()
+{
+    static const Patterns p{
+        regex(QStringLiteral(R"(/\*[\s\S]*?\*/)")),
+        regex(QStringLiteral(R"((?m)(^|[\s;{}])//[^\n]*)")),
+        regex(QStringLiteral(R"(^(--|\$|@)[\w-]+$)")),
+        regex(QStringLiteral(R"(^[a-z0-9]+(-[a-z0-9]+)*$)")),
+        regex(QStringLiteral(R"(\b(rgba?|hsla?|oklch|oklab|lab|lch|color)\(([^()]*)\))")),
+        regex(QStringLiteral(R"(#([0-9A-Fa-f]{8}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{4}|[0-9A-Fa-f]{3})\b)")),
+        regex(QStringLiteral(R"((?<![\w$@#.=\x22'-])([A-Za-z]{3,20})(?![\w-]))")),
+        // A line that assigns a variable: "(?m)^\s*(--|\$|@)[\w-]+\s*:" would let
+        // the leading \s* run over line ends, so every blank line would search
+        // all the lines after it. Any such match also starts at the last line
+        // start inside that white space, so the leading run skips line ends.
+        regex(QStringLiteral(R"((?m)^[^\S\n\x0B\f\r\x{85}\x{2028}\x{2029}]*(--|\$|@)[\w-]+\s*:)")),
+        regex(unresolvablePattern()),
+        // Just the name and "(" of an unresolvable call.
+        regex(QStringLiteral(R"((?<![\w-])(?:)") + joinedNames() + QStringLiteral(R"()\()")),
+    };
+    return p;
+}
+
+const IcuRegex& Stylesheet::regex(const QString& pattern)
+{
+    static std::mutex regexLock;
+    static std::unordered_map<QString, std::unique_ptr<IcuRegex>> regexes;
+    std::lock_guard lock(regexLock);
+    std::unique_ptr<IcuRegex>& slot = regexes[pattern];
+    if (!slot)
+        slot = std::make_unique<IcuRegex>(pattern); // a failure is kept too
+    return *slot;
+}
+
+QString Stylesheet::unresolvablePattern()
+{
+    return QStringLiteral(R"((?<![\w-])(?:)") + joinedNames() + QStringLiteral(R"()\([^()]*\))");
+}
+
+const QHash<QString, QString>& Stylesheet::named()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> out;
+        out.reserve(qsizetype(std::size(namedColours)));
+        for (const NamedColour& c : namedColours) {
+            out.insert(QString::fromUtf16(c.name.data(), qsizetype(c.name.size())),
+                       QString::fromUtf16(c.hex.data(), qsizetype(c.hex.size())));
+        }
+        return out;
+    }();
+    return table;
+}
+
+// --- Reading ------------------------------------------------------------------
+
+std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
+{
+    if (text.size() > maxBytes)
+        return std::nullopt;
+    const QString clean = withoutComments(text);
+    QList<PaletteFile::Swatch> swatches;
+    QSet<QString> seen;
+    for (const Declaration& declaration : declarations(clean)) {
+        if (declaration.isSelector)
+            continue;
+        QStringView key;
+        QStringView value = declaration.text;
+        const qsizetype colon = declaration.text.indexOf(u':');
+        if (colon >= 0) {
+            key = trimmedBlanks(declaration.text.first(colon));
+            value = declaration.text.sliced(colon + 1);
+        }
+        const QList<TvColor> found = colours(value);
+        if (found.isEmpty())
+            continue;
+        std::optional<QString> name;
+        if (colon >= 0 && patterns().variableKey.contains(key))
+            name = displayName(key);
+        for (const TvColor& color : found) {
+            QString identity = color.hexWithAlpha();
+            if (seen.contains(identity))
+                continue;
+            seen.insert(std::move(identity));
+            swatches.append({color, name});
+        }
+    }
+    return swatches;
+}
+
+QString Stylesheet::withoutComments(const QString& text)
+{
+    QString out = text;
+    // A block comment ends at a "*/", so nothing after the last one can be part
+    // of a match. Searching only up to it keeps an unclosed "/*" from being
+    // searched to the end of the text, once for every such "/*".
+    const qsizetype lastClose = out.lastIndexOf(u"*/");
+    if (lastClose >= 0 && out.contains(u"/*")) {
+        const QStringView view(out);
+        QString head = patterns().blockComment.replaced(view.first(lastClose + 2), u" ");
+        head.append(view.sliced(lastClose + 2));
+        out = std::move(head);
+    }
+    if (out.contains(u"//"))
+        out = patterns().lineComment.replaced(out, u"$1");
+    return out;
+}
+
+std::vector<Stylesheet::Declaration> Stylesheet::declarations(QStringView text)
+{
+    std::vector<Declaration> out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    auto close = [&](qsizetype end, bool isSelector) {
+        const QStringView run = trimmedBlanks(text.sliced(start, end - start));
+        if (!run.isEmpty())
+            out.push_back({run, isSelector});
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u';' || c == u'{' || c == u'}') {
+            if (!standsAlone(text, i))
+                continue;
+        } else if (!isLineBreak(c)) {
+            continue;
+        }
+        // A CR LF pair leaves an empty run between its halves, which is dropped.
+        close(i, c == u'{');
+        start = i + 1;
+    }
+    close(n, false);
+    return out;
+}
+
+QList<TvColor> Stylesheet::colours(QStringView value)
+{
+    QString blanked;
+    QStringView text = value;
+    const bool hasCall = value.contains(u'(');
+    if (hasCall) {
+        blanked = withoutUnresolvable(value);
+        text = blanked;
+    }
+    std::vector<Found> found;
+    const Patterns& p = patterns();
+    if (hasCall && text.contains(u'(')) {
+        p.colourFunction.forEachMatch(text, [&](const IcuRegex::Match& m) {
+            const QString name = m.group(text, 1).toString().toLower();
+            if (const auto color = functionColour(name, m.group(text, 2)))
+                found.push_back({m.start, *color});
+            return true;
+        });
+    }
+    if (text.contains(u'#')) {
+        p.hexColour.forEachMatch(text, [&](const IcuRegex::Match& m) {
+            if (const auto color = hexColour(m.group(text, 1)))
+                found.push_back({m.start, *color});
+            return true;
+        });
+    }
+    if (mayHoldColourWord(text)) {
+        const auto& table = named();
+        p.colourWord.forEachMatch(text, [&](const IcuRegex::Match& m) {
+            const auto it = table.constFind(m.group(text, 1).toString().toLower());
+            if (it != table.constEnd()) {
+                if (const auto color = TvColor::fromHex(*it))
+                    found.push_back({m.start, *color});
+            }
+            return true;
+        });
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.location < b.location; });
+    QList<TvColor> out;
+    out.reserve(qsizetype(found.size()));
+    for (const Found& f : found)
+        out.append(f.color);
+    return out;
+}
+
+std::optional<TvColor> Stylesheet::hexColour(QStringView digits)
+{
+    switch (digits.size()) {
+    case 3:
+    case 6:
+    case 8:
+        return TvColor::fromHex(QString(u'#' + digits.toString()));
+    case 4: {
+        QString expanded(u'#');
+        for (const QChar c : digits)
+            expanded.append(c).append(c);
+        return TvColor::fromHex(expanded);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Blanking calls out one pass at a time until nothing changes takes a pass per
+// level of nesting, which crafted text makes quadratic. The passes only ever
+// remove a call of a listed name whose parentheses hold nothing left over, and
+// a removal never changes whether another name counts (a name's neighbours are
+// never part of a removed call), so one scan with a stack of open parentheses
+// finds the same calls: a call is removed when its name is listed and every
+// call inside it was removed. Each outermost removed call becomes one space.
+QString Stylesheet::withoutUnresolvable(QStringView text)
+{
+    struct Head {
+        qsizetype nameStart;
+        qsizetype paren;
+    };
+    std::vector<Head> heads;
+    patterns().unresolvableHead.forEachMatch(text, [&](const IcuRegex::Match& m) {
+        heads.push_back({m.start, m.end - 1});
+        return true;
+    });
+    if (heads.empty())
+        return text.toString();
+
+    struct Frame {
+        qsizetype start;
+        bool listed;
+        bool clean; // every call inside was removed
+    };
+    std::vector<Frame> open;
+    std::vector<std::pair<qsizetype, qsizetype>> removed; // [start, end), in order
+    std::size_t nextHead = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'(') {
+            const bool listed = nextHead < heads.size() && heads[nextHead].paren == i;
+            open.push_back({listed ? heads[nextHead].nameStart : i, listed, true});
+            if (listed)
+                ++nextHead;
+        } else if (c == u')' && !open.empty()) {
+            const Frame frame = open.back();
+            open.pop_back();
+            if (frame.listed && frame.clean) {
+                while (!removed.empty() && removed.back().first >= frame.start)
+                    removed.pop_back();
+                removed.emplace_back(frame.start, i + 1);
+            } else if (!open.empty()) {
+                open.back().clean = false;
+            }
+        }
+    }
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (const auto& [start, end] : removed) {
+        out.append(text.sliced(copied, start - copied));
+        out.append(u' ');
+        copied = end;
+    }
+    out.append(text.sliced(copied));
+    return out;
+}
+
+QString Stylesheet::withoutUnresolvableByRepeatedSearch(QStringView text)
+{
+    QString current = text.toString();
+    for (;;) {
+        QString next = patterns().unresolvableCall.replaced(current, u" ");
+        if (next == current)
+            return current;
+        current = std::move(next);
+    }
+}
+
+// --- Names and questions --------------------------------------------------------
+
+QString Stylesheet::displayName(QStringView key)
+{
+    QStringView rest = key;
+    for (const QStringView prefix : {QStringView(u"--"), QStringView(u"$"), QStringView(u"@")}) {
+        if (rest.startsWith(prefix)) {
+            rest = rest.sliced(prefix.size());
+            break;
+        }
+    }
+    if (rest.isEmpty() || !patterns().slugName.contains(rest) || (rest[0] >= u'0' && rest[0] <= u'9'))
+        return rest.toString();
+    QString out;
+    out.reserve(rest.size());
+    bool startOfPart = true;
+    for (const QChar c : rest) {
+        if (c == u'-') {
+            out.append(u' ');
+            startOfPart = true;
+        } else {
+            out.append(startOfPart ? c.toUpper() : c);
+            startOfPart = false;
+        }
+    }
+    return out;
+}
+
+bool Stylesheet::looksLikeStylesheet(QStringView text)
+{
+    if (text.contains(u'{') && text.contains(u'}'))
+        return true;
+    return patterns().variableLine.contains(text);
+}
+
+namespace {
+
+struct MemoEntry {
+    QString stamp;
+    bool palette = false;
+};
+
+std::mutex memoLock;
+QHash<QString, MemoEntry>& memo()
+{
+    static QHash<QString, MemoEntry> entries;
+    return entries;
+}
+
+// Seconds from 1 January 2001, the reference date stamps are counted from.
+constexpr qint64 referenceEpochSeconds = 978307200;
+
+} // namespace
+
+bool Stylesheet::isPalette(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.fileName().toLower().contains(u".min."))
+        return false;
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const double time =
+        modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000.0 - double(referenceEpochSeconds) : 0;
+    const QString stamp = QString::number(size) + u'|' + QString::number(time, 'g', 17);
+
+    {
+        std::lock_guard lock(memoLock);
+        const auto it = memo().constFind(path);
+        if (it != memo().constEnd() && it->stamp == stamp)
+            return it->palette;
+    }
+
+    bool palette = false;
+    if (size >= 0 && size <= maxPaletteBytes) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.read(maxPaletteBytes + 1);
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            const QString text = decoder.decode(bytes);
+            if (!decoder.hasError() && bytes.size() <= maxPaletteBytes) {
+                if (const auto swatches = read(text)) {
+                    palette = std::any_of(swatches->cbegin(), swatches->cend(),
+                                          [](const PaletteFile::Swatch& s) { return s.name.has_value(); });
+                }
+            }
+        }
+    }
+
+    std::lock_guard lock(memoLock);
+    memo().insert(path, {stamp, palette});
+    return palette;
+}
