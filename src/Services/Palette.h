@@ -13,17 +13,17 @@ enum class ColorScheme { light, dark };
 // colour palette). Two fixed sets: `sumi` for dark windows, `washi` for light
 // ones. Colours are sRGB; equality compares all twelve fields.
 struct Palette {
-    QColor ground;       // the window ground
-    QColor raised;       // raised surfaces laid on the ground
-    QColor ink;          // primary text and marks
-    QColor inkSecondary; // secondary text
-    QColor inkTertiary;  // tertiary text
-    QColor inkIcon;      // icons
-    QColor inkFaint;     // faint marks
-    QColor hairline;     // hairlines and separators
-    QColor seal;         // the seal accent (seal mark, notices)
-    QColor sealInk;      // the seal's second tone
-    QColor shadow;       // window and card shadows
+    QColor ground;           // the window ground
+    QColor raised;           // raised surfaces laid on the ground
+    QColor ink;              // primary text and marks
+    QColor inkSecondary;     // secondary text
+    QColor inkTertiary;      // tertiary text
+    QColor inkIcon;          // icons
+    QColor inkFaint;         // faint marks
+    QColor hairline;         // hairlines and separators
+    QColor seal;             // the seal accent (seal mark, notices)
+    QColor sealInk;          // the seal's second tone
+    QColor shadow;           // window and card shadows
     double shadowRadius = 0; // blur radius of that shadow, in points
 
     friend bool operator==(const Palette&, const Palette&) = default;

@@ -131,7 +131,8 @@ void ClosureMenu::fill(QMenu* menu, const std::vector<Item>& items)
             break;
         case Item::Kind::submenu:
         case Item::Kind::group: {
-            const QIcon icon(item.kind == Item::Kind::submenu ? chip(item.swatch) : PaletteIcon::strip(item.stripes));
+            const QIcon icon(item.kind == Item::Kind::submenu ? chip(item.swatch)
+                                                              : PaletteIcon::strip(item.stripes));
             QMenu* sub = menu->addMenu(icon, literal(item.title));
             fill(sub, item.items);
             break;
@@ -176,7 +177,8 @@ QPixmap ClosureMenu::chip(const TvColor& color, qreal dpr)
     QPainterPath path;
     path.addRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
     // The colour's own alpha is not shown.
-    p.fillPath(path, QColor::fromRgbF(float(unit(color.r)), float(unit(color.g)), float(unit(color.b)), 1.0f));
+    p.fillPath(path,
+               QColor::fromRgbF(float(unit(color.r)), float(unit(color.g)), float(unit(color.b)), 1.0f));
     QColor stroke = QColor::fromRgb(142, 142, 147);
     stroke.setAlphaF(0.45f);
     p.setPen(QPen(stroke, 1));

@@ -26,19 +26,21 @@ public:
         enum class Kind { row, plain, submenu, striped, group, heading, separator };
         Kind kind = Kind::separator;
         QString title;
-        TvColor swatch;          // row, submenu
-        QList<TvColor> stripes;  // striped, group
-        bool isCurrent = false;  // row: shown with a check mark
+        TvColor swatch;               // row, submenu
+        QList<TvColor> stripes;       // striped, group
+        bool isCurrent = false;       // row: shown with a check mark
         std::function<void()> action; // row, plain, striped
         std::vector<Item> items;      // submenu, group
 
         // A choosable item with a colour chip before its title.
-        static Item row(const QString& title, const TvColor& swatch, bool isCurrent, std::function<void()> action);
+        static Item row(const QString& title, const TvColor& swatch, bool isCurrent,
+                        std::function<void()> action);
         static Item plain(const QString& title, std::function<void()> action);
         // A colour chip and a title opening a submenu of `items`.
         static Item submenu(const QString& title, const TvColor& swatch, std::vector<Item> items);
         // A choosable item with a colour strip before its title.
-        static Item striped(const QString& title, const QList<TvColor>& stripes, std::function<void()> action);
+        static Item striped(const QString& title, const QList<TvColor>& stripes,
+                            std::function<void()> action);
         // A colour strip and a title opening a submenu of `items`.
         static Item group(const QString& title, const QList<TvColor>& stripes, std::vector<Item> items);
         static Item heading(const QString& title);

@@ -36,7 +36,8 @@ QColor withOpacity(QColor c, double opacity)
 
 } // namespace
 
-KeyCaps::KeyCaps(const QString& text, double size, QWidget* parent) : QWidget(parent), m_text(text), m_size(size)
+KeyCaps::KeyCaps(const QString& text, double size, QWidget* parent)
+    : QWidget(parent), m_text(text), m_size(size)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -52,9 +52,9 @@ QPixmap MenuBarIcon::swatch(const TvColor& color, double size, qreal dpr)
         p.restore();
     }
     // The colour as it is (wide-gamut components kept; the image clips them).
-    p.fillPath(outline, QColor::fromRgbF(float(finiteOr0(color.r)), float(finiteOr0(color.g)),
-                                         float(finiteOr0(color.b)),
-                                         float(std::clamp(finiteOr0(color.a), 0.0, 1.0))));
+    p.fillPath(outline,
+               QColor::fromRgbF(float(finiteOr0(color.r)), float(finiteOr0(color.g)),
+                                float(finiteOr0(color.b)), float(std::clamp(finiteOr0(color.a), 0.0, 1.0))));
     p.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.25f), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);

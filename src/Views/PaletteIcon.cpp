@@ -24,7 +24,8 @@ QList<TvColor> PaletteIcon::stripBands(const QList<TvColor>& colors)
     const qsizetype bands = std::min<qsizetype>(n, 6);
     QList<TvColor> out;
     for (qsizetype i = 0; i < bands; ++i) {
-        const qsizetype index = bands == 1 ? 0 : qsizetype(std::lround(double(i) * double(n - 1) / double(bands - 1)));
+        const qsizetype index =
+            bands == 1 ? 0 : qsizetype(std::lround(double(i) * double(n - 1) / double(bands - 1)));
         out << colors[index];
     }
     return out;
@@ -51,8 +52,9 @@ QPixmap PaletteIcon::strip(const QList<TvColor>& colors, qreal dpr)
         const double band = (w - 1) / double(bands.size());
         for (qsizetype i = 0; i < bands.size(); ++i) {
             const TvColor& c = bands[i];
-            p.fillRect(QRectF(0.5 + double(i) * band, 0, band + 0.5, h),
-                       QColor::fromRgbF(float(unit(c.r)), float(unit(c.g)), float(unit(c.b)), float(unit(c.a))));
+            p.fillRect(
+                QRectF(0.5 + double(i) * band, 0, band + 0.5, h),
+                QColor::fromRgbF(float(unit(c.r)), float(unit(c.g)), float(unit(c.b)), float(unit(c.a))));
         }
         p.restore();
     }

@@ -58,7 +58,8 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
         dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     if (size.isEmpty())
         size = m_size;
-    QPixmap pixmap(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr))));
+    QPixmap pixmap(std::max(1, int(std::ceil(size.width() * dpr))),
+                   std::max(1, int(std::ceil(size.height() * dpr))));
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);

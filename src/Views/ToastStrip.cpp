@@ -191,7 +191,8 @@ QImage blurredShadow(const QPainterPath& shape, QSize pixels, qreal dpr, double 
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const double a = std::clamp(data[std::size_t(y) * std::size_t(w) + std::size_t(x)] / 255.0, 0.0, 1.0) * ca;
+            const double a =
+                std::clamp(data[std::size_t(y) * std::size_t(w) + std::size_t(x)] / 255.0, 0.0, 1.0) * ca;
             row[x] = qRgba(int(std::lround(colour.red() * a)), int(std::lround(colour.green() * a)),
                            int(std::lround(colour.blue() * a)), int(std::lround(255 * a)));
         }
@@ -485,7 +486,8 @@ const QImage& ToastStrip::shadowFor(const QSizeF& size, qreal dpr)
     const double pad = std::ceil(3 * shadowRadius / 2);
     const QSize pixels(int(std::ceil((size.width() + 2 * pad) * dpr)),
                        int(std::ceil((size.height() + 2 * pad) * dpr)));
-    m_shadow = blurredShadow(cardShape(QRectF(QPointF(pad, pad), size), cornerRadius), pixels, dpr, sigma, colour);
+    m_shadow =
+        blurredShadow(cardShape(QRectF(QPointF(pad, pad), size), cornerRadius), pixels, dpr, sigma, colour);
     m_shadowSize = size;
     m_shadowDpr = dpr;
     m_shadowColour = colour;
@@ -502,7 +504,8 @@ void ToastStrip::paintCard(QPainter& p, const Card& card)
     p.setOpacity(std::clamp(card.progress, 0.0, 1.0));
 
     const double pad = std::ceil(3 * shadowRadius / 2);
-    p.drawImage(QPointF(r.left() - pad, r.top() - pad + shadowOffsetY), shadowFor(r.size(), devicePixelRatioF()));
+    p.drawImage(QPointF(r.left() - pad, r.top() - pad + shadowOffsetY),
+                shadowFor(r.size(), devicePixelRatioF()));
 
     const QPainterPath shape = cardShape(r, cornerRadius);
     p.fillPath(shape, ground());
@@ -588,7 +591,8 @@ void ToastStrip::mousePressEvent(QMouseEvent* event)
 
 void ToastStrip::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (click && m_shown)

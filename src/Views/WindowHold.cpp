@@ -14,7 +14,8 @@ constexpr int maxTicks = 100;
 constexpr int maxCorrections = 13; // the 13th change ends the hold uncorrected
 } // namespace
 
-WindowHold::WindowHold(QWidget* window, const QRect& frame) : QObject(window), m_window(window), m_frame(frame)
+WindowHold::WindowHold(QWidget* window, const QRect& frame)
+    : QObject(window), m_window(window), m_frame(frame)
 {
     window->setGeometry(frame);
     window->installEventFilter(this);
@@ -32,8 +33,8 @@ bool WindowHold::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     const QRect keep = WindowPlacement::frameToKeep(
-        m_frame, resized ? WindowPlacement::Change::resized : WindowPlacement::Change::moved, m_window->size(),
-        m_window->minimumSize());
+        m_frame, resized ? WindowPlacement::Change::resized : WindowPlacement::Change::moved,
+        m_window->size(), m_window->minimumSize());
     if (m_window->geometry() != keep)
         m_window->setGeometry(keep);
     return QObject::eventFilter(watched, event);

@@ -40,5 +40,6 @@ TEST(KeyText, AppleGlyphsBecomeLinuxKeyNames)
         {"", ""},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(KeyText::fromGlyphs(QString::fromUtf8(row.glyphs)), QString::fromUtf8(row.text)) << row.glyphs;
+        EXPECT_EQ(KeyText::fromGlyphs(QString::fromUtf8(row.glyphs)), QString::fromUtf8(row.text))
+            << row.glyphs;
 }

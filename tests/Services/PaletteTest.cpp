@@ -1,5 +1,5 @@
-#include "Platform/DesktopHints.h"
 #include "Services/Palette.h"
+#include "Platform/DesktopHints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Platform/ManualScheduler.h"
 #include "Services/Toasts.h"
+#include "Platform/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST_F(ToastsTest, TheLingerIsNotCutShortOrRestartedByAReturningPointer)
     toasts.setHeld(true);
     clock.advance(1.4); // first check: held
     toasts.setHeld(false);
-    clock.advance(0.25); // the hold ends; the linger starts here
+    clock.advance(0.25);  // the hold ends; the linger starts here
     toasts.setHeld(true); // the pointer comes back during the linger
     EXPECT_TRUE(after(0.79));
     EXPECT_FALSE(after(0.02));

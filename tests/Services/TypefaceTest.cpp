@@ -12,8 +12,8 @@ TEST(Typeface, RegistersEveryFileOnceAndTheFamiliesAppear)
     Typeface::registerFonts();
     EXPECT_EQ(Typeface::registered().size(), Typeface::resourceNames().size());
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {"IBM Plex Sans", "IBM Plex Mono", "IBM Plex Mono Medium", "IBM Plex Mono SemiBold",
-                               "Zen Old Mincho"}) {
+    for (const char* family : {"IBM Plex Sans", "IBM Plex Mono", "IBM Plex Mono Medium",
+                               "IBM Plex Mono SemiBold", "Zen Old Mincho"}) {
         EXPECT_TRUE(families.contains(QString::fromLatin1(family))) << family;
         EXPECT_TRUE(Typeface::available().contains(QString::fromLatin1(family))) << family;
     }
@@ -61,7 +61,8 @@ TEST(Typeface, SizesAreLayoutPointsScaledByTypeSize)
     };
     for (const Row row : {Row{0, 12.0}, Row{1, 13.8}, Row{2, 15.6}, Row{7, 12.0}, Row{-1, 12.0}}) {
         Typeface::setTypeSizeProvider([&] { return row.typeSize; });
-        EXPECT_NEAR(Typeface::layoutSize(Typeface::mono(12, QFont::Normal)), row.expected, 1e-9) << row.typeSize;
+        EXPECT_NEAR(Typeface::layoutSize(Typeface::mono(12, QFont::Normal)), row.expected, 1e-9)
+            << row.typeSize;
         // 12 layout points are 12 pixels at Qt's 96 dpi.
         EXPECT_NEAR(QFontInfo(Typeface::sans(12, QFont::Normal)).pixelSize(), std::lround(row.expected), 1)
             << row.typeSize;

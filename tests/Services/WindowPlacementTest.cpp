@@ -1,5 +1,5 @@
-#include "Platform/UserDefaults.h"
 #include "Services/WindowPlacement.h"
+#include "Platform/UserDefaults.h"
 
 #include <QTemporaryDir>
 
@@ -28,7 +28,8 @@ TEST(WindowPlacement, FrameToKeepHoldsTheTopLeftCorner)
          QRect(100, 200, 800, 300)},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(WindowPlacement::frameToKeep(held, row.change, row.current, row.minimum), row.expected) << row.name;
+        EXPECT_EQ(WindowPlacement::frameToKeep(held, row.change, row.current, row.minimum), row.expected)
+            << row.name;
 }
 
 TEST(WindowPlacement, ParsesSavedFrameText)
@@ -56,13 +57,16 @@ TEST(WindowPlacement, SavedFrameMustMeetAScreen)
 {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
-    defaults.setString(QStringLiteral("NSWindow Frame library"), QStringLiteral("100 200 640 480 0 0 1440 900"));
+    defaults.setString(QStringLiteral("NSWindow Frame library"),
+                       QStringLiteral("100 200 640 480 0 0 1440 900"));
     defaults.setString(QStringLiteral("NSWindow Frame contrast"), QStringLiteral("3000 200 640 480"));
     defaults.setString(QStringLiteral("NSWindow Frame short"), QStringLiteral("1 2 3"));
     const QList<QRect> screens{QRect(0, 25, 1440, 875), QRect(1440, 0, 1920, 1080)};
 
-    EXPECT_EQ(WindowPlacement::savedFrame(QStringLiteral("library"), defaults, screens), QRectF(100, 200, 640, 480));
-    EXPECT_EQ(WindowPlacement::savedFrame(QStringLiteral("contrast"), defaults, screens), QRectF(3000, 200, 640, 480));
+    EXPECT_EQ(WindowPlacement::savedFrame(QStringLiteral("library"), defaults, screens),
+              QRectF(100, 200, 640, 480));
+    EXPECT_EQ(WindowPlacement::savedFrame(QStringLiteral("contrast"), defaults, screens),
+              QRectF(3000, 200, 640, 480));
     EXPECT_FALSE(WindowPlacement::savedFrame(QStringLiteral("contrast"), defaults, {screens[0]}));
     EXPECT_FALSE(WindowPlacement::savedFrame(QStringLiteral("short"), defaults, screens));
     EXPECT_FALSE(WindowPlacement::savedFrame(QStringLiteral("missing"), defaults, screens));

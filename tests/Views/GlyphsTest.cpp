@@ -41,7 +41,8 @@ TEST(AppGlyph, LooksInIconsFirstThenAtTheTop)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Icons"));
-    const QByteArray square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+    const QByteArray square =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
     const auto write = [](const QString& path, const QByteArray& data) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -102,8 +103,8 @@ TEST(SealMark, CrestFromTwentyFourPointsElseTheCharacter)
         for (int x = 0; x < image.width() && !sealInk; ++x) {
             const QColor c = image.pixelColor(x, y);
             const QColor seal = Palette::washi().seal;
-            sealInk = c.alpha() > 160 && std::abs(c.red() - seal.red()) < 8 && std::abs(c.green() - seal.green()) < 8 &&
-                      std::abs(c.blue() - seal.blue()) < 8;
+            sealInk = c.alpha() > 160 && std::abs(c.red() - seal.red()) < 8 &&
+                      std::abs(c.green() - seal.green()) < 8 && std::abs(c.blue() - seal.blue()) < 8;
         }
     }
     EXPECT_TRUE(sealInk);
@@ -116,7 +117,7 @@ TEST(KeyCaps, WhichPiecesAreCaps)
         bool isCap;
     };
     const Row rows[] = {
-        {"⌥⌘P", true}, {"⌘,", true},         {"⌘K", true}, {"or", false},
+        {"⌥⌘P", true},      {"⌘,", true},   {"⌘K", true},       {"or", false},
         {"⌘ Click", false}, {"⌘ K", false}, {"⇧-click", false}, {"", true},
     };
     for (const Row& row : rows)

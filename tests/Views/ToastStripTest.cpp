@@ -1,7 +1,7 @@
+#include "Views/ToastStrip.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
 #include "Services/Typeface.h"
-#include "Views/ToastStrip.h"
 #include "Views/WindowNumber.h"
 
 #include <QAbstractButton>
@@ -60,7 +60,8 @@ protected:
 
 void enter(QWidget* widget)
 {
-    QEnterEvent event(QPointF(20, 20), widget->mapToGlobal(QPointF(20, 20)), widget->mapToGlobal(QPointF(20, 20)));
+    QEnterEvent event(QPointF(20, 20), widget->mapToGlobal(QPointF(20, 20)),
+                      widget->mapToGlobal(QPointF(20, 20)));
     QApplication::sendEvent(widget, &event);
 }
 
@@ -132,7 +133,8 @@ TEST_F(ToastStripTest, HoverHoldsAndAClickDismisses)
 
     toasts.show(QStringLiteral("Copied again"), 1.4, std::nullopt, w.number());
     enter(w.strip);
-    QTest::mouseClick(w.strip, Qt::LeftButton, {}, QPoint(2, w.strip->height() - 2)); // the margin takes clicks too
+    QTest::mouseClick(w.strip, Qt::LeftButton, {},
+                      QPoint(2, w.strip->height() - 2)); // the margin takes clicks too
     EXPECT_FALSE(toasts.current().has_value());
     EXPECT_FALSE(toasts.held());
     EXPECT_FALSE(w.strip->isVisible());
@@ -142,8 +144,8 @@ TEST_F(ToastStripTest, TheActionRunsThenDismisses)
 {
     Window w(toasts);
     int runs = 0;
-    toasts.show(QStringLiteral("Removed 3 swatches"), 1.4, Toasts::Action{QStringLiteral("Undo"), [&] { ++runs; }},
-                w.number());
+    toasts.show(QStringLiteral("Removed 3 swatches"), 1.4,
+                Toasts::Action{QStringLiteral("Undo"), [&] { ++runs; }}, w.number());
     QAbstractButton* button = w.strip->actionButton();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
@@ -158,9 +160,10 @@ TEST_F(ToastStripTest, TheActionRunsThenDismisses)
 TEST_F(ToastStripTest, LongMessagesStopAtTwoLines)
 {
     Window w(toasts);
-    const QString longText = QStringLiteral("Could not read the palette file because its swatch table ends before "
-                                            "the number of swatches its header promises, so nothing was loaded "
-                                            "and the palette is as it was before");
+    const QString longText =
+        QStringLiteral("Could not read the palette file because its swatch table ends before "
+                       "the number of swatches its header promises, so nothing was loaded "
+                       "and the palette is as it was before");
     toasts.show(longText, 3.0, std::nullopt, w.number());
     const QStringList lines = w.strip->shownLines();
     ASSERT_EQ(lines.size(), 2);
@@ -175,8 +178,8 @@ TEST_F(ToastStripTest, LongMessagesStopAtTwoLines)
 TEST_F(ToastStripTest, DrawsTheDarkCardWithItsSealBar)
 {
     Window w(toasts);
-    toasts.show(QStringLiteral("Copied #C2502C · 3 swatches"), 1.4, Toasts::Action{QStringLiteral("Undo"), [] {}},
-                w.number());
+    toasts.show(QStringLiteral("Copied #C2502C · 3 swatches"), 1.4,
+                Toasts::Action{QStringLiteral("Undo"), [] {}}, w.number());
     const QImage image = w.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (const char* out = std::getenv("TAVELO_SAVE_GRABS"))
         image.save(QString::fromLocal8Bit(out) + QStringLiteral("/toast-strip.png"));
@@ -210,4 +213,20 @@ TEST_F(ToastStripTest, NoticesSlideInAndOutUnlessMotionIsReduced)
     EXPECT_TRUE(w.strip->testAttribute(Qt::WA_TransparentForMouseEvents));
     QTest::qWait(300);
     EXPECT_FALSE(w.strip->isVisible());
+}
+
+TEST_F(ToastStripTest, AlongTheBottomOfItsParent)
+{
+    QWidget settings;
+    settings.resize(360, 280);
+    auto* strip = new ToastStrip(&settings, toasts);
+    strip->placeAtBottom();
+    settings.show();
+    toasts.show(QStringLiteral("Reset"), 1.4, std::nullopt, WindowNumber::of(&settings));
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->geometry().bottom(), 279);
+    EXPECT_EQ(strip->width(), 360);
+    settings.resize(500, 300);
+    EXPECT_EQ(strip->geometry().bottom(), 299);
+    EXPECT_EQ(strip->width(), 500);
 }

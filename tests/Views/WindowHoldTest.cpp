@@ -1,5 +1,5 @@
-#include "Platform/ManualScheduler.h"
 #include "Views/WindowHold.h"
+#include "Platform/ManualScheduler.h"
 
 #include <QApplication>
 #include <QTest>
