@@ -1,0 +1,663 @@
+#pragma once
+
+#include "Model/BlendSpace.h"
+#include "Model/Harmony.h"
+#include "Model/HarmonyMode.h"
+#include "Model/TvColor.h"
+#include "Quote.h"
+#include "RowHeights.h"
+#include "WorkspaceSeams.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace AppStateDetail {
+// Observed fields notify only on a real change. Floats, sizes and frames
+// compare exactly here (Qt's own operators are fuzzy); a NaN always differs.
+template <typename T> bool same(const T& a, const T& b)
+{
+    return a == b;
+}
+inline bool same(const QSizeF& a, const QSizeF& b)
+{
+    return a.width() == b.width() && a.height() == b.height();
+}
+inline bool same(const std::optional<QRectF>& a, const std::optional<QRectF>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->x() == b->x() && a->y() == b->y() && a->width() == b->width() && a->height() == b->height();
+}
+inline bool same(const std::map<QString, QSizeF>& a, const std::map<QString, QSizeF>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first || !same(i->second, j->second))
+            return false;
+    }
+    return true;
+}
+} // namespace AppStateDetail
+
+// The model of one workspace window: its two seeds and harmony settings, the
+// generated bands, the hand-built palette (at most 256 swatches, each with a
+// stable identity and an optional name), the file the palette is bound to,
+// the picture it takes colours from, selection, drag and fold state, the
+// measured geometry of its window, and the saving of the primary workspace.
+//
+// Main thread only. Every observed field has a getter, a setter and an
+// xChanged() signal; a setter stores an equal value silently and emits once on
+// a real change. Fields with an after-change step (first, last, blendSpace,
+// mode, shadesPerAnchor, customPalette, selectedSwatch, expandedBands,
+// currentPaletteName, currentPaletteURL, imageSource, quoteHeight,
+// isCollapsed) run it on every write, equal or not. imageSource has no
+// equality and emits on every write.
+//
+// Neighbours (notices, the window shaper, the Bench, settings, the registry)
+// are reached through WorkspaceServices::shared().
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    // --- Types shared by several parts of the workspace -------------------
+    using Vision = WorkspaceSeam::Vision;
+    using EditorSpace = WorkspaceSeam::EditorSpace;
+    using CompactOrientation = WorkspaceSeam::CompactOrientation;
+    using PictureColour = WorkspaceSeam::PictureColour;
+    using PictureEmphasis = WorkspaceSeam::PictureEmphasis;
+    using RowAnimator = WorkspaceSeam::RowAnimator;
+
+    // Where a notice goes: this workspace's window or the key window.
+    enum class ToastPlace { own, keyWindow };
+    // Which seed.
+    enum class SeedRole { first, last };
+    // How the hand-built palette is shown; stored as "columns" / "tiles".
+    enum class PaletteDisplay { columns, tiles };
+    // What the window's own pick button fills.
+    enum class FooterPick { firstSeed, lastSeed, palette };
+
+    // The running fold animation; `from` matters only for turning.
+    struct FoldTransition {
+        enum class Kind { turning, folding, unfolding };
+        Kind kind = Kind::folding;
+        CompactOrientation from = CompactOrientation::horizontal;
+
+        friend bool operator==(const FoldTransition& a, const FoldTransition& b)
+        {
+            return a.kind == b.kind && (a.kind != Kind::turning || a.from == b.from);
+        }
+    };
+
+    // The colour editors' pending typed edit: values typed in `space` for band
+    // `index` and the colour they produced. Equal when all four are equal.
+    struct EditorBuffer {
+        EditorSpace space = EditorSpace::rgb;
+        qint64 index = 0;
+        std::vector<double> parts;
+        TvColor produced;
+
+        friend bool operator==(const EditorBuffer&, const EditorBuffer&) = default;
+    };
+
+    // What an edit at a band index changes: a palette swatch or a seed.
+    struct EditTarget {
+        enum class Kind { swatch, seed };
+        Kind kind = Kind::swatch;
+        qint64 swatch = 0;            // for Kind::swatch
+        SeedRole role = SeedRole::first; // for Kind::seed
+
+        friend bool operator==(const EditTarget& a, const EditTarget& b)
+        {
+            return a.kind == b.kind && (a.kind == Kind::swatch ? a.swatch == b.swatch : a.role == b.role);
+        }
+    };
+
+    // The picture a workspace takes colours from. No equality.
+    struct ImageSource {
+        QImage image;
+        QString name;
+        std::vector<PictureColour> found;
+        PictureEmphasis emphasis = PictureEmphasis::dominant;
+        qint64 count = 0;
+        QImage preview;
+    };
+
+    // The inputs a set of generated bands was made from; colours compare exactly.
+    struct BandsKey {
+        HarmonyMode mode = HarmonyMode::paletteBuilder;
+        std::optional<TvColor> first;
+        std::optional<TvColor> last;
+        qint64 stepCount = 0;
+        qint64 shadesPerAnchor = 0;
+        BlendSpace blendSpace = BlendSpace::sRGB;
+        qint64 customPaletteVersion = 0;
+
+        friend bool operator==(const BandsKey&, const BandsKey&) = default;
+    };
+
+    // Generated bands and the flat list of their swatches, band 0 first.
+    struct Bands {
+        std::vector<Harmony::Band> bands;
+        std::vector<TvColor> swatches;
+    };
+
+    // Where the first seed stands among the bands.
+    struct BandLocation {
+        qint64 band = 0;
+        qint64 index = 0;
+        friend bool operator==(const BandLocation&, const BandLocation&) = default;
+    };
+
+    // The saved record of a workspace; see AppStateStored.h.
+    struct Stored;
+
+    // --- Limits and constants ----------------------------------------------
+    static constexpr qint64 maxSwatches = 256;
+    static constexpr qint64 minSteps = 3;
+    static constexpr qint64 maxSteps = 15;
+    // Shades per anchor taken from a saved record are held within 1...this.
+    static constexpr qint64 maxRestoredShades = 15;
+    static constexpr qint64 paletteRowLength = 16;
+    static constexpr double paletteRowHeight = 60;
+    static constexpr double bandRowHeight = 74;
+    static constexpr double unmeasuredDetailHeight = 220;
+    static constexpr double noticeSeconds = 1.4;
+    static constexpr double listNoticeSeconds = 2.8;
+    static constexpr double saveDelaySeconds = 0.3;
+    static inline const QString recordKey = QStringLiteral("TaveloWorkspace");
+
+    // Made by the workspace registry. The first primary workspace of the
+    // process restores the saved record here, before the constructor returns.
+    AppState(const QUuid& id, bool primary, QObject* parent = nullptr);
+    ~AppState() override;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    [[nodiscard]] QUuid id() const { return m_id; }
+    [[nodiscard]] bool isPrimary() const { return m_isPrimary; }
+    [[nodiscard]] const Quote& quote() const { return m_quote; }
+
+    // Runs `body` on the main thread once menus, drags, dialogs and other
+    // nested event loops have ended. Returns at once.
+    static void afterNestedLoops(std::function<void()> body);
+
+    // Whether a primary workspace has restored in this process. Tests reset it.
+    [[nodiscard]] static bool restoredThisProcess();
+    static void resetRestoredThisProcessForTests();
+
+    // --- Saving (AppStateRecord.cpp) ----------------------------------------
+    // Saves the primary workspace 0.3 s after the last call; nothing while
+    // restoring or for other workspaces.
+    void persist();
+    // At quit: cancels a pending save; the primary workspace then writes at
+    // once and the user defaults are synchronised.
+    void flushPersist();
+    // Writes the record now (the primary workspace's save; callers decide).
+    // Nothing is written when the record holds a number that is not finite.
+    void persistNow();
+    [[nodiscard]] Stored currentStored() const;
+    // Applies a whole record, content included (a reopened extra window).
+    void apply(const Stored& record);
+    [[nodiscard]] bool hasPendingSave() const { return m_persistWorkItem != nullptr; }
+
+    // --- Seeds and bands (AppStateBands.cpp) ---------------------------------
+    [[nodiscard]] qint64 stepCount() const { return m_steps; }
+    // Clamps to 3...15; saves only on a change.
+    void setStepCount(qint64 value);
+    void setFirst(std::optional<TvColor> value);
+    void setLast(std::optional<TvColor> value);
+    void setBlendSpace(BlendSpace value);
+    void setMode(HarmonyMode value);
+    void setShadesPerAnchor(qint64 value);
+
+    // The colours the workspace shows, cached under BandsKey: repeated reads
+    // with unchanged inputs cost one key comparison.
+    [[nodiscard]] std::shared_ptr<const Bands> currentBands() const;
+    [[nodiscard]] qint64 displayedCount() const;
+    [[nodiscard]] bool secondColorApplies() const;
+    [[nodiscard]] std::optional<BandLocation> baseLocation() const;
+    [[nodiscard]] std::set<qint64> seedIndices() const;
+    [[nodiscard]] std::optional<TvColor> selectedColor() const;
+    [[nodiscard]] bool isReady() const;
+    [[nodiscard]] std::optional<FooterPick> footerPick() const;
+    [[nodiscard]] std::optional<SeedRole> seedRole(qint64 index) const;
+    [[nodiscard]] std::optional<SeedRole> seedDropRole() const;
+    [[nodiscard]] std::optional<EditTarget> editTarget(qint64 index) const;
+
+    // Puts both seeds back without the side effects of a user edit (undo).
+    void restoreSeeds(std::optional<TvColor> first, std::optional<TvColor> last, bool lastIsExplicit);
+    // Empties the seeds and the band view state; says "Cleared". No undo step.
+    void clearSeeds();
+    // Records a seeds undo step, then writes the seed.
+    void setSeed(SeedRole role, const TvColor& color);
+    void checkpointSeeds();
+    // The single entry of every colour editor: a swatch edit coalesces under
+    // "edit-<index>"; a seed edit records no step.
+    void applyEdit(const TvColor& color, qint64 index);
+    void toggleEditor(qint64 index);
+    void toggleExpanded(qint64 index);
+    // Screen picks through the sampler; each holds the workspace weakly.
+    void runFooterPick();
+    void pickSeed(SeedRole role);
+    void pickForEmptyState();
+
+    // --- Selection (AppStateSelection.cpp) -----------------------------------
+    void setSelectedSwatch(std::optional<qint64> value);
+    void setExpandedBands(std::set<qint64> value);
+    // Extra height of the selected row's open detail (0 without a selection).
+    [[nodiscard]] double expansionCost() const;
+    [[nodiscard]] double closedRowHeight() const;
+    [[nodiscard]] RowAnimator* listTimeline() const { return m_listTimeline.data(); }
+    void setListTimeline(RowAnimator* animator) { m_listTimeline = animator; }
+    [[nodiscard]] const RowHeights& displayedRowHeights() const { return m_displayedRowHeights; }
+
+    // --- Hand-built palette (AppStatePalette.cpp) ----------------------------
+    void setCustomPalette(std::vector<TvColor> value);
+    // Records the palette as an undo step before a change; a key lets a series
+    // of like edits fold into one step.
+    void checkpointPalette(const std::optional<QString>& key = std::nullopt);
+    // Appends a colour and selects it; refuses a 257th swatch silently and,
+    // unless duplicates are allowed, a colour already there (with a notice).
+    void addToPalette(const TvColor& color, bool allowingDuplicate = false);
+    // Adds the fresh colours of a list (up to 256 swatches) with one undo step.
+    void addAllToPalette(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
+    void addBlankSwatch(bool takingKeyboard);
+    // Makes the colours (the first 256) a new untitled, unsaved palette.
+    void replacePalette(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
+    void replaceInPalette(const TvColor& old, const TvColor& replacement);
+    void renameSwatch(qint64 index, const QString& name);
+    void removeSelectedSwatch();
+    void duplicateSwatch(qint64 index);
+    // Asks first when the palette has unsaved changes.
+    void newPalette();
+    void clearPalette();
+    void startNewPalette();
+    void emptyPalette();
+    // Appends the present bands to the palette and switches to it.
+    void enterPaletteBuilder();
+    void updateSelectedSwatch(const TvColor& color);
+    void resetPaletteSwatchIDs();
+    void setPaletteNames(const std::vector<std::optional<QString>>& names);
+    void markPaletteChanged();
+    // Keeps the picture's found colours in line with the palette.
+    void adoptPaletteEdits();
+    // Records a picked colour among the recent colours (newest first, 12 at most).
+    static void remember(const TvColor& color);
+    // A notice with "Undo" that undoes the step recorded just before it, and
+    // nothing once another step is on top.
+    void flashUndoable(const QString& message, ToastPlace where);
+    // Asks the save question before `action` loses unsaved changes; true to go on.
+    [[nodiscard]] bool confirmDiscardingChanges(const QString& action);
+
+    // The swatch's own name, else the colour-name list's name; "" outside.
+    [[nodiscard]] QString swatchName(qint64 index) const;
+    [[nodiscard]] std::optional<QString> ownName(qint64 index) const;
+    [[nodiscard]] std::vector<std::optional<QString>> paletteNameList() const;
+    // How a notice writes a colour: hex when opaque, else "#" and eight digits.
+    [[nodiscard]] static QString noticeCode(const TvColor& color);
+
+    // --- File binding and display (AppState.cpp) -----------------------------
+    void setCurrentPaletteName(std::optional<QString> value);
+    void setCurrentPaletteURL(std::optional<QUrl> value);
+    // "Untitled Palette", then "Untitled Palette 2", ...: the first name no
+    // open untitled workspace holds.
+    [[nodiscard]] static QString freeUntitledName(const QString& alsoTaken = {});
+    [[nodiscard]] PaletteDisplay paletteDisplay() const;
+    void setPaletteDisplay(PaletteDisplay display);
+    // Shows a notice in this workspace's window or in the key window.
+    void showNotice(const QString& message, double seconds, ToastPlace where,
+                    std::optional<WorkspaceSeam::NoticeAction> action = std::nullopt);
+    // The window number notices of this workspace carry; none without a window.
+    [[nodiscard]] std::optional<qint64> ownWindow() const;
+
+    // --- Picture ------------------------------------------------------------
+    [[nodiscard]] const std::optional<ImageSource>& imageSource() const { return m_imageSource; }
+    void setImageSource(std::optional<ImageSource> value);
+    [[nodiscard]] bool canExtractMore() const;
+    void setExtractionCount(qint64 value);
+
+    // --- Geometry -----------------------------------------------------------
+    void setQuoteHeight(double value);
+    void setIsCollapsed(bool value);
+
+    // --- Observed and plain fields ------------------------------------------
+
+    // --- Identity and saving
+    [[nodiscard]] bool restoring() const { return m_restoring; } // set while a saved record or seeds are being applied
+    [[nodiscard]] const std::optional<QRectF>& pendingFrame() const { return m_pendingFrame; } // a restored window frame waiting for the window
+    [[nodiscard]] const QString& untitledName() const { return m_untitledName; } // the name shown while the palette has no name
+    [[nodiscard]] qint64 loadedVersion() const { return m_loadedVersion; } // save version of the palette source when loaded or last saved
+
+    // --- Seeds and generation
+    [[nodiscard]] const std::optional<TvColor>& first() const { return m_first; } // the first seed, the base of every harmony
+    [[nodiscard]] bool lastIsExplicit() const { return m_lastIsExplicit; } // the last seed was set by the user, not defaulted to white
+    [[nodiscard]] bool defaultingLast() const { return m_defaultingLast; } // raised while the first seed defaults the last one
+    [[nodiscard]] const std::optional<TvColor>& last() const { return m_last; } // the last seed, the far end of ramps and shades
+    [[nodiscard]] BlendSpace blendSpace() const { return m_blendSpace; } // the space bands are interpolated in
+    [[nodiscard]] HarmonyMode mode() const { return m_mode; } // the harmony mode, or the hand-built palette
+    [[nodiscard]] qint64 shadesPerAnchor() const { return m_shadesPerAnchor; } // colours in each anchor's band of shades
+    [[nodiscard]] bool modeJustChanged() const { return m_modeJustChanged; } // raised by a change of mode until nested loops end
+
+    // --- Hand-built palette
+    [[nodiscard]] const std::vector<TvColor>& customPalette() const { return m_customPalette; } // the palette's colours, at most 256
+    [[nodiscard]] qint64 customPaletteVersion() const { return m_customPaletteVersion; } // raised by every assignment to customPalette
+    [[nodiscard]] const std::vector<QUuid>& paletteSwatchIDs() const { return m_paletteSwatchIDs; } // one identity per swatch, parallel to customPalette
+    [[nodiscard]] const QHash<QUuid, QString>& paletteNames() const { return m_paletteNames; } // the swatches' own names by identity
+    [[nodiscard]] const std::optional<qint64>& renamingSwatch() const { return m_renamingSwatch; } // the swatch whose name is being edited
+    [[nodiscard]] bool paletteIsDirty() const { return m_paletteIsDirty; } // the palette has changes not saved to its source
+    [[nodiscard]] bool replacingPalette() const { return m_replacingPalette; } // set while the palette is replaced whole (not an edit)
+    [[nodiscard]] bool paletteJustChanged() const { return m_paletteJustChanged; } // the palette was just replaced whole; views animate it
+    [[nodiscard]] qint64 copyTick() const { return m_copyTick; } // raised on every copy of a colour
+    [[nodiscard]] const std::optional<qint64>& hexFieldRequest() const { return m_hexFieldRequest; } // the swatch whose hex field should take the keyboard
+
+    // --- Selection and expansion
+    [[nodiscard]] const std::optional<qint64>& hoveredSwatch() const { return m_hoveredSwatch; } // the swatch under the pointer
+    [[nodiscard]] const std::optional<qint64>& selectedSwatch() const { return m_selectedSwatch; } // the selected swatch or band
+    [[nodiscard]] const std::set<qint64>& closingSwatches() const { return m_closingSwatches; } // palette rows being animated closed
+    [[nodiscard]] const std::optional<qint64>& walkCursor() const { return m_walkCursor; } // the row reached by walking with the keyboard
+    [[nodiscard]] const std::set<qint64>& expandedBands() const { return m_expandedBands; } // bands whose detail is open
+    [[nodiscard]] const std::set<qint64>& editingBands() const { return m_editingBands; } // bands whose inline editor is open
+    [[nodiscard]] const std::map<qint64, double>& pickerHue() const { return m_pickerHue; } // the picker hue remembered per band
+    [[nodiscard]] const std::set<qint64>& closingBands() const { return m_closingBands; } // bands being animated closed
+    [[nodiscard]] const std::optional<EditorBuffer>& editorBuffer() const { return m_editorBuffer; } // the colour editors' pending typed edit
+    [[nodiscard]] Vision vision() const { return m_vision; } // this window's colour-vision simulation
+
+    // --- Drag state
+    [[nodiscard]] bool fileIsOver() const { return m_fileIsOver; } // a file is dragged over the window
+    [[nodiscard]] const std::optional<qint64>& draggingSwatch() const { return m_draggingSwatch; } // the swatch being dragged
+    [[nodiscard]] bool swatchIsOver() const { return m_swatchIsOver; } // a swatch is dragged over the palette
+    [[nodiscard]] bool draggingPaletteOut() const { return m_draggingPaletteOut; } // the whole palette is being dragged out
+    [[nodiscard]] const std::optional<TvColor>& refusedFlight() const { return m_refusedFlight; } // the colour of the swatch drag last refused
+    [[nodiscard]] bool moveRefusalExplained() const { return m_moveRefusalExplained; } // the move-refusal notice was shown in this window
+    [[nodiscard]] const std::optional<qint64>& revealSwatch() const { return m_revealSwatch; } // the swatch the palette list should scroll to
+
+    // --- File binding
+    [[nodiscard]] const std::optional<QString>& currentPaletteName() const { return m_currentPaletteName; } // the palette's name; none while untitled
+    [[nodiscard]] const std::optional<QUrl>& currentPaletteURL() const { return m_currentPaletteURL; } // the file the palette was loaded from or saved to
+
+    // --- Picture
+    [[nodiscard]] bool isPictureWindowOpen() const { return m_isPictureWindowOpen; } // the separate picture window is open
+    [[nodiscard]] const std::optional<PaletteDisplay>& viewBeforePicture() const { return m_viewBeforePicture; } // the palette display before a picture arrived
+    [[nodiscard]] const std::vector<TvColor>& keptFromBefore() const { return m_keptFromBefore; } // palette colours there before a picture's colours
+    [[nodiscard]] const std::set<QUuid>& pinSwatchIDs() const { return m_pinSwatchIDs; } // swatches the picture extraction keeps track of
+
+    // --- Geometry and folding
+    [[nodiscard]] const QSizeF& windowSize() const { return m_windowSize; } // the measured window size
+    [[nodiscard]] const std::map<QString, QSizeF>& modeSizes() const { return m_modeSizes; } // the window size remembered per layout key
+    [[nodiscard]] const std::map<qint64, double>& measuredExpansionHeights() const { return m_measuredExpansionHeights; } // measured heights of open details
+    [[nodiscard]] double measuredEditorHeight() const { return m_measuredEditorHeight; } // measured height of the inline colour editor
+    [[nodiscard]] double measuredHeight() const { return m_measuredHeight; } // measured content height
+    [[nodiscard]] double quoteHeight() const { return m_quoteHeight; } // measured height of the quotation area
+    [[nodiscard]] double topChromeHeight() const { return m_topChromeHeight; } // measured height above the palette
+    [[nodiscard]] double bottomChromeHeight() const { return m_bottomChromeHeight; } // measured height below the palette
+    [[nodiscard]] bool windowSizeStale() const { return m_windowSizeStale; } // the window size must be measured again
+    [[nodiscard]] bool windowEasing() const { return m_windowEasing; } // the window frame is being eased
+    [[nodiscard]] bool isCollapsed() const { return m_isCollapsed; } // the window is folded to its strip
+    [[nodiscard]] bool unfolding() const { return m_unfolding; } // set while the window unfolds
+    [[nodiscard]] const std::optional<FoldTransition>& foldTransition() const { return m_foldTransition; } // the running fold animation
+    [[nodiscard]] double foldProgress() const { return m_foldProgress; } // progress of the fold animation, 0 to 1
+    [[nodiscard]] const QSizeF& foldFullSize() const { return m_foldFullSize; } // the unfolded content size kept during a fold
+    [[nodiscard]] const QSizeF& foldFrameSize() const { return m_foldFrameSize; } // the frame size used while folding
+    [[nodiscard]] const std::optional<CompactOrientation>& ownOrientation() const { return m_ownOrientation; } // this window's own strip orientation
+    [[nodiscard]] bool isHung() const { return m_isHung; } // the window hangs on a screen edge
+    [[nodiscard]] bool collapsedAutomatically() const { return m_collapsedAutomatically; } // folded because the application went inactive
+    void setPendingFrame(std::optional<QRectF> value);
+    void setUntitledName(QString value);
+    void setLoadedVersion(qint64 value);
+    void setLastIsExplicit(bool value);
+    void setPaletteSwatchIDs(std::vector<QUuid> value);
+    void setPaletteNames(QHash<QUuid, QString> value);
+    void setRenamingSwatch(std::optional<qint64> value);
+    void setPaletteIsDirty(bool value);
+    void setReplacingPalette(bool value);
+    void setPaletteJustChanged(bool value);
+    void setCopyTick(qint64 value);
+    void setHexFieldRequest(std::optional<qint64> value);
+    void setHoveredSwatch(std::optional<qint64> value);
+    void setClosingSwatches(std::set<qint64> value);
+    void setWalkCursor(std::optional<qint64> value);
+    void setEditingBands(std::set<qint64> value);
+    void setPickerHue(std::map<qint64, double> value);
+    void setClosingBands(std::set<qint64> value);
+    void setEditorBuffer(std::optional<EditorBuffer> value);
+    void setVision(Vision value);
+    void setFileIsOver(bool value);
+    void setDraggingSwatch(std::optional<qint64> value);
+    void setSwatchIsOver(bool value);
+    void setDraggingPaletteOut(bool value);
+    void setRefusedFlight(std::optional<TvColor> value);
+    void setMoveRefusalExplained(bool value);
+    void setRevealSwatch(std::optional<qint64> value);
+    void setIsPictureWindowOpen(bool value);
+    void setViewBeforePicture(std::optional<PaletteDisplay> value);
+    void setKeptFromBefore(std::vector<TvColor> value);
+    void setPinSwatchIDs(std::set<QUuid> value);
+    void setWindowSize(QSizeF value);
+    void setModeSizes(std::map<QString, QSizeF> value);
+    void setMeasuredExpansionHeights(std::map<qint64, double> value);
+    void setMeasuredEditorHeight(double value);
+    void setMeasuredHeight(double value);
+    void setTopChromeHeight(double value);
+    void setBottomChromeHeight(double value);
+    void setWindowSizeStale(bool value);
+    void setWindowEasing(bool value);
+    void setUnfolding(bool value);
+    void setFoldTransition(std::optional<FoldTransition> value);
+    void setFoldProgress(double value);
+    void setFoldFullSize(QSizeF value);
+    void setFoldFrameSize(QSizeF value);
+    void setOwnOrientation(std::optional<CompactOrientation> value);
+    void setIsHung(bool value);
+    void setCollapsedAutomatically(bool value);
+
+signals:
+    void stepCountChanged();
+    void imageSourceChanged();
+    void persistWorkItemChanged();
+    void restoringChanged();
+    void pendingFrameChanged();
+    void firstChanged();
+    void lastIsExplicitChanged();
+    void defaultingLastChanged();
+    void lastChanged();
+    void blendSpaceChanged();
+    void modeChanged();
+    void shadesPerAnchorChanged();
+    void modeJustChangedChanged();
+    void customPaletteChanged();
+    void customPaletteVersionChanged();
+    void paletteSwatchIDsChanged();
+    void paletteNamesChanged();
+    void renamingSwatchChanged();
+    void paletteIsDirtyChanged();
+    void replacingPaletteChanged();
+    void paletteJustChangedChanged();
+    void copyTickChanged();
+    void hexFieldRequestChanged();
+    void selectedSwatchChanged();
+    void closingSwatchesChanged();
+    void walkCursorChanged();
+    void expandedBandsChanged();
+    void editingBandsChanged();
+    void pickerHueChanged();
+    void closingBandsChanged();
+    void editorBufferChanged();
+    void visionChanged();
+    void fileIsOverChanged();
+    void draggingSwatchChanged();
+    void swatchIsOverChanged();
+    void draggingPaletteOutChanged();
+    void revealSwatchChanged();
+    void currentPaletteNameChanged();
+    void currentPaletteURLChanged();
+    void isPictureWindowOpenChanged();
+    void viewBeforePictureChanged();
+    void windowSizeChanged();
+    void modeSizesChanged();
+    void measuredExpansionHeightsChanged();
+    void measuredEditorHeightChanged();
+    void measuredHeightChanged();
+    void quoteHeightChanged();
+    void topChromeHeightChanged();
+    void bottomChromeHeightChanged();
+    void windowSizeStaleChanged();
+    void windowEasingChanged();
+    void isCollapsedChanged();
+    void unfoldingChanged();
+    void foldTransitionChanged();
+    void foldProgressChanged();
+    void foldFullSizeChanged();
+    void foldFrameSizeChanged();
+    void ownOrientationChanged();
+    void isHungChanged();
+
+
+private:
+    template <typename T> bool assign(T& field, T value, void (AppState::*signal)())
+    {
+        const bool changed = !AppStateDetail::same(field, value);
+        field = std::move(value);
+        if (changed)
+            emit(this->*signal)();
+        return changed;
+    }
+
+    void restore();
+    void applyStored(const Stored& record, bool includeContent);
+    void scheduleSave();
+    void reshape();
+    void transitionWindow();
+    void reconcileBench();
+    void setRowHeight(qint64 index, double height);
+    void resetRowHeights();
+    qint64 rowCount() const;
+    void appendSwatches(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
+    std::optional<qint64> indexOfSameSwatch(const TvColor& color) const;
+    void reextract();
+
+    // After-change steps.
+    void firstDidChange(const std::optional<TvColor>& old);
+    void lastDidChange(const std::optional<TvColor>& old);
+    void modeDidChange(HarmonyMode old);
+    void customPaletteDidChange();
+    void selectedSwatchDidChange(const std::optional<qint64>& old);
+    void expandedBandsDidChange(const std::set<qint64>& old);
+
+    // Fixed identity.
+    const QUuid m_id;
+    const bool m_isPrimary;
+    Quote m_quote;
+
+    qint64 m_steps = 5;
+    std::shared_ptr<WorkspaceSeam::ScheduledWork> m_persistWorkItem;
+    std::optional<ImageSource> m_imageSource;
+    QPointer<RowAnimator> m_listTimeline;
+    RowHeights m_displayedRowHeights;
+    struct BandsCache {
+        BandsKey key;
+        std::shared_ptr<const Bands> bands;
+    };
+    mutable std::optional<BandsCache> m_bandsCache;
+
+    // Private writers of observed fields.
+    void setRestoring(bool value);
+    void setDefaultingLast(bool value);
+    void setModeJustChanged(bool value);
+    void setCustomPaletteVersion(qint64 value);
+
+    // Field storage.
+    // Identity and saving
+    bool m_restoring = false;
+    std::optional<QRectF> m_pendingFrame{};
+    QString m_untitledName{};
+    qint64 m_loadedVersion = 0;
+
+    // Seeds and generation
+    std::optional<TvColor> m_first{};
+    bool m_lastIsExplicit = false;
+    bool m_defaultingLast = false;
+    std::optional<TvColor> m_last{};
+    BlendSpace m_blendSpace = BlendSpace::sRGB;
+    HarmonyMode m_mode = HarmonyMode::paletteBuilder;
+    qint64 m_shadesPerAnchor = 1;
+    bool m_modeJustChanged = false;
+
+    // Hand-built palette
+    std::vector<TvColor> m_customPalette{};
+    qint64 m_customPaletteVersion = 0;
+    std::vector<QUuid> m_paletteSwatchIDs{};
+    QHash<QUuid, QString> m_paletteNames{};
+    std::optional<qint64> m_renamingSwatch{};
+    bool m_paletteIsDirty = false;
+    bool m_replacingPalette = false;
+    bool m_paletteJustChanged = false;
+    qint64 m_copyTick = 0;
+    std::optional<qint64> m_hexFieldRequest{};
+
+    // Selection and expansion
+    std::optional<qint64> m_hoveredSwatch{};
+    std::optional<qint64> m_selectedSwatch{};
+    std::set<qint64> m_closingSwatches{};
+    std::optional<qint64> m_walkCursor{};
+    std::set<qint64> m_expandedBands{};
+    std::set<qint64> m_editingBands{};
+    std::map<qint64, double> m_pickerHue{};
+    std::set<qint64> m_closingBands{};
+    std::optional<EditorBuffer> m_editorBuffer{};
+    Vision m_vision = Vision::typical;
+
+    // Drag state
+    bool m_fileIsOver = false;
+    std::optional<qint64> m_draggingSwatch{};
+    bool m_swatchIsOver = false;
+    bool m_draggingPaletteOut = false;
+    std::optional<TvColor> m_refusedFlight{};
+    bool m_moveRefusalExplained = false;
+    std::optional<qint64> m_revealSwatch{};
+
+    // File binding
+    std::optional<QString> m_currentPaletteName{};
+    std::optional<QUrl> m_currentPaletteURL{};
+
+    // Picture
+    bool m_isPictureWindowOpen = false;
+    std::optional<PaletteDisplay> m_viewBeforePicture{};
+    std::vector<TvColor> m_keptFromBefore{};
+    std::set<QUuid> m_pinSwatchIDs{};
+
+    // Geometry and folding
+    QSizeF m_windowSize{};
+    std::map<QString, QSizeF> m_modeSizes{};
+    std::map<qint64, double> m_measuredExpansionHeights{};
+    double m_measuredEditorHeight = 226;
+    double m_measuredHeight = 0;
+    double m_quoteHeight = 0;
+    double m_topChromeHeight = 0;
+    double m_bottomChromeHeight = 0;
+    bool m_windowSizeStale = false;
+    bool m_windowEasing = false;
+    bool m_isCollapsed = false;
+    bool m_unfolding = false;
+    std::optional<FoldTransition> m_foldTransition{};
+    double m_foldProgress = 0;
+    QSizeF m_foldFullSize{};
+    QSizeF m_foldFrameSize{};
+    std::optional<CompactOrientation> m_ownOrientation{};
+    bool m_isHung = false;
+    bool m_collapsedAutomatically = false;
+};
