@@ -82,6 +82,12 @@ bool TaveloApp::hasRestoredWindowsThisLaunch()
     return s_hasRestoredWindowsThisLaunch;
 }
 
+void TaveloApp::resetLaunchForTests()
+{
+    s_hasRescannedThisLaunch = false;
+    s_hasRestoredWindowsThisLaunch = false;
+}
+
 void TaveloApp::setWorkspaceContent(ContentFactory factory)
 {
     contentFactory() = std::move(factory);

@@ -58,7 +58,7 @@ public:
     // Files handed over by the desktop (or a second instance).
     void openFiles(const QList<QUrl>& files);
     // The quit command: asks (when opening clean), records and ends the event
-    // loop. False when a question was cancelled.
+    // loop, whose end writes the pending save. False when a question was cancelled.
     bool quit();
     // A quit that cannot ask (a termination signal, the session ending
     // without interaction): records and ends the event loop.
@@ -81,6 +81,8 @@ public:
     void workspaceWindowShown(AppState& state);
     [[nodiscard]] static bool hasRescannedThisLaunch();
     [[nodiscard]] static bool hasRestoredWindowsThisLaunch();
+    // Makes the next shown workspace window run the once-per-launch steps again (tests).
+    static void resetLaunchForTests();
     // Puts every visible workspace window above others when the setting asks.
     static void applyWindowLevel();
     // The window showing a workspace, if any.

@@ -1,0 +1,95 @@
+#include "ShellViewsFixture.h"
+
+#include "Views/Shell/WindowDragHandle.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+namespace {
+
+class DragHandle : public ShellViewsFixture {
+protected:
+    bool buttonDown = true;
+    std::vector<QString> shaper;
+    WindowDragHandle* handle = nullptr;
+    ShellWindow* window = nullptr;
+    int willStart = 0;
+
+    void SetUp() override
+    {
+        ShellViewsFixture::SetUp();
+        WindowDragHandle::setLeftButtonProbe([this] { return buttonDown; });
+        ShellSeams::shared().manualMoveStarted = [this](QWidget*) {
+            shaper.push_back(QStringLiteral("started"));
+        };
+        ShellSeams::shared().manualMoveEnded = [this](QWidget*) {
+            shaper.push_back(QStringLiteral("ended"));
+        };
+        window = new ShellWindow;
+        handle = new WindowDragHandle(window);
+        handle->setGeometry(0, 0, 200, 28);
+        handle->onDragWillStart = [this](const QPoint&, QWidget* w) {
+            EXPECT_EQ(w, window);
+            ++willStart;
+        };
+        window->resize(300, 200);
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        WindowDragHandle::setLeftButtonProbe(nullptr);
+        ShellViewsFixture::TearDown();
+    }
+
+    void press(QPoint at)
+    {
+        QMouseEvent e(QEvent::MouseButtonPress, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    }
+    void move(QPoint at)
+    {
+        QMouseEvent e(QEvent::MouseMove, at, handle->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    }
+    void release(QPoint at)
+    {
+        QMouseEvent e(QEvent::MouseButtonRelease, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    }
+};
+
+} // namespace
+
+TEST_F(DragHandle, AClickOrATravelUnderThreePixelsMovesNothing)
+{
+    press({50, 10});
+    release({50, 10});
+    press({50, 10});
+    move({52, 12}); // 2.83 pixels
+    release({52, 12});
+    EXPECT_EQ(willStart, 0);
+    EXPECT_TRUE(shaper.empty());
+    EXPECT_FALSE(handle->isWatching());
+}
+
+TEST_F(DragHandle, ADragTellsTheOwnerAndTheShaperAndEndsAtMouseUp)
+{
+    QSignalSpy ended(handle, &WindowDragHandle::dragEnded);
+    press({50, 10});
+    move({50, 13});
+    move({60, 20});
+    EXPECT_EQ(willStart, 1) << "once per drag";
+    EXPECT_EQ(shaper, std::vector<QString>{QStringLiteral("started")});
+    EXPECT_TRUE(handle->isWatching());
+
+    QTest::qWait(3 * WindowDragHandle::mouseUpPollMs);
+    EXPECT_EQ(ended.count(), 0) << "the button is still down";
+    buttonDown = false;
+    ASSERT_TRUE(ended.wait(1000));
+    EXPECT_EQ(shaper, (std::vector<QString>{QStringLiteral("started"), QStringLiteral("ended")}));
+    EXPECT_FALSE(handle->isWatching());
+}
