@@ -195,10 +195,16 @@ struct Reader::Space {
 std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray& icc)
 {
     auto space = std::make_shared<Space>();
+    if (icc.size() < 128) // shorter than a profile header
+        return space;
     cmsHPROFILE profile = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
     if (!profile)
         return space;
-    const cmsColorSpaceSignature signature = cmsGetColorSpace(profile);
+    // The data colour space straight from the header: damaged profiles hold
+    // values the library's enumeration has no case for.
+    const auto* header = reinterpret_cast<const uchar*>(icc.constData()) + 16;
+    const quint32 signature = quint32(header[0]) << 24 | quint32(header[1]) << 16
+                              | quint32(header[2]) << 8 | header[3];
     const auto matrix = signature == cmsSigRgbData ? colorants(profile) : std::nullopt;
     const auto toSRGB = invert(sRGBColorants());
     if (matrix && toSRGB && cmsIsMatrixShaper(profile)) {

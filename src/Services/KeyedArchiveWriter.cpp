@@ -27,7 +27,10 @@ std::uint64_t KeyedArchiveWriter::add(plist_t object)
 
 std::uint64_t KeyedArchiveWriter::addString(const QString& text)
 {
-    return add(plist_new_string(text.toUtf8().constData()));
+    // The property-list library takes C strings, which cannot hold NUL.
+    QString stored = text;
+    stored.replace(QChar(0), QChar::ReplacementCharacter);
+    return add(plist_new_string(stored.toUtf8().constData()));
 }
 
 std::uint64_t KeyedArchiveWriter::addData(const QByteArray& bytes)

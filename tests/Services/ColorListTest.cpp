@@ -154,3 +154,42 @@ TEST(ColorListTest, NotAColorList)
     EXPECT_FALSE(ColorList::fromData("GIMP Palette\n"));
     EXPECT_FALSE(ColorList::open(TestSupport::dataPath("clr/missing.clr"), "missing"));
 }
+
+namespace {
+
+// A binary property list of `count` arrays, each holding `refs` references to
+// the next one; the last is empty.
+QByteArray chainedArrays(int count, int refs)
+{
+    QByteArray out("bplist00");
+    QList<quint32> offsets;
+    for (int i = 0; i < count; ++i) {
+        offsets.append(quint32(out.size()));
+        const int n = i + 1 < count ? refs : 0;
+        out.append(char(0xA0 | n));
+        for (int r = 0; r < n; ++r)
+            for (int shift : {24, 16, 8, 0})
+                out.append(char((i + 1) >> shift));
+    }
+    const quint64 table = quint64(out.size());
+    for (quint32 offset : offsets)
+        for (int shift : {24, 16, 8, 0})
+            out.append(char(offset >> shift));
+    out.append(QByteArray(6, '\0')).append(char(4)).append(char(4));
+    for (quint64 v : {quint64(count), quint64(0), table})
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out.append(char(v >> shift));
+    return out;
+}
+
+} // namespace
+
+// Nesting deep enough to overflow the property-list library's recursion, and
+// one container shared so often that its copies would never end, are refused
+// before the library sees them.
+TEST(ColorListTest, HostilePropertyListsAreRefused)
+{
+    EXPECT_FALSE(ColorList::fromData(chainedArrays(200000, 1)));
+    EXPECT_FALSE(ColorList::fromData(chainedArrays(40, 4)));
+    EXPECT_FALSE(KeyedArchive::read(chainedArrays(3, 1))); // well formed, but no archive
+}
