@@ -12,7 +12,7 @@ libxcb1-dev libxcb-keysyms1-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 xvfb xauth dbus
-fonts-dejavu-core
+fonts-dejavu-core locales-all
 "
 
 missing=""
