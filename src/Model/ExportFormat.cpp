@@ -7,19 +7,32 @@ namespace ExportFormats {
 QString title(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::json: return QStringLiteral("JSON");
-    case ExportFormat::xml: return QStringLiteral("XML");
-    case ExportFormat::html: return QStringLiteral("HTML");
-    case ExportFormat::markdown: return QStringLiteral("Markdown");
-    case ExportFormat::svg: return QStringLiteral("SVG");
-    case ExportFormat::css: return QStringLiteral("CSS");
-    case ExportFormat::scss: return QStringLiteral("SCSS");
-    case ExportFormat::sass: return QStringLiteral("Sass");
-    case ExportFormat::less: return QStringLiteral("Less");
-    case ExportFormat::ase: return QStringLiteral("Adobe Swatch Exchange");
-    case ExportFormat::clr: return QCoreApplication::translate("ExportFormat", "Apple Colour List");
-    case ExportFormat::gpl: return QStringLiteral("GIMP Palette");
-    case ExportFormat::png: return QStringLiteral("PNG Image");
+    case ExportFormat::json:
+        return QStringLiteral("JSON");
+    case ExportFormat::xml:
+        return QStringLiteral("XML");
+    case ExportFormat::html:
+        return QStringLiteral("HTML");
+    case ExportFormat::markdown:
+        return QStringLiteral("Markdown");
+    case ExportFormat::svg:
+        return QStringLiteral("SVG");
+    case ExportFormat::css:
+        return QStringLiteral("CSS");
+    case ExportFormat::scss:
+        return QStringLiteral("SCSS");
+    case ExportFormat::sass:
+        return QStringLiteral("Sass");
+    case ExportFormat::less:
+        return QStringLiteral("Less");
+    case ExportFormat::ase:
+        return QStringLiteral("Adobe Swatch Exchange");
+    case ExportFormat::clr:
+        return QCoreApplication::translate("ExportFormat", "Apple Colour List");
+    case ExportFormat::gpl:
+        return QStringLiteral("GIMP Palette");
+    case ExportFormat::png:
+        return QStringLiteral("PNG Image");
     }
     return {};
 }

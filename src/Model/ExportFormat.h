@@ -12,8 +12,7 @@
 // The declaration order is the order of the export menu.
 enum class ExportFormat { json, xml, html, markdown, svg, css, scss, sass, less, ase, clr, gpl, png };
 
-template<>
-struct EnumCases<ExportFormat> {
+template <> struct EnumCases<ExportFormat> {
     static constexpr std::array<std::pair<ExportFormat, std::string_view>, 13> cases{{
         {ExportFormat::json, "json"},
         {ExportFormat::xml, "xml"},
@@ -45,8 +44,7 @@ Group group(ExportFormat format);
 
 } // namespace ExportFormats
 
-template<>
-struct EnumCases<ExportFormats::Group> {
+template <> struct EnumCases<ExportFormats::Group> {
     static constexpr std::array<std::pair<ExportFormats::Group, std::string_view>, 3> cases{{
         {ExportFormats::Group::code, "code"},
         {ExportFormats::Group::palette, "palette"},

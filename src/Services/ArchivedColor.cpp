@@ -44,16 +44,15 @@ Mat3 multiply(const Mat3& x, const Mat3& y)
 
 std::optional<Mat3> invert(const Mat3& m)
 {
-    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6])
-                       + m[2] * (m[3] * m[7] - m[4] * m[6]);
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                       m[2] * (m[3] * m[7] - m[4] * m[6]);
     if (det == 0 || !std::isfinite(det))
         return std::nullopt;
     const double k = 1.0 / det;
-    return Mat3{(m[4] * m[8] - m[5] * m[7]) * k, (m[2] * m[7] - m[1] * m[8]) * k,
-                (m[1] * m[5] - m[2] * m[4]) * k, (m[5] * m[6] - m[3] * m[8]) * k,
-                (m[0] * m[8] - m[2] * m[6]) * k, (m[2] * m[3] - m[0] * m[5]) * k,
-                (m[3] * m[7] - m[4] * m[6]) * k, (m[1] * m[6] - m[0] * m[7]) * k,
-                (m[0] * m[4] - m[1] * m[3]) * k};
+    return Mat3{
+        (m[4] * m[8] - m[5] * m[7]) * k, (m[2] * m[7] - m[1] * m[8]) * k, (m[1] * m[5] - m[2] * m[4]) * k,
+        (m[5] * m[6] - m[3] * m[8]) * k, (m[0] * m[8] - m[2] * m[6]) * k, (m[2] * m[3] - m[0] * m[5]) * k,
+        (m[3] * m[7] - m[4] * m[6]) * k, (m[1] * m[6] - m[0] * m[7]) * k, (m[0] * m[4] - m[1] * m[3]) * k};
 }
 
 // The platform's calibrated RGB is its Generic RGB: gamma 1.8 with a linear
@@ -62,8 +61,8 @@ std::optional<Mat3> invert(const Mat3& m)
 // components that real archives carry side by side (residual below 3e-7),
 // rows scaled to keep white; the textbook primaries miss the platform's own
 // rounding by a few 1e-5, enough to turn some 8-bit values.
-constexpr Mat3 genericToSRGB{1.025241600, -0.026545144, 0.001303544,  //
-                             0.019400735, 0.948008897,  0.032590368,  //
+constexpr Mat3 genericToSRGB{1.025241600,  -0.026545144, 0.001303544, //
+                             0.019400735,  0.948008897,  0.032590368, //
                              -0.001762138, -0.001434479, 1.003196617};
 
 double genericDecode(double v)
@@ -101,8 +100,8 @@ std::vector<double> numbers(const QByteArray& text, std::size_t wanted)
             break;
         double value = 0;
         const auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc() || (next != end && *next != ' ' && *next != '\t' && *next != '\n'
-                                  && *next != '\r'))
+        if (ec != std::errc() ||
+            (next != end && *next != ' ' && *next != '\t' && *next != '\n' && *next != '\r'))
             return {};
         out.push_back(value);
         p = next;
@@ -203,8 +202,8 @@ std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray
     // The data colour space straight from the header: damaged profiles hold
     // values the library's enumeration has no case for.
     const auto* header = reinterpret_cast<const uchar*>(icc.constData()) + 16;
-    const quint32 signature = quint32(header[0]) << 24 | quint32(header[1]) << 16
-                              | quint32(header[2]) << 8 | header[3];
+    const quint32 signature =
+        quint32(header[0]) << 24 | quint32(header[1]) << 16 | quint32(header[2]) << 8 | header[3];
     const auto matrix = signature == cmsSigRgbData ? colorants(profile) : std::nullopt;
     const auto toSRGB = invert(sRGBColorants());
     if (matrix && toSRGB && cmsIsMatrixShaper(profile)) {
@@ -234,8 +233,7 @@ std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray
             if (same)
                 space->kind = Kind::sRGB;
         }
-    } else if (signature == cmsSigRgbData || signature == cmsSigGrayData
-               || signature == cmsSigCmykData) {
+    } else if (signature == cmsSigRgbData || signature == cmsSigGrayData || signature == cmsSigCmykData) {
         const bool gray = signature == cmsSigGrayData;
         space->cmyk = signature == cmsSigCmykData;
         space->channels = gray ? 1 : space->cmyk ? 4 : 3;
@@ -280,10 +278,7 @@ std::optional<Vec3> Reader::Space::toSRGB(const std::vector<double>& c) const
     return std::nullopt;
 }
 
-Reader::Reader(const KeyedArchive& archive)
-    : m_archive(archive)
-{
-}
+Reader::Reader(const KeyedArchive& archive) : m_archive(archive) {}
 
 Reader::~Reader() = default;
 
@@ -358,8 +353,8 @@ std::optional<TvColor> Reader::color(plist_t object, int depth)
             return std::nullopt;
         if (*kind == deviceRGB)
             return finished(TvColor(c[0], c[1], c[2], c[3]));
-        const Vec3 lin = transformed(genericToSRGB,
-                               {genericDecode(c[0]), genericDecode(c[1]), genericDecode(c[2])});
+        const Vec3 lin =
+            transformed(genericToSRGB, {genericDecode(c[0]), genericDecode(c[1]), genericDecode(c[2])});
         return finished(fromLinear(lin, c[3]));
     }
     case calibratedWhite:
@@ -391,10 +386,7 @@ std::optional<TvColor> Reader::color(plist_t object, int depth)
     }
 }
 
-Writer::Writer(KeyedArchiveWriter& archive)
-    : m_archive(archive)
-{
-}
+Writer::Writer(KeyedArchiveWriter& archive) : m_archive(archive) {}
 
 namespace {
 
@@ -405,10 +397,9 @@ QByteArray joined(std::initializer_list<double> values, int precision)
     for (double v : values) {
         if (!out.isEmpty())
             out.append(' ');
-        const auto result = precision > 0
-                                ? std::to_chars(buffer, buffer + sizeof buffer, v,
-                                                std::chars_format::general, precision)
-                                : std::to_chars(buffer, buffer + sizeof buffer, v);
+        const auto result = precision > 0 ? std::to_chars(buffer, buffer + sizeof buffer, v,
+                                                          std::chars_format::general, precision)
+                                          : std::to_chars(buffer, buffer + sizeof buffer, v);
         out.append(buffer, result.ptr - buffer);
     }
     return out;
@@ -441,8 +432,8 @@ std::uint64_t Writer::color(const TvColor& color)
 
     // The calibrated-RGB fallback, clipped as the platform writes it.
     static const Mat3 sRGBToGeneric = *invert(genericToSRGB);
-    const Vec3 lin = transformed(sRGBToGeneric,
-                           {TvColor::linearize(r), TvColor::linearize(g), TvColor::linearize(b)});
+    const Vec3 lin =
+        transformed(sRGBToGeneric, {TvColor::linearize(r), TvColor::linearize(g), TvColor::linearize(b)});
     auto fallback = [&](int i) { return std::clamp(genericEncode(lin[i]), 0.0, 1.0); };
     QByteArray rgb = a < 1 ? joined({fallback(0), fallback(1), fallback(2), a}, 10)
                            : joined({fallback(0), fallback(1), fallback(2)}, 10);

@@ -9,10 +9,7 @@
 
 #include <algorithm>
 
-ColorList::ColorList(QString name)
-    : m_name(std::move(name))
-{
-}
+ColorList::ColorList(QString name) : m_name(std::move(name)) {}
 
 QStringList ColorList::allKeys() const
 {

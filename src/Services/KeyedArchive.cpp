@@ -24,8 +24,7 @@ public:
     static constexpr int maxDepth = 32;
 
     explicit BinaryPlistShape(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.constData()))
-        , m_size(quint64(bytes.size()))
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(quint64(bytes.size()))
     {
     }
 
@@ -42,8 +41,8 @@ public:
         if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
             return false;
         const quint64 end = m_size - 32;
-        if (m_table < 8 || m_table > end || m_count == 0 || m_count > (end - m_table) / m_offsetSize
-            || top >= m_count)
+        if (m_table < 8 || m_table > end || m_count == 0 || m_count > (end - m_table) / m_offsetSize ||
+            top >= m_count)
             return false;
         m_state.assign(m_count, 0);
         m_expanded.assign(m_count, 0);
@@ -96,14 +95,21 @@ private:
         };
         quint64 n = 0;
         switch (type) {
-        case 0x0: return info == 0x0 || info == 0x8 || info == 0x9 || info == 0xf;
-        case 0x1: return info <= 4 && fits(quint64(1) << info);
-        case 0x2: return (info == 2 || info == 3) && fits(quint64(1) << info);
-        case 0x3: return info == 3 && fits(8);
+        case 0x0:
+            return info == 0x0 || info == 0x8 || info == 0x9 || info == 0xf;
+        case 0x1:
+            return info <= 4 && fits(quint64(1) << info);
+        case 0x2:
+            return (info == 2 || info == 3) && fits(quint64(1) << info);
+        case 0x3:
+            return info == 3 && fits(8);
         case 0x4:
-        case 0x5: return count(n) && fits(n);
-        case 0x6: return count(n) && n <= limit && fits(2 * n);
-        case 0x8: return fits(quint64(info) + 1);
+        case 0x5:
+            return count(n) && fits(n);
+        case 0x6:
+            return count(n) && n <= limit && fits(2 * n);
+        case 0x8:
+            return fits(quint64(info) + 1);
         case 0xa:
         case 0xc:
         case 0xd: {
@@ -121,7 +127,8 @@ private:
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -184,8 +191,8 @@ std::optional<KeyedArchive> KeyedArchive::read(const QByteArray& bytes)
 {
     // Only the binary form: the platform writes nothing else, and the XML
     // parser would be more surface for damaged files to reach.
-    if (!bytes.startsWith("bplist00") || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max()
-        || !BinaryPlistShape(bytes).acceptable())
+    if (!bytes.startsWith("bplist00") || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max() ||
+        !BinaryPlistShape(bytes).acceptable())
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
@@ -197,8 +204,7 @@ std::optional<KeyedArchive> KeyedArchive::read(const QByteArray& bytes)
     return archive;
 }
 
-KeyedArchive::KeyedArchive(plist_t root)
-    : m_root(root)
+KeyedArchive::KeyedArchive(plist_t root) : m_root(root)
 {
     if (!isType(root, PLIST_DICT))
         return;
@@ -209,10 +215,8 @@ KeyedArchive::KeyedArchive(plist_t root)
 }
 
 KeyedArchive::KeyedArchive(KeyedArchive&& other) noexcept
-    : m_root(std::exchange(other.m_root, nullptr))
-    , m_top(std::exchange(other.m_top, nullptr))
-    , m_objects(std::exchange(other.m_objects, nullptr))
-    , m_count(std::exchange(other.m_count, 0))
+    : m_root(std::exchange(other.m_root, nullptr)), m_top(std::exchange(other.m_top, nullptr)),
+      m_objects(std::exchange(other.m_objects, nullptr)), m_count(std::exchange(other.m_count, 0))
 {
 }
 

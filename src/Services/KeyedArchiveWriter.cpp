@@ -1,9 +1,7 @@
 #include "Services/KeyedArchiveWriter.h"
 
 KeyedArchiveWriter::KeyedArchiveWriter()
-    : m_root(plist_new_dict())
-    , m_top(plist_new_dict())
-    , m_objects(plist_new_array())
+    : m_root(plist_new_dict()), m_top(plist_new_dict()), m_objects(plist_new_array())
 {
     // The root owns the two containers; the writer keeps pointers into it.
     plist_dict_set_item(m_root, "$archiver", plist_new_string("NSKeyedArchiver"));

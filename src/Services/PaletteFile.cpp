@@ -22,8 +22,7 @@ namespace {
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.constData()))
-        , m_size(bytes.size())
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
     {
     }
 
@@ -108,8 +107,8 @@ TvColor fromLab(double L, double a, double b)
 // Ink 0...1 in the chosen CMYK profile, to sRGB.
 std::optional<TvColor> fromCMYK(double c, double m, double y, double k)
 {
-    const auto rgb = ColorProfiles::shared().cmykSpace().sRGBFromCMYK(clamp01(c), clamp01(m),
-                                                                      clamp01(y), clamp01(k));
+    const auto rgb =
+        ColorProfiles::shared().cmykSpace().sRGBFromCMYK(clamp01(c), clamp01(m), clamp01(y), clamp01(k));
     if (!rgb || !std::isfinite((*rgb)[0]) || !std::isfinite((*rgb)[1]) || !std::isfinite((*rgb)[2]))
         return std::nullopt;
     return TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], 1);
@@ -156,12 +155,18 @@ TvColor fromHSB(double h, double s, double v)
     const double f = h * 6 - sector;
     const double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
     switch (int(sector) % 6) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+        return {v, t, p, 1};
+    case 1:
+        return {q, v, p, 1};
+    case 2:
+        return {p, v, t, 1};
+    case 3:
+        return {p, q, v, 1};
+    case 4:
+        return {t, p, v, 1};
+    default:
+        return {v, p, q, 1};
     }
 }
 
@@ -196,7 +201,13 @@ bool isBlank(QChar c)
 bool isLineBreak(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0a: case 0x0b: case 0x0c: case 0x0d: case 0x85: case 0x2028: case 0x2029:
+    case 0x0a:
+    case 0x0b:
+    case 0x0c:
+    case 0x0d:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
         return true;
     default:
         return false;
@@ -430,10 +441,10 @@ std::optional<Swatches> readNamed(const QString& path)
     const QString extension = QFileInfo(path).suffix().toLower();
     using Read = std::optional<Swatches> (*)(const QByteArray&);
     const Read reader = extension == u"ase"   ? ase
-                    : extension == u"aco" ? aco
-                    : extension == u"gpl" ? gpl
-                    : extension == u"clr" ? clr
-                                          : nullptr;
+                        : extension == u"aco" ? aco
+                        : extension == u"gpl" ? gpl
+                        : extension == u"clr" ? clr
+                                              : nullptr;
     if (!reader)
         return stylesheet(extension, path);
     const auto bytes = fileBytes(path);

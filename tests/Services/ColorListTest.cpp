@@ -60,8 +60,8 @@ TEST(ColorListTest, RealListsReadAsThePlatformReadThem)
     ASSERT_EQ(lists.size(), 31);
     for (const Expected& expected : lists) {
         SCOPED_TRACE(expected.list.toStdString());
-        const auto list = ColorList::open(TestSupport::dataPath("clr/" + expected.list + ".clr"),
-                                          expected.list);
+        const auto list =
+            ColorList::open(TestSupport::dataPath("clr/" + expected.list + ".clr"), expected.list);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->name(), expected.list);
         ASSERT_EQ(list->entries().size(), expected.entries.size());
