@@ -10,7 +10,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -84,34 +83,41 @@ TvColor fromLinear(const Vec3& lin, double alpha)
     return {TvColor::encode(lin[0]), TvColor::encode(lin[1]), TvColor::encode(lin[2]), alpha};
 }
 
-// Up to `wanted` numbers separated by white space, as the platform writes
-// component strings ("0.5 0.25 1", sometimes ending in NUL).
-std::vector<double> numbers(const QByteArray& text, std::size_t wanted)
+// The numbers of a component string and its alpha (1 when not written).
+struct Components {
+    std::array<double, 4> c{};
+    double alpha = 1;
+};
+
+// `channels` numbers and an optional alpha, separated by white space, as the
+// platform writes component strings ("0.5 0.25 1", sometimes ending in NUL).
+// Nothing for fewer numbers, text that is no number, or a value that is not
+// finite.
+std::optional<Components> components(const QByteArray& text, int channels)
 {
-    std::vector<double> out;
+    Components out;
     const char* p = text.constData();
     const char* end = p + text.size();
     if (const char* nul = std::find(p, end, '\0'); nul != end)
         end = nul;
-    while (out.size() < wanted) {
-        while (p != end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+    auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    int count = 0;
+    while (count <= channels) {
+        while (p != end && blank(*p))
             ++p;
         if (p == end)
             break;
         double value = 0;
         const auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc() ||
-            (next != end && *next != ' ' && *next != '\t' && *next != '\n' && *next != '\r'))
-            return {};
-        out.push_back(value);
+        if (ec != std::errc() || (next != end && !blank(*next)) || !std::isfinite(value))
+            return std::nullopt;
+        (count < channels ? out.c[std::size_t(count)] : out.alpha) = value;
+        ++count;
         p = next;
     }
+    if (count < channels)
+        return std::nullopt;
     return out;
-}
-
-bool allFinite(const std::vector<double>& values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 std::optional<TvColor> finished(const TvColor& c)
@@ -188,7 +194,7 @@ struct Reader::Space {
     }
 
     static std::shared_ptr<const Space> fromProfile(const QByteArray& icc);
-    std::optional<Vec3> toSRGB(const std::vector<double>& c) const;
+    std::optional<Vec3> toSRGB(const Components& values) const;
 };
 
 std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray& icc)
@@ -249,8 +255,9 @@ std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray
     return space;
 }
 
-std::optional<Vec3> Reader::Space::toSRGB(const std::vector<double>& c) const
+std::optional<Vec3> Reader::Space::toSRGB(const Components& values) const
 {
+    const auto& c = values.c;
     switch (kind) {
     case Kind::unusable:
         return std::nullopt;
@@ -315,14 +322,13 @@ std::optional<TvColor> Reader::fromCustomSpace(plist_t object)
     const Space& s = space(spaceObject);
     if (s.kind == Space::Kind::unusable)
         return std::nullopt;
-    const std::vector<double> c = numbers(*text, std::size_t(s.channels) + 1);
-    if (c.size() < std::size_t(s.channels) || !allFinite(c))
+    const auto values = components(*text, s.channels);
+    if (!values)
         return std::nullopt;
-    const auto rgb = s.toSRGB(c);
+    const auto rgb = s.toSRGB(*values);
     if (!rgb)
         return std::nullopt;
-    const double alpha = c.size() > std::size_t(s.channels) ? c.back() : 1.0;
-    return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], alpha));
+    return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], values->alpha));
 }
 
 std::optional<TvColor> Reader::color(plist_t object, int depth)
@@ -336,45 +342,42 @@ std::optional<TvColor> Reader::color(plist_t object, int depth)
     const auto kind = KeyedArchive::integer(m_archive.member(object, "NSColorSpace"));
     if (!kind)
         return std::nullopt;
-    auto field = [&](const char* key, std::size_t count) {
+    auto field = [&](const char* key, int channels) -> std::optional<Components> {
         const auto text = KeyedArchive::data(m_archive.member(object, key));
-        std::vector<double> c = text ? numbers(*text, count + 1) : std::vector<double>();
-        if (c.size() < count || !allFinite(c))
-            c.clear();
-        else if (c.size() == count)
-            c.push_back(1.0); // no alpha written: opaque
-        return c;
+        return text ? components(*text, channels) : std::nullopt;
     };
     switch (*kind) {
     case calibratedRGB:
     case deviceRGB: {
-        const auto c = field("NSRGB", 3);
-        if (c.empty())
+        const auto values = field("NSRGB", 3);
+        if (!values)
             return std::nullopt;
+        const auto& c = values->c;
         if (*kind == deviceRGB)
-            return finished(TvColor(c[0], c[1], c[2], c[3]));
+            return finished(TvColor(c[0], c[1], c[2], values->alpha));
         const Vec3 lin =
             transformed(genericToSRGB, {genericDecode(c[0]), genericDecode(c[1]), genericDecode(c[2])});
-        return finished(fromLinear(lin, c[3]));
+        return finished(fromLinear(lin, values->alpha));
     }
     case calibratedWhite:
     case deviceWhite: {
-        const auto c = field("NSWhite", 1);
-        if (c.empty())
+        const auto values = field("NSWhite", 1);
+        if (!values)
             return std::nullopt;
-        const double w = *kind == deviceWhite
-                             ? c[0]
-                             : TvColor::encode(std::copysign(std::pow(std::fabs(c[0]), 2.2), c[0]));
-        return finished(TvColor(w, w, w, c[1]));
+        const double v = values->c[0];
+        const double w =
+            *kind == deviceWhite ? v : TvColor::encode(std::copysign(std::pow(std::fabs(v), 2.2), v));
+        return finished(TvColor(w, w, w, values->alpha));
     }
     case deviceCMYK: {
-        const auto c = field("NSCMYK", 4);
-        if (c.empty())
+        const auto values = field("NSCMYK", 4);
+        if (!values)
             return std::nullopt;
+        const auto& c = values->c;
         const auto rgb = ColorSpace::deviceCMYK().sRGBFromCMYK(c[0], c[1], c[2], c[3]);
         if (!rgb)
             return std::nullopt;
-        return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], c[4]));
+        return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], values->alpha));
     }
     case named:
         // A catalogue colour carries the value it had when it was archived.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace PaletteExport {
@@ -132,10 +133,13 @@ bool isLineBreak(QChar c)
     }
 }
 
-QString withoutLineBreaks(QString text)
+QString withoutLineBreaks(const QString& text)
 {
-    std::replace_if(text.begin(), text.end(), isLineBreak, QChar(u' '));
-    return text;
+    if (std::none_of(text.cbegin(), text.cend(), isLineBreak))
+        return text; // shared, not copied
+    QString out = text;
+    std::replace_if(out.begin(), out.end(), isLineBreak, QChar(u' '));
+    return out;
 }
 
 QString joined(const QStringList& parts, QStringView separator)
@@ -269,7 +273,12 @@ void appendU32(QByteArray& out, std::uint32_t v)
 
 QByteArray ase(const QList<Entry>& entries)
 {
-    QByteArray out("ASEF");
+    qsizetype size = 12;
+    for (const Entry& e : entries)
+        size += 28 + 2 * std::min<qsizetype>(e.name.size(), 65534);
+    QByteArray out;
+    out.reserve(size);
+    out.append("ASEF", 4);
     appendU16(out, 1);
     appendU16(out, 0);
     appendU32(out, std::uint32_t(entries.size()));
@@ -299,19 +308,76 @@ QString gpl(const QList<Entry>& entries, const QString& name)
     // A line break would start a line of its own, which the reader could
     // take for a swatch.
     QString out = u"GIMP Palette\nName: "_s + withoutLineBreaks(name) + u"\nColumns: 0\n#\n"_s;
-    QStringList lines;
-    for (const Entry& e : entries) {
-        const TvColor::RGB255 rgb = e.color.rgb255();
-        lines.append(QString::number(rgb.r).rightJustified(3, u' ') + u' ' +
-                     QString::number(rgb.g).rightJustified(3, u' ') + u' ' +
-                     QString::number(rgb.b).rightJustified(3, u' ') + u'\t' + withoutLineBreaks(e.name));
+    qsizetype size = out.size() + 1;
+    for (const Entry& e : entries)
+        size += 13 + e.name.size();
+    out.reserve(size);
+    auto channel = [&out](int v) { // 0...255, right-aligned in three
+        char16_t digits[3] = {u' ', u' ', u' '};
+        for (int i = 2; i >= 0; --i) {
+            digits[i] = char16_t(u'0' + v % 10);
+            v /= 10;
+            if (v == 0)
+                break;
+        }
+        out.append(QStringView(digits, 3));
+    };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const TvColor::RGB255 rgb = entries[i].color.rgb255();
+        if (i > 0)
+            out.append(u'\n');
+        channel(rgb.r);
+        out.append(u' ');
+        channel(rgb.g);
+        out.append(u' ');
+        channel(rgb.b);
+        out.append(u'\t').append(withoutLineBreaks(entries[i].name));
     }
-    return out + joined(lines, u"\n"_s) + u'\n';
+    return out.append(u'\n');
 }
 
 QColor opaqueWhite(double level)
 {
     return QColor::fromRgbF(float(level), float(level), float(level));
+}
+
+// The same picture with a colour table, when it has at most 256 colours (a
+// palette of flat squares nearly always has): a quarter of the pixel data
+// for the encoder, which dominates the time, and the same pixels decoded.
+std::optional<QImage> withColourTable(const QImage& image)
+{
+    QImage out(image.size(), QImage::Format_Indexed8);
+    if (out.isNull())
+        return std::nullopt;
+    QHash<QRgb, uchar> index;
+    QList<QRgb> table;
+    const qsizetype rowBytes = qsizetype(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        if (y > 0 && std::memcmp(in, image.constScanLine(y - 1), size_t(rowBytes)) == 0) {
+            std::memcpy(line, out.constScanLine(y - 1), size_t(image.width())); // rows repeat
+            continue;
+        }
+        QRgb last = 0;
+        uchar lastIndex = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            if (x == 0 || in[x] != last) { // squares are runs of one colour
+                last = in[x];
+                auto found = index.constFind(last);
+                if (found == index.constEnd()) {
+                    if (table.size() == 256)
+                        return std::nullopt;
+                    found = index.insert(last, uchar(table.size()));
+                    table.append(qUnpremultiply(last));
+                }
+                lastIndex = *found;
+            }
+            line[x] = lastIndex;
+        }
+    }
+    out.setColorTable(table);
+    return out;
 }
 
 std::optional<QByteArray> png(const QList<Entry>& entries)
@@ -348,7 +414,8 @@ std::optional<QByteArray> png(const QList<Entry>& entries)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
+    const auto indexed = withColourTable(image);
+    if (!writer.write(indexed ? *indexed : image))
         return std::nullopt;
     return bytes;
 }
@@ -360,6 +427,7 @@ QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QSt
     QList<Entry> out;
     out.reserve(colors.size());
     QHash<QString, int> uses;
+    uses.reserve(colors.size());
     for (qsizetype i = 0; i < colors.size(); ++i) {
         const QString base = i < names.size() && names[i] ? *names[i] : ColorNames::shared().name(colors[i]);
         const int count = ++uses[base];

@@ -288,25 +288,36 @@ std::optional<QString> kept(const std::optional<QString>& name)
 {
     if (!name)
         return std::nullopt;
-    QString text;
-    text.reserve(name->size());
     const QChar* c = name->constData();
     const qsizetype n = name->size();
+    auto isControlOrFormat = [](char32_t scalar) {
+        if (scalar < 0x80)
+            return scalar < 0x20 || scalar == 0x7f;
+        const auto category = QChar::category(scalar);
+        return category == QChar::Other_Control || category == QChar::Other_Format;
+    };
+    // Most names have nothing to replace: then the text is only trimmed,
+    // which shares the original's storage when there is nothing to trim.
+    QString text;
+    bool replaced = false;
     for (qsizetype i = 0; i < n; ++i) {
         const bool pair = c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate();
         const char32_t scalar = pair ? QChar::surrogateToUcs4(c[i], c[i + 1]) : c[i].unicode();
-        const auto category = QChar::category(scalar);
-        if (category == QChar::Other_Control || category == QChar::Other_Format) {
-            text.append(u' ');
-        } else {
-            text.append(c[i]);
-            if (pair)
-                text.append(c[i + 1]);
+        if (!replaced && isControlOrFormat(scalar)) {
+            replaced = true;
+            text.reserve(n);
+            text.append(c, i);
+        }
+        if (replaced) {
+            if (isControlOrFormat(scalar))
+                text.append(u' ');
+            else
+                text.append(c + i, pair ? 2 : 1);
         }
         if (pair)
             ++i;
     }
-    text = std::move(text).trimmed();
+    text = replaced ? std::move(text).trimmed() : name->trimmed();
     if (text.isEmpty() || text.compare(u"Untitled", Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return text;
@@ -326,6 +337,8 @@ std::optional<Swatches> ase(const QByteArray& bytes)
     const quint32 blocks = std::min<quint32>(*count, 100000);
 
     Swatches swatches;
+    // A capacity hint: the count may lie, the bytes cannot.
+    swatches.reserve(std::min<qsizetype>(blocks, bytes.size() / 22));
     for (quint32 i = 0; i < blocks; ++i) {
         const auto type = reader.u16();
         const auto length = reader.u32();
@@ -364,6 +377,7 @@ std::optional<Swatches> aco(const QByteArray& bytes)
         return std::nullopt;
 
     Swatches swatches;
+    swatches.reserve(std::min<qsizetype>(*count, bytes.size() / 10));
     for (quint16 i = 0; i < *count; ++i) {
         const auto space = reader.u16();
         const auto w = reader.u16();
@@ -398,6 +412,7 @@ std::optional<Swatches> gpl(const QByteArray& bytes)
         rest = rest.sliced(1);
 
     Swatches swatches;
+    swatches.reserve(std::count_if(rest.begin(), rest.end(), isLineBreak) + 1);
     bool first = true;
     while (!rest.isEmpty()) {
         const qsizetype end = std::find_if(rest.begin(), rest.end(), isLineBreak) - rest.begin();

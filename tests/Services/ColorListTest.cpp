@@ -1,5 +1,6 @@
 #include "Services/ColorList.h"
 #include "Services/KeyedArchive.h"
+#include "Services/KeyedArchiveWriter.h"
 
 #include "Printers.h"
 #include "TestSupport.h"
@@ -192,4 +193,77 @@ TEST(ColorListTest, HostilePropertyListsAreRefused)
     EXPECT_FALSE(ColorList::fromData(chainedArrays(200000, 1)));
     EXPECT_FALSE(ColorList::fromData(chainedArrays(40, 4)));
     EXPECT_FALSE(KeyedArchive::read(chainedArrays(3, 1))); // well formed, but no archive
+}
+
+namespace {
+
+// A list whose colours are the given NSColor records, as older platform
+// versions wrote them (by "NSColorSpace" number, without components).
+QByteArray listOf(const QList<QPair<QString, QList<QPair<QByteArray, QByteArray>>>>& colors)
+{
+    KeyedArchiveWriter archive;
+    const QStringList arrayClass{"NSMutableArray", "NSArray", "NSObject"};
+    plist_t keyRefs = plist_new_array();
+    plist_t colorRefs = plist_new_array();
+    for (const auto& [key, fields] : colors) {
+        plist_array_append_item(keyRefs, KeyedArchiveWriter::uid(archive.addString(key)));
+        plist_t record = plist_new_dict();
+        for (const auto& [field, value] : fields) {
+            if (field == "NSColorSpace")
+                plist_dict_set_item(record, field.constData(), plist_new_uint(value.toULongLong()));
+            else
+                plist_dict_set_item(record, field.constData(),
+                                    plist_new_data(value.constData(), value.size()));
+        }
+        plist_dict_set_item(record, "$class",
+                            KeyedArchiveWriter::uid(archive.classRecord({"NSColor", "NSObject"})));
+        plist_array_append_item(colorRefs, KeyedArchiveWriter::uid(archive.add(record)));
+    }
+    plist_t keys = plist_new_dict();
+    plist_dict_set_item(keys, "NS.objects", keyRefs);
+    plist_dict_set_item(keys, "$class", KeyedArchiveWriter::uid(archive.classRecord(arrayClass)));
+    plist_t list = plist_new_dict();
+    plist_dict_set_item(list, "NS.objects", colorRefs);
+    plist_dict_set_item(list, "$class", KeyedArchiveWriter::uid(archive.classRecord(arrayClass)));
+    archive.setTop("NSKeys", archive.add(keys));
+    archive.setTop("NSColors", archive.add(list));
+    return archive.binary();
+}
+
+} // namespace
+
+// The older archive forms, by colour-space number.
+TEST(ColorListTest, OlderColourForms)
+{
+    const QByteArray NUL("\0", 1);
+    const auto list = ColorList::fromData(listOf({
+        {"device RGB", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1" + NUL}}},
+        {"device RGB alpha", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1 0.5"}}},
+        {"calibrated white", {{"NSColorSpace", "3"}, {"NSWhite", "0.5"}}},
+        {"device white", {{"NSColorSpace", "4"}, {"NSWhite", "0.5 0.25"}}},
+        {"device CMYK", {{"NSColorSpace", "5"}, {"NSCMYK", "0 1 1 0 1"}}},
+        {"calibrated RGB white", {{"NSColorSpace", "1"}, {"NSRGB", "1 1 1"}}},
+        {"alpha over 1", {{"NSColorSpace", "2"}, {"NSRGB", "1.2 0 0 1.4"}}},
+        {"not a number", {{"NSColorSpace", "2"}, {"NSRGB", "nan 0 0"}}},
+        {"infinite", {{"NSColorSpace", "4"}, {"NSWhite", "inf"}}},
+        {"too few", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.5"}}},
+        {"not numbers", {{"NSColorSpace", "2"}, {"NSRGB", "red green blue"}}},
+        {"pattern", {{"NSColorSpace", "7"}}},
+        {"components without a space",
+         {{"NSColorSpace", "2"}, {"NSComponents", "1 0 0 1"}, {"NSRGB", "0 1 0"}}},
+    }));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->allKeys(), QStringList({"device RGB", "device RGB alpha", "calibrated white",
+                                            "device white", "device CMYK", "calibrated RGB white",
+                                            "alpha over 1", "components without a space"}));
+    EXPECT_EQ(list->color("device RGB"), TvColor(0.5, 0.25, 1, 1));
+    EXPECT_EQ(list->color("device RGB alpha"), TvColor(0.5, 0.25, 1, 0.5));
+    // Gamma 2.2 grey: 0.5 is a little lighter in sRGB.
+    EXPECT_NEAR(list->color("calibrated white")->r, 0.50387, 1e-4);
+    EXPECT_EQ(list->color("device white"), TvColor(0.5, 0.5, 0.5, 0.25));
+    EXPECT_EQ(list->color("device CMYK")->hex(), QString("#FF0000"));
+    EXPECT_NEAR(list->color("calibrated RGB white")->g, 1.0, 1e-6);
+    EXPECT_EQ(list->color("alpha over 1"), TvColor(1.2, 0, 0, 1));
+    // Components without a usable colour space fall back to the older field.
+    EXPECT_EQ(list->color("components without a space"), TvColor(0, 1, 0, 1));
 }
