@@ -142,11 +142,6 @@ QString withoutLineBreaks(const QString& text)
     return out;
 }
 
-QString joined(const QStringList& parts, QStringView separator)
-{
-    return parts.join(separator);
-}
-
 // --- Code and data -------------------------------------------------------------
 
 QString json(const QList<Entry>& entries, const QString& name, const FormatOptions& options)
@@ -167,7 +162,7 @@ QString json(const QList<Entry>& entries, const QString& name, const FormatOptio
             u"],\n        "_s + u"\"alpha\": "_s + alphaText(e.color) + u"\n      }"_s);
     }
     return u"{\n  \"name\": \""_s + jsonEscaped(name) + u"\",\n  \"colors\": [\n    "_s +
-           joined(items, u",\n    "_s) + u"\n  ]\n}"_s;
+           items.join(u",\n    "_s) + u"\n  ]\n}"_s;
 }
 
 QString xml(const QList<Entry>& entries, const QString& name, const FormatOptions& options)
@@ -181,7 +176,7 @@ QString xml(const QList<Entry>& entries, const QString& name, const FormatOption
                      alphaText(e.color) + u"\"/>"_s);
     }
     return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<palette name=\""_s + xmlEscaped(name, true) +
-           u"\">\n"_s + joined(lines, u"\n"_s) + u"\n</palette>"_s;
+           u"\">\n"_s + lines.join(u"\n"_s) + u"\n</palette>"_s;
 }
 
 QString markdown(const QList<Entry>& entries, const QString& name, const FormatOptions& options)
@@ -197,7 +192,7 @@ QString markdown(const QList<Entry>& entries, const QString& name, const FormatO
                     NumberText::fixed(cmyk.y * 100, 0) + u' ' + NumberText::fixed(cmyk.k * 100, 0) + u" |"_s);
     }
     return u"# "_s + name + u"\n\n| Name | Hex | RGB | CMYK |\n| --- | --- | --- | --- |\n"_s +
-           joined(rows, u"\n"_s);
+           rows.join(u"\n"_s);
 }
 
 QString html(const QList<Entry>& entries, const QString& name, const FormatOptions& options)
@@ -220,8 +215,7 @@ QString html(const QList<Entry>& entries, const QString& name, const FormatOptio
            u"  figcaption { font-size: .8rem; line-height: 1.4; }\n"
            u"  code { font-size: .75rem; opacity: .85; }\n"
            u"</style></head>\n<body><h1>"_s +
-           title + u"</h1><div class=\"palette\">\n"_s + joined(figures, u"\n"_s) +
-           u"\n</div></body></html>"_s;
+           title + u"</h1><div class=\"palette\">\n"_s + figures.join(u"\n"_s) + u"\n</div></body></html>"_s;
 }
 
 QString svg(const QList<Entry>& entries, const FormatOptions& options)
@@ -236,8 +230,7 @@ QString svg(const QList<Entry>& entries, const FormatOptions& options)
                      xmlEscaped(e.name, false) + u" #"_s + hexValue(e.color, options) + u"</title></rect>"_s);
     }
     return u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""_s + width +
-           u"\" height=\"80\" viewBox=\"0 0 "_s + width + u" 80\">\n"_s + joined(rects, u"\n"_s) +
-           u"\n</svg>"_s;
+           u"\" height=\"80\" viewBox=\"0 0 "_s + width + u" 80\">\n"_s + rects.join(u"\n"_s) + u"\n</svg>"_s;
 }
 
 enum class Sheet { css, scss, sass, less };
@@ -252,11 +245,13 @@ QString stylesheet(Sheet sheet, const QList<Entry>& entries, const QString& name
         lines.append(prefix + ColorFormats::cssSlug(e.name, sheet == Sheet::css) + u": #"_s +
                      hexValue(e.color, options) + ending);
     }
+    // The palette name must not end its comment early: "*/" in CSS, a line
+    // break after "//".
     if (sheet == Sheet::css) {
         const QString comment = QString(name).replace(u"*/"_s, u"* /"_s);
-        return u"/* "_s + comment + u" */\n:root {\n"_s + joined(lines, u"\n"_s) + u"\n}\n"_s;
+        return u"/* "_s + comment + u" */\n:root {\n"_s + lines.join(u"\n"_s) + u"\n}\n"_s;
     }
-    return u"// "_s + withoutLineBreaks(name) + u'\n' + joined(lines, u"\n"_s) + u'\n';
+    return u"// "_s + withoutLineBreaks(name) + u'\n' + lines.join(u"\n"_s) + u'\n';
 }
 
 // --- Palettes and images ---------------------------------------------------------
