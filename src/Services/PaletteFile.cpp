@@ -1,0 +1,471 @@
+#include "Services/PaletteFile.h"
+
+#include "Services/ColorList.h"
+#include "Services/ColorProfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace PaletteFile {
+
+namespace {
+
+// A big-endian cursor over the bytes of a binary palette. Every read checks
+// the bytes left, so no length in the file can move it past the end.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
+    {
+    }
+
+    [[nodiscard]] qint64 position() const { return m_position; }
+    [[nodiscard]] qint64 size() const { return m_size; }
+    [[nodiscard]] qint64 remaining() const { return m_size - m_position; }
+    void seek(qint64 position) { m_position = std::clamp<qint64>(position, 0, m_size); }
+    [[nodiscard]] const uchar* here() const { return m_data + m_position; }
+
+    std::optional<quint16> u16()
+    {
+        if (remaining() < 2)
+            return std::nullopt;
+        const quint16 v = quint16(m_data[m_position] << 8 | m_data[m_position + 1]);
+        m_position += 2;
+        return v;
+    }
+
+    std::optional<quint32> u32()
+    {
+        if (remaining() < 4)
+            return std::nullopt;
+        const uchar* p = m_data + m_position;
+        const quint32 v = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+        m_position += 4;
+        return v;
+    }
+
+    // `count` big-endian UTF-16 units; one trailing NUL dropped; ill-formed
+    // sequences become U+FFFD.
+    std::optional<QString> utf16(qint64 count)
+    {
+        if (count <= 0 || remaining() / 2 < count)
+            return std::nullopt;
+        const uchar* p = m_data + m_position;
+        m_position += 2 * count;
+        if (p[2 * count - 2] == 0 && p[2 * count - 1] == 0)
+            --count;
+        QString text(count, Qt::Uninitialized);
+        QChar* out = text.data();
+        for (qint64 i = 0; i < count; ++i)
+            out[i] = QChar(char16_t(p[2 * i] << 8 | p[2 * i + 1]));
+        for (qint64 i = 0; i < count; ++i) {
+            if (out[i].isHighSurrogate() && i + 1 < count && out[i + 1].isLowSurrogate())
+                ++i;
+            else if (out[i].isSurrogate())
+                out[i] = QChar::ReplacementCharacter;
+        }
+        return text;
+    }
+
+private:
+    const uchar* m_data;
+    qint64 m_size;
+    qint64 m_position = 0;
+};
+
+double clamp01(double v)
+{
+    return v >= 0 ? std::min(v, 1.0) : 0.0; // NaN gives 0
+}
+
+// CIE L*a*b* (D50) to gamma-encoded sRGB, clamped.
+TvColor fromLab(double L, double a, double b)
+{
+    const double fy = (L + 16) / 116;
+    const double fx = fy + a / 500;
+    const double fz = fy - b / 200;
+    auto inverse = [](double f) {
+        const double f3 = f * f * f;
+        return f3 > 216.0 / 24389.0 ? f3 : (116 * f - 16) * 27 / 24389;
+    };
+    const double X = 0.96422 * inverse(fx);
+    const double Y = inverse(fy);
+    const double Z = 0.82521 * inverse(fz);
+    const double r = 3.1338561 * X - 1.6168667 * Y - 0.4906146 * Z;
+    const double g = -0.9787684 * X + 1.9161415 * Y + 0.033454 * Z;
+    const double bl = 0.0719453 * X - 0.2289914 * Y + 1.4052427 * Z;
+    return {clamp01(TvColor::encode(r)), clamp01(TvColor::encode(g)), clamp01(TvColor::encode(bl)), 1};
+}
+
+// Ink 0...1 in the chosen CMYK profile, to sRGB.
+std::optional<TvColor> fromCMYK(double c, double m, double y, double k)
+{
+    const auto rgb =
+        ColorProfiles::shared().cmykSpace().sRGBFromCMYK(clamp01(c), clamp01(m), clamp01(y), clamp01(k));
+    if (!rgb || !std::isfinite((*rgb)[0]) || !std::isfinite((*rgb)[1]) || !std::isfinite((*rgb)[2]))
+        return std::nullopt;
+    return TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], 1);
+}
+
+// The colour values of one ASE colour entry. A value that is not a finite
+// number makes the entry unreadable: it would otherwise reach the palette.
+std::optional<TvColor> value(QLatin1StringView model, Reader& reader)
+{
+    auto floats = [&](int count) -> std::optional<std::array<double, 4>> {
+        std::array<double, 4> out{};
+        for (int i = 0; i < count; ++i) {
+            const auto bits = reader.u32();
+            if (!bits)
+                return std::nullopt;
+            out[i] = double(std::bit_cast<float>(*bits));
+            if (!std::isfinite(out[i]))
+                return std::nullopt;
+        }
+        return out;
+    };
+    if (model == QLatin1StringView("RGB ")) {
+        const auto v = floats(3);
+        return v ? std::optional(TvColor((*v)[0], (*v)[1], (*v)[2], 1)) : std::nullopt;
+    }
+    if (model == QLatin1StringView("CMYK")) {
+        const auto v = floats(4);
+        return v ? fromCMYK((*v)[0], (*v)[1], (*v)[2], (*v)[3]) : std::nullopt;
+    }
+    if (model == QLatin1StringView("LAB ")) {
+        const auto v = floats(3);
+        return v ? std::optional(fromLab(100 * (*v)[0], (*v)[1], (*v)[2])) : std::nullopt;
+    }
+    if (model == QLatin1StringView("Gray")) {
+        const auto v = floats(1);
+        return v ? std::optional(TvColor((*v)[0], (*v)[0], (*v)[0], 1)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+TvColor fromHSB(double h, double s, double v)
+{
+    const double sector = std::floor(h * 6);
+    const double f = h * 6 - sector;
+    const double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
+    switch (int(sector) % 6) {
+    case 0:
+        return {v, t, p, 1};
+    case 1:
+        return {q, v, p, 1};
+    case 2:
+        return {p, v, t, 1};
+    case 3:
+        return {p, q, v, 1};
+    case 4:
+        return {t, p, v, 1};
+    default:
+        return {v, p, q, 1};
+    }
+}
+
+std::optional<TvColor> acoColor(quint16 space, quint16 w, quint16 x, quint16 y, quint16 z)
+{
+    switch (space) {
+    case 0:
+        return TvColor(w / 65535.0, x / 65535.0, y / 65535.0, 1);
+    case 1: {
+        const double h = w / 65535.0;
+        return fromHSB(h - std::floor(h), x / 65535.0, y / 65535.0);
+    }
+    case 2: // 0 is full ink
+        return fromCMYK(1 - w / 65535.0, 1 - x / 65535.0, 1 - y / 65535.0, 1 - z / 65535.0);
+    case 7:
+        return fromLab(qint16(w) / 100.0, qint16(x) / 100.0, qint16(y) / 100.0);
+    case 8: {
+        const double g = w / 10000.0;
+        return TvColor(g, g, g, 1);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The platform's white space without newlines: tab and the space separators.
+bool isBlank(QChar c)
+{
+    return c == u'\t' || c == u' ' || (c.unicode() > 0x7f && c.category() == QChar::Separator_Space);
+}
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0a:
+    case 0x0b:
+    case 0x0c:
+    case 0x0d:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringView trimmedBlanks(QStringView line)
+{
+    qsizetype begin = 0, end = line.size();
+    while (begin < end && isBlank(line[begin]))
+        ++begin;
+    while (end > begin && isBlank(line[end - 1]))
+        --end;
+    return line.sliced(begin, end - begin);
+}
+
+// "R G B name": three decimal integers up to 255, then white space or the end.
+std::optional<Swatch> gplSwatch(QStringView line)
+{
+    qsizetype pos = 0;
+    std::array<quint64, 3> values{};
+    for (quint64& value : values) {
+        while (pos < line.size() && isBlank(line[pos]))
+            ++pos;
+        const qsizetype start = pos;
+        bool overflow = false;
+        for (; pos < line.size() && line[pos] >= u'0' && line[pos] <= u'9'; ++pos) {
+            const unsigned digit = line[pos].unicode() - u'0';
+            if (value > (quint64(std::numeric_limits<qint64>::max()) - digit) / 10)
+                overflow = true;
+            else
+                value = value * 10 + digit;
+        }
+        if (pos == start || overflow)
+            return std::nullopt;
+    }
+    if (pos < line.size() && !isBlank(line[pos]))
+        return std::nullopt;
+    if (values[0] > 255 || values[1] > 255 || values[2] > 255)
+        return std::nullopt;
+    return Swatch{TvColor(values[0] / 255.0, values[1] / 255.0, values[2] / 255.0, 1),
+                  kept(line.sliced(pos).toString())};
+}
+
+std::optional<QByteArray> fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // One byte past the limit, so that a file that never ends (a device) or
+    // grows is refused without reading it all.
+    QByteArray bytes = file.read(maxFileSize + 1);
+    if (bytes.size() > maxFileSize || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// Stylesheets are read by the stylesheet colour reader, wired here when it
+// joins: Stylesheet::extensions decides, the file is read as UTF-8 (nothing
+// when it cannot be read or decoded) and Stylesheet::read's list is returned
+// unchanged, an empty list included. Until then no extension is one.
+std::optional<Swatches> stylesheet(const QString& extension, const QString& path)
+{
+    Q_UNUSED(extension);
+    Q_UNUSED(path);
+    return std::nullopt;
+}
+
+} // namespace
+
+const QSet<QString>& readableExtensions()
+{
+    static const QSet<QString> extensions{"ase", "aco", "gpl", "clr"};
+    return extensions;
+}
+
+std::optional<QString> kept(const std::optional<QString>& name)
+{
+    if (!name)
+        return std::nullopt;
+    const QChar* c = name->constData();
+    const qsizetype n = name->size();
+    auto isControlOrFormat = [](char32_t scalar) {
+        if (scalar < 0x80)
+            return scalar < 0x20 || scalar == 0x7f;
+        const auto category = QChar::category(scalar);
+        return category == QChar::Other_Control || category == QChar::Other_Format;
+    };
+    // Most names have nothing to replace: then the text is only trimmed,
+    // which shares the original's storage when there is nothing to trim.
+    QString text;
+    bool replaced = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const bool pair = c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate();
+        const char32_t scalar = pair ? QChar::surrogateToUcs4(c[i], c[i + 1]) : c[i].unicode();
+        if (!replaced && isControlOrFormat(scalar)) {
+            replaced = true;
+            text.reserve(n);
+            text.append(c, i);
+        }
+        if (replaced) {
+            if (isControlOrFormat(scalar))
+                text.append(u' ');
+            else
+                text.append(c + i, pair ? 2 : 1);
+        }
+        if (pair)
+            ++i;
+    }
+    text = replaced ? std::move(text).trimmed() : name->trimmed();
+    if (text.isEmpty() || text.compare(u"Untitled", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<Swatches> ase(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("ASEF"))
+        return std::nullopt;
+    Reader reader(bytes);
+    reader.seek(4);
+    const auto major = reader.u16();
+    const auto minor = reader.u16();
+    const auto count = reader.u32();
+    if (!major || !minor || !count)
+        return std::nullopt;
+    const quint32 blocks = std::min<quint32>(*count, 100000);
+
+    Swatches swatches;
+    // A capacity hint: the count may lie, the bytes cannot.
+    swatches.reserve(std::min<qsizetype>(blocks, bytes.size() / 22));
+    for (quint32 i = 0; i < blocks; ++i) {
+        const auto type = reader.u16();
+        const auto length = reader.u32();
+        if (!type || !length)
+            break;
+        const qint64 end = reader.position() + qint64(*length);
+        if (*type != 0x0001) {
+            reader.seek(end);
+            continue;
+        }
+        const auto nameLength = reader.u16();
+        if (!nameLength)
+            break;
+        const auto name = reader.utf16(*nameLength);
+        if (reader.remaining() < 4)
+            break;
+        const char* model = reinterpret_cast<const char*>(reader.here());
+        if (std::any_of(model, model + 4, [](char ch) { return uchar(ch) > 0x7f; }))
+            break;
+        reader.seek(reader.position() + 4);
+        if (const auto color = value(QLatin1StringView(model, 4), reader))
+            swatches.append({*color, kept(name)});
+        reader.seek(end);
+    }
+    if (swatches.isEmpty())
+        return std::nullopt;
+    return swatches;
+}
+
+std::optional<Swatches> aco(const QByteArray& bytes)
+{
+    Reader reader(bytes);
+    const auto version = reader.u16();
+    const auto count = reader.u16();
+    if (!version || !count || (*version != 1 && *version != 2))
+        return std::nullopt;
+
+    Swatches swatches;
+    swatches.reserve(std::min<qsizetype>(*count, bytes.size() / 10));
+    for (quint16 i = 0; i < *count; ++i) {
+        const auto space = reader.u16();
+        const auto w = reader.u16();
+        const auto x = reader.u16();
+        const auto y = reader.u16();
+        const auto z = reader.u16();
+        if (!space || !w || !x || !y || !z)
+            break;
+        std::optional<QString> name;
+        if (*version == 2) {
+            const auto length = reader.u32();
+            if (!length)
+                break;
+            name = reader.utf16(*length);
+        }
+        if (const auto color = acoColor(*space, *w, *x, *y, *z))
+            swatches.append({*color, kept(name)});
+    }
+    if (swatches.isEmpty())
+        return std::nullopt;
+    return swatches;
+}
+
+std::optional<Swatches> gpl(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes); // every byte is a Latin-1 character
+    QStringView rest(text);
+    if (rest.startsWith(QChar(0xFEFF)))
+        rest = rest.sliced(1);
+
+    Swatches swatches;
+    swatches.reserve(std::count_if(rest.begin(), rest.end(), isLineBreak) + 1);
+    bool first = true;
+    while (!rest.isEmpty()) {
+        const qsizetype end = std::find_if(rest.begin(), rest.end(), isLineBreak) - rest.begin();
+        const QStringView line = rest.first(end);
+        rest = rest.sliced(std::min(end + 1, rest.size()));
+        if (line.isEmpty())
+            continue;
+        if (first) {
+            if (!line.startsWith(u"GIMP Palette"))
+                return std::nullopt;
+            first = false;
+            continue;
+        }
+        const QStringView trimmed = trimmedBlanks(line);
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
+            continue;
+        if (auto swatch = gplSwatch(trimmed))
+            swatches.append(std::move(*swatch));
+    }
+    if (swatches.isEmpty())
+        return std::nullopt;
+    return swatches;
+}
+
+std::optional<Swatches> clr(const QByteArray& bytes)
+{
+    const auto list = ColorList::fromData(bytes);
+    if (!list)
+        return std::nullopt;
+    Swatches swatches;
+    swatches.reserve(list->entries().size());
+    for (const ColorList::Entry& entry : list->entries())
+        swatches.append({entry.color, kept(entry.key)});
+    if (swatches.isEmpty())
+        return std::nullopt;
+    return swatches;
+}
+
+std::optional<Swatches> readNamed(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    using Read = std::optional<Swatches> (*)(const QByteArray&);
+    const Read reader = extension == u"ase"   ? ase
+                        : extension == u"aco" ? aco
+                        : extension == u"gpl" ? gpl
+                        : extension == u"clr" ? clr
+                                              : nullptr;
+    if (!reader)
+        return stylesheet(extension, path);
+    const auto bytes = fileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return reader(*bytes);
+}
+
+} // namespace PaletteFile

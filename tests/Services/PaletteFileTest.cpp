@@ -1,0 +1,401 @@
+#include "Services/PaletteFile.h"
+
+#include "Services/ColorList.h"
+#include "Services/ColorProfiles.h"
+
+#include "PaletteBytes.h"
+#include "Printers.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace PaletteBytes;
+using PaletteFile::Swatch;
+using PaletteFile::Swatches;
+
+namespace {
+
+constexpr float qnan = std::numeric_limits<float>::quiet_NaN();
+constexpr float qinf = std::numeric_limits<float>::infinity();
+
+QStringList names(const Swatches& swatches)
+{
+    QStringList out;
+    for (const Swatch& s : swatches)
+        out.append(s.name.value_or("<none>"));
+    return out;
+}
+
+void expectColor(const TvColor& actual, const TvColor& expected, double tolerance = 1e-12)
+{
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+    EXPECT_EQ(actual.a, expected.a);
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(TestSupport::homeDir()).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(PaletteFileNameRule, Table)
+{
+    struct Row {
+        const char* label;
+        std::optional<QString> in;
+        std::optional<QString> out;
+    };
+    const Row rows[] = {
+        {"absent", std::nullopt, std::nullopt},
+        {"plain", "Teal", "Teal"},
+        {"trimmed", "  Teal \n", "Teal"},
+        {"empty", "", std::nullopt},
+        {"only spaces and controls", QString(" \t\x01\u200B "), std::nullopt},
+        {"untitled any case", "uNtItLeD", std::nullopt},
+        {"untitled with spaces", " Untitled ", std::nullopt},
+        {"untitled inside a longer name", "Untitled 2", "Untitled 2"},
+        {"controls become spaces",
+         QString("Sea\x07"
+                 "Foam"),
+         "Sea Foam"},
+        {"format character becomes a space", QString("Sea\u00ADFoam"), "Sea Foam"},
+        {"astral format character is one space", QString("A") + QString::fromUcs4(U"\U000E0001") + "B",
+         "A B"},
+        {"newline inside", "Sea\nFoam", "Sea Foam"},
+        {"emoji kept", QString::fromUcs4(U"Fire \U0001F525"), QString::fromUcs4(U"Fire \U0001F525")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PaletteFile::kept(row.in), row.out) << row.label;
+}
+
+TEST(PaletteFileTest, ReadableExtensions)
+{
+    EXPECT_EQ(PaletteFile::readableExtensions(), QSet<QString>({"ase", "aco", "gpl", "clr"}));
+}
+
+// --- Adobe Swatch Exchange -------------------------------------------------
+
+TEST(PaletteFileAse, ReadsEveryModelAndFlattensGroups)
+{
+    const QByteArray file = aseHeader(6) + aseGroup(0xC001, "Group") + aseColor("Red", "RGB ", {1, 0, 0}) +
+                            aseColor("Grey", "Gray", {0.5f}) + aseGroup(0xC002, "") +
+                            aseColor("", "LAB ", {1, 0, 0}) + aseColor("Ink", "CMYK", {0, 1, 1, 0});
+    const auto swatches = PaletteFile::ase(file);
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(swatches->size(), 4);
+    EXPECT_EQ(names(*swatches), QStringList({"Red", "Grey", "<none>", "Ink"}));
+    expectColor((*swatches)[0].color, {1, 0, 0, 1});
+    expectColor((*swatches)[1].color, {0.5, 0.5, 0.5, 1});
+    expectColor((*swatches)[2].color, {0.99999998, 1, 1, 1}, 1e-7);
+    const auto ink = ColorProfiles::shared().cmykSpace().sRGBFromCMYK(0, 1, 1, 0);
+    ASSERT_TRUE(ink);
+    expectColor((*swatches)[3].color, {(*ink)[0], (*ink)[1], (*ink)[2], 1});
+}
+
+TEST(PaletteFileAse, LabValues)
+{
+    struct Row {
+        float L;
+        double grey;
+    };
+    for (const Row& row : {Row{0.5f, 0.46633}, Row{0.0f, 0.0}}) {
+        const auto swatches = PaletteFile::ase(aseHeader(1) + aseColor("x", "LAB ", {row.L, 0, 0}));
+        ASSERT_TRUE(swatches);
+        expectColor(swatches->first().color, {row.grey, row.grey, row.grey, 1}, 1e-5);
+    }
+}
+
+TEST(PaletteFileAse, RGBOutsideTheGamutIsKeptAndCMYKIsClamped)
+{
+    const auto swatches = PaletteFile::ase(aseHeader(2) + aseColor("Wide", "RGB ", {1.5f, -0.25f, 0.5f}) +
+                                           aseColor("Over", "CMYK", {2, -1, 0.5f, 0}));
+    ASSERT_TRUE(swatches);
+    expectColor((*swatches)[0].color, {1.5, -0.25, 0.5, 1});
+    const auto clamped = ColorProfiles::shared().cmykSpace().sRGBFromCMYK(1, 0, 0.5, 0);
+    ASSERT_TRUE(clamped);
+    expectColor((*swatches)[1].color, {(*clamped)[0], (*clamped)[1], (*clamped)[2], 1});
+}
+
+// A float block can hold NaN or infinity; such an entry is unreadable and the
+// entries around it still read.
+TEST(PaletteFileAse, ValuesThatAreNotFiniteMakeTheEntryUnreadable)
+{
+    const QByteArray file = aseHeader(7) + aseColor("nan", "RGB ", {qnan, 0, 0}) +
+                            aseColor("inf", "RGB ", {0, qinf, 0}) + aseColor("grey", "Gray", {-qinf}) +
+                            aseColor("lab", "LAB ", {qnan, 0, 0}) + aseColor("ink", "CMYK", {0, 0, 0, qnan}) +
+                            aseColor("ink2", "CMYK", {qinf, 0, 0, 0}) + aseColor("Kept", "RGB ", {0, 0, 1});
+    const auto swatches = PaletteFile::ase(file);
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({"Kept"}));
+    EXPECT_FALSE(PaletteFile::ase(aseHeader(1) + aseColor("nan", "RGB ", {qnan, qnan, qnan})));
+}
+
+TEST(PaletteFileAse, NamesPassTheNameRule)
+{
+    const auto swatches = PaletteFile::ase(aseHeader(3) + aseColor("UNTITLED", "Gray", {0}) +
+                                           aseColor(QString(" \x01 "), "Gray", {0}) +
+                                           aseColor(QString("Sea\tFoam"), "Gray", {0}));
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({"<none>", "<none>", "Sea Foam"}));
+}
+
+TEST(PaletteFileAse, UnknownModelIsSkippedAndTheNextBlockRead)
+{
+    const auto swatches = PaletteFile::ase(aseHeader(3) + aseColor("a", "HSV ", {1, 2, 3}) +
+                                           aseColor("b", "rgb ", {1, 1, 1}) + aseColor("c", "Gray", {1}));
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({"c"}));
+}
+
+TEST(PaletteFileAse, BlockCounts)
+{
+    const QByteArray two = aseColor("a", "Gray", {0}) + aseColor("b", "Gray", {1});
+    EXPECT_EQ(PaletteFile::ase(aseHeader(1000) + two)->size(), 2); // more than present
+    EXPECT_EQ(PaletteFile::ase(aseHeader(1) + two)->size(), 1);    // fewer than present
+    EXPECT_FALSE(PaletteFile::ase(aseHeader(0) + two));
+    EXPECT_FALSE(PaletteFile::ase(aseHeader(2) + aseGroup(0xC001, "g") + aseGroup(0xC002, "")));
+
+    QByteArray many = aseHeader(0xFFFFFFFF);
+    const QByteArray block = aseColor("", "Gray", {0.25f});
+    many.reserve(many.size() + block.size() * 100001);
+    for (int i = 0; i < 100001; ++i)
+        many.append(block);
+    EXPECT_EQ(PaletteFile::ase(many)->size(), 100000);
+}
+
+TEST(PaletteFileAse, DamageKeepsWhatWasReadBefore)
+{
+    const QByteArray good = aseHeader(3) + aseColor("a", "Gray", {0}) + aseColor("b", "Gray", {1});
+    const QByteArray third = aseColor("c", "RGB ", {1, 0, 0});
+    // Cut inside the third entry's values, its model, its name and its header.
+    for (int cut : {4, 10, 14, 20, 25}) {
+        const auto swatches = PaletteFile::ase(good + third.left(cut));
+        ASSERT_TRUE(swatches) << cut;
+        EXPECT_EQ(names(*swatches), QStringList({"a", "b"})) << cut;
+    }
+    // A block length past the end: the entry reads, then reading ends.
+    QByteArray lying = aseHeader(2) + aseColor("a", "Gray", {0});
+    lying[14] = char(0x7F);
+    lying += aseColor("b", "Gray", {1});
+    EXPECT_EQ(names(*PaletteFile::ase(lying)), QStringList({"a"}));
+    // A name length past the end gives an unnamed entry whose model is then
+    // read from the name's place.
+    QByteArray name = aseHeader(1) + aseColor("Gray", "Gray", {0});
+    name[18] = char(0x7F);
+    EXPECT_FALSE(PaletteFile::ase(name));
+}
+
+TEST(PaletteFileAse, NotAnAseFile)
+{
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("ASE"), QByteArray("ASEF"), QByteArray("ASEF\0\1\0\0\0\0", 10),
+          QByteArray("asef") + aseHeader(1).mid(4), QByteArray("GIMP Palette\n")})
+        EXPECT_FALSE(PaletteFile::ase(bytes)) << bytes.toHex().toStdString();
+}
+
+// --- Photoshop colour swatches ---------------------------------------------
+
+TEST(PaletteFileAco, ReadsEverySpace)
+{
+    const QByteArray file = acoHeader(2, 6) + acoRecord2(0, 65535, 0, 32768, 0, "Red") +
+                            acoRecord2(1, 0, 65535, 65535, 0, "Hue") +
+                            acoRecord2(2, 65535, 0, 0, 65535, "Ink") +
+                            acoRecord2(7, 10000, 0, 0, 0, "White") +
+                            acoRecord2(8, 10000, 0, 0, 0, "Untitled") + acoRecord2(8, 0, 0, 0, 0, "Black");
+    const auto swatches = PaletteFile::aco(file);
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({"Red", "Hue", "Ink", "White", "<none>", "Black"}));
+    expectColor((*swatches)[0].color, {1, 0, 32768 / 65535.0, 1});
+    expectColor((*swatches)[1].color, {1, 0, 0, 1});
+    const auto ink = ColorProfiles::shared().cmykSpace().sRGBFromCMYK(0, 1, 1, 0);
+    expectColor((*swatches)[2].color, {(*ink)[0], (*ink)[1], (*ink)[2], 1});
+    expectColor((*swatches)[3].color, {1, 1, 1, 1}, 1e-7);
+    expectColor((*swatches)[4].color, {1, 1, 1, 1});
+    expectColor((*swatches)[5].color, {0, 0, 0, 1});
+}
+
+TEST(PaletteFileAco, HueSectorsAndSignedLab)
+{
+    // HSB sectors: hue 1/3 is green, hue 1 wraps to red.
+    const auto hsb = PaletteFile::aco(acoHeader(1, 2) + acoRecord(1, 21845, 65535, 65535, 0) +
+                                      acoRecord(1, 65535, 65535, 65535, 0));
+    ASSERT_TRUE(hsb);
+    expectColor((*hsb)[0].color, {0, 1, 0, 1}, 1e-4);
+    expectColor((*hsb)[1].color, {1, 0, 0, 1});
+    // Lab a* and b* are signed: L 50, a -20 is a green-grey, not a clamped red.
+    const auto lab = PaletteFile::aco(acoHeader(1, 1) + acoRecord(7, 5000, quint16(-2000), 0, 0));
+    ASSERT_TRUE(lab);
+    EXPECT_GT((*lab)[0].color.g, (*lab)[0].color.r);
+}
+
+TEST(PaletteFileAco, VersionsAndSections)
+{
+    // Version 1 has no names; a version-2 section after it is not read.
+    const QByteArray v1 = acoHeader(1, 1) + acoRecord(0, 0, 0, 65535, 0);
+    const QByteArray both = v1 + acoHeader(2, 1) + acoRecord2(0, 0, 0, 65535, 0, "Blue");
+    const auto swatches = PaletteFile::aco(both);
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({"<none>"}));
+
+    EXPECT_FALSE(PaletteFile::aco(acoHeader(3, 1) + acoRecord(0, 0, 0, 0, 0)));
+    EXPECT_FALSE(PaletteFile::aco(acoHeader(0, 1) + acoRecord(0, 0, 0, 0, 0)));
+    EXPECT_FALSE(PaletteFile::aco(QByteArray("\0\1\0", 3)));
+    EXPECT_FALSE(PaletteFile::aco(acoHeader(1, 0)));
+    // Unreadable spaces are skipped.
+    EXPECT_FALSE(PaletteFile::aco(acoHeader(1, 2) + acoRecord(3, 0, 0, 0, 0) + acoRecord(9, 0, 0, 0, 0)));
+}
+
+TEST(PaletteFileAco, DamageKeepsWhatWasReadBefore)
+{
+    const QByteArray file =
+        acoHeader(2, 3) + acoRecord2(8, 0, 0, 0, 0, "a") + acoRecord2(8, 10000, 0, 0, 0, "b");
+    for (int cut : {0, 6, 12}) {
+        const auto swatches = PaletteFile::aco(file + acoRecord2(0, 1, 1, 1, 0, "c").left(cut));
+        ASSERT_TRUE(swatches);
+        EXPECT_EQ(names(*swatches), QStringList({"a", "b"})) << cut;
+    }
+    // A name length past the end: the record reads without a name.
+    QByteArray lying = acoHeader(2, 1) + acoRecord(8, 0, 0, 0, 0);
+    u32(lying, 0xFFFFFFFF);
+    EXPECT_EQ(names(*PaletteFile::aco(lying)), QStringList({"<none>"}));
+}
+
+// --- GIMP palette ------------------------------------------------------------
+
+TEST(PaletteFileGpl, ReadsTheExample)
+{
+    const auto swatches = PaletteFile::gpl("GIMP Palette\nName: Fruit\nColumns: 4\n# comment\n"
+                                           "255 128   0\tOrange\n");
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(swatches->size(), 1);
+    EXPECT_EQ(swatches->first().name, QString("Orange"));
+    expectColor(swatches->first().color, {1, 128 / 255.0, 0, 1});
+}
+
+TEST(PaletteFileGpl, Lines)
+{
+    struct Row {
+        const char* label;
+        const char* line;
+        std::optional<QString> name; // "<skip>" when the line gives no swatch
+    };
+    const Row rows[] = {
+        {"number above 255", "256 0 0 Too much", "<skip>"},
+        {"two numbers", "10 20", "<skip>"},
+        {"third number runs into a letter", "1 2 3x", "<skip>"},
+        {"minus sign", "-1 2 3 Minus", "<skip>"},
+        {"plus sign", "+1 2 3", "<skip>"},
+        {"too long for 64 bits", "99999999999999999999 0 0", "<skip>"},
+        {"three zeros", "0 0 0", std::nullopt},
+        {"tab separated", "1\t2\t3\tTabbed", "Tabbed"},
+        {"leading blanks", "  \t 1 2 3 Indented  ", "Indented"},
+        {"leading zeros", "0001 002 255 Padded", "Padded"},
+        {"no space before the name is not a swatch", "1 2 3Name", "<skip>"},
+        {"commented", "# 1 2 3", "<skip>"},
+        {"name with tab inside", "1 2 3 Sea\tFoam", "Sea Foam"},
+        {"untitled", "1 2 3 untitled", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        const auto swatches = PaletteFile::gpl(QByteArray("GIMP Palette\n") + row.line + "\n");
+        if (row.name == QString("<skip>")) {
+            EXPECT_FALSE(swatches) << row.label;
+        } else {
+            ASSERT_TRUE(swatches) << row.label;
+            EXPECT_EQ(swatches->first().name, row.name) << row.label;
+        }
+    }
+}
+
+TEST(PaletteFileGpl, EncodingsLineEndsAndHeader)
+{
+    const auto crlf = PaletteFile::gpl("\xEF\xBB\xBFGIMP Palette\r\n\r\n1 2 3 A\r\n4 5 6 B\r7 8 9 C\x0C"
+                                       "10 11 12 D");
+    ASSERT_TRUE(crlf);
+    EXPECT_EQ(names(*crlf), QStringList({"A", "B", "C", "D"}));
+    const auto separators =
+        PaletteFile::gpl(QString::fromUtf16(u"GIMP Palette\u20281 2 3 A\u20294 5 6 B\u00857 8 9 C").toUtf8());
+    ASSERT_TRUE(separators);
+    EXPECT_EQ(names(*separators), QStringList({"A", "B", "C"}));
+    // Not UTF-8: read as ISO Latin-1.
+    const auto latin = PaletteFile::gpl("GIMP Palette\n1 2 3 Caf\xE9\n");
+    ASSERT_TRUE(latin);
+    EXPECT_EQ(latin->first().name, QString::fromUtf16(u"Café"));
+    // Empty lines before the header are dropped; the header must start the line.
+    EXPECT_TRUE(PaletteFile::gpl("\n\nGIMP Palette v2\n1 2 3\n"));
+    EXPECT_FALSE(PaletteFile::gpl(" GIMP Palette\n1 2 3\n"));
+    EXPECT_FALSE(PaletteFile::gpl("gimp palette\n1 2 3\n"));
+    EXPECT_FALSE(PaletteFile::gpl("GIMP Palette\nName: none\n"));
+    EXPECT_FALSE(PaletteFile::gpl(""));
+    EXPECT_FALSE(PaletteFile::gpl("1 2 3\nGIMP Palette\n"));
+}
+
+// --- Colour lists --------------------------------------------------------------
+
+TEST(PaletteFileClr, KeysPassTheNameRule)
+{
+    ColorList list("x");
+    list.setColor({1, 0, 0, 1}, "Untitled");
+    list.setColor({0, 1, 0, 0.5}, " Green\n");
+    const auto swatches = PaletteFile::clr(list.data());
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({"<none>", "Green"}));
+    EXPECT_EQ((*swatches)[1].color, TvColor(0, 1, 0, 0.5));
+    EXPECT_FALSE(PaletteFile::clr(ColorList("empty").data()));
+    EXPECT_FALSE(PaletteFile::clr("not a list"));
+}
+
+// --- By extension --------------------------------------------------------------
+
+TEST(PaletteFileReadNamed, PicksTheReaderByExtension)
+{
+    ColorList list("x");
+    list.setColor({0, 0, 1, 1}, "Blue");
+    struct Row {
+        const char* file;
+        QByteArray bytes;
+        std::optional<QString> firstName;
+    };
+    const Row rows[] = {
+        {"a.ase", aseHeader(1) + aseColor("Ase", "Gray", {0}), "Ase"},
+        {"b.ASE", aseHeader(1) + aseColor("Capital", "Gray", {0}), "Capital"},
+        {"c.aco", acoHeader(2, 1) + acoRecord2(8, 0, 0, 0, 0, "Aco"), "Aco"},
+        {"d.Gpl", "GIMP Palette\n1 2 3 Gpl\n", "Gpl"},
+        {"e.clr", list.data(), "Blue"},
+        {"f.txt", "GIMP Palette\n1 2 3 Gpl\n", std::nullopt},
+        {"g", aseHeader(1) + aseColor("Ase", "Gray", {0}), std::nullopt},
+        {"h.ase", "GIMP Palette\n1 2 3 Gpl\n", std::nullopt},
+        {"i.tar.gpl", "GIMP Palette\n1 2 3 Last\n", "Last"},
+    };
+    for (const Row& row : rows) {
+        const auto swatches = PaletteFile::readNamed(writeFile(row.file, row.bytes));
+        if (row.firstName) {
+            ASSERT_TRUE(swatches) << row.file;
+            EXPECT_EQ(swatches->first().name, row.firstName) << row.file;
+        } else {
+            EXPECT_FALSE(swatches) << row.file;
+        }
+    }
+    EXPECT_FALSE(PaletteFile::readNamed(QDir(TestSupport::homeDir()).filePath("missing.ase")));
+    ASSERT_TRUE(QDir(TestSupport::homeDir()).mkdir("folder.gpl"));
+    EXPECT_FALSE(PaletteFile::readNamed(QDir(TestSupport::homeDir()).filePath("folder.gpl")));
+}
+
+TEST(PaletteFileReadNamed, RealColourList)
+{
+    const auto swatches = PaletteFile::readNamed(TestSupport::dataPath("clr/Apple Logo.clr"));
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({"Green", "Yellow", "Orange", "Red", "Purple", "Blue"}));
+}
