@@ -1,5 +1,7 @@
 #include "Services/PaletteFile.h"
 
+#include "Services/Stylesheet.h"
+
 #include "Services/ColorList.h"
 #include "Services/ColorProfiles.h"
 
@@ -265,15 +267,24 @@ std::optional<QByteArray> fileBytes(const QString& path)
     return bytes;
 }
 
-// Stylesheets are read by the stylesheet colour reader, wired here when it
-// joins: Stylesheet::extensions decides, the file is read as UTF-8 (nothing
-// when it cannot be read or decoded) and Stylesheet::read's list is returned
-// unchanged, an empty list included. Until then no extension is one.
+// Stylesheets go to the stylesheet colour reader as UTF-8 text; a file that
+// cannot be read, is larger than that reader takes, or is not valid UTF-8
+// gives nothing. The reader's list is returned unchanged, an empty one included.
 std::optional<Swatches> stylesheet(const QString& extension, const QString& path)
 {
-    Q_UNUSED(extension);
-    Q_UNUSED(path);
-    return std::nullopt;
+    if (!Stylesheet::extensions.contains(extension))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(Stylesheet::maxBytes + 1);
+    if (bytes.size() > Stylesheet::maxBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return Stylesheet::read(text);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "Services/KeyedArchive.h"
 #include "Services/KeyedArchiveWriter.h"
 
-#include "Printers.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "Services/ColorList.h"
 #include "Services/PaletteFile.h"
 
-#include "Printers.h"
 
 #include <QImage>
 #include <QJsonArray>

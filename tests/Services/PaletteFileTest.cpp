@@ -1,10 +1,10 @@
 #include "Services/PaletteFile.h"
+#include "Services/Stylesheet.h"
 
 #include "Services/ColorList.h"
 #include "Services/ColorProfiles.h"
 
 #include "PaletteBytes.h"
-#include "Printers.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -398,4 +398,21 @@ TEST(PaletteFileReadNamed, RealColourList)
     const auto swatches = PaletteFile::readNamed(TestSupport::dataPath("clr/Apple Logo.clr"));
     ASSERT_TRUE(swatches);
     EXPECT_EQ(names(*swatches), QStringList({"Green", "Yellow", "Orange", "Red", "Purple", "Blue"}));
+}
+
+TEST(PaletteFileReadNamed, Stylesheets)
+{
+    const auto named = PaletteFile::readNamed(writeFile("theme.SCSS", "$brand: #ff0000;\n$ink: rgb(0 0 255);\n"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(names(*named), QStringList({"Brand", "Ink"}));
+    EXPECT_EQ(named->at(0).color, TvColor(1, 0, 0, 1));
+
+    // A stylesheet without colours is an empty list, not nothing.
+    const auto empty = PaletteFile::readNamed(writeFile("plain.css", "body { margin: 0; }\n"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isEmpty());
+
+    // Not UTF-8, or larger than the reader takes: nothing.
+    EXPECT_FALSE(PaletteFile::readNamed(writeFile("bad.less", QByteArray("@a: #fff; \xff\xfe\n"))));
+    EXPECT_FALSE(PaletteFile::readNamed(writeFile("huge.css", QByteArray(Stylesheet::maxBytes + 1, ' '))));
 }
