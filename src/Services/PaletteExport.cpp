@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QImage>
 #include <QImageWriter>
+
+#include <png.h>
 #include <QPainter>
 
 #include <algorithm>
@@ -375,6 +377,35 @@ std::optional<QImage> withColourTable(const QImage& image)
     return out;
 }
 
+// Every pixel is opaque here (translucent squares lie on their checkerboard),
+// so the picture is written as RGB with libpng's fast settings: Qt's writer
+// spends most of its time choosing row filters the squares do not need.
+std::optional<QByteArray> encodeOpaquePNG(const QImage& source)
+{
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(rgb.width());
+    png.height = png_uint_32(rgb.height());
+    png.format = PNG_FORMAT_RGB;
+    png.flags = PNG_IMAGE_FLAG_FAST;
+    const png_int_32 stride = png_int_32(rgb.bytesPerLine());
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.constBits(), stride, nullptr) || size == 0
+        || size > png_alloc_size_t(std::numeric_limits<int>::max())) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.constBits(), stride, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    bytes.truncate(qsizetype(size));
+    return bytes;
+}
+
 std::optional<QByteArray> png(const QList<Entry>& entries)
 {
     constexpr int side = 160;
@@ -405,14 +436,16 @@ std::optional<QByteArray> png(const QList<Entry>& entries)
             painter.fillRect(square, QColor::fromRgbF(unit(c.r), unit(c.g), unit(c.b), unit(c.a)));
         }
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    const auto indexed = withColourTable(image);
-    if (!writer.write(indexed ? *indexed : image))
-        return std::nullopt;
-    return bytes;
+    if (const auto indexed = withColourTable(image)) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(*indexed))
+            return std::nullopt;
+        return bytes;
+    }
+    return encodeOpaquePNG(image);
 }
 
 } // namespace
