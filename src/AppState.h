@@ -5,7 +5,10 @@
 #include "Model/HarmonyMode.h"
 #include "Model/TvColor.h"
 #include "Quote.h"
+#include "Model/EditorSpace.h"
 #include "RowHeights.h"
+#include "Services/ImagePalette.h"
+#include "Services/Vision.h"
 #include "WorkspaceSeams.h"
 
 #include <QHash>
@@ -75,11 +78,9 @@ class AppState : public QObject {
 
 public:
     // --- Types shared by several parts of the workspace -------------------
-    using Vision = WorkspaceSeam::Vision;
-    using EditorSpace = WorkspaceSeam::EditorSpace;
     using CompactOrientation = WorkspaceSeam::CompactOrientation;
-    using PictureColour = WorkspaceSeam::PictureColour;
-    using PictureEmphasis = WorkspaceSeam::PictureEmphasis;
+    using PictureColour = ImagePalette::Extracted;
+    using PictureEmphasis = ImagePalette::Emphasis;
     using RowAnimator = WorkspaceSeam::RowAnimator;
 
     // Where a notice goes: this workspace's window or the key window.

@@ -46,6 +46,8 @@ protected:
     int benchReconciles = 0;
     std::vector<QUuid> closedPictureWindows;
     std::map<const AppState*, qint64> windows;
+    std::vector<TvColor> recents;
+    std::map<QString, QString> paletteViews;
 
     void SetUp() override
     {
@@ -89,6 +91,14 @@ protected:
             }
             return nullptr;
         };
+        // Settings kept here, so tests do not see each other's choices.
+        s.recents = [this] { return recents; };
+        s.setRecents = [this](const std::vector<TvColor>& list) { recents = list; };
+        s.paletteView = [this](const QString& key) -> std::optional<QString> {
+            const auto it = paletteViews.find(key);
+            return it == paletteViews.end() ? std::nullopt : std::optional<QString>(it->second);
+        };
+        s.setPaletteView = [this](const QString& key, const QString& text) { paletteViews[key] = text; };
         s.openWorkspaces = [this] {
             std::vector<AppState*> out;
             for (auto& state : registered)
