@@ -57,7 +57,8 @@ void AppState::addToPalette(const TvColor& color, bool allowingDuplicate)
         if (const auto at = indexOfSameSwatch(color)) {
             setSelectedSwatch(*at);
             setRevealSwatch(*at);
-            showNotice(tr("%1 is already in this palette").arg(noticeCode(color)), noticeSeconds, ToastPlace::own);
+            showNotice(tr("%1 is already in this palette").arg(noticeCode(color)), noticeSeconds,
+                       ToastPlace::own);
             return;
         }
     }
@@ -68,7 +69,8 @@ void AppState::addToPalette(const TvColor& color, bool allowingDuplicate)
 }
 
 // Appends colours with fresh identities; names pair with them by position.
-void AppState::appendSwatches(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names)
+void AppState::appendSwatches(const std::vector<TvColor>& colors,
+                              const std::vector<std::optional<QString>>& names)
 {
     auto palette = m_customPalette;
     palette.insert(palette.end(), colors.begin(), colors.end());
@@ -160,7 +162,8 @@ void AppState::addBlankSwatch(bool takingKeyboard)
 
 // --- Replacing ------------------------------------------------------------------
 
-void AppState::replacePalette(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names)
+void AppState::replacePalette(const std::vector<TvColor>& colors,
+                              const std::vector<std::optional<QString>>& names)
 {
     checkpointPalette();
     setImageSource(std::nullopt);
@@ -169,8 +172,8 @@ void AppState::replacePalette(const std::vector<TvColor>& colors, const std::vec
     setCustomPalette(std::vector<TvColor>(colors.begin(), colors.begin() + qsizetype(count)));
     resetPaletteSwatchIDs();
     setPaletteNames(QHash<QUuid, QString>());
-    setPaletteNames(std::vector<std::optional<QString>>(names.begin(),
-                                                        names.begin() + qsizetype(std::min(names.size(), count))));
+    setPaletteNames(std::vector<std::optional<QString>>(
+        names.begin(), names.begin() + qsizetype(std::min(names.size(), count))));
     setReplacingPalette(false);
     setSelectedSwatch(std::nullopt);
     setClosingSwatches({});

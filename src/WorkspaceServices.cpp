@@ -32,8 +32,8 @@ std::optional<int> toastWindow(std::optional<qint64> window)
 WorkspaceServices defaultServices()
 {
     WorkspaceServices s;
-    s.showNotice = [](const QString& message, double seconds, std::optional<WorkspaceSeam::NoticeAction> action,
-                      std::optional<qint64> window) {
+    s.showNotice = [](const QString& message, double seconds,
+                      std::optional<WorkspaceSeam::NoticeAction> action, std::optional<qint64> window) {
         Toasts::shared().show(message, seconds, std::move(action), toastWindow(window));
     };
     s.windowNumber = [](const AppState&) { return std::optional<qint64>(); };
@@ -77,7 +77,8 @@ WorkspaceServices defaultServices()
     s.textFieldUndo = [](bool) { return false; };
     // The bodies guard their own workspace, so no context is needed here.
     s.afterNestedLoops = [](std::function<void()> body) { ::afterNestedLoops(nullptr, std::move(body)); };
-    s.schedule = [](double seconds, std::function<void()> body) -> std::shared_ptr<WorkspaceSeam::ScheduledWork> {
+    s.schedule = [](double seconds,
+                    std::function<void()> body) -> std::shared_ptr<WorkspaceSeam::ScheduledWork> {
         auto call = std::make_shared<ScheduledCall>();
         Scheduler::shared().after(seconds, QCoreApplication::instance(),
                                   [cancelled = call->flag(), body = std::move(body)] {

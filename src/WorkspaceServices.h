@@ -33,7 +33,8 @@ struct WorkspaceServices {
     static void resetToDefaults();
 
     // --- Notices: message, least seconds, action, window number (none: key window).
-    std::function<void(const QString&, double, std::optional<NoticeAction>, std::optional<qint64>)> showNotice;
+    std::function<void(const QString&, double, std::optional<NoticeAction>, std::optional<qint64>)>
+        showNotice;
 
     // --- Windows
     // The number of the window showing the workspace, if any.

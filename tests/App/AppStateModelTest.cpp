@@ -120,7 +120,8 @@ TEST_F(AppStateModel, ThePaletteDisplayIsRememberedPerUntitledWindowAndAsTheLast
     AppState& state = make();
     EXPECT_EQ(state.paletteDisplay(), AppState::PaletteDisplay::columns);
     state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
-    const QString ownKey = QChar(1) + QStringLiteral("window-") + state.id().toString(QUuid::WithoutBraces).toUpper();
+    const QString ownKey =
+        QChar(1) + QStringLiteral("window-") + state.id().toString(QUuid::WithoutBraces).toUpper();
     EXPECT_EQ(WorkspaceServices::shared().paletteView(ownKey), QStringLiteral("tiles"));
     AppState& other = make();
     EXPECT_EQ(other.paletteDisplay(), AppState::PaletteDisplay::tiles) << "taken from the last choice";

@@ -60,7 +60,8 @@ protected:
 
         auto& s = WorkspaceServices::shared();
         s.showNotice = [this](const QString& message, double seconds,
-                              std::optional<WorkspaceSeam::NoticeAction> action, std::optional<qint64> window) {
+                              std::optional<WorkspaceSeam::NoticeAction> action,
+                              std::optional<qint64> window) {
             Notice n{message, seconds, {}, {}, window};
             if (action) {
                 n.actionTitle = action->title;

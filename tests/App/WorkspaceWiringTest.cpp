@@ -1,9 +1,9 @@
 // The workspace reaches the real neighbours by default: notices, settings and
 // the nested-loop deferral.
 #include "AppState.h"
+#include "Platform/UserDefaults.h"
 #include "Preferences.h"
 #include "Services/Toasts.h"
-#include "Platform/UserDefaults.h"
 #include "WorkspaceServices.h"
 
 #include <gtest/gtest.h>
