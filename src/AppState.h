@@ -214,7 +214,8 @@ public:
     [[nodiscard]] Stored currentStored() const;
     // Applies a whole record, content included (a reopened extra window).
     void apply(const Stored& record);
-    [[nodiscard]] bool hasPendingSave() const { return m_persistWorkItem != nullptr; }
+    // A delayed save is scheduled and has not run yet.
+    [[nodiscard]] bool hasPendingSave() const { return m_savePending; }
 
     // --- Seeds and bands (AppStateBands.cpp) ---------------------------------
     [[nodiscard]] qint64 stepCount() const { return m_steps; }
@@ -637,6 +638,7 @@ private:
 
     qint64 m_steps = 5;
     std::shared_ptr<WorkspaceSeam::ScheduledWork> m_persistWorkItem;
+    bool m_savePending = false;
     std::optional<ImageSource> m_imageSource;
     QPointer<RowAnimator> m_listTimeline;
     RowHeights m_displayedRowHeights;

@@ -30,15 +30,19 @@ void AppState::scheduleSave()
 {
     if (m_persistWorkItem)
         m_persistWorkItem->cancel();
+    m_savePending = true;
     m_persistWorkItem = services().schedule(saveDelaySeconds, [self = QPointer<AppState>(this)] {
-        if (self)
-            self->persistNow();
+        if (!self)
+            return;
+        self->m_savePending = false;
+        self->persistNow();
     });
     emit persistWorkItemChanged();
 }
 
 void AppState::flushPersist()
 {
+    m_savePending = false;
     if (m_persistWorkItem) {
         m_persistWorkItem->cancel();
         m_persistWorkItem.reset();

@@ -258,8 +258,10 @@ TEST_F(Record, ABurstOfChangesWritesOnce)
     const auto before = scheduled.size();
     advance(0.19);
     EXPECT_FALSE(savedRecord());
+    EXPECT_TRUE(state.hasPendingSave());
     advance(0.02);
     ASSERT_TRUE(savedRecord());
+    EXPECT_FALSE(state.hasPendingSave());
     writes = 0;
     for (const auto& p : scheduled)
         writes += p->ran ? 1 : 0;
