@@ -9,6 +9,9 @@
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
+// A template, so that a test's own plain PrintTo(const QString&, ...) is no
+// redefinition and wins overload resolution.
+template<typename = void>
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';

@@ -1,0 +1,344 @@
+// The palette library at scale: 5,000 palette files in 20 watched folders,
+// listed and warmed into the cache, cold (the files' pages dropped from the
+// page cache) and warm, beside `cat` of the same files as the input floor.
+// Each warming run also reports the longest stretch the main thread was kept
+// from its event loop (maxMainBlockMs), measured with a 1 ms timer.
+#include "Model/PaletteLocation.h"
+#include "Services/ColorList.h"
+#include "Services/PaletteCache.h"
+#include "Services/PaletteStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int folderCount = 20;
+constexpr int filesPerFolder = 250;
+constexpr int coloursPerPalette = 16;
+
+void u16(QByteArray& out, quint16 v)
+{
+    out.append(char(v >> 8)).append(char(v));
+}
+void u32(QByteArray& out, quint32 v)
+{
+    u16(out, quint16(v >> 16));
+    u16(out, quint16(v));
+}
+
+TvColor colourAt(int seed, int i)
+{
+    const quint32 v = quint32(seed * 2654435761u + i * 40503u) & 0xFFFFFF;
+    return TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0);
+}
+
+QByteArray gpl(int seed)
+{
+    QByteArray out("GIMP Palette\nName: Bench\nColumns: 4\n#\n");
+    for (int i = 0; i < coloursPerPalette; ++i) {
+        const auto c = colourAt(seed, i).rgb255();
+        out += QByteArray::number(c.r) + ' ' + QByteArray::number(c.g) + ' ' + QByteArray::number(c.b) + "\tColour " +
+               QByteArray::number(i) + '\n';
+    }
+    return out;
+}
+
+QByteArray ase(int seed)
+{
+    QByteArray out("ASEF");
+    u16(out, 1);
+    u16(out, 0);
+    u32(out, coloursPerPalette);
+    for (int i = 0; i < coloursPerPalette; ++i) {
+        const QString name = QStringLiteral("Colour %1").arg(i);
+        QByteArray body;
+        u16(body, quint16(name.size() + 1));
+        for (QChar ch : name)
+            u16(body, ch.unicode());
+        u16(body, 0);
+        body.append("RGB ", 4);
+        const TvColor c = colourAt(seed, i);
+        for (double v : {c.r, c.g, c.b})
+            u32(body, std::bit_cast<quint32>(float(v)));
+        u16(body, 2);
+        u16(out, 1);
+        u32(out, quint32(body.size()));
+        out += body;
+    }
+    return out;
+}
+
+QByteArray aco(int seed)
+{
+    QByteArray out;
+    u16(out, 1);
+    u16(out, coloursPerPalette);
+    for (int i = 0; i < coloursPerPalette; ++i) {
+        const TvColor c = colourAt(seed, i);
+        u16(out, 0);
+        for (double v : {c.r, c.g, c.b})
+            u16(out, quint16(v * 65535));
+        u16(out, 0);
+    }
+    return out;
+}
+
+QByteArray clr(int seed)
+{
+    ColorList list(QStringLiteral("Bench"));
+    for (int i = 0; i < coloursPerPalette; ++i)
+        list.setColor(colourAt(seed, i), QStringLiteral("Colour %1").arg(i));
+    return list.data();
+}
+
+struct Library {
+    QTemporaryDir root{QDir::currentPath() + QStringLiteral("/tavelo-bench-library-XXXXXX")};
+    QList<PaletteLocation> locations;
+    QStringList files;
+    QString listFile;
+
+    Library()
+    {
+        for (int f = 0; f < folderCount; ++f) {
+            const QString folder = root.filePath(QStringLiteral("Folder %1").arg(f));
+            QDir().mkpath(folder);
+            PaletteLocation l;
+            l.nickname = QStringLiteral("Folder %1").arg(f);
+            l.path = folder;
+            locations.append(l);
+            for (int i = 0; i < filesPerFolder; ++i) {
+                const int seed = f * filesPerFolder + i;
+                static const char* kinds[] = {"gpl", "gpl", "ase", "gpl", "aco", "ase", "clr", "gpl", "ase", "aco"};
+                const char* kind = kinds[seed % 10];
+                const QByteArray bytes = kind[0] == 'g' ? gpl(seed) : kind[1] == 's' ? ase(seed)
+                                        : kind[1] == 'c' ? aco(seed) : clr(seed);
+                const QString path = folder + QStringLiteral("/Palette %1.").arg(i) + QLatin1StringView(kind);
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write(bytes);
+                files.append(path);
+            }
+        }
+        listFile = root.filePath(QStringLiteral("files.txt"));
+        QFile list(listFile);
+        list.open(QIODevice::WriteOnly);
+        list.write(files.join(u'\n').toUtf8());
+        ::sync();
+    }
+
+    // Drops the files' pages from the page cache, so the next read goes to disk.
+    void dropPages() const
+    {
+        for (const QString& path : files) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            if (fd >= 0) {
+                ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+                ::close(fd);
+            }
+        }
+    }
+};
+
+Library& library()
+{
+    static Library lib; // removed with its folder at exit
+    return lib;
+}
+
+// Measures the longest gap between ticks of a 1 ms timer while `work` runs the
+// event loop to its end.
+struct MainThreadWatch {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 maxGapNs = 0;
+
+    MainThreadWatch()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            maxGapNs = std::max(maxGapNs, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start();
+    }
+    void finish()
+    {
+        maxGapNs = std::max(maxGapNs, clock.nsecsElapsed() - last);
+    }
+};
+
+void warmAll(PaletteCache& cache, const QList<PaletteStore::Entry>& entries, double& maxBlockMs)
+{
+    MainThreadWatch watch;
+    QEventLoop loop;
+    bool done = false;
+    cache.warm(entries, [&] {
+        done = true;
+        loop.quit();
+    });
+    if (!done)
+        loop.exec();
+    watch.finish();
+    maxBlockMs = std::max(maxBlockMs, watch.maxGapNs / 1e6);
+}
+
+void catAll(benchmark::State& state, bool cold)
+{
+    Library& lib = library();
+    const QByteArray command = "xargs -d '\\n' -a '" + QFile::encodeName(lib.listFile) + "' cat > /dev/null";
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            lib.dropPages();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(std::system(command.constData()));
+    }
+    state.counters["files"] = double(lib.files.size());
+}
+BENCHMARK_CAPTURE(catAll, cold, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(catAll, warm, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void listLibrary(benchmark::State& state, bool cold)
+{
+    Library& lib = library();
+    qsizetype count = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            lib.dropPages();
+            state.ResumeTiming();
+        }
+        count = PaletteStore::available(lib.locations, std::nullopt).size();
+    }
+    state.counters["entries"] = double(count);
+}
+BENCHMARK_CAPTURE(listLibrary, cold, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(listLibrary, warm, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The listing in the background, as a rescan runs it, with the main thread watched.
+void listInBackground(benchmark::State& state)
+{
+    Library& lib = library();
+    double maxBlockMs = 0;
+    for (auto _ : state) {
+        MainThreadWatch watch;
+        QEventLoop loop;
+        QFutureWatcher<QList<PaletteStore::Entry>> future;
+        QObject::connect(&future, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        future.setFuture(QtConcurrent::run([&] { return PaletteStore::available(lib.locations, std::nullopt); }));
+        loop.exec();
+        watch.finish();
+        maxBlockMs = std::max(maxBlockMs, watch.maxGapNs / 1e6);
+        benchmark::DoNotOptimize(future.result().size());
+    }
+    state.counters["maxMainBlockMs"] = maxBlockMs;
+}
+BENCHMARK(listInBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void warmCache(benchmark::State& state, bool coldPages)
+{
+    Library& lib = library();
+    const QList<PaletteStore::Entry> entries = PaletteStore::available(lib.locations, std::nullopt);
+    double maxBlockMs = 0;
+    qsizetype swatches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (coldPages)
+            lib.dropPages();
+        PaletteCache cache;
+        state.ResumeTiming();
+        warmAll(cache, entries, maxBlockMs);
+        state.PauseTiming();
+        swatches = cache.swatches(entries.last()).size();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(entries.size());
+    state.counters["maxMainBlockMs"] = maxBlockMs;
+    state.counters["lastSwatches"] = double(swatches);
+}
+BENCHMARK_CAPTURE(warmCache, coldPages, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(warmCache, warmPages, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Everything already cached: the pass only looks the keys up.
+void warmCachedEntries(benchmark::State& state)
+{
+    Library& lib = library();
+    const QList<PaletteStore::Entry> entries = PaletteStore::available(lib.locations, std::nullopt);
+    PaletteCache cache;
+    double maxBlockMs = 0;
+    warmAll(cache, entries, maxBlockMs);
+    maxBlockMs = 0;
+    for (auto _ : state)
+        warmAll(cache, entries, maxBlockMs);
+    state.counters["maxMainBlockMs"] = maxBlockMs;
+}
+BENCHMARK(warmCachedEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+// The readers alone, one file after another on this thread: what warming costs
+// without any hand-over.
+void loadSequentially(benchmark::State& state)
+{
+    Library& lib = library();
+    const QList<PaletteStore::Entry> entries = PaletteStore::available(lib.locations, std::nullopt);
+    for (auto _ : state) {
+        qsizetype n = 0;
+        for (const PaletteStore::Entry& e : entries)
+            n += PaletteCache::load(e).size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(loadSequentially)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+namespace {
+// A second floor: open, read whole and close each file with plain system calls.
+void readRaw(benchmark::State& state, bool cold)
+{
+    Library& lib = library();
+    std::vector<QByteArray> paths;
+    for (const QString& p : lib.files)
+        paths.push_back(QFile::encodeName(p));
+    char buffer[64 * 1024];
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            lib.dropPages();
+            state.ResumeTiming();
+        }
+        qint64 total = 0;
+        for (const QByteArray& p : paths) {
+            const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                total += n;
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK_CAPTURE(readRaw, cold, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(readRaw, warm, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

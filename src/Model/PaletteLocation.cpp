@@ -1,0 +1,136 @@
+#include "Model/PaletteLocation.h"
+
+#include "Model/JsonFields.h"
+#include "Model/NaturalOrder.h"
+#include "Services/PaletteFile.h"
+#include "Services/SecurityScope.h"
+#include "Services/Stylesheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <array>
+
+QString expandTilde(const QString& path)
+{
+    if (path == u"~")
+        return QDir::homePath();
+    if (path.startsWith(u"~/"))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+QString abbreviateTilde(const QString& path)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home.isEmpty() || home == u"/")
+        return path;
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}
+
+QString PaletteLocation::url() const
+{
+    if (bookmark) {
+        if (const auto resolved = SecurityScope::resolve(*bookmark))
+            return resolved->path;
+    }
+    const QString expanded = expandTilde(path);
+    return QDir::cleanPath(QDir::isAbsolutePath(expanded) ? expanded : QDir::current().absoluteFilePath(expanded));
+}
+
+bool PaletteLocation::isOnline() const
+{
+    const QFileInfo info(url());
+    return info.exists() && info.isDir();
+}
+
+QStringList PaletteLocation::files() const
+{
+    if (!isEnabled)
+        return {};
+    const QString folder = url();
+    const QFileInfo info(folder);
+    if (!info.exists() || !info.isDir())
+        return {};
+    // System keeps broken links and special files: they are judged by name too.
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QStringList kept;
+    for (const QString& name : names) {
+        if (name.startsWith(u'.'))
+            continue;
+        const QString extension = QFileInfo(name).suffix().toLower();
+        const QString filePath = folder == u"/" ? u'/' + name : folder + u'/' + name;
+        if (PaletteFile::readableExtensions().contains(extension))
+            kept.append(filePath);
+        else if (includesStylesheets && Stylesheet::extensions.contains(extension) && Stylesheet::isPalette(filePath))
+            kept.append(filePath);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) {
+        return naturalLess(QStringView(a).mid(a.lastIndexOf(u'/') + 1), QStringView(b).mid(b.lastIndexOf(u'/') + 1));
+    });
+    return kept;
+}
+
+TvColor PaletteLocation::tagColour(qint64 tag)
+{
+    static constexpr std::array<quint32, 8> palette{0xC2502C, 0x3AAE9E, 0x5B7FD4, 0xC79A2E,
+                                                    0x8A62C0, 0x4E9A4E, 0xB8536F, 0x6E7A85};
+    const quint32 rgb = palette[size_t(quint64(tag) & 7u)];
+    return TvColor(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1.0);
+}
+
+QJsonObject PaletteLocation::toJson() const
+{
+    QJsonObject o;
+    o.insert(QLatin1StringView("id"), JsonFields::uuidText(id));
+    o.insert(QLatin1StringView("nickname"), nickname);
+    o.insert(QLatin1StringView("path"), path);
+    o.insert(QLatin1StringView("tag"), tag);
+    o.insert(QLatin1StringView("isEnabled"), isEnabled);
+    o.insert(QLatin1StringView("includesStylesheets"), includesStylesheets);
+    if (bookmark)
+        o.insert(QLatin1StringView("bookmark"), QString::fromLatin1(bookmark->toBase64()));
+    return o;
+}
+
+std::optional<PaletteLocation> PaletteLocation::fromJson(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    using namespace JsonFields;
+    const auto id = uuid(o, QLatin1StringView("id"));
+    const auto nickname = string(o, QLatin1StringView("nickname"));
+    const auto path = string(o, QLatin1StringView("path"));
+    const auto tag = integer(o, QLatin1StringView("tag"));
+    const auto enabled = boolean(o, QLatin1StringView("isEnabled"));
+    const auto stylesheets = boolean(o, QLatin1StringView("includesStylesheets"));
+    const auto bookmark = base64(o, QLatin1StringView("bookmark"));
+    if (id.bad || nickname.bad || path.bad || tag.bad || enabled.bad || stylesheets.bad || bookmark.bad)
+        return std::nullopt;
+    if (!id.value || !nickname.value || !path.value)
+        return std::nullopt;
+    PaletteLocation out;
+    out.id = *id.value;
+    out.nickname = *nickname.value;
+    out.path = *path.value;
+    out.tag = tag.value.value_or(0);
+    out.isEnabled = enabled.value.value_or(true);
+    out.includesStylesheets = stylesheets.value.value_or(false);
+    out.bookmark = bookmark.value;
+    return out;
+}
+
+size_t qHash(const PaletteLocation& l, size_t seed) noexcept
+{
+    seed = qHashMulti(seed, l.id, l.nickname, l.path, l.tag, l.isEnabled, l.includesStylesheets);
+    seed = qHashMulti(seed, l.bookmark.has_value());
+    return l.bookmark ? qHashMulti(seed, *l.bookmark) : seed;
+}

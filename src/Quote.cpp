@@ -1,0 +1,25 @@
+#include "Quote.h"
+
+#include <QCoreApplication>
+
+const std::vector<Quote>& Quote::all()
+{
+    static const std::vector<Quote> quotes = [] {
+        auto tr = [](const char* text) { return QCoreApplication::translate("Quote", text); };
+        return std::vector<Quote>{
+            {tr("Colour is the keyboard, the eyes are the hammers, the soul is the piano with many strings."),
+             QStringLiteral("Wassily Kandinsky")},
+            {tr("Colours are the deeds and sufferings of light."),
+             QStringLiteral("Johann Wolfgang von Goethe")},
+            {tr("The purest and most thoughtful minds are those which love colour the most."),
+             QStringLiteral("John Ruskin")},
+            {tr("Colour has taken possession of me; no longer do I have to chase after it."),
+             QStringLiteral("Paul Klee")},
+            {tr("I found I could say things with colour and shapes that I couldn't say any other way."),
+             QStringLiteral("Georgia O'Keeffe")},
+            {tr("There is no blue without yellow and without orange."), QStringLiteral("Vincent van Gogh")},
+            {tr("Colour is my day-long obsession, joy and torment."), QStringLiteral("Claude Monet")},
+        };
+    }();
+    return quotes;
+}

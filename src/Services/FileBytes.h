@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The bytes of a plain file (after links) of at most `limit` bytes; nothing
+// for a pipe, device or folder (which could block or never end), a larger
+// file, or one that cannot be read. Reads at the file's own size rather than
+// through a buffer as large as the limit. Safe on any thread.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit);

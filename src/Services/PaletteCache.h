@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Model/TvColor.h"
+#include "Services/PaletteFile.h"
+#include "Services/PaletteStore.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The swatches of library palettes, kept in memory by entry key (the file's
+// path, else the list's name) until clear(). Unreadable palettes are kept as
+// empty lists. Main thread only; warm() reads files on a background thread.
+class PaletteCache : public QObject {
+    Q_OBJECT
+public:
+    explicit PaletteCache(QObject* parent = nullptr);
+    static PaletteCache& shared();
+
+    // The stored list, or the palette read now and stored.
+    const PaletteFile::Swatches& swatches(const PaletteStore::Entry& entry);
+    [[nodiscard]] QList<TvColor> colors(const PaletteStore::Entry& entry);
+    // The names of the swatches that have one, in order.
+    [[nodiscard]] QStringList names(const PaletteStore::Entry& entry);
+    [[nodiscard]] bool contains(const PaletteStore::Entry& entry) const;
+    [[nodiscard]] qsizetype count() const { return m_store.size(); }
+    void clear();
+
+    // Fills the cache for the entries not yet in it, in order: colour lists on
+    // the main thread (yielding after each), files by one background reader,
+    // one file at a time, each result stored on the main thread as it comes.
+    // A result is stored only if its key is still absent. `done`
+    // runs on the main thread when every entry has been handled. Passes may
+    // overlap; each skips what the other stored.
+    void warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done = {});
+
+    // How a palette is read: a plain file through the palette-file readers
+    // (anything else, such as a folder or a pipe, reads as empty), a list
+    // through the store. Safe on any thread for entries with a file.
+    static PaletteFile::Swatches load(const PaletteStore::Entry& entry);
+
+private:
+    class WarmPass;
+    QHash<QString, PaletteFile::Swatches> m_store;
+};

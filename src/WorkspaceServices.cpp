@@ -1,0 +1,105 @@
+#include "WorkspaceServices.h"
+
+#include "Platform/AfterNestedLoops.h"
+#include "Platform/Scheduler.h"
+#include "Platform/UserDefaults.h"
+#include "Preferences.h"
+#include "Services/Toasts.h"
+
+#include <QCoreApplication>
+
+#include <climits>
+
+namespace {
+
+// A call on the shared scheduler that a flag can disarm.
+class ScheduledCall final : public WorkspaceSeam::ScheduledWork {
+public:
+    void cancel() override { *m_cancelled = true; }
+    std::shared_ptr<bool> flag() const { return m_cancelled; }
+
+private:
+    std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
+};
+
+std::optional<int> toastWindow(std::optional<qint64> window)
+{
+    if (!window || *window < INT_MIN || *window > INT_MAX)
+        return std::nullopt;
+    return int(*window);
+}
+
+WorkspaceServices defaultServices()
+{
+    WorkspaceServices s;
+    s.showNotice = [](const QString& message, double seconds,
+                      std::optional<WorkspaceSeam::NoticeAction> action, std::optional<qint64> window) {
+        Toasts::shared().show(message, seconds, std::move(action), toastWindow(window));
+    };
+    s.windowNumber = [](const AppState&) { return std::optional<qint64>(); };
+    s.keyWindowNumber = [] { return std::optional<qint64>(); };
+    s.windowFrame = [](const AppState&) { return std::optional<StoredFrame>(); };
+    s.contentChanged = [](AppState&) {};
+    s.transition = [](AppState&) {};
+    s.applyWindowLevel = [](AppState&) {};
+    s.reconcileBench = [] {};
+    s.benchState = [] { return std::pair<std::any, std::any>(); };
+    s.setBenchState = [](const std::any&, const std::any&) {};
+    s.opensWith = [] { return Preferences::shared().opensWith(); };
+    s.recents = [] {
+        const auto& list = Preferences::shared().recents();
+        return std::vector<TvColor>(list.begin(), list.end());
+    };
+    s.setRecents = [](const std::vector<TvColor>& list) {
+        Preferences::shared().setRecents(QList<TvColor>(list.begin(), list.end()));
+    };
+    s.paletteView = [](const QString& key) -> std::optional<QString> {
+        const auto& views = Preferences::shared().paletteViews();
+        const auto it = views.constFind(key);
+        return it == views.cend() ? std::nullopt : std::optional<QString>(*it);
+    };
+    s.setPaletteView = [](const QString& key, const QString& text) {
+        auto views = Preferences::shared().paletteViews();
+        views.insert(key, text);
+        Preferences::shared().setPaletteViews(views);
+    };
+    s.closePictureWindow = [](const QUuid& id) {
+        if (const auto& close = Preferences::shared().closePictureWindow)
+            close(id);
+    };
+    s.existing = [](const QUuid&) -> AppState* { return nullptr; };
+    s.openWorkspaces = [] { return std::vector<AppState*>(); };
+    s.launchPrimaryWindowOpen = [] { return std::optional<bool>(); };
+    s.adoptFirstExtra = [] { return std::optional<AppState::Stored>(); };
+    s.confirmDiscardingChanges = [](AppState&, const QString&) { return true; };
+    s.pickColour = [](std::function<void(std::optional<TvColor>)> done) { done(std::nullopt); };
+    s.reextract = [](AppState&) {};
+    s.textFieldUndo = [](bool) { return false; };
+    // The bodies guard their own workspace, so no context is needed here.
+    s.afterNestedLoops = [](std::function<void()> body) { ::afterNestedLoops(nullptr, std::move(body)); };
+    s.schedule = [](double seconds,
+                    std::function<void()> body) -> std::shared_ptr<WorkspaceSeam::ScheduledWork> {
+        auto call = std::make_shared<ScheduledCall>();
+        Scheduler::shared().after(seconds, QCoreApplication::instance(),
+                                  [cancelled = call->flag(), body = std::move(body)] {
+                                      if (!*cancelled)
+                                          body();
+                                  });
+        return call;
+    };
+    s.defaults = []() -> UserDefaults& { return UserDefaults::shared(); };
+    return s;
+}
+
+} // namespace
+
+WorkspaceServices& WorkspaceServices::shared()
+{
+    static WorkspaceServices instance = defaultServices();
+    return instance;
+}
+
+void WorkspaceServices::resetToDefaults()
+{
+    shared() = defaultServices();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AppStateStored.h"
+#include "WorkspaceSeams.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class UserDefaults;
+
+// What a workspace uses of its neighbours: notices, windows and the window
+// shaper, the Bench, the settings, the workspace registry, the screen
+// sampler, the run loop and the clock of delayed work. Every member is a
+// replaceable function: it defaults to the real neighbour where one exists
+// (notices, settings, the shared scheduler, the nested-loop deferral) and to a
+// harmless stand-in where it does not yet (windows and the window shaper, the
+// Bench, the workspace registry, the save question, the sampler, picture
+// extraction, text-field undo), which the shell replaces. Tests replace
+// members and restore them with resetToDefaults().
+struct WorkspaceServices {
+    using NoticeAction = WorkspaceSeam::NoticeAction;
+    using ScheduledWork = WorkspaceSeam::ScheduledWork;
+
+    static WorkspaceServices& shared();
+    // Puts every member back to its default.
+    static void resetToDefaults();
+
+    // --- Notices: message, least seconds, action, window number (none: key window).
+    std::function<void(const QString&, double, std::optional<NoticeAction>, std::optional<qint64>)>
+        showNotice;
+
+    // --- Windows
+    // The number of the window showing the workspace, if any.
+    std::function<std::optional<qint64>(const AppState&)> windowNumber;
+    std::function<std::optional<qint64>()> keyWindowNumber;
+    // The frame of the workspace's window (Qt global coordinates), if any.
+    std::function<std::optional<StoredFrame>(const AppState&)> windowFrame;
+    // The window shaper: content that sizes the window changed; animate to a new shape.
+    std::function<void(AppState&)> contentChanged;
+    std::function<void(AppState&)> transition;
+    std::function<void(AppState&)> applyWindowLevel;
+
+    // --- Bench: re-link palette-sourced columns; its columns and wells as the
+    // undo history copies them (opaque here).
+    std::function<void()> reconcileBench;
+    std::function<std::pair<std::any, std::any>()> benchState;
+    std::function<void(const std::any& columns, const std::any& wells)> setBenchState;
+
+    // --- Settings
+    std::function<QString()> opensWith;
+    std::function<std::vector<TvColor>()> recents;
+    std::function<void(const std::vector<TvColor>&)> setRecents;
+    // Preferences.paletteViews: read one key; write one key (saves the settings).
+    std::function<std::optional<QString>(const QString&)> paletteView;
+    std::function<void(const QString&, const QString&)> setPaletteView;
+    std::function<void(const QUuid&)> closePictureWindow;
+
+    // --- Registry of open workspaces
+    std::function<AppState*(const QUuid&)> existing;
+    std::function<std::vector<AppState*>()> openWorkspaces;
+    // The launch record's "primaryWindowOpen"; none without a record.
+    std::function<std::optional<bool>()> launchPrimaryWindowOpen;
+    // Takes the first extra workspace record off the saved list, if any.
+    std::function<std::optional<AppState::Stored>()> adoptFirstExtra;
+
+    // --- Questions and picks
+    // The save question before `action` drops unsaved changes; true to go on.
+    std::function<bool(AppState&, const QString& action)> confirmDiscardingChanges;
+    // The screen sampler: calls back once with the picked colour, or none.
+    std::function<void(std::function<void(std::optional<TvColor>)>)> pickColour;
+    // The picture extraction of a workspace with a picture source.
+    std::function<void(AppState&)> reextract;
+    // Undo and redo of the text field being edited, when one is: true when a
+    // text field took the command (even with nothing to undo).
+    std::function<bool(bool redo)> textFieldUndo;
+
+    // --- Run loop, delayed work and storage
+    std::function<void(std::function<void()>)> afterNestedLoops;
+    std::function<std::shared_ptr<ScheduledWork>(double seconds, std::function<void()>)> schedule;
+    std::function<UserDefaults&()> defaults;
+};
