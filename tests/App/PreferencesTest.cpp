@@ -503,3 +503,27 @@ TEST_F(PreferencesTest, ColorsFolderBookmarkGrantsAndSaves)
     EXPECT_FALSE(SecurityScope::granted());
     EXPECT_FALSE(record().contains(QLatin1String("colorsFolderBookmark")));
 }
+
+TEST(SharedPreferences, ProvideTheSwatchBackdropAndKeepTheColorsFolderBookmark)
+{
+    Preferences& p = Preferences::shared();
+    EXPECT_EQ(&p, &Preferences::shared());
+    p.setSwatchBackdrop(SwatchBackdrop::black);
+    EXPECT_EQ(Backdrop::current(), TvColor(0, 0, 0, 1));
+    EXPECT_EQ(TvColor(1, 1, 1, 0.5).overCheckerboard(), TvColor(0.5, 0.5, 0.5, 1));
+    p.setSwatchBackdrop(SwatchBackdrop::checkerboard);
+    EXPECT_EQ(Backdrop::current(), TvColor(0.87, 0.87, 0.87, 1));
+
+    // A folder chosen for colour lists in a sandboxed run lands in the settings.
+    QTemporaryDir dir;
+    ::setenv("APP_SANDBOX_CONTAINER_ID", "test", 1);
+    SecurityScope::resetForTesting();
+    PaletteStore::setFolderChooser([&](const QString&) { return std::optional<QString>(dir.path()); });
+    EXPECT_EQ(PaletteStore::writableColorsFolder(), QDir::cleanPath(dir.path()));
+    EXPECT_TRUE(p.colorsFolderBookmark());
+    EXPECT_EQ(SecurityScope::granted(), QDir::cleanPath(dir.path()));
+    p.setColorsFolderBookmark(std::nullopt);
+    PaletteStore::setFolderChooser({});
+    ::unsetenv("APP_SANDBOX_CONTAINER_ID");
+    SecurityScope::resetForTesting();
+}
