@@ -3,6 +3,7 @@
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
+"$ROOT/bench/fetch-data.sh"
 BUILD="${TAVELO_BENCH_DIR:-$ROOT/build-bench}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELO_BUILD_TESTS=OFF -DTAVELO_BUILD_BENCH=ON
 cmake --build "$BUILD"

@@ -391,27 +391,35 @@ private:
 
     const TvColor::RGB255& rgb()
     {
-        if (!m_rgb)
+        if (!m_have.rgb) {
             m_rgb = m_color.rgb255();
-        return *m_rgb;
+            m_have.rgb = true;
+        }
+        return m_rgb;
     }
     const TvColor::HSB& hsb()
     {
-        if (!m_hsb)
+        if (!m_have.hsb) {
             m_hsb = m_color.hsb();
-        return *m_hsb;
+            m_have.hsb = true;
+        }
+        return m_hsb;
     }
     const TvColor::HSL& hsl()
     {
-        if (!m_hsl)
+        if (!m_have.hsl) {
             m_hsl = m_color.hsl();
-        return *m_hsl;
+            m_have.hsl = true;
+        }
+        return m_hsl;
     }
     const TvColor::CMYK& cmyk()
     {
-        if (!m_cmyk)
+        if (!m_have.cmyk) {
             m_cmyk = m_color.cmyk();
-        return *m_cmyk;
+            m_have.cmyk = true;
+        }
+        return m_cmyk;
     }
 
     void appendRRGGBB(QString& out, bool lower)
@@ -454,10 +462,18 @@ private:
     const QString& m_name;
     const FormatOptions& m_options;
     QStringView m_denominator;
-    std::optional<TvColor::RGB255> m_rgb;
-    std::optional<TvColor::HSB> m_hsb;
-    std::optional<TvColor::HSL> m_hsl;
-    std::optional<TvColor::CMYK> m_cmyk;
+    // Plain flags rather than std::optional: g++ 12 at -O3 warns falsely
+    // about optionals read after a guarded assignment.
+    struct {
+        bool rgb = false;
+        bool hsb = false;
+        bool hsl = false;
+        bool cmyk = false;
+    } m_have;
+    TvColor::RGB255 m_rgb;
+    TvColor::HSB m_hsb;
+    TvColor::HSL m_hsl;
+    TvColor::CMYK m_cmyk;
 };
 
 // --- Names --------------------------------------------------------------------

@@ -17,8 +17,8 @@ bool isDigit(char c)
 long long magnitudeOf(const std::string& s)
 {
     std::size_t i = 0;
-    long long beforePoint = 0;   // significant digits before the point
-    long long leadingZeros = 0;  // zeros after the point before the first digit
+    long long beforePoint = 0;  // significant digits before the point
+    long long leadingZeros = 0; // zeros after the point before the first digit
     bool seenSignificant = false;
     bool afterPoint = false;
     for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {

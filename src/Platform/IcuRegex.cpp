@@ -135,6 +135,31 @@ std::optional<IcuRegex::Match> IcuRegex::firstMatch(QStringView text, qsizetype 
     return currentMatch(matcher);
 }
 
+std::optional<IcuRegex::Match> IcuRegex::matchAt(QStringView text, qsizetype start) const
+{
+    if (start < 0 || start > text.size())
+        return std::nullopt;
+    Lease lease(*this);
+    URegularExpression* matcher = lease.get();
+    if (!matcher || !setText(matcher, text))
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    // A region from `start` whose bounds are transparent (look-behind sees
+    // before it) and not anchoring ("^" needs a real line start).
+    uregex_setRegion64(matcher, start, text.size(), &status);
+    uregex_useTransparentBounds(matcher, true, &status);
+    uregex_useAnchoringBounds(matcher, false, &status);
+    const bool found = U_SUCCESS(status) && uregex_lookingAt64(matcher, -1, &status);
+    std::optional<Match> out;
+    if (U_SUCCESS(status) && found)
+        out = currentMatch(matcher);
+    // Back to the defaults for the next user of this matcher.
+    status = U_ZERO_ERROR;
+    uregex_useTransparentBounds(matcher, false, &status);
+    uregex_useAnchoringBounds(matcher, true, &status);
+    return out;
+}
+
 void IcuRegex::forEachMatch(QStringView text, const std::function<bool(const Match&)>& visit) const
 {
     Lease lease(*this);
@@ -176,8 +201,8 @@ QString IcuRegex::replaced(QStringView text, QStringView replacementTemplate) co
             const QChar c = replacementTemplate[i];
             if (c == u'\\' && i + 1 < replacementTemplate.size()) {
                 out.append(replacementTemplate[++i]);
-            } else if (c == u'$' && i + 1 < replacementTemplate.size()
-                       && replacementTemplate[i + 1] >= u'0' && replacementTemplate[i + 1] <= u'9') {
+            } else if (c == u'$' && i + 1 < replacementTemplate.size() &&
+                       replacementTemplate[i + 1] >= u'0' && replacementTemplate[i + 1] <= u'9') {
                 const int n = replacementTemplate[++i].unicode() - u'0';
                 out.append(n == 0 ? text.sliced(m.start, m.end - m.start) : m.group(text, n));
             } else {

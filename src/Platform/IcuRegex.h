@@ -46,6 +46,9 @@ public:
     // The leftmost match at or after `from`, or nothing.
     [[nodiscard]] std::optional<Match> firstMatch(QStringView text, qsizetype from = 0) const;
     [[nodiscard]] bool contains(QStringView text) const { return firstMatch(text).has_value(); }
+    // The match that begins exactly at `start`, or nothing: what a search would
+    // find there. Anchors and look-behind see the text before `start`.
+    [[nodiscard]] std::optional<Match> matchAt(QStringView text, qsizetype start) const;
     // Every match, left to right, without overlaps (as a global search).
     // The visitor returns false to stop early.
     void forEachMatch(QStringView text, const std::function<bool(const Match&)>& visit) const;
@@ -62,6 +65,6 @@ private:
 
     QString m_source;
     URegularExpression* m_pattern = nullptr; // only ever cloned, never matched with
-    mutable std::mutex m_poolLock;            // guards m_pool and cloning
+    mutable std::mutex m_poolLock;           // guards m_pool and cloning
     mutable std::vector<URegularExpression*> m_pool;
 };

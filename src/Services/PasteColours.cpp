@@ -60,23 +60,14 @@ const IcuRegex& fraction()
     return re;
 }
 
-const IcuRegex& functionOpening(QStringView name)
+// The opening "name(" of the five functions, in any letter case and not right
+// after a letter. One search finds the first of each: no name's opening can
+// start inside another's, so the search skips none.
+const IcuRegex& functionOpening()
 {
-    static const std::array<QString, 5> names{QStringLiteral("rgba"), QStringLiteral("rgb"),
-                                              QStringLiteral("hsla"), QStringLiteral("hsl"),
-                                              QStringLiteral("oklch")};
-    static const std::array<IcuRegex, 5> openings{
-        IcuRegex(QStringLiteral(R"((?<![A-Za-z])rgba\()"), IcuRegex::Option::caseInsensitive),
-        IcuRegex(QStringLiteral(R"((?<![A-Za-z])rgb\()"), IcuRegex::Option::caseInsensitive),
-        IcuRegex(QStringLiteral(R"((?<![A-Za-z])hsla\()"), IcuRegex::Option::caseInsensitive),
-        IcuRegex(QStringLiteral(R"((?<![A-Za-z])hsl\()"), IcuRegex::Option::caseInsensitive),
-        IcuRegex(QStringLiteral(R"((?<![A-Za-z])oklch\()"), IcuRegex::Option::caseInsensitive),
-    };
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name)
-            return openings[i];
-    }
-    Q_UNREACHABLE();
+    static const IcuRegex re(QStringLiteral(R"((?<![A-Za-z])(rgba|rgb|hsla|hsl|oklch)\()"),
+                             IcuRegex::Option::caseInsensitive);
+    return re;
 }
 
 double clamp01(double v)
@@ -111,6 +102,24 @@ QStringView trimmedBlanks(QStringView text)
 double alphaAt(const QList<double>& numbers, qsizetype index)
 {
     return numbers.size() > index ? clamp01(numbers[index]) : 1.0;
+}
+
+bool isAsciiHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// Whether `length` ASCII hex digits stand in a row somewhere in the text.
+bool hasHexRun(QStringView text, int length)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        run = isAsciiHexDigit(c) ? run + 1 : 0;
+        if (run == length)
+            return true;
+    }
+    return false;
 }
 
 // Every character a decimal digit or one of " ,.%-" and tab.
@@ -150,7 +159,14 @@ QList<TvColor> PasteColours::parse(QStringView text)
 
 bool PasteColours::looksLikeCode(QStringView text)
 {
-    return text.contains(u'(') || text.contains(u'[') || text.contains(u"0x", Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'(' || c == u'[')
+            return true;
+        if (c == u'0' && i + 1 < text.size() && (text[i + 1] == u'x' || text[i + 1] == u'X'))
+            return true;
+    }
+    return false;
 }
 
 std::optional<TvColor> PasteColours::colour(QStringView rawLine)
@@ -159,27 +175,33 @@ std::optional<TvColor> PasteColours::colour(QStringView rawLine)
     if (line.isEmpty())
         return std::nullopt;
 
-    if (line.contains(u"<color", Qt::CaseInsensitive)) {
+    // Each reading first checks for a character its expression cannot match
+    // without, which spares most lines most of the searches.
+    const bool hasHash = line.contains(u'#');
+    if (hasHash && line.contains(u"<color", Qt::CaseInsensitive)) {
         if (const auto m = androidHex().firstMatch(line))
             return argb(line.sliced(m->start + 1, m->end - m->start - 1));
     }
-    if (const auto m = hashHex().firstMatch(line)) {
-        if (const auto color = TvColor::fromHex(line.sliced(m->start, m->end - m->start)))
-            return color;
+    if (hasHash) {
+        if (const auto m = hashHex().firstMatch(line)) {
+            if (const auto color = TvColor::fromHex(line.sliced(m->start, m->end - m->start)))
+                return color;
+        }
     }
 
-    auto rgb = numbers(u"rgba", line);
+    const Openings openings = functionOpenings(line);
+    auto rgb = numbers(openings.rgba, line);
     if (!rgb)
-        rgb = numbers(u"rgb", line);
+        rgb = numbers(openings.rgb, line);
     if (rgb && rgb->size() >= 3) {
         const QList<double>& v = *rgb;
         const double scale = (v[0] > 1 || v[1] > 1 || v[2] > 1) ? 255.0 : 1.0;
         return TvColor(v[0] / scale, v[1] / scale, v[2] / scale, alphaAt(v, 3));
     }
 
-    auto hsl = numbers(u"hsla", line);
+    auto hsl = numbers(openings.hsla, line);
     if (!hsl)
-        hsl = numbers(u"hsl", line);
+        hsl = numbers(openings.hsl, line);
     if (hsl && hsl->size() >= 3) {
         const QList<double>& v = *hsl;
         auto fraction = [](double x) { return x > 1 ? x / 100 : x; };
@@ -189,7 +211,7 @@ std::optional<TvColor> PasteColours::colour(QStringView rawLine)
             return color;
     }
 
-    if (const auto oklch = numbers(u"oklch", line); oklch && oklch->size() >= 3) {
+    if (const auto oklch = numbers(openings.oklch, line); oklch && oklch->size() >= 3) {
         const QList<double>& v = *oklch;
         const double L = v[0] > 1 ? v[0] / 100 : v[0];
         const double alpha = v.size() > 3 ? v[3] : 1.0;
@@ -199,9 +221,11 @@ std::optional<TvColor> PasteColours::colour(QStringView rawLine)
     if (const auto color = codeColour(line))
         return color;
 
-    if (const auto m = bareHex().firstMatch(line)) {
-        if (const auto color = TvColor::fromHex(line.sliced(m->start, m->end - m->start)))
-            return color;
+    if (hasHexRun(line, 6)) {
+        if (const auto m = bareHex().firstMatch(line)) {
+            if (const auto color = TvColor::fromHex(line.sliced(m->start, m->end - m->start)))
+                return color;
+        }
     }
 
     if (isPlainNumberText(line)) {
@@ -220,10 +244,12 @@ std::optional<TvColor> PasteColours::colour(QStringView rawLine)
 
 std::optional<TvColor> PasteColours::codeColour(QStringView line)
 {
-    if (const auto m = codeHex8().firstMatch(line))
-        return argb(line.sliced(m->start + 2, 8));
-    if (const auto m = codeHex6().firstMatch(line))
-        return TvColor::fromHex(QString(u'#' + line.sliced(m->start + 2, 6).toString()));
+    if (line.contains(u"0x")) {
+        if (const auto m = codeHex8().firstMatch(line))
+            return argb(line.sliced(m->start + 2, 8));
+        if (const auto m = codeHex6().firstMatch(line))
+            return TvColor::fromHex(QString(u'#' + line.sliced(m->start + 2, 6).toString()));
+    }
     if (!looksLikeCode(line))
         return std::nullopt;
 
@@ -296,19 +322,39 @@ QList<double> PasteColours::allNumbers(QStringView text)
     return out;
 }
 
-std::optional<QList<double>> PasteColours::numbers(QStringView function, QStringView text)
+PasteColours::Openings PasteColours::functionOpenings(QStringView text)
 {
-    const auto m = functionOpening(function).firstMatch(text);
-    if (!m)
+    Openings out;
+    if (!text.contains(u'('))
+        return out;
+    functionOpening().forEachMatch(text, [&](const IcuRegex::Match& m) {
+        const QString name = m.group(text, 1).toString().toLower();
+        qsizetype* slot = name == u"rgba"   ? &out.rgba
+                          : name == u"rgb"  ? &out.rgb
+                          : name == u"hsla" ? &out.hsla
+                          : name == u"hsl"  ? &out.hsl
+                                            : &out.oklch;
+        if (*slot < 0)
+            *slot = m.end;
+        return true;
+    });
+    return out;
+}
+
+std::optional<QList<double>> PasteColours::numbers(qsizetype opening, QStringView text)
+{
+    if (opening < 0)
         return std::nullopt;
-    const qsizetype close = text.indexOf(u')', m->end);
+    const qsizetype close = text.indexOf(u')', opening);
     if (close < 0)
         return std::nullopt;
-    return allNumbers(text.sliced(m->end, close - m->end));
+    return allNumbers(text.sliced(opening, close - opening));
 }
 
 QString PasteColours::dividingFractions(QStringView text)
 {
+    if (!text.contains(u'/'))
+        return text.toString();
     QString out;
     qsizetype copied = 0;
     fraction().forEachMatch(text, [&](const IcuRegex::Match& m) {
@@ -316,8 +362,8 @@ QString PasteColours::dividingFractions(QStringView text)
         if (!value)
             return true; // left as it was
         char buffer[400];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *value / 255,
-                                             std::chars_format::fixed, 6);
+        const auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, *value / 255, std::chars_format::fixed, 6);
         if (ec != std::errc())
             return true;
         out.append(text.sliced(copied, m.start - copied));

@@ -36,7 +36,17 @@ private:
     static std::optional<TvColor> codeColour(QStringView line);
     static std::optional<TvColor> argb(QStringView digits);
     static QList<double> allNumbers(QStringView text);
-    // The numbers between "name(" (any letter case, not preceded by a letter)
-    // and the next ")"; nothing when either is missing.
-    static std::optional<QList<double>> numbers(QStringView function, QStringView text);
+    // Where the first "rgba(", "rgb(", "hsla(", "hsl(" and "oklch(" of a text
+    // end (any letter case, not right after a letter); -1 for a missing one.
+    struct Openings {
+        qsizetype rgba = -1;
+        qsizetype rgb = -1;
+        qsizetype hsla = -1;
+        qsizetype hsl = -1;
+        qsizetype oklch = -1;
+    };
+    static Openings functionOpenings(QStringView text);
+    // The numbers between a function's opening and the next ")"; nothing when
+    // the function is missing or has no ")".
+    static std::optional<QList<double>> numbers(qsizetype opening, QStringView text);
 };

@@ -17,87 +17,54 @@
 
 namespace {
 
-struct NamedColour {
-    std::u16string_view name;
-    std::u16string_view hex;
-};
-
-// CSS Color Module Level 4 named colours (transparent and currentcolor are
-// keywords, not colours).
-constexpr NamedColour namedColours[] = {
-    {u"aliceblue", u"#F0F8FF"}, {u"antiquewhite", u"#FAEBD7"}, {u"aqua", u"#00FFFF"},
-    {u"aquamarine", u"#7FFFD4"}, {u"azure", u"#F0FFFF"}, {u"beige", u"#F5F5DC"}, {u"bisque", u"#FFE4C4"},
-    {u"black", u"#000000"}, {u"blanchedalmond", u"#FFEBCD"}, {u"blue", u"#0000FF"},
-    {u"blueviolet", u"#8A2BE2"}, {u"brown", u"#A52A2A"}, {u"burlywood", u"#DEB887"},
-    {u"cadetblue", u"#5F9EA0"}, {u"chartreuse", u"#7FFF00"}, {u"chocolate", u"#D2691E"},
-    {u"coral", u"#FF7F50"}, {u"cornflowerblue", u"#6495ED"}, {u"cornsilk", u"#FFF8DC"},
-    {u"crimson", u"#DC143C"}, {u"cyan", u"#00FFFF"}, {u"darkblue", u"#00008B"}, {u"darkcyan", u"#008B8B"},
-    {u"darkgoldenrod", u"#B8860B"}, {u"darkgray", u"#A9A9A9"}, {u"darkgreen", u"#006400"},
-    {u"darkgrey", u"#A9A9A9"}, {u"darkkhaki", u"#BDB76B"}, {u"darkmagenta", u"#8B008B"},
-    {u"darkolivegreen", u"#556B2F"}, {u"darkorange", u"#FF8C00"}, {u"darkorchid", u"#9932CC"},
-    {u"darkred", u"#8B0000"}, {u"darksalmon", u"#E9967A"}, {u"darkseagreen", u"#8FBC8F"},
-    {u"darkslateblue", u"#483D8B"}, {u"darkslategray", u"#2F4F4F"}, {u"darkslategrey", u"#2F4F4F"},
-    {u"darkturquoise", u"#00CED1"}, {u"darkviolet", u"#9400D3"}, {u"deeppink", u"#FF1493"},
-    {u"deepskyblue", u"#00BFFF"}, {u"dimgray", u"#696969"}, {u"dimgrey", u"#696969"},
-    {u"dodgerblue", u"#1E90FF"}, {u"firebrick", u"#B22222"}, {u"floralwhite", u"#FFFAF0"},
-    {u"forestgreen", u"#228B22"}, {u"fuchsia", u"#FF00FF"}, {u"gainsboro", u"#DCDCDC"},
-    {u"ghostwhite", u"#F8F8FF"}, {u"gold", u"#FFD700"}, {u"goldenrod", u"#DAA520"}, {u"gray", u"#808080"},
-    {u"green", u"#008000"}, {u"greenyellow", u"#ADFF2F"}, {u"grey", u"#808080"}, {u"honeydew", u"#F0FFF0"},
-    {u"hotpink", u"#FF69B4"}, {u"indianred", u"#CD5C5C"}, {u"indigo", u"#4B0082"}, {u"ivory", u"#FFFFF0"},
-    {u"khaki", u"#F0E68C"}, {u"lavender", u"#E6E6FA"}, {u"lavenderblush", u"#FFF0F5"},
-    {u"lawngreen", u"#7CFC00"}, {u"lemonchiffon", u"#FFFACD"}, {u"lightblue", u"#ADD8E6"},
-    {u"lightcoral", u"#F08080"}, {u"lightcyan", u"#E0FFFF"}, {u"lightgoldenrodyellow", u"#FAFAD2"},
-    {u"lightgray", u"#D3D3D3"}, {u"lightgreen", u"#90EE90"}, {u"lightgrey", u"#D3D3D3"},
-    {u"lightpink", u"#FFB6C1"}, {u"lightsalmon", u"#FFA07A"}, {u"lightseagreen", u"#20B2AA"},
-    {u"lightskyblue", u"#87CEFA"}, {u"lightslategray", u"#778899"}, {u"lightslategrey", u"#778899"},
-    {u"lightsteelblue", u"#B0C4DE"}, {u"lightyellow", u"#FFFFE0"}, {u"lime", u"#00FF00"},
-    {u"limegreen", u"#32CD32"}, {u"linen", u"#FAF0E6"}, {u"magenta", u"#FF00FF"}, {u"maroon", u"#800000"},
-    {u"mediumaquamarine", u"#66CDAA"}, {u"mediumblue", u"#0000CD"}, {u"mediumorchid", u"#BA55D3"},
-    {u"mediumpurple", u"#9370DB"}, {u"mediumseagreen", u"#3CB371"}, {u"mediumslateblue", u"#7B68EE"},
-    {u"mediumspringgreen", u"#00FA9A"}, {u"mediumturquoise", u"#48D1CC"}, {u"mediumvioletred", u"#C71585"},
-    {u"midnightblue", u"#191970"}, {u"mintcream", u"#F5FFFA"}, {u"mistyrose", u"#FFE4E1"},
-    {u"moccasin", u"#FFE4B5"}, {u"navajowhite", u"#FFDEAD"}, {u"navy", u"#000080"},
-    {u"oldlace", u"#FDF5E6"}, {u"olive", u"#808000"}, {u"olivedrab", u"#6B8E23"}, {u"orange", u"#FFA500"},
-    {u"orangered", u"#FF4500"}, {u"orchid", u"#DA70D6"}, {u"palegoldenrod", u"#EEE8AA"},
-    {u"palegreen", u"#98FB98"}, {u"paleturquoise", u"#AFEEEE"}, {u"palevioletred", u"#DB7093"},
-    {u"papayawhip", u"#FFEFD5"}, {u"peachpuff", u"#FFDAB9"}, {u"peru", u"#CD853F"}, {u"pink", u"#FFC0CB"},
-    {u"plum", u"#DDA0DD"}, {u"powderblue", u"#B0E0E6"}, {u"purple", u"#800080"},
-    {u"rebeccapurple", u"#663399"}, {u"red", u"#FF0000"}, {u"rosybrown", u"#BC8F8F"},
-    {u"royalblue", u"#4169E1"}, {u"saddlebrown", u"#8B4513"}, {u"salmon", u"#FA8072"},
-    {u"sandybrown", u"#F4A460"}, {u"seagreen", u"#2E8B57"}, {u"seashell", u"#FFF5EE"},
-    {u"sienna", u"#A0522D"}, {u"silver", u"#C0C0C0"}, {u"skyblue", u"#87CEEB"}, {u"slateblue", u"#6A5ACD"},
-    {u"slategray", u"#708090"}, {u"slategrey", u"#708090"}, {u"snow", u"#FFFAFA"},
-    {u"springgreen", u"#00FF7F"}, {u"steelblue", u"#4682B4"}, {u"tan", u"#D2B48C"}, {u"teal", u"#008080"},
-    {u"thistle", u"#D8BFD8"}, {u"tomato", u"#FF6347"}, {u"turquoise", u"#40E0D0"}, {u"violet", u"#EE82EE"},
-    {u"wheat", u"#F5DEB3"}, {u"white", u"#FFFFFF"}, {u"whitesmoke", u"#F5F5F5"}, {u"yellow", u"#FFFF00"},
-    {u"yellowgreen", u"#9ACD32"},
-};
-
 // The names as ASCII, for the quick check of whether a value can hold one.
 const std::unordered_set<std::string>& asciiNames()
 {
     static const std::unordered_set<std::string> names = [] {
         std::unordered_set<std::string> out;
-        for (const NamedColour& c : namedColours)
-            out.emplace(c.name.begin(), c.name.end());
+        for (const QString& name : Stylesheet::named().keys())
+            out.insert(name.toStdString());
         return out;
     }();
     return names;
 }
 
 const QString unresolvableNames[] = {
-    QStringLiteral("color-mix"),     QStringLiteral("var"),          QStringLiteral("calc"),
-    QStringLiteral("url"),           QStringLiteral("env"),          QStringLiteral("attr"),
-    QStringLiteral("darken"),        QStringLiteral("lighten"),      QStringLiteral("saturate"),
-    QStringLiteral("desaturate"),    QStringLiteral("adjust-hue"),   QStringLiteral("mix"),
-    QStringLiteral("tint"),          QStringLiteral("shade"),        QStringLiteral("fade"),
-    QStringLiteral("fadein"),        QStringLiteral("fadeout"),      QStringLiteral("spin"),
-    QStringLiteral("scale-color"),   QStringLiteral("adjust-color"), QStringLiteral("change-color"),
-    QStringLiteral("complement"),    QStringLiteral("invert"),       QStringLiteral("grayscale"),
-    QStringLiteral("transparentize"), QStringLiteral("opacify"),     QStringLiteral("contrast"),
-    QStringLiteral("lightness"),     QStringLiteral("hue"),          QStringLiteral("saturation"),
-    QStringLiteral("alpha"),         QStringLiteral("red"),          QStringLiteral("green"),
-    QStringLiteral("blue"),          QStringLiteral("color-contrast"),
+    QStringLiteral("color-mix"),
+    QStringLiteral("var"),
+    QStringLiteral("calc"),
+    QStringLiteral("url"),
+    QStringLiteral("env"),
+    QStringLiteral("attr"),
+    QStringLiteral("darken"),
+    QStringLiteral("lighten"),
+    QStringLiteral("saturate"),
+    QStringLiteral("desaturate"),
+    QStringLiteral("adjust-hue"),
+    QStringLiteral("mix"),
+    QStringLiteral("tint"),
+    QStringLiteral("shade"),
+    QStringLiteral("fade"),
+    QStringLiteral("fadein"),
+    QStringLiteral("fadeout"),
+    QStringLiteral("spin"),
+    QStringLiteral("scale-color"),
+    QStringLiteral("adjust-color"),
+    QStringLiteral("change-color"),
+    QStringLiteral("complement"),
+    QStringLiteral("invert"),
+    QStringLiteral("grayscale"),
+    QStringLiteral("transparentize"),
+    QStringLiteral("opacify"),
+    QStringLiteral("contrast"),
+    QStringLiteral("lightness"),
+    QStringLiteral("hue"),
+    QStringLiteral("saturation"),
+    QStringLiteral("alpha"),
+    QStringLiteral("red"),
+    QStringLiteral("green"),
+    QStringLiteral("blue"),
+    QStringLiteral("color-contrast"),
 };
 
 // Space, tab and the other Unicode space separators.
@@ -144,7 +111,8 @@ char32_t codePointBefore(QStringView text, qsizetype i)
 bool standsAlone(QStringView text, qsizetype i)
 {
     if (i + 1 < text.size() && text[i + 1].unicode() > 0x7F) {
-        const int next = u_getIntPropertyValue(UChar32(codePointAt(text, i + 1)), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        const int next =
+            u_getIntPropertyValue(UChar32(codePointAt(text, i + 1)), UCHAR_GRAPHEME_CLUSTER_BREAK);
         if (next == U_GCB_EXTEND || next == U_GCB_ZWJ || next == U_GCB_SPACING_MARK)
             return false;
     }
@@ -257,20 +225,6 @@ QString Stylesheet::unresolvablePattern()
     return QStringLiteral(R"((?<![\w-])(?:)") + joinedNames() + QStringLiteral(R"()\([^()]*\))");
 }
 
-const QHash<QString, QString>& Stylesheet::named()
-{
-    static const QHash<QString, QString> table = [] {
-        QHash<QString, QString> out;
-        out.reserve(qsizetype(std::size(namedColours)));
-        for (const NamedColour& c : namedColours) {
-            out.insert(QString::fromUtf16(c.name.data(), qsizetype(c.name.size())),
-                       QString::fromUtf16(c.hex.data(), qsizetype(c.hex.size())));
-        }
-        return out;
-    }();
-    return table;
-}
-
 // --- Reading ------------------------------------------------------------------
 
 std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
@@ -280,9 +234,9 @@ std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
     const QString clean = withoutComments(text);
     QList<PaletteFile::Swatch> swatches;
     QSet<QString> seen;
-    for (const Declaration& declaration : declarations(clean)) {
+    declarations(clean, [&](const Declaration& declaration) {
         if (declaration.isSelector)
-            continue;
+            return;
         QStringView key;
         QStringView value = declaration.text;
         const qsizetype colon = declaration.text.indexOf(u':');
@@ -292,7 +246,7 @@ std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
         }
         const QList<TvColor> found = colours(value);
         if (found.isEmpty())
-            continue;
+            return;
         std::optional<QString> name;
         if (colon >= 0 && patterns().variableKey.contains(key))
             name = displayName(key);
@@ -303,37 +257,86 @@ std::optional<QList<PaletteFile::Swatch>> Stylesheet::read(const QString& text)
             seen.insert(std::move(identity));
             swatches.append({color, name});
         }
-    }
+    });
     return swatches;
 }
 
 QString Stylesheet::withoutComments(const QString& text)
 {
-    QString out = text;
-    // A block comment ends at a "*/", so nothing after the last one can be part
-    // of a match. Searching only up to it keeps an unclosed "/*" from being
-    // searched to the end of the text, once for every such "/*".
-    const qsizetype lastClose = out.lastIndexOf(u"*/");
-    if (lastClose >= 0 && out.contains(u"/*")) {
-        const QStringView view(out);
-        QString head = patterns().blockComment.replaced(view.first(lastClose + 2), u" ");
-        head.append(view.sliced(lastClose + 2));
-        out = std::move(head);
-    }
+    QString out = withoutBlockComments(text);
     if (out.contains(u"//"))
-        out = patterns().lineComment.replaced(out, u"$1");
+        out = withoutLineComments(out);
     return out;
 }
 
-std::vector<Stylesheet::Declaration> Stylesheet::declarations(QStringView text)
+// A block comment ends at a "*/", so nothing after the last one can be part
+// of a match. Searching only up to it keeps an unclosed "/*" from being
+// searched to the end of the text, once for every such "/*".
+QString Stylesheet::withoutBlockComments(const QString& text)
 {
-    std::vector<Declaration> out;
+    const qsizetype lastClose = text.lastIndexOf(u"*/");
+    if (lastClose < 0 || !text.contains(u"/*"))
+        return text;
+    const QStringView view(text);
+    QString out;
+    qsizetype copied = 0; // every match is at least four long, so 0 means none yet
+    patterns().blockComment.forEachMatch(view.first(lastClose + 2), [&](const IcuRegex::Match& m) {
+        if (copied == 0)
+            out.reserve(text.size());
+        out.append(view.sliced(copied, m.start - copied));
+        out.append(u' ');
+        copied = m.end;
+        return true;
+    });
+    if (copied == 0)
+        return text;
+    out.append(view.sliced(copied));
+    return out;
+}
+
+// A line comment starts at its "//" or at the one character before it, so a
+// search only needs trying there: asking the expression at every white-space
+// character of a long stylesheet costs more than all the rest of the reading.
+// The candidates are tried in text order, which finds the matches a search
+// from the start would find, one after the other.
+QString Stylesheet::withoutLineComments(const QString& text)
+{
+    const IcuRegex& lineComment = patterns().lineComment;
+    const QStringView view(text);
+    QString out;
+    qsizetype copied = 0;
+    qsizetype slashes = view.indexOf(u"//");
+    while (slashes >= 0) {
+        std::optional<IcuRegex::Match> m;
+        if (slashes - 1 >= copied)
+            m = lineComment.matchAt(view, slashes - 1);
+        if (!m && slashes >= copied)
+            m = lineComment.matchAt(view, slashes);
+        if (!m) {
+            slashes = view.indexOf(u"//", slashes + 1);
+            continue;
+        }
+        if (copied == 0)
+            out.reserve(text.size());
+        out.append(view.sliced(copied, m->start - copied));
+        out.append(m->group(view, 1));
+        copied = m->end; // past the "//", so the loop moves on
+        slashes = view.indexOf(u"//", copied);
+    }
+    if (copied == 0)
+        return text;
+    out.append(view.sliced(copied));
+    return out;
+}
+
+void Stylesheet::declarations(QStringView text, const std::function<void(const Declaration&)>& visit)
+{
     qsizetype start = 0;
     const qsizetype n = text.size();
     auto close = [&](qsizetype end, bool isSelector) {
         const QStringView run = trimmedBlanks(text.sliced(start, end - start));
         if (!run.isEmpty())
-            out.push_back({run, isSelector});
+            visit({run, isSelector});
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -348,7 +351,6 @@ std::vector<Stylesheet::Declaration> Stylesheet::declarations(QStringView text)
         start = i + 1;
     }
     close(n, false);
-    return out;
 }
 
 QList<TvColor> Stylesheet::colours(QStringView value)
@@ -547,8 +549,9 @@ bool Stylesheet::isPalette(const QString& path)
         return false;
     const qint64 size = info.exists() ? info.size() : -1;
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const double time =
-        modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000.0 - double(referenceEpochSeconds) : 0;
+    const double time = modified.isValid()
+                            ? double(modified.toMSecsSinceEpoch()) / 1000.0 - double(referenceEpochSeconds)
+                            : 0;
     const QString stamp = QString::number(size) + u'|' + QString::number(time, 'g', 17);
 
     {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,7 +75,11 @@ private:
     };
 
     static QString withoutComments(const QString& text);
-    static std::vector<Declaration> declarations(QStringView text);
+    static QString withoutBlockComments(const QString& text);
+    static QString withoutLineComments(const QString& text);
+    // Each declaration in text order: a trimmed run between two of ";", "{",
+    // "}" and the line breaks, a selector when "{" ended it.
+    static void declarations(QStringView text, const std::function<void(const Declaration&)>& visit);
     static QList<TvColor> colours(QStringView value);
     static std::optional<TvColor> functionColour(QStringView name, QStringView arguments);
     static TvColor p3(double red, double green, double blue, double alpha);

@@ -10,12 +10,29 @@
 TEST(DecimalNumber, Forms)
 {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"0", 0.0},         {"-1.5", -1.5},      {"+2", 2.0},       {".5", 0.5},
-        {"5.", 5.0},        {"1e3", 1000.0},     {"1E-3", 0.001},   {"2.5e+2", 250.0},
-        {"", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"1e", std::nullopt},
-        {"e3", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"1,5", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}, {"-infinity", std::nullopt},
-        {"0x10", std::nullopt}, {"1e309", std::nullopt}, {"1e-400", 0.0}, {"\u0661", std::nullopt},
+        {"0", 0.0},
+        {"-1.5", -1.5},
+        {"+2", 2.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1e3", 1000.0},
+        {"1E-3", 0.001},
+        {"2.5e+2", 250.0},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"1e", std::nullopt},
+        {"e3", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1,5", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"-infinity", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e309", std::nullopt},
+        {"1e-400", 0.0},
+        {"\u0661", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(DecimalNumber::parse(QString::fromUtf8(text)), expected) << text;

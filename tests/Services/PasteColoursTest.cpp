@@ -66,28 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"  #abc\t", TvColor(0xAA * b255, 0xBB * b255, 0xCC * b255, 1)},
         LineCase{"#11223344", TvColor(0x11 * b255, 0x22 * b255, 0x33 * b255, 0x44 * b255)},
         LineCase{"#1234", std::nullopt}, LineCase{"#12345", std::nullopt},
-        LineCase{"color: #00FF00 rgb(255, 0, 0)", green},
-        LineCase{"ff8800", TvColor(1, 0x88 * b255, 0, 1)},
+        LineCase{"color: #00FF00 rgb(255, 0, 0)", green}, LineCase{"ff8800", TvColor(1, 0x88 * b255, 0, 1)},
         LineCase{"123456", TvColor(0x12 * b255, 0x34 * b255, 0x56 * b255, 1)},
         LineCase{"0xFF8800", TvColor(1, 0x88 * b255, 0, 1)},
-        LineCase{"0x80FF8800", TvColor(1, 0x88 * b255, 0, 0x80 * b255)},
-        LineCase{"0XFF8800", std::nullopt},
+        LineCase{"0x80FF8800", TvColor(1, 0x88 * b255, 0, 0x80 * b255)}, LineCase{"0XFF8800", std::nullopt},
         // Android resources carry alpha first
         LineCase{"<color name=\"accent\">#80FF0000</color>", TvColor(1, 0, 0, 0x80 * b255)},
         LineCase{"<COLOR name=\"accent\">#FF0000</COLOR>", red},
         // rgb()
-        LineCase{"rgb(1, 1, 1)", TvColor(1, 1, 1, 1)},
-        LineCase{"rgb(100%, 50%, 0%)", TvColor(1, 0.5, 0, 1)},
-        LineCase{"rgb(255 0 0 / 50%)", TvColor(1, 0, 0, 0.5)},
-        LineCase{"rgba(255, 0, 0, 128)", red}, LineCase{"rgba(255, 0, 0, -3)", TvColor(1, 0, 0, 0)},
-        LineCase{"rgb(300, 0, 0)", TvColor(300 * b255, 0, 0, 1)},
-        LineCase{"RGB(255,0,0)", red}, LineCase{"rgb(255, 0, 0", red},
-        LineCase{"rgb(.5, .5, .5)", TvColor(5 * b255, 5 * b255, 5 * b255, 1)},
+        LineCase{"rgb(1, 1, 1)", TvColor(1, 1, 1, 1)}, LineCase{"rgb(100%, 50%, 0%)", TvColor(1, 0.5, 0, 1)},
+        LineCase{"rgb(255 0 0 / 50%)", TvColor(1, 0, 0, 0.5)}, LineCase{"rgba(255, 0, 0, 128)", red},
+        LineCase{"rgba(255, 0, 0, -3)", TvColor(1, 0, 0, 0)},
+        LineCase{"rgb(300, 0, 0)", TvColor(300 * b255, 0, 0, 1)}, LineCase{"RGB(255,0,0)", red},
+        LineCase{"rgb(255, 0, 0", red}, LineCase{"rgb(.5, .5, .5)", TvColor(5 * b255, 5 * b255, 5 * b255, 1)},
         LineCase{"argb(1, 2, 3)", TvColor(1 * b255, 2 * b255, 3 * b255, 1)},
         // hsl()
-        LineCase{"hsl(-120, 100%, 50%)", blue},
-        LineCase{"hsl(120, 100, 50)", green}, LineCase{"hsl(120, 100%, 50%)", green},
-        LineCase{"hsla(480, 1, 0.5, 0.25)", TvColor(0, 1, 0, 0.25)},
+        LineCase{"hsl(-120, 100%, 50%)", blue}, LineCase{"hsl(120, 100, 50)", green},
+        LineCase{"hsl(120, 100%, 50%)", green}, LineCase{"hsla(480, 1, 0.5, 0.25)", TvColor(0, 1, 0, 0.25)},
         LineCase{"hsl(0, 0%, 0%)", TvColor(0, 0, 0, 1)},
         // code of the platforms the formats serve
         LineCase{"Color.FromArgb(255, 18, 52, 86)", TvColor(18 * b255, 52 * b255, 86 * b255, 1)},
@@ -105,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         // plain numbers
         LineCase{"255, 128, 0", TvColor(1, 128 * b255, 0, 1)},
         LineCase{"0.5 0.5 0.5", TvColor(0.5, 0.5, 0.5, 1)},
-        LineCase{"50%, 50%, 50%", TvColor(0.5, 0.5, 0.5, 1)},
-        LineCase{"128 128 128 255", std::nullopt}, LineCase{"256, 0, 0", std::nullopt},
-        LineCase{"-1, 0, 0", std::nullopt}, LineCase{"1 2", std::nullopt},
+        LineCase{"50%, 50%, 50%", TvColor(0.5, 0.5, 0.5, 1)}, LineCase{"128 128 128 255", std::nullopt},
+        LineCase{"256, 0, 0", std::nullopt}, LineCase{"-1, 0, 0", std::nullopt},
+        LineCase{"1 2", std::nullopt},
         // digits of other scripts are no decimal numbers; numbers too large
         // for a double are no numbers
         LineCase{"\u0661\u0662\u0663 1 2 3", TvColor(1 * b255, 2 * b255, 3 * b255, 1)},
-        LineCase{"\u0661\u0662\u0663 1 2", std::nullopt},
-        LineCase{"nothing here", std::nullopt}, LineCase{"", std::nullopt}),
+        LineCase{"\u0661\u0662\u0663 1 2", std::nullopt}, LineCase{"nothing here", std::nullopt},
+        LineCase{"", std::nullopt}),
     [](const testing::TestParamInfo<LineCase>& info) { return caseName(int(info.index), info.param.line); });
 
 TEST(PasteColours, OklchForms)
@@ -160,16 +155,14 @@ TEST(PasteColours, LooksLikeCode)
 TEST(PasteColours, DividingFractions)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"18/255", "0.070588"},
-        {"(18 / 255.0, -18/255)", "(0.070588, -0.070588)"},
-        {"5-3/255", "5-0.011765"},
-        {"1.5/255", "0.005882"},
-        {"18/2550", "18/2550"},
-        {"18/255x", "18/255x"},
+        {"18/255", "0.070588"},       {"(18 / 255.0, -18/255)", "(0.070588, -0.070588)"},
+        {"5-3/255", "5-0.011765"},    {"1.5/255", "0.005882"},
+        {"18/2550", "18/2550"},       {"18/255x", "18/255x"},
         {"\u0661/255", "\u0661/255"},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(PasteColours::dividingFractions(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
+        EXPECT_EQ(PasteColours::dividingFractions(QString::fromUtf8(text)), QString::fromUtf8(expected))
+            << text;
 }
 
 // A long run of digits used to be searched again from every digit; these
@@ -177,7 +170,8 @@ TEST(PasteColours, DividingFractions)
 TEST(PasteColours, CraftedLinesFinish)
 {
     const QString digits(400'000, u'1');
-    EXPECT_EQ(PasteColours::dividingFractions(digits + QStringLiteral(" / 25")), digits + QStringLiteral(" / 25"));
+    EXPECT_EQ(PasteColours::dividingFractions(digits + QStringLiteral(" / 25")),
+              digits + QStringLiteral(" / 25"));
     EXPECT_TRUE(PasteColours::parse(u'(' + digits + QStringLiteral("/9")).isEmpty());
     QString many;
     for (int i = 0; i < 100'000; ++i)

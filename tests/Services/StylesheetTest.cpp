@@ -29,6 +29,7 @@ struct StylesheetProbe {
     {
         return Stylesheet::withoutUnresolvableByRepeatedSearch(text);
     }
+    static QString withoutLineComments(const QString& text) { return Stylesheet::withoutLineComments(text); }
 };
 
 namespace {
@@ -118,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // alpha forms
         FunctionCase{"rgb(255 0 0 / 50%)", TvColor(1, 0, 0, 0.5)},
         FunctionCase{"rgba(255, 0, 0, 0.5)", TvColor(1, 0, 0, 0.5)},
-        FunctionCase{"rgb(255 0 0 / none)", TvColor(1, 0, 0, 0)},
-        FunctionCase{"rgb(255 0 0 / 1.5)", red}, FunctionCase{"rgb(255 0 0 / -1)", TvColor(1, 0, 0, 0)},
+        FunctionCase{"rgb(255 0 0 / none)", TvColor(1, 0, 0, 0)}, FunctionCase{"rgb(255 0 0 / 1.5)", red},
+        FunctionCase{"rgb(255 0 0 / -1)", TvColor(1, 0, 0, 0)},
         FunctionCase{"rgb(1 2 3 1 9)", TvColor(1 / 255.0, 2 / 255.0, 3 / 255.0, 1)},
         FunctionCase{"hsl(120 100% 50% / 150%)", green},
         // percentages, spacing and units
@@ -143,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"hsl(1e300 1e300 1e300)", std::nullopt}, FunctionCase{"rgb(0x10 0 0)", std::nullopt},
         FunctionCase{"rgb(1e-999 0 0)", TvColor(0, 0, 0, 1)},
         // oklab, lab and lch
-        FunctionCase{"oklab(100% 0 0)", TvColor(1, 1, 1, 1)}, FunctionCase{"oklab(0 0 0 / 2)", TvColor(0, 0, 0, 1)},
-        FunctionCase{"lab(100 0 0)", TvColor(1, 1, 1, 1), 1e-7}, FunctionCase{"lch(0 0 0)", TvColor(0, 0, 0, 1)},
-        FunctionCase{"hwb(0 0% 0%)", std::nullopt}),
+        FunctionCase{"oklab(100% 0 0)", TvColor(1, 1, 1, 1)},
+        FunctionCase{"oklab(0 0 0 / 2)", TvColor(0, 0, 0, 1)},
+        FunctionCase{"lab(100 0 0)", TvColor(1, 1, 1, 1), 1e-7},
+        FunctionCase{"lch(0 0 0)", TvColor(0, 0, 0, 1)}, FunctionCase{"hwb(0 0% 0%)", std::nullopt}),
     [](const testing::TestParamInfo<FunctionCase>& info) {
         return caseName(int(info.index), info.param.notation);
     });
@@ -227,8 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"numericName", "--2xl: #000", {"2xl=000000FF"}},
         ReadCase{"underscoreName", "@Accent_1: #000", {"Accent_1=000000FF"}},
         ReadCase{"firstOccurrenceWins", "a { color: #fff; } :root { --white: #FFFFFF; }", {"-=FFFFFFFF"}},
-        ReadCase{"fourDigits", "--a: #fff8", {"A=FFFFFF88"}},
-        ReadCase{"fiveDigits", "--b: #12345", {}},
+        ReadCase{"fourDigits", "--a: #fff8", {"A=FFFFFF88"}}, ReadCase{"fiveDigits", "--b: #12345", {}},
         ReadCase{"threeDigits", "--c: #abc", {"C=AABBCCFF"}},
         ReadCase{"eightDigits", "--c: #11223344;", {"C=11223344"}},
         ReadCase{"preprocessorFunction", "--d: darken($base, 10%)", {}},
@@ -253,28 +254,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"selectorsAreSkipped", "a.red, #fff { color: blue }", {"-=0000FFFF"}},
         ReadCase{"selectorOnItsOwnLine", "red\n{ }", {"-=FF0000FF"}},
         ReadCase{"crlf", "--a: red\r\n--b: blue\r\n", {"A=FF0000FF", "B=0000FFFF"}},
-        ReadCase{"lineSeparators", "--a: red\u2028--b: blue\x0b--c: lime",
+        ReadCase{"lineSeparators",
+                 "--a: red\u2028--b: blue\x0b--c: lime",
                  {"A=FF0000FF", "B=0000FFFF", "C=00FF00FF"}},
         // A mark after ";" makes one character of both, which separates nothing.
         ReadCase{"combiningMarkAfterSemicolon", "--a: red;\u0301--b: blue", {"A=FF0000FF", "A=0000FFFF"}},
         ReadCase{"sameColourTwice", "--a: red; --b: #f00; --c: rgb(255 0 0)", {"A=FF0000FF"}},
         ReadCase{"alphaMakesADifferentColour", "--a: red; --b: #f008", {"A=FF0000FF", "B=FF000088"}},
-        ReadCase{"functionsInTextOrder", "--p: hsl(0 100% 50%) #00f oklch(1 0 0)",
+        ReadCase{"functionsInTextOrder",
+                 "--p: hsl(0 100% 50%) #00f oklch(1 0 0)",
                  {"P=FF0000FF", "P=0000FFFF", "P=FFFFFFFF"}},
-        ReadCase{"colourSpaces", "--q: color(display-p3 0 1 0); --r: lab(100 0 0); --s: oklab(0 0 0)",
+        ReadCase{"colourSpaces",
+                 "--q: color(display-p3 0 1 0); --r: lab(100 0 0); --s: oklab(0 0 0)",
                  {"Q=00FF00FF", "R=FFFFFFFF", "S=000000FF"}},
         ReadCase{"keyWithSpaces", "  --t  : #010203  ;", {"T=010203FF"}},
-        ReadCase{"notAVariableKey", "--a b: #010203", {"-=010203FF"}},
-        ReadCase{"emptyText", "", {}}),
+        ReadCase{"notAVariableKey", "--a b: #010203", {"-=010203FF"}}, ReadCase{"emptyText", "", {}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(StylesheetNames, DisplayName)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"--brand-blue", "Brand Blue"}, {"$grey-100", "Grey 100"},  {"--brandBlue", "brandBlue"},
-        {"--2xl", "2xl"},               {"@Accent_1", "Accent_1"},  {"@x", "X"},
-        {"--a--b", "a--b"},             {"---x", "-x"},            {"$--x", "--x"},
-        {"--x-1", "X 1"},               {"--grey-100-a", "Grey 100 A"},
+        {"--brand-blue", "Brand Blue"},
+        {"$grey-100", "Grey 100"},
+        {"--brandBlue", "brandBlue"},
+        {"--2xl", "2xl"},
+        {"@Accent_1", "Accent_1"},
+        {"@x", "X"},
+        {"--a--b", "a--b"},
+        {"---x", "-x"},
+        {"$--x", "--x"},
+        {"--x-1", "X 1"},
+        {"--grey-100-a", "Grey 100 A"},
     };
     for (const auto& [key, name] : cases)
         EXPECT_EQ(Stylesheet::displayName(QString::fromUtf8(key)), QString::fromUtf8(name)) << key;
@@ -300,9 +310,9 @@ TEST(StylesheetNames, NamedColoursAreTheCssTable)
 TEST(StylesheetQuestions, LooksLikeStylesheet)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"#fff\n#000", false}, {"{", false},          {"a { }", true},         {"  --x: red", true},
-        {"$x:#fff", true},     {"@x : 1", true},     {"x --y: red", false},   {"\n\n\t$x\n:", true},
-        {"--x red", false},    {"-- x: red", false}, {"\u00a0@x: 1", true},  {"", false},
+        {"#fff\n#000", false}, {"{", false},         {"a { }", true},       {"  --x: red", true},
+        {"$x:#fff", true},     {"@x : 1", true},     {"x --y: red", false}, {"\n\n\t$x\n:", true},
+        {"--x red", false},    {"-- x: red", false}, {"\u00a0@x: 1", true}, {"", false},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(Stylesheet::looksLikeStylesheet(QString::fromUtf8(text)), expected) << text;
@@ -324,6 +334,27 @@ TEST(StylesheetQuestions, VariableLineAgreesWithItsPlainForm)
         for (int k = 0; k < length; ++k)
             text += pieces[random.bounded(int(std::size(pieces)))];
         ASSERT_EQ(Stylesheet::looksLikeStylesheet(text), plain.contains(text)) << text.toStdString();
+    }
+}
+
+// Line comments are sought only around each "//"; on any text that must
+// give what replacing every match of the expression gives.
+TEST(StylesheetComments, LineCommentsAgreeWithAPlainSearch)
+{
+    const IcuRegex plain(QStringLiteral(R"((?m)(^|[\s;{}])//[^\n]*)"));
+    const QString pieces[] = {QStringLiteral("/"),      QStringLiteral("//"),    QStringLiteral("\n"),
+                              QStringLiteral("\r"),     QStringLiteral(" "),     QStringLiteral(";"),
+                              QStringLiteral("{"),      QStringLiteral("}"),     QStringLiteral("a"),
+                              QStringLiteral(":"),      QStringLiteral("\t"),    QStringLiteral("\u2028"),
+                              QStringLiteral("\u00a0"), QStringLiteral("\u0085")};
+    QRandomGenerator random(5);
+    for (int i = 0; i < 5000; ++i) {
+        QString text;
+        const int length = random.bounded(1, 14);
+        for (int k = 0; k < length; ++k)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        ASSERT_EQ(StylesheetProbe::withoutLineComments(text), plain.replaced(text, u"$1"))
+            << text.toStdString();
     }
 }
 
@@ -354,9 +385,9 @@ TEST(StylesheetUnresolvable, BlanksOutCallsFromTheInside)
 TEST(StylesheetUnresolvable, ScanAgreesWithRepeatedSearch)
 {
     const QString pieces[] = {
-        QStringLiteral("var"), QStringLiteral("calc"), QStringLiteral("("), QStringLiteral(")"),
-        QStringLiteral("("),   QStringLiteral(")"),    QStringLiteral("x"), QStringLiteral(" "),
-        QStringLiteral("-"),   QStringLiteral("fade"), QStringLiteral("in"), QStringLiteral("é"),
+        QStringLiteral("var"), QStringLiteral("calc"), QStringLiteral("("),   QStringLiteral(")"),
+        QStringLiteral("("),   QStringLiteral(")"),    QStringLiteral("x"),   QStringLiteral(" "),
+        QStringLiteral("-"),   QStringLiteral("fade"), QStringLiteral("in"),  QStringLiteral("é"),
         QStringLiteral("_"),   QStringLiteral(","),    QStringLiteral("red"), QStringLiteral("color-mix"),
     };
     QRandomGenerator random(11);

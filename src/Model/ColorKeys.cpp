@@ -1,0 +1,7 @@
+#include "Model/ColorKeys.h"
+
+QString ColorKeys::hexKey(const TvColor& color)
+{
+    // hexWithAlpha is upper case hex digits only, so a plain ASCII lower-casing is exact.
+    return color.hexWithAlpha().toLower();
+}

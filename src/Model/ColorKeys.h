@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Model/TvColor.h"
+
+#include <QString>
+
+// The text keys by which two colours count as "the same colour".
+namespace ColorKeys {
+
+// Eight lower-case hex digits: red, green and blue as 8-bit values in the
+// chosen RGB working space, then alpha x 255 (halves away from zero). Alpha is
+// always included: opaque white is "ffffffff". Used by the Bench, the contrast
+// board and every search of open palettes.
+[[nodiscard]] QString hexKey(const TvColor& color);
+
+} // namespace ColorKeys

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+
+class Scheduler;
+
+// The notice centre: one current notice, shown in the strip of one window,
+// that goes by itself after a time that grows with its text, stays while the
+// pointer rests on it, and is replaced at once by a newer one. Main thread only.
+//
+// Timing of one notice: it lives life(message, seconds); if the pointer is then
+// over it, it is looked at again every 0.25 s while the pointer stays, and goes
+// 0.8 s after the pointer leaves. A newer show or a dismiss disarms every older
+// timer.
+class Toasts : public QObject {
+    Q_OBJECT
+public:
+    struct Action {
+        QString title;
+        std::function<void()> run;
+    };
+    struct Toast {
+        qint64 id = 0; // unique per notice
+        QString message;
+        std::optional<Action> action;
+        std::optional<int> windowNumber; // nothing: the key window
+        friend bool operator==(const Toast& a, const Toast& b) { return a.id == b.id; }
+    };
+
+    static Toasts& shared();
+    // An instance of its own (tests). Timers run on `scheduler`, or on the
+    // shared scheduler as it is at each show when none is given.
+    explicit Toasts(Scheduler* scheduler = nullptr, QObject* parent = nullptr);
+
+    [[nodiscard]] const std::optional<Toast>& current() const { return m_current; }
+    [[nodiscard]] bool held() const { return m_held; }
+    // The strip's hover: the pointer is over a strip that shows the notice.
+    void setHeld(bool held);
+
+    // Shows `message` for at least `seconds` (1.4 for nearly every caller) in
+    // the window numbered `window`, or the key window. Replaces any notice.
+    void show(const QString& message, double seconds = 1.4, std::optional<Action> action = std::nullopt,
+              std::optional<int> window = std::nullopt);
+    // Removes the current notice at once and releases the hold.
+    void dismiss();
+
+    // max(atLeast, 0.8 + 0.3 × words): the time a notice stays before the hold.
+    static double life(QStringView message, double atLeast);
+    // Pieces between runs of Unicode white space (line breaks included).
+    static int wordCount(QStringView message);
+
+signals:
+    void currentChanged();
+    void heldChanged();
+
+private:
+    Scheduler& scheduler() const;
+    void setCurrent(std::optional<Toast> toast);
+    void lifeEnded(qint64 token);
+    void lookAgain(qint64 token);
+    void expire(qint64 token);
+
+    Scheduler* m_scheduler = nullptr;
+    std::optional<Toast> m_current;
+    bool m_held = false;
+    qint64 m_token = 0;
+};

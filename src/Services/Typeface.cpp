@@ -1,0 +1,210 @@
+#include "Services/Typeface.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+#include <cmath>
+
+namespace {
+
+// Interface sizes are logical pixels; Qt fonts take points at 96 logical dpi.
+constexpr double pointsPerLayoutPoint = 72.0 / 96.0;
+
+const QString fontExtension = QStringLiteral(".woff2");
+
+QString wantedName(Typeface::Design design)
+{
+    switch (design) {
+    case Typeface::Design::standard:
+        return QStringLiteral("IBMPlexSans");
+    case Typeface::Design::monospaced:
+        return QStringLiteral("IBMPlexMono");
+    case Typeface::Design::serif:
+        return QStringLiteral("ZenOldMincho");
+    }
+    return {};
+}
+
+// Static cuts that lack a shared typographic family name register as a family
+// of their own ("IBM Plex Mono Medium"); the weight's style name finds them.
+QString weightStyle(QFont::Weight weight)
+{
+    switch (weight) {
+    case QFont::Thin:
+        return QStringLiteral("Thin");
+    case QFont::ExtraLight:
+        return QStringLiteral("ExtraLight");
+    case QFont::Light:
+        return QStringLiteral("Light");
+    case QFont::Normal:
+        return {};
+    case QFont::Medium:
+        return QStringLiteral("Medium");
+    case QFont::DemiBold:
+        return QStringLiteral("SemiBold");
+    case QFont::Bold:
+        return QStringLiteral("Bold");
+    case QFont::ExtraBold:
+        return QStringLiteral("ExtraBold");
+    case QFont::Black:
+        return QStringLiteral("Black");
+    }
+    return {};
+}
+
+QString squeezed(QString name)
+{
+    name.remove(u' ');
+    return name;
+}
+
+void setLayoutSize(QFont& f, double size)
+{
+    // A size that is not a positive number leaves the font at its default size.
+    if (size > 0 && std::isfinite(size))
+        f.setPointSizeF(size * pointsPerLayoutPoint);
+}
+
+std::function<int()>& typeSizeProvider()
+{
+    static std::function<int()> p;
+    return p;
+}
+
+} // namespace
+
+const QStringList& Typeface::resourceNames()
+{
+    static const QStringList names{
+        QStringLiteral("IBMPlexSans-Variable"), QStringLiteral("IBMPlexSans-Medium"),
+        QStringLiteral("IBMPlexMono-Regular"),  QStringLiteral("IBMPlexMono-Medium"),
+        QStringLiteral("IBMPlexMono-SemiBold"), QStringLiteral("ZenOldMincho-Regular"),
+    };
+    return names;
+}
+
+Typeface::Library::Library(QStringList roots) : m_roots(std::move(roots)) {}
+
+void Typeface::Library::registerFonts()
+{
+    if (!registered.isEmpty())
+        return;
+    for (const QString& name : resourceNames()) {
+        for (const QString& root : m_roots) {
+            const QString path = root + name + fontExtension;
+            if (!QFile::exists(path))
+                continue;
+            if (QFontDatabase::addApplicationFont(path) >= 0)
+                registered.insert(name);
+            break;
+        }
+    }
+    const QStringList families = QFontDatabase::families();
+    available = QSet<QString>(families.begin(), families.end());
+}
+
+std::optional<QString> Typeface::Library::resolved(const QString& wanted)
+{
+    if (auto it = m_resolvedNames.constFind(wanted); it != m_resolvedNames.cend())
+        return *it;
+    for (const QString& family : std::as_const(available)) {
+        if (squeezed(family) == wanted) {
+            m_resolvedNames.insert(wanted, family);
+            return family;
+        }
+    }
+    return std::nullopt;
+}
+
+QFont Typeface::Library::font(Design design, double size, QFont::Weight weight, double factor)
+{
+    const double scaled = size * factor;
+    const QString wanted = wantedName(design);
+    std::optional<QString> family;
+    if (const QString style = weightStyle(weight); !style.isEmpty())
+        family = resolved(wanted + style);
+    if (!family)
+        family = resolved(wanted);
+    if (!family)
+        return Typeface::system(scaled, weight, design);
+    QFont f;
+    f.setFamilies({*family});
+    setLayoutSize(f, scaled);
+    f.setWeight(weight);
+    return f;
+}
+
+Typeface::Library& Typeface::shared()
+{
+    static Library library;
+    return library;
+}
+
+void Typeface::registerFonts()
+{
+    shared().registerFonts();
+}
+
+const QSet<QString>& Typeface::registered()
+{
+    return shared().registered;
+}
+
+const QSet<QString>& Typeface::available()
+{
+    return shared().available;
+}
+
+QFont Typeface::sans(double size, QFont::Weight weight)
+{
+    return shared().font(Design::standard, size, weight, scale());
+}
+
+QFont Typeface::mono(double size, QFont::Weight weight)
+{
+    return shared().font(Design::monospaced, size, weight, scale());
+}
+
+QFont Typeface::mincho(double size, QFont::Weight weight)
+{
+    return shared().font(Design::serif, size, weight, scale());
+}
+
+QFont Typeface::system(double size, QFont::Weight weight, Design design)
+{
+    QFont f;
+    switch (design) {
+    case Design::standard:
+        f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        break;
+    case Design::monospaced:
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        break;
+    case Design::serif:
+        f.setFamilies({QStringLiteral("serif")});
+        f.setStyleHint(QFont::Serif);
+        break;
+    }
+    setLayoutSize(f, size);
+    f.setWeight(weight);
+    return f;
+}
+
+void Typeface::setTypeSizeProvider(std::function<int()> provider)
+{
+    typeSizeProvider() = std::move(provider);
+}
+
+double Typeface::scale()
+{
+    const auto& p = typeSizeProvider();
+    const int index = p ? p() : 0;
+    if (index < 0 || index >= int(typeSizeFactors.size()))
+        return typeSizeFactors[0];
+    return typeSizeFactors[std::size_t(index)];
+}
+
+double Typeface::layoutSize(const QFont& font)
+{
+    return font.pointSizeF() / pointsPerLayoutPoint;
+}

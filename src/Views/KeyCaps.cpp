@@ -1,0 +1,148 @@
+#include "Views/KeyCaps.h"
+
+#include "Platform/KeyText.h"
+#include "Services/Typeface.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr double pieceSpacing = 6;
+constexpr double capPaddingX = 6;
+constexpr double capPaddingY = 2;
+constexpr double capRadius = 5;
+
+QFont capFont(double size)
+{
+    QFont f = Typeface::system(size, QFont::Medium);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    return f;
+}
+
+QFont plainFont(double size)
+{
+    return Typeface::system(size - 0.5, QFont::Medium);
+}
+
+QColor withOpacity(QColor c, double opacity)
+{
+    c.setAlphaF(float(c.alphaF() * opacity));
+    return c;
+}
+
+} // namespace
+
+KeyCaps::KeyCaps(const QString& text, double size, QWidget* parent)
+    : QWidget(parent), m_text(text), m_size(size)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void KeyCaps::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void KeyCaps::setSize(double size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    updateGeometry();
+    update();
+}
+
+void KeyCaps::setThemePalette(const Palette& palette)
+{
+    if (palette == m_palette)
+        return;
+    m_palette = palette;
+    update();
+}
+
+bool KeyCaps::isKeyCombination(QStringView piece)
+{
+    int letters = 0;
+    for (const char32_t c : piece.toUcs4()) {
+        if (QChar::isLetter(c))
+            ++letters;
+    }
+    if (letters >= 2)
+        return false; // a word, such as "click"
+    return !piece.contains(u' ');
+}
+
+QStringList KeyCaps::pieces(const QString& text)
+{
+    return text.split(QStringLiteral("  "), Qt::KeepEmptyParts);
+}
+
+QList<KeyCaps::Piece> KeyCaps::layout() const
+{
+    QList<Piece> out;
+    const QFontMetricsF capMetrics(capFont(m_size));
+    const QFontMetricsF plainMetrics(plainFont(m_size));
+    double x = 0;
+    double height = 0;
+    for (const QString& raw : pieces(m_text)) {
+        Piece piece;
+        piece.isCap = isKeyCombination(raw);
+        piece.shown = KeyText::fromGlyphs(raw);
+        QSizeF size;
+        if (piece.isCap) {
+            size = QSizeF(capMetrics.horizontalAdvance(piece.shown) + 2 * capPaddingX,
+                          capMetrics.height() + 2 * capPaddingY);
+        } else {
+            size = QSizeF(plainMetrics.horizontalAdvance(piece.shown), plainMetrics.height());
+        }
+        if (!out.isEmpty())
+            x += pieceSpacing;
+        piece.box = QRectF(QPointF(x, 0), size);
+        x += size.width();
+        height = std::max(height, size.height());
+        out << piece;
+    }
+    // Centred vertically in the row.
+    for (Piece& piece : out)
+        piece.box.moveTop((height - piece.box.height()) / 2);
+    return out;
+}
+
+QSize KeyCaps::sizeHint() const
+{
+    QRectF all;
+    for (const Piece& piece : layout())
+        all = all.united(piece.box);
+    return QSize(int(std::ceil(all.right())), int(std::ceil(all.bottom())));
+}
+
+void KeyCaps::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont cap = capFont(m_size);
+    const QFont plain = plainFont(m_size);
+    for (const Piece& piece : layout()) {
+        if (piece.isCap) {
+            QPainterPath shape;
+            shape.addRoundedRect(piece.box, capRadius, capRadius);
+            p.fillPath(shape, withOpacity(m_palette.ink, 0.08));
+            p.setFont(cap);
+            p.setPen(m_palette.ink);
+            p.drawText(piece.box, Qt::AlignCenter, piece.shown);
+        } else {
+            p.setFont(plain);
+            p.setPen(withOpacity(m_palette.ink, 0.85));
+            p.drawText(piece.box, Qt::AlignCenter, piece.shown);
+        }
+    }
+}

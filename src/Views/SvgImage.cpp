@@ -1,0 +1,75 @@
+#include "Views/SvgImage.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+std::optional<SvgImage> SvgImage::fromData(const QByteArray& svg, bool isTemplate, std::optional<QSizeF> size)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return std::nullopt;
+    SvgImage image;
+    image.m_svg = svg;
+    image.m_template = isTemplate;
+    image.m_size = size ? *size : QSizeF(renderer.defaultSize());
+    if (image.m_size.isEmpty())
+        image.m_size = renderer.viewBoxF().size();
+    return image;
+}
+
+SvgImage SvgImage::asTemplate() const
+{
+    SvgImage copy = *this;
+    copy.m_template = true;
+    return copy;
+}
+
+void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint) const
+{
+    QSvgRenderer renderer(m_svg);
+    if (!m_template) {
+        renderer.render(&painter, target);
+        return;
+    }
+    // A template keeps only its coverage, filled with the tint.
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform t = painter.worldTransform();
+    const qreal scale = dpr * std::sqrt(std::abs(t.determinant()));
+    const QSize pixels(std::max(1, int(std::ceil(target.width() * scale))),
+                       std::max(1, int(std::ceil(target.height() * scale))));
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(layer.rect(), tint);
+    }
+    painter.drawImage(target, layer);
+}
+
+QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
+{
+    if (dpr <= 0)
+        dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (size.isEmpty())
+        size = m_size;
+    QPixmap pixmap(std::max(1, int(std::ceil(size.width() * dpr))),
+                   std::max(1, int(std::ceil(size.height() * dpr))));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p, QRectF(QPointF(0, 0), size), tint);
+    p.end();
+    return pixmap;
+}
+
+QIcon SvgImage::icon(const QColor& tint) const
+{
+    return QIcon(pixmap(tint));
+}

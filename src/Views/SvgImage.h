@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+class QPainter;
+
+// An interface image from an SVG file: drawn in its own colours, or, as a
+// template, in one colour (its shape only, like text in the current style).
+class SvgImage {
+public:
+    // Nothing when the data is not a readable SVG image. `size` in points;
+    // without one the image keeps its natural size.
+    static std::optional<SvgImage> fromData(const QByteArray& svg, bool isTemplate,
+                                            std::optional<QSizeF> size = std::nullopt);
+
+    [[nodiscard]] bool isTemplate() const { return m_template; }
+    [[nodiscard]] QSizeF size() const { return m_size; }
+    // The same image drawn as a template.
+    [[nodiscard]] SvgImage asTemplate() const;
+
+    // Draws the image scaled into `target` (not keeping its aspect ratio);
+    // a template in `tint`, scaled by the tint's alpha.
+    void paint(QPainter& painter, const QRectF& target, const QColor& tint = Qt::black) const;
+    // The image at `size` points (its own size when empty) for `dpr` (0: the application's).
+    [[nodiscard]] QPixmap pixmap(const QColor& tint = Qt::black, QSizeF size = {}, qreal dpr = 0) const;
+    [[nodiscard]] QIcon icon(const QColor& tint = Qt::black) const;
+
+    friend bool operator==(const SvgImage&, const SvgImage&) = default;
+
+private:
+    QByteArray m_svg;
+    bool m_template = false;
+    QSizeF m_size;
+};

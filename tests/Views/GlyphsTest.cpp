@@ -1,0 +1,147 @@
+#include "Services/Typeface.h"
+#include "Views/AppGlyph.h"
+#include "Views/KeyCaps.h"
+#include "Views/SealMark.h"
+#include "Views/SymbolImage.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(AppGlyph, EveryImageLoadsAsItsKind)
+{
+    struct Row {
+        const char* name;
+        const std::optional<SvgImage>& image;
+        bool isTemplate;
+        QSizeF size;
+    };
+    const Row rows[] = {
+        {"durivid", AppGlyph::durivid(), true, QSizeF(15, 15)},
+        {"addToPalette", AppGlyph::addToPalette(), true, QSizeF(15, 15)},
+        {"tearOut", AppGlyph::tearOut(), true, QSizeF(15, 15)},
+        {"colourTriangle", AppGlyph::colourTriangle(), true, QSizeF(15, 15)},
+        {"markSumi", AppGlyph::markSumi(), false, QSizeF(64, 64)},
+        {"markWashi", AppGlyph::markWashi(), false, QSizeF(64, 64)},
+        {"markTyped", AppGlyph::markTyped(), true, QSizeF(32, 32)},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.image.has_value()) << row.name;
+        EXPECT_EQ(row.image->isTemplate(), row.isTemplate) << row.name;
+        EXPECT_EQ(row.image->size(), row.size) << row.name;
+    }
+    // The same object every time: loaded once.
+    EXPECT_EQ(&AppGlyph::durivid(), &AppGlyph::durivid());
+}
+
+TEST(AppGlyph, LooksInIconsFirstThenAtTheTop)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Icons"));
+    const QByteArray square =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+    const auto write = [](const QString& path, const QByteArray& data) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    write(dir.filePath(QStringLiteral("top-only.svg")), square);
+    write(dir.filePath(QStringLiteral("broken.svg")), "not an image");
+    const QStringList roots{dir.filePath(QStringLiteral("Icons/")), dir.path() + QStringLiteral("/")};
+    const auto top = AppGlyph::load(QStringLiteral("top-only"), roots);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->size(), QSizeF(15, 15));
+    EXPECT_FALSE(AppGlyph::load(QStringLiteral("absent"), roots));
+    EXPECT_FALSE(AppGlyph::loadMark(QStringLiteral("broken"), roots));
+    const auto mark = AppGlyph::loadMark(QStringLiteral("top-only"), roots);
+    ASSERT_TRUE(mark.has_value());
+    EXPECT_EQ(mark->size(), QSizeF(8, 8));
+    EXPECT_FALSE(mark->isTemplate());
+}
+
+TEST(SvgImage, TemplatesDrawInTheirTint)
+{
+    const QPixmap pixmap = AppGlyph::colourTriangle()->pixmap(QColor(194, 80, 44), {}, 2);
+    EXPECT_EQ(pixmap.size(), QSize(30, 30));
+    const QImage image = pixmap.toImage();
+    const QColor centre = image.pixelColor(15, 17); // inside the filled triangle
+    EXPECT_EQ(centre.rgb(), QColor(194, 80, 44).rgb());
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(SymbolImage, SystemNamesMapToLucide)
+{
+    EXPECT_EQ(SymbolImage::fileFor(u"eyedropper"), QStringLiteral("pipette"));
+    const auto dropper = SymbolImage::named(u"eyedropper");
+    ASSERT_TRUE(dropper.has_value());
+    EXPECT_TRUE(dropper->isTemplate());
+    EXPECT_EQ(dropper->size(), QSizeF(24, 24));
+    EXPECT_FALSE(SymbolImage::named(u"no.such.symbol"));
+}
+
+TEST(SealMark, CrestFromTwentyFourPointsElseTheCharacter)
+{
+    Typeface::registerFonts();
+    SealMark mark(24);
+    EXPECT_EQ(mark.drawing(), SealMark::Drawing::crest);
+    mark.setSize(23.5);
+    EXPECT_EQ(mark.drawing(), SealMark::Drawing::character);
+    EXPECT_EQ(mark.sizeHint(), QSize(24, 24));
+
+    // The small mark is the seal character in the seal colour of the scheme.
+    mark.setScheme(ColorScheme::light);
+    mark.setSize(20);
+    mark.resize(mark.sizeHint());
+    const QImage image = mark.grab().toImage();
+    if (const char* out = std::getenv("TAVELO_SAVE_GRABS"))
+        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/seal-small.png"));
+    bool sealInk = false;
+    for (int y = 0; y < image.height() && !sealInk; ++y) {
+        for (int x = 0; x < image.width() && !sealInk; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const QColor seal = Palette::washi().seal;
+            sealInk = c.alpha() > 160 && std::abs(c.red() - seal.red()) < 8 &&
+                      std::abs(c.green() - seal.green()) < 8 && std::abs(c.blue() - seal.blue()) < 8;
+        }
+    }
+    EXPECT_TRUE(sealInk);
+}
+
+TEST(KeyCaps, WhichPiecesAreCaps)
+{
+    struct Row {
+        const char* piece;
+        bool isCap;
+    };
+    const Row rows[] = {
+        {"⌥⌘P", true},      {"⌘,", true},   {"⌘K", true},       {"or", false},
+        {"⌘ Click", false}, {"⌘ K", false}, {"⇧-click", false}, {"", true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(KeyCaps::isKeyCombination(QString::fromUtf8(row.piece)), row.isCap) << row.piece;
+    EXPECT_EQ(KeyCaps::pieces(QString::fromUtf8("⌘K  or  ⌘J")),
+              (QStringList{QString::fromUtf8("⌘K"), QStringLiteral("or"), QString::fromUtf8("⌘J")}));
+    EXPECT_EQ(KeyCaps::pieces(QStringLiteral("a    b")).size(), 3); // empty pieces stay
+}
+
+TEST(KeyCaps, ShowsLinuxKeyNames)
+{
+    KeyCaps caps(QString::fromUtf8("⌥⌘P  or  ⇧-click"), 11);
+    caps.resize(caps.sizeHint());
+    EXPECT_GT(caps.sizeHint().width(), 80);
+    const QImage image = caps.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (const char* out = std::getenv("TAVELO_SAVE_GRABS")) {
+        QImage onGround(image.size(), QImage::Format_RGB32);
+        onGround.setDevicePixelRatio(image.devicePixelRatio());
+        onGround.fill(Palette::sumi().ground);
+        QPainter(&onGround).drawImage(0, 0, image);
+        onGround.save(QString::fromLocal8Bit(out) + QStringLiteral("/key-caps.png"));
+        SealMark crest(48);
+        crest.resize(crest.sizeHint());
+        crest.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/seal-crest.png"));
+    }
+}

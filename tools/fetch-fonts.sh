@@ -1,0 +1,41 @@
+#!/bin/sh
+# Regenerates resources/Fonts/ and the fonts' licence texts from the @fontsource
+# packages of the npm registry (SIL Open Font License 1.1).
+#
+# Qt 6.4 registers the variable IBM Plex Sans only at its default (regular)
+# weight, so the static medium cut rides along; it names its family "IBM Plex
+# Sans" too and Qt files it under that family. The Plex and Zen files are the
+# Latin subsets, except Zen Old Mincho, whose "japanese" file is the whole face
+# (the seal character lives there).
+set -eu
+VERSION="${1:-5.3.0}"
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+FONTS="$ROOT/resources/Fonts"
+LICENCES="$ROOT/resources/Licences"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+fetch() { # package, folder
+    npm pack --silent "$1@$VERSION" >/dev/null
+    mkdir -p "$2"
+    tar xzf "$(ls -t ./*.tgz | head -n 1)" -C "$2"
+    rm -f ./*.tgz
+}
+fetch @fontsource-variable/ibm-plex-sans sans-variable
+fetch @fontsource/ibm-plex-sans sans
+fetch @fontsource/ibm-plex-mono mono
+fetch @fontsource/zen-old-mincho mincho
+
+mkdir -p "$FONTS" "$LICENCES"
+cp sans-variable/package/files/ibm-plex-sans-latin-wght-normal.woff2 "$FONTS/IBMPlexSans-Variable.woff2"
+cp sans/package/files/ibm-plex-sans-latin-500-normal.woff2 "$FONTS/IBMPlexSans-Medium.woff2"
+cp mono/package/files/ibm-plex-mono-latin-400-normal.woff2 "$FONTS/IBMPlexMono-Regular.woff2"
+cp mono/package/files/ibm-plex-mono-latin-500-normal.woff2 "$FONTS/IBMPlexMono-Medium.woff2"
+cp mono/package/files/ibm-plex-mono-latin-600-normal.woff2 "$FONTS/IBMPlexMono-SemiBold.woff2"
+cp mincho/package/files/zen-old-mincho-japanese-400-normal.woff2 "$FONTS/ZenOldMincho-Regular.woff2"
+
+cp sans-variable/package/LICENSE "$LICENCES/IBM-Plex-Sans.txt"
+cp mono/package/LICENSE "$LICENCES/IBM-Plex-Mono.txt"
+cp mincho/package/LICENSE "$LICENCES/Zen-Old-Mincho.txt"
+ls -l "$FONTS"
