@@ -4,7 +4,9 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ColorProfiles.h"
+#include "Services/Palette.h"
 #include "Services/SecurityScope.h"
+#include "Services/Typeface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +36,9 @@ Preferences& Preferences::shared()
     static Preferences* instance = [] {
         auto* p = new Preferences(UserDefaults::shared(), ColorProfiles::shared());
         Backdrop::setProvider([] { return Preferences::shared().backdropComposite(); });
+        Palette::setSchemeProvider(
+            [] { return Preferences::shared().isDarkAppearance() ? ColorScheme::dark : ColorScheme::light; });
+        Typeface::setTypeSizeProvider([] { return int(Preferences::shared().typeSize()); });
         PaletteStore::setColorsFolderBookmarkSink(
             [](const std::optional<QByteArray>& bookmark) { Preferences::shared().setColorsFolderBookmark(bookmark); });
         return p;

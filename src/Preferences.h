@@ -47,7 +47,8 @@ public:
     static inline const QString unreadableKey = QStringLiteral("TaveloPreferences.unreadable");
 
     // The shared instance on the shared user defaults and colour profiles. Its
-    // creation also installs it as the swatch backdrop and as the keeper of the
+    // creation also installs it as the source of the swatch backdrop, the
+    // interface's colour scheme and type size, and as the keeper of the
     // Colors-folder bookmark of the palette store.
     static Preferences& shared();
     // A settings object on its own store (tests and tools); restores at once.

@@ -5,7 +5,9 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ColorProfiles.h"
+#include "Services/Palette.h"
 #include "Services/SecurityScope.h"
+#include "Services/Typeface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -526,4 +528,19 @@ TEST(SharedPreferences, ProvideTheSwatchBackdropAndKeepTheColorsFolderBookmark)
     PaletteStore::setFolderChooser({});
     ::unsetenv("APP_SANDBOX_CONTAINER_ID");
     SecurityScope::resetForTesting();
+}
+
+TEST(SharedPreferences, ProvideTheInterfaceSchemeAndTypeSize)
+{
+    Preferences& p = Preferences::shared();
+    p.setAppearance(Appearance::dark);
+    EXPECT_EQ(Palette::currentScheme(), ColorScheme::dark);
+    p.setAppearance(Appearance::light);
+    EXPECT_EQ(Palette::currentScheme(), ColorScheme::light);
+    p.setAppearance(Appearance::system);
+    EXPECT_EQ(Palette::currentScheme(), Palette::systemScheme());
+    p.setTypeSize(TypeSize::largest);
+    EXPECT_EQ(Typeface::scale(), Typeface::typeSizeFactors[2]);
+    p.setTypeSize(TypeSize::regular);
+    EXPECT_EQ(Typeface::scale(), 1.0);
 }
