@@ -90,7 +90,9 @@ void simulateMillion(benchmark::State& state, Vision vision, bool eightBit)
 }
 BENCHMARK_CAPTURE(simulateMillion, protanopia8bit, Vision::protanopia, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(simulateMillion, tritanopia8bit, Vision::tritanopia, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(simulateMillion, achromatopsia8bit, Vision::achromatopsia, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(simulateMillion, protanopiaAnyDouble, Vision::protanopia, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simulateMillion, achromatopsia8bit, Vision::achromatopsia, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simulateMillion, protanopiaAnyDouble, Vision::protanopia, false)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

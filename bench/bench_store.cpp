@@ -20,9 +20,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
-#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,8 +54,8 @@ QByteArray gpl(int seed)
     QByteArray out("GIMP Palette\nName: Bench\nColumns: 4\n#\n");
     for (int i = 0; i < coloursPerPalette; ++i) {
         const auto c = colourAt(seed, i).rgb255();
-        out += QByteArray::number(c.r) + ' ' + QByteArray::number(c.g) + ' ' + QByteArray::number(c.b) + "\tColour " +
-               QByteArray::number(i) + '\n';
+        out += QByteArray::number(c.r) + ' ' + QByteArray::number(c.g) + ' ' + QByteArray::number(c.b) +
+               "\tColour " + QByteArray::number(i) + '\n';
     }
     return out;
 }
@@ -125,10 +125,13 @@ struct Library {
             locations.append(l);
             for (int i = 0; i < filesPerFolder; ++i) {
                 const int seed = f * filesPerFolder + i;
-                static const char* kinds[] = {"gpl", "gpl", "ase", "gpl", "aco", "ase", "clr", "gpl", "ase", "aco"};
+                static const char* kinds[] = {"gpl", "gpl", "ase", "gpl", "aco",
+                                              "ase", "clr", "gpl", "ase", "aco"};
                 const char* kind = kinds[seed % 10];
-                const QByteArray bytes = kind[0] == 'g' ? gpl(seed) : kind[1] == 's' ? ase(seed)
-                                        : kind[1] == 'c' ? aco(seed) : clr(seed);
+                const QByteArray bytes = kind[0] == 'g'   ? gpl(seed)
+                                         : kind[1] == 's' ? ase(seed)
+                                         : kind[1] == 'c' ? aco(seed)
+                                                          : clr(seed);
                 const QString path = folder + QStringLiteral("/Palette %1.").arg(i) + QLatin1StringView(kind);
                 QFile file(path);
                 file.open(QIODevice::WriteOnly);
@@ -220,7 +223,10 @@ struct Blocks {
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
         return v[v.size() / 2];
     }
-    static double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+    static double worst(const std::vector<double>& v)
+    {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    }
     void report(benchmark::State& state) const
     {
         state.counters["mainGapMsMedian"] = median(gapMs);
@@ -289,7 +295,8 @@ void listInBackground(benchmark::State& state)
         QEventLoop loop;
         QFutureWatcher<QList<PaletteStore::Entry>> future;
         QObject::connect(&future, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        future.setFuture(QtConcurrent::run([&] { return PaletteStore::available(lib.locations, std::nullopt); }));
+        future.setFuture(
+            QtConcurrent::run([&] { return PaletteStore::available(lib.locations, std::nullopt); }));
         loop.exec();
         watch.finish();
         blocks.take(watch);
@@ -388,8 +395,8 @@ BENCHMARK_CAPTURE(readRaw, cold, true)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK_CAPTURE(readRaw, warm, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
-#include "Preferences.h"
 #include "Platform/UserDefaults.h"
+#include "Preferences.h"
 #include "Services/ColorProfiles.h"
 
 namespace {

@@ -169,7 +169,8 @@ std::optional<QByteArray> platformBookmark(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const QString clean =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
     const auto identity = identityOf(clean);
     if (!identity)
         return std::nullopt;
