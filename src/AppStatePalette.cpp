@@ -3,7 +3,7 @@
 #include "AppState.h"
 
 #include "AppUndo.h"
-#include "Model/ColorKey.h"
+#include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
 #include "WorkspaceServices.h"
 
@@ -39,9 +39,9 @@ void AppState::checkpointPalette(const std::optional<QString>& key)
 
 std::optional<qint64> AppState::indexOfSameSwatch(const TvColor& color) const
 {
-    const QString key = ColorKey::swatch(color);
+    const QString key = ColorKeys::hexKey(color);
     for (std::size_t i = 0; i < m_customPalette.size(); ++i) {
-        if (ColorKey::swatch(m_customPalette[i]) == key)
+        if (ColorKeys::hexKey(m_customPalette[i]) == key)
             return qint64(i);
     }
     return std::nullopt;
@@ -96,11 +96,11 @@ void AppState::addAllToPalette(const std::vector<TvColor>& colors,
         return;
     QSet<QString> taken;
     for (const TvColor& c : m_customPalette)
-        taken.insert(ColorKey::swatch(c));
+        taken.insert(ColorKeys::hexKey(c));
     std::vector<TvColor> fresh;
     std::vector<std::optional<QString>> freshNames;
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        const QString key = ColorKey::swatch(colors[i]);
+        const QString key = ColorKeys::hexKey(colors[i]);
         if (taken.contains(key))
             continue;
         taken.insert(key);
@@ -193,10 +193,10 @@ void AppState::replacePalette(const std::vector<TvColor>& colors,
 
 void AppState::replaceInPalette(const TvColor& old, const TvColor& replacement)
 {
-    const QString key = ColorKey::swatch(old);
+    const QString key = ColorKeys::hexKey(old);
     std::vector<std::size_t> matches;
     for (std::size_t i = 0; i < m_customPalette.size(); ++i) {
-        if (ColorKey::swatch(m_customPalette[i]) == key)
+        if (ColorKeys::hexKey(m_customPalette[i]) == key)
             matches.push_back(i);
     }
     if (matches.empty())

@@ -3,6 +3,7 @@
 #include "Services/Stylesheet.h"
 
 #include "Services/ColorList.h"
+#include "Services/FileBytes.h"
 #include "Services/ColorProfiles.h"
 
 #include <QFile>
@@ -256,15 +257,7 @@ std::optional<Swatch> gplSwatch(QStringView line)
 
 std::optional<QByteArray> fileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // One byte past the limit, so that a file that never ends (a device) or
-    // grows is refused without reading it all.
-    QByteArray bytes = file.read(maxFileSize + 1);
-    if (bytes.size() > maxFileSize || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return readRegularFile(path, maxFileSize);
 }
 
 // Stylesheets go to the stylesheet colour reader as UTF-8 text; a file that
@@ -274,14 +267,11 @@ std::optional<Swatches> stylesheet(const QString& extension, const QString& path
 {
     if (!Stylesheet::extensions.contains(extension))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(Stylesheet::maxBytes + 1);
-    if (bytes.size() > Stylesheet::maxBytes || file.error() != QFileDevice::NoError)
+    const auto bytes = readRegularFile(path, Stylesheet::maxBytes);
+    if (!bytes)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
+    const QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return std::nullopt;
     return Stylesheet::read(text);

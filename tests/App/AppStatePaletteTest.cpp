@@ -2,7 +2,7 @@
 // replacing, naming, removing, clearing and the notices that go with them.
 #include "WorkspaceFixture.h"
 
-#include "Model/ColorKey.h"
+#include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
 
 using Palette = WorkspaceFixture;
@@ -44,9 +44,9 @@ TEST_F(Palette, AColourAlreadyThereIsSelectedAndNotAddedAgain)
 
 TEST_F(Palette, TheSameSwatchKeyIsTheEightDigitHexInLowerCase)
 {
-    EXPECT_EQ(ColorKey::swatch(TvColor{1, 0.5, 0, 0.8}), QStringLiteral("ff8000cc"));
-    EXPECT_EQ(ColorKey::swatch(TvColor{0, 0, 1, 0.5}), ColorKey::swatch(TvColor{0, 0, 1, 0.501}));
-    EXPECT_NE(ColorKey::swatch(TvColor{0, 0, 1, 0.5}), ColorKey::swatch(TvColor{0, 0, 1, 0.51}));
+    EXPECT_EQ(ColorKeys::hexKey(TvColor{1, 0.5, 0, 0.8}), QStringLiteral("ff8000cc"));
+    EXPECT_EQ(ColorKeys::hexKey(TvColor{0, 0, 1, 0.5}), ColorKeys::hexKey(TvColor{0, 0, 1, 0.501}));
+    EXPECT_NE(ColorKeys::hexKey(TvColor{0, 0, 1, 0.5}), ColorKeys::hexKey(TvColor{0, 0, 1, 0.51}));
 }
 
 TEST_F(Palette, AFullPaletteRefusesSilently)
