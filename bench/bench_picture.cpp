@@ -26,7 +26,9 @@
 #endif
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -186,7 +188,8 @@ void Cluster(benchmark::State& state)
     state.counters["k"] = k;
     state.counters["passes"] = passes;
 }
-BENCHMARK(Cluster)->Args({12, 5})->Args({12, 32})->Args({48, 5})->Args({48, 32})->Unit(benchmark::kMillisecond);
+BENCHMARK(Cluster)->Args({12, 5})->Args({12, 32})->Args({48, 5})->Args({48, 32})->Unit(
+    benchmark::kMillisecond);
 
 // Extraction after decoding, the sample made afresh each time: args (megapixels, count).
 void Extract(benchmark::State& state)
@@ -199,7 +202,8 @@ void Extract(benchmark::State& state)
     }
     ImagePalette::forget(p.decoded);
 }
-BENCHMARK(Extract)->Args({12, 5})->Args({12, 32})->Args({48, 5})->Args({48, 32})->Unit(benchmark::kMillisecond);
+BENCHMARK(Extract)->Args({12, 5})->Args({12, 32})->Args({48, 5})->Args({48, 32})->Unit(
+    benchmark::kMillisecond);
 
 // A new count on the same picture: the kept sample is used.
 void Reextract(benchmark::State& state)
@@ -222,6 +226,44 @@ void Whole(benchmark::State& state)
     }
 }
 BENCHMARK(Whole)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Decoding alone and the whole road, taken in turns within each iteration so
+// that both meet the same load on a shared machine; the ratio is of the sums.
+void WholeOverDecode(benchmark::State& state)
+{
+    const Photo& p = photo(int(state.range(0)));
+    double decodeMs = 0;
+    double wholeMs = 0;
+    for (auto _ : state) {
+        decodeMs += millisecondsOf([&] {
+            QImageReader reader(p.path);
+            const QSize stored = reader.size();
+            const QSize size = PictureFile::decodedSize(stored, 32, true, QImageReader::allocationLimit());
+            if (size != stored)
+                reader.setScaledSize(size);
+            QImage picture = reader.read();
+            benchmark::DoNotOptimize(picture.constBits());
+        });
+        wholeMs += millisecondsOf([&] {
+            PictureFile::Decoded decoded = PictureFile::read(p.path);
+            benchmark::DoNotOptimize(
+                ImagePalette::extract(decoded.picture, 5, ImagePalette::Emphasis::dominant));
+            ImagePalette::forget(decoded.picture);
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["decode_ms"] = decodeMs / n;
+    state.counters["whole_ms"] = wholeMs / n;
+    state.counters["whole_per_decode"] = wholeMs / decodeMs;
+}
+BENCHMARK(WholeOverDecode)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 
 void ClusterNoise(benchmark::State& state)
 {
@@ -255,7 +297,8 @@ void openCV(benchmark::State& state, const ImagePalette::Pixels& pixels, int k, 
         double best = DBL_MAX;
         int index = 0;
         for (std::size_t j = 0; j < seeds.size(); ++j) {
-            const double d = (v.L - seeds[j].L) * (v.L - seeds[j].L) + (v.a - seeds[j].a) * (v.a - seeds[j].a) +
+            const double d = (v.L - seeds[j].L) * (v.L - seeds[j].L) +
+                             (v.a - seeds[j].a) * (v.a - seeds[j].a) +
                              (v.b - seeds[j].b) * (v.b - seeds[j].b);
             if (d < best) {
                 best = d;
@@ -293,6 +336,71 @@ void OpenCVCluster(benchmark::State& state)
     const Photo& p = photo(int(state.range(0)));
     openCV(state, p.pixels, kFor(int(state.range(1)), p.pixels), int(state.range(2)));
 }
+// Ours and cv::kmeans in turns on the same samples, k and pass cap: args
+// (megapixels, or 0 for the noise picture; count; OpenCV threads, 0 for its default).
+void ClusterOverOpenCV(benchmark::State& state)
+{
+    const ImagePalette::Pixels& pixels =
+        state.range(0) == 0 ? noisePixels() : photo(int(state.range(0))).pixels;
+    const int k = kFor(int(state.range(1)), pixels);
+    const std::vector<ImagePalette::Lab> seeds = ImagePalette::seeds(pixels.values, k);
+    const int n = int(pixels.values.size());
+    cv::Mat data(n, 3, CV_32F);
+    cv::Mat initial(n, 1, CV_32S);
+    for (int i = 0; i < n; ++i) {
+        const ImagePalette::Lab& v = pixels.values[std::size_t(i)];
+        data.at<float>(i, 0) = float(v.L);
+        data.at<float>(i, 1) = float(v.a);
+        data.at<float>(i, 2) = float(v.b);
+        double best = DBL_MAX;
+        for (std::size_t j = 0; j < seeds.size(); ++j) {
+            const double d = (v.L - seeds[j].L) * (v.L - seeds[j].L) +
+                             (v.a - seeds[j].a) * (v.a - seeds[j].a) +
+                             (v.b - seeds[j].b) * (v.b - seeds[j].b);
+            if (d < best) {
+                best = d;
+                initial.at<int>(i, 0) = int(j);
+            }
+        }
+    }
+    const int savedThreads = cv::getNumThreads();
+    if (state.range(2) > 0)
+        cv::setNumThreads(int(state.range(2)));
+    const cv::TermCriteria criteria(cv::TermCriteria::MAX_ITER | cv::TermCriteria::EPS, 60, 0.0);
+    double oursMs = 0;
+    double openCVMs = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        oursMs +=
+            millisecondsOf([&] { benchmark::DoNotOptimize(ImagePalette::cluster(pixels, k, &passes)); });
+        cv::Mat labels = initial.clone();
+        cv::Mat centres;
+        openCVMs += millisecondsOf([&] {
+            benchmark::DoNotOptimize(cv::kmeans(data, int(seeds.size()), labels, criteria, 1,
+                                                cv::KMEANS_USE_INITIAL_LABELS, centres));
+        });
+    }
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(savedThreads);
+    const double iterations = double(state.iterations());
+    state.counters["k"] = double(seeds.size());
+    state.counters["passes"] = passes;
+    state.counters["ours_ms"] = oursMs / iterations;
+    state.counters["opencv_ms"] = openCVMs / iterations;
+    state.counters["opencv_per_ours"] = openCVMs / oursMs;
+    state.counters["opencv_threads"] = threads;
+}
+BENCHMARK(ClusterOverOpenCV)
+    ->Args({0, 32, 0})
+    ->Args({0, 32, 1})
+    ->Args({12, 5, 0})
+    ->Args({12, 5, 1})
+    ->Args({12, 32, 0})
+    ->Args({12, 32, 1})
+    ->Args({48, 5, 0})
+    ->Args({48, 32, 0})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(OpenCVCluster)
     ->Args({12, 5, 0})
     ->Args({12, 32, 0})
@@ -329,7 +437,8 @@ void PeakMemory(benchmark::State& state)
         const long before = statusKiB("VmRSS:");
         {
             PictureFile::Decoded decoded = PictureFile::read(p.path);
-            benchmark::DoNotOptimize(ImagePalette::extract(decoded.picture, 5, ImagePalette::Emphasis::dominant));
+            benchmark::DoNotOptimize(
+                ImagePalette::extract(decoded.picture, 5, ImagePalette::Emphasis::dominant));
             ImagePalette::forget(decoded.picture);
         }
         growthMiB = double(statusKiB("VmHWM:") - before) / 1024;
