@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -379,6 +380,9 @@ void ClusterOverOpenCV(benchmark::State& state)
             benchmark::DoNotOptimize(cv::kmeans(data, int(seeds.size()), labels, criteria, 1,
                                                 cv::KMEANS_USE_INITIAL_LABELS, centres));
         });
+        // OpenCV's worker threads spin for a while after returning; let them
+        // settle so that they do not slow our next turn down.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const int threads = cv::getNumThreads();
     cv::setNumThreads(savedThreads);

@@ -76,7 +76,8 @@ private:
     int m_stripTop = 0;
 };
 
-template <Layout layout> inline QRgb premultipliedWord(QRgb p)
+template<Layout layout>
+inline QRgb premultipliedWord(QRgb p)
 {
     if constexpr (layout == Layout::opaque)
         return p | 0xFF000000u;
@@ -87,7 +88,7 @@ template <Layout layout> inline QRgb premultipliedWord(QRgb p)
 }
 
 // Adds one source row into the per-column sums (A, R, G, B for each output column).
-template <Layout layout>
+template<Layout layout>
 void accumulate(const QRgb* line, const std::vector<int>& columns, std::vector<std::uint64_t>& sums)
 {
     const std::size_t outputs = columns.size() - 1;
