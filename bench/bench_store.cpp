@@ -1,8 +1,8 @@
 // The palette library at scale: 5,000 palette files in 20 watched folders,
 // listed and warmed into the cache, cold (the files' pages dropped from the
 // page cache) and warm, beside `cat` of the same files as the input floor.
-// Each warming run also reports the longest stretch the main thread was kept
-// from its event loop (maxMainBlockMs), measured with a 1 ms timer.
+// Warming and rescanning also report how long the main thread was kept from
+// its event loop (see MainThreadWatch).
 #include "Model/PaletteLocation.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteCache.h"
@@ -18,8 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,8 +54,8 @@ QByteArray gpl(int seed)
     QByteArray out("GIMP Palette\nName: Bench\nColumns: 4\n#\n");
     for (int i = 0; i < coloursPerPalette; ++i) {
         const auto c = colourAt(seed, i).rgb255();
-        out += QByteArray::number(c.r) + ' ' + QByteArray::number(c.g) + ' ' + QByteArray::number(c.b) + "\tColour " +
-               QByteArray::number(i) + '\n';
+        out += QByteArray::number(c.r) + ' ' + QByteArray::number(c.g) + ' ' + QByteArray::number(c.b) +
+               "\tColour " + QByteArray::number(i) + '\n';
     }
     return out;
 }
@@ -122,10 +125,13 @@ struct Library {
             locations.append(l);
             for (int i = 0; i < filesPerFolder; ++i) {
                 const int seed = f * filesPerFolder + i;
-                static const char* kinds[] = {"gpl", "gpl", "ase", "gpl", "aco", "ase", "clr", "gpl", "ase", "aco"};
+                static const char* kinds[] = {"gpl", "gpl", "ase", "gpl", "aco",
+                                              "ase", "clr", "gpl", "ase", "aco"};
                 const char* kind = kinds[seed % 10];
-                const QByteArray bytes = kind[0] == 'g' ? gpl(seed) : kind[1] == 's' ? ase(seed)
-                                        : kind[1] == 'c' ? aco(seed) : clr(seed);
+                const QByteArray bytes = kind[0] == 'g'   ? gpl(seed)
+                                         : kind[1] == 's' ? ase(seed)
+                                         : kind[1] == 'c' ? aco(seed)
+                                                          : clr(seed);
                 const QString path = folder + QStringLiteral("/Palette %1.").arg(i) + QLatin1StringView(kind);
                 QFile file(path);
                 file.open(QIODevice::WriteOnly);
@@ -159,33 +165,78 @@ Library& library()
     return lib;
 }
 
-// Measures the longest gap between ticks of a 1 ms timer while `work` runs the
-// event loop to its end.
+// Watches the main thread with a 1 ms timer while the event loop runs: the
+// longest wall-clock gap between ticks (which on a loaded machine includes
+// time the thread was not scheduled at all) and the longest stretch of the
+// thread's own CPU time between ticks (what the work itself kept it busy).
 struct MainThreadWatch {
     QTimer timer;
     QElapsedTimer clock;
     qint64 last = 0;
+    qint64 lastCpu = 0;
     qint64 maxGapNs = 0;
+    qint64 maxBusyNs = 0;
+
+    static qint64 threadCpuNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    }
 
     MainThreadWatch()
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const qint64 now = clock.nsecsElapsed();
-            maxGapNs = std::max(maxGapNs, now - last);
-            last = now;
-        });
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
         clock.start();
+        lastCpu = threadCpuNs();
         timer.start();
     }
-    void finish()
+    void tick()
     {
-        maxGapNs = std::max(maxGapNs, clock.nsecsElapsed() - last);
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
+        maxGapNs = std::max(maxGapNs, now - last);
+        maxBusyNs = std::max(maxBusyNs, cpu - lastCpu);
+        last = now;
+        lastCpu = cpu;
+    }
+    void finish() { tick(); }
+};
+
+// Per run, the longest stretches seen; reported as the worst run and the
+// median run (on a shared, loaded machine single stalls of the whole process
+// show up in the worst figure).
+struct Blocks {
+    std::vector<double> gapMs;
+    std::vector<double> busyMs;
+    void take(const MainThreadWatch& w)
+    {
+        gapMs.push_back(w.maxGapNs / 1e6);
+        busyMs.push_back(w.maxBusyNs / 1e6);
+    }
+    static double median(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    }
+    static double worst(const std::vector<double>& v)
+    {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["mainGapMsMedian"] = median(gapMs);
+        state.counters["mainGapMsWorst"] = worst(gapMs);
+        state.counters["mainBusyMsMedian"] = median(busyMs);
+        state.counters["mainBusyMsWorst"] = worst(busyMs);
     }
 };
 
-void warmAll(PaletteCache& cache, const QList<PaletteStore::Entry>& entries, double& maxBlockMs)
+void warmAll(PaletteCache& cache, const QList<PaletteStore::Entry>& entries, Blocks& blocks)
 {
     MainThreadWatch watch;
     QEventLoop loop;
@@ -197,7 +248,7 @@ void warmAll(PaletteCache& cache, const QList<PaletteStore::Entry>& entries, dou
     if (!done)
         loop.exec();
     watch.finish();
-    maxBlockMs = std::max(maxBlockMs, watch.maxGapNs / 1e6);
+    blocks.take(watch);
 }
 
 void catAll(benchmark::State& state, bool cold)
@@ -238,19 +289,20 @@ BENCHMARK_CAPTURE(listLibrary, warm, false)->Unit(benchmark::kMillisecond)->UseR
 void listInBackground(benchmark::State& state)
 {
     Library& lib = library();
-    double maxBlockMs = 0;
+    Blocks blocks;
     for (auto _ : state) {
         MainThreadWatch watch;
         QEventLoop loop;
         QFutureWatcher<QList<PaletteStore::Entry>> future;
         QObject::connect(&future, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        future.setFuture(QtConcurrent::run([&] { return PaletteStore::available(lib.locations, std::nullopt); }));
+        future.setFuture(
+            QtConcurrent::run([&] { return PaletteStore::available(lib.locations, std::nullopt); }));
         loop.exec();
         watch.finish();
-        maxBlockMs = std::max(maxBlockMs, watch.maxGapNs / 1e6);
+        blocks.take(watch);
         benchmark::DoNotOptimize(future.result().size());
     }
-    state.counters["maxMainBlockMs"] = maxBlockMs;
+    blocks.report(state);
 }
 BENCHMARK(listInBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -258,7 +310,7 @@ void warmCache(benchmark::State& state, bool coldPages)
 {
     Library& lib = library();
     const QList<PaletteStore::Entry> entries = PaletteStore::available(lib.locations, std::nullopt);
-    double maxBlockMs = 0;
+    Blocks blocks;
     qsizetype swatches = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -266,13 +318,13 @@ void warmCache(benchmark::State& state, bool coldPages)
             lib.dropPages();
         PaletteCache cache;
         state.ResumeTiming();
-        warmAll(cache, entries, maxBlockMs);
+        warmAll(cache, entries, blocks);
         state.PauseTiming();
         swatches = cache.swatches(entries.last()).size();
         state.ResumeTiming();
     }
     state.counters["entries"] = double(entries.size());
-    state.counters["maxMainBlockMs"] = maxBlockMs;
+    blocks.report(state);
     state.counters["lastSwatches"] = double(swatches);
 }
 BENCHMARK_CAPTURE(warmCache, coldPages, true)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -284,12 +336,12 @@ void warmCachedEntries(benchmark::State& state)
     Library& lib = library();
     const QList<PaletteStore::Entry> entries = PaletteStore::available(lib.locations, std::nullopt);
     PaletteCache cache;
-    double maxBlockMs = 0;
-    warmAll(cache, entries, maxBlockMs);
-    maxBlockMs = 0;
+    Blocks blocks;
+    warmAll(cache, entries, blocks);
+    blocks = {};
     for (auto _ : state)
-        warmAll(cache, entries, maxBlockMs);
-    state.counters["maxMainBlockMs"] = maxBlockMs;
+        warmAll(cache, entries, blocks);
+    blocks.report(state);
 }
 BENCHMARK(warmCachedEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -341,4 +393,40 @@ void readRaw(benchmark::State& state, bool cold)
 }
 BENCHMARK_CAPTURE(readRaw, cold, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(readRaw, warm, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+#include "Platform/UserDefaults.h"
+#include "Preferences.h"
+#include "Services/ColorProfiles.h"
+
+namespace {
+// A rescan of the whole library through the settings, the main thread watched
+// from the start of the rescan until its listing is published.
+void rescanThroughSettings(benchmark::State& state)
+{
+    Library& lib = library();
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    ColorProfiles profiles{QStringList{}};
+    Preferences prefs(defaults, profiles);
+    prefs.setPaletteLocations(lib.locations);
+    Blocks blocks;
+    double rescanCallMs = 0;
+    for (auto _ : state) {
+        MainThreadWatch watch;
+        QEventLoop loop;
+        QObject::connect(&prefs, &Preferences::rescanFinished, &loop, &QEventLoop::quit);
+        QElapsedTimer call;
+        call.start();
+        prefs.rescanPalettes();
+        rescanCallMs = std::max(rescanCallMs, call.nsecsElapsed() / 1e6);
+        loop.exec();
+        watch.finish();
+        blocks.take(watch);
+    }
+    state.counters["entries"] = double(prefs.availablePalettes().size());
+    state.counters["rescanCallMs"] = rescanCallMs;
+    blocks.report(state);
+}
+BENCHMARK(rescanThroughSettings)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -45,9 +45,12 @@ void bandsMiss(benchmark::State& state, HarmonyMode mode, BlendSpace space)
     }
     state.counters["colours"] = double(colours);
 }
-BENCHMARK_CAPTURE(bandsMiss, analogous_okLab, HarmonyMode::analogous, BlendSpace::okLab)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(bandsMiss, analogous_sRGB, HarmonyMode::analogous, BlendSpace::sRGB)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(bandsMiss, square_okLab, HarmonyMode::square, BlendSpace::okLab)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bandsMiss, analogous_okLab, HarmonyMode::analogous, BlendSpace::okLab)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bandsMiss, analogous_sRGB, HarmonyMode::analogous, BlendSpace::sRGB)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bandsMiss, square_okLab, HarmonyMode::square, BlendSpace::okLab)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(bandsMiss, ramp_okLab, HarmonyMode::ramp, BlendSpace::okLab)->Unit(benchmark::kMicrosecond);
 
 void bandsHit(benchmark::State& state)
@@ -79,8 +82,7 @@ BENCHMARK(persistNowFullPalette)->Unit(benchmark::kMicrosecond);
 
 struct UndoWorld {
     std::unique_ptr<AppState> workspace;
-    UndoWorld()
-        : workspace(std::make_unique<AppState>(QUuid::createUuid(), false))
+    UndoWorld() : workspace(std::make_unique<AppState>(QUuid::createUuid(), false))
     {
         AppUndo::shared().reset();
         AppUndo::shared().setLeftButtonProbe([] { return false; });

@@ -21,10 +21,8 @@ const QChar viewKeyMark = QChar(1);
 } // namespace
 
 AppState::AppState(const QUuid& id, bool primary, QObject* parent)
-    : QObject(parent)
-    , m_id(id)
-    , m_isPrimary(primary)
-    , m_quote(Quote::all()[QRandomGenerator::global()->bounded(qsizetype(Quote::all().size()))])
+    : QObject(parent), m_id(id), m_isPrimary(primary),
+      m_quote(Quote::all()[QRandomGenerator::global()->bounded(qsizetype(Quote::all().size()))])
 {
     m_untitledName = freeUntitledName();
     if (primary && !s_restoredThisProcess) {
@@ -130,9 +128,9 @@ void AppState::setCurrentPaletteURL(std::optional<QUrl> value)
 
 AppState::PaletteDisplay AppState::paletteDisplay() const
 {
-    const QString ownKey = m_currentPaletteName
-                               ? *m_currentPaletteName
-                               : viewKeyMark + QStringLiteral("window-") + m_id.toString(QUuid::WithoutBraces).toUpper();
+    const QString ownKey = m_currentPaletteName ? *m_currentPaletteName
+                                                : viewKeyMark + QStringLiteral("window-") +
+                                                      m_id.toString(QUuid::WithoutBraces).toUpper();
     for (const QString& key : {ownKey, viewKeyMark + QStringLiteral("last-view")}) {
         const auto text = services().paletteView(key);
         if (text == u"columns")
@@ -145,10 +143,11 @@ AppState::PaletteDisplay AppState::paletteDisplay() const
 
 void AppState::setPaletteDisplay(PaletteDisplay display)
 {
-    const QString key = m_currentPaletteName
-                            ? *m_currentPaletteName
-                            : viewKeyMark + QStringLiteral("window-") + m_id.toString(QUuid::WithoutBraces).toUpper();
-    const QString text = display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
+    const QString key = m_currentPaletteName ? *m_currentPaletteName
+                                             : viewKeyMark + QStringLiteral("window-") +
+                                                   m_id.toString(QUuid::WithoutBraces).toUpper();
+    const QString text =
+        display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
     services().setPaletteView(key, text);
     services().setPaletteView(viewKeyMark + QStringLiteral("last-view"), text);
     transitionWindow();
@@ -482,4 +481,3 @@ void AppState::setCollapsedAutomatically(bool value)
 {
     m_collapsedAutomatically = std::move(value);
 }
-

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Model/BlendSpace.h"
+#include "Model/EditorSpace.h"
 #include "Model/Harmony.h"
 #include "Model/HarmonyMode.h"
 #include "Model/TvColor.h"
 #include "Quote.h"
 #include "RowHeights.h"
+#include "Services/ImagePalette.h"
+#include "Services/Vision.h"
 #include "WorkspaceSeams.h"
 
 #include <QHash>
@@ -75,11 +78,9 @@ class AppState : public QObject {
 
 public:
     // --- Types shared by several parts of the workspace -------------------
-    using Vision = WorkspaceSeam::Vision;
-    using EditorSpace = WorkspaceSeam::EditorSpace;
     using CompactOrientation = WorkspaceSeam::CompactOrientation;
-    using PictureColour = WorkspaceSeam::PictureColour;
-    using PictureEmphasis = WorkspaceSeam::PictureEmphasis;
+    using PictureColour = ImagePalette::Extracted;
+    using PictureEmphasis = ImagePalette::Emphasis;
     using RowAnimator = WorkspaceSeam::RowAnimator;
 
     // Where a notice goes: this workspace's window or the key window.
@@ -118,7 +119,7 @@ public:
     struct EditTarget {
         enum class Kind { swatch, seed };
         Kind kind = Kind::swatch;
-        qint64 swatch = 0;            // for Kind::swatch
+        qint64 swatch = 0;               // for Kind::swatch
         SeedRole role = SeedRole::first; // for Kind::seed
 
         friend bool operator==(const EditTarget& a, const EditTarget& b)
@@ -213,7 +214,8 @@ public:
     [[nodiscard]] Stored currentStored() const;
     // Applies a whole record, content included (a reopened extra window).
     void apply(const Stored& record);
-    [[nodiscard]] bool hasPendingSave() const { return m_persistWorkItem != nullptr; }
+    // A delayed save is scheduled and has not run yet.
+    [[nodiscard]] bool hasPendingSave() const { return m_savePending; }
 
     // --- Seeds and bands (AppStateBands.cpp) ---------------------------------
     [[nodiscard]] qint64 stepCount() const { return m_steps; }
@@ -275,7 +277,8 @@ public:
     // unless duplicates are allowed, a colour already there (with a notice).
     void addToPalette(const TvColor& color, bool allowingDuplicate = false);
     // Adds the fresh colours of a list (up to 256 swatches) with one undo step.
-    void addAllToPalette(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
+    void addAllToPalette(const std::vector<TvColor>& colors,
+                         const std::vector<std::optional<QString>>& names);
     void addBlankSwatch(bool takingKeyboard);
     // Makes the colours (the first 256) a new untitled, unsaved palette.
     void replacePalette(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
@@ -335,134 +338,205 @@ public:
     void setQuoteHeight(double value);
     void setIsCollapsed(bool value);
 
-    // --- Observed and plain fields ------------------------------------------
+    // --- Observed and plain fields. Fields written through an operation above
+    // (first, last, mode, customPalette, ...) have their setters there.
 
     // --- Identity and saving
-    [[nodiscard]] bool restoring() const { return m_restoring; } // set while a saved record or seeds are being applied
-    [[nodiscard]] const std::optional<QRectF>& pendingFrame() const { return m_pendingFrame; } // a restored window frame waiting for the window
-    [[nodiscard]] const QString& untitledName() const { return m_untitledName; } // the name shown while the palette has no name
-    [[nodiscard]] qint64 loadedVersion() const { return m_loadedVersion; } // save version of the palette source when loaded or last saved
+    // Set while a saved record or seeds are being applied (written by the workspace itself)
+    [[nodiscard]] bool restoring() const { return m_restoring; }
+    // A restored window frame waiting for the window
+    [[nodiscard]] const std::optional<QRectF>& pendingFrame() const { return m_pendingFrame; }
+    void setPendingFrame(std::optional<QRectF> value);
+    // The name shown while the palette has no name (plain: no signal)
+    [[nodiscard]] const QString& untitledName() const { return m_untitledName; }
+    void setUntitledName(QString value);
+    // Save version of the palette source when loaded or last saved (plain: no signal)
+    [[nodiscard]] qint64 loadedVersion() const { return m_loadedVersion; }
+    void setLoadedVersion(qint64 value);
 
     // --- Seeds and generation
-    [[nodiscard]] const std::optional<TvColor>& first() const { return m_first; } // the first seed, the base of every harmony
-    [[nodiscard]] bool lastIsExplicit() const { return m_lastIsExplicit; } // the last seed was set by the user, not defaulted to white
-    [[nodiscard]] bool defaultingLast() const { return m_defaultingLast; } // raised while the first seed defaults the last one
-    [[nodiscard]] const std::optional<TvColor>& last() const { return m_last; } // the last seed, the far end of ramps and shades
-    [[nodiscard]] BlendSpace blendSpace() const { return m_blendSpace; } // the space bands are interpolated in
-    [[nodiscard]] HarmonyMode mode() const { return m_mode; } // the harmony mode, or the hand-built palette
-    [[nodiscard]] qint64 shadesPerAnchor() const { return m_shadesPerAnchor; } // colours in each anchor's band of shades
-    [[nodiscard]] bool modeJustChanged() const { return m_modeJustChanged; } // raised by a change of mode until nested loops end
+    // The first seed, the base of every harmony
+    [[nodiscard]] const std::optional<TvColor>& first() const { return m_first; }
+    // The last seed was set by the user, not defaulted to white
+    [[nodiscard]] bool lastIsExplicit() const { return m_lastIsExplicit; }
+    void setLastIsExplicit(bool value);
+    // Raised while the first seed defaults the last one (written by the workspace itself)
+    [[nodiscard]] bool defaultingLast() const { return m_defaultingLast; }
+    // The last seed, the far end of ramps and shades
+    [[nodiscard]] const std::optional<TvColor>& last() const { return m_last; }
+    // The space bands are interpolated in
+    [[nodiscard]] BlendSpace blendSpace() const { return m_blendSpace; }
+    // The harmony mode, or the hand-built palette
+    [[nodiscard]] HarmonyMode mode() const { return m_mode; }
+    // Colours in each anchor's band of shades
+    [[nodiscard]] qint64 shadesPerAnchor() const { return m_shadesPerAnchor; }
+    // Raised by a change of mode until nested loops end (written by the workspace itself)
+    [[nodiscard]] bool modeJustChanged() const { return m_modeJustChanged; }
 
     // --- Hand-built palette
-    [[nodiscard]] const std::vector<TvColor>& customPalette() const { return m_customPalette; } // the palette's colours, at most 256
-    [[nodiscard]] qint64 customPaletteVersion() const { return m_customPaletteVersion; } // raised by every assignment to customPalette
-    [[nodiscard]] const std::vector<QUuid>& paletteSwatchIDs() const { return m_paletteSwatchIDs; } // one identity per swatch, parallel to customPalette
-    [[nodiscard]] const QHash<QUuid, QString>& paletteNames() const { return m_paletteNames; } // the swatches' own names by identity
-    [[nodiscard]] const std::optional<qint64>& renamingSwatch() const { return m_renamingSwatch; } // the swatch whose name is being edited
-    [[nodiscard]] bool paletteIsDirty() const { return m_paletteIsDirty; } // the palette has changes not saved to its source
-    [[nodiscard]] bool replacingPalette() const { return m_replacingPalette; } // set while the palette is replaced whole (not an edit)
-    [[nodiscard]] bool paletteJustChanged() const { return m_paletteJustChanged; } // the palette was just replaced whole; views animate it
-    [[nodiscard]] qint64 copyTick() const { return m_copyTick; } // raised on every copy of a colour
-    [[nodiscard]] const std::optional<qint64>& hexFieldRequest() const { return m_hexFieldRequest; } // the swatch whose hex field should take the keyboard
+    // The palette's colours, at most 256
+    [[nodiscard]] const std::vector<TvColor>& customPalette() const { return m_customPalette; }
+    // Raised by every assignment to customPalette (written by the workspace itself)
+    [[nodiscard]] qint64 customPaletteVersion() const { return m_customPaletteVersion; }
+    // One identity per swatch, parallel to customPalette
+    [[nodiscard]] const std::vector<QUuid>& paletteSwatchIDs() const { return m_paletteSwatchIDs; }
+    void setPaletteSwatchIDs(std::vector<QUuid> value);
+    // The swatches' own names by identity
+    [[nodiscard]] const QHash<QUuid, QString>& paletteNames() const { return m_paletteNames; }
+    void setPaletteNames(QHash<QUuid, QString> value);
+    // The swatch whose name is being edited
+    [[nodiscard]] const std::optional<qint64>& renamingSwatch() const { return m_renamingSwatch; }
+    void setRenamingSwatch(std::optional<qint64> value);
+    // The palette has changes not saved to its source
+    [[nodiscard]] bool paletteIsDirty() const { return m_paletteIsDirty; }
+    void setPaletteIsDirty(bool value);
+    // Set while the palette is replaced whole (not an edit)
+    [[nodiscard]] bool replacingPalette() const { return m_replacingPalette; }
+    void setReplacingPalette(bool value);
+    // The palette was just replaced whole; views animate it
+    [[nodiscard]] bool paletteJustChanged() const { return m_paletteJustChanged; }
+    void setPaletteJustChanged(bool value);
+    // Raised on every copy of a colour
+    [[nodiscard]] qint64 copyTick() const { return m_copyTick; }
+    void setCopyTick(qint64 value);
+    // The swatch whose hex field should take the keyboard
+    [[nodiscard]] const std::optional<qint64>& hexFieldRequest() const { return m_hexFieldRequest; }
+    void setHexFieldRequest(std::optional<qint64> value);
 
     // --- Selection and expansion
-    [[nodiscard]] const std::optional<qint64>& hoveredSwatch() const { return m_hoveredSwatch; } // the swatch under the pointer
-    [[nodiscard]] const std::optional<qint64>& selectedSwatch() const { return m_selectedSwatch; } // the selected swatch or band
-    [[nodiscard]] const std::set<qint64>& closingSwatches() const { return m_closingSwatches; } // palette rows being animated closed
-    [[nodiscard]] const std::optional<qint64>& walkCursor() const { return m_walkCursor; } // the row reached by walking with the keyboard
-    [[nodiscard]] const std::set<qint64>& expandedBands() const { return m_expandedBands; } // bands whose detail is open
-    [[nodiscard]] const std::set<qint64>& editingBands() const { return m_editingBands; } // bands whose inline editor is open
-    [[nodiscard]] const std::map<qint64, double>& pickerHue() const { return m_pickerHue; } // the picker hue remembered per band
-    [[nodiscard]] const std::set<qint64>& closingBands() const { return m_closingBands; } // bands being animated closed
-    [[nodiscard]] const std::optional<EditorBuffer>& editorBuffer() const { return m_editorBuffer; } // the colour editors' pending typed edit
-    [[nodiscard]] Vision vision() const { return m_vision; } // this window's colour-vision simulation
+    // The swatch under the pointer (plain: no signal)
+    [[nodiscard]] const std::optional<qint64>& hoveredSwatch() const { return m_hoveredSwatch; }
+    void setHoveredSwatch(std::optional<qint64> value);
+    // The selected swatch or band
+    [[nodiscard]] const std::optional<qint64>& selectedSwatch() const { return m_selectedSwatch; }
+    // Palette rows being animated closed
+    [[nodiscard]] const std::set<qint64>& closingSwatches() const { return m_closingSwatches; }
+    void setClosingSwatches(std::set<qint64> value);
+    // The row reached by walking with the keyboard
+    [[nodiscard]] const std::optional<qint64>& walkCursor() const { return m_walkCursor; }
+    void setWalkCursor(std::optional<qint64> value);
+    // Bands whose detail is open
+    [[nodiscard]] const std::set<qint64>& expandedBands() const { return m_expandedBands; }
+    // Bands whose inline editor is open
+    [[nodiscard]] const std::set<qint64>& editingBands() const { return m_editingBands; }
+    void setEditingBands(std::set<qint64> value);
+    // The picker hue remembered per band
+    [[nodiscard]] const std::map<qint64, double>& pickerHue() const { return m_pickerHue; }
+    void setPickerHue(std::map<qint64, double> value);
+    // Bands being animated closed
+    [[nodiscard]] const std::set<qint64>& closingBands() const { return m_closingBands; }
+    void setClosingBands(std::set<qint64> value);
+    // The colour editors' pending typed edit
+    [[nodiscard]] const std::optional<EditorBuffer>& editorBuffer() const { return m_editorBuffer; }
+    void setEditorBuffer(std::optional<EditorBuffer> value);
+    // This window's colour-vision simulation
+    [[nodiscard]] Vision vision() const { return m_vision; }
+    void setVision(Vision value);
 
     // --- Drag state
-    [[nodiscard]] bool fileIsOver() const { return m_fileIsOver; } // a file is dragged over the window
-    [[nodiscard]] const std::optional<qint64>& draggingSwatch() const { return m_draggingSwatch; } // the swatch being dragged
-    [[nodiscard]] bool swatchIsOver() const { return m_swatchIsOver; } // a swatch is dragged over the palette
-    [[nodiscard]] bool draggingPaletteOut() const { return m_draggingPaletteOut; } // the whole palette is being dragged out
-    [[nodiscard]] const std::optional<TvColor>& refusedFlight() const { return m_refusedFlight; } // the colour of the swatch drag last refused
-    [[nodiscard]] bool moveRefusalExplained() const { return m_moveRefusalExplained; } // the move-refusal notice was shown in this window
-    [[nodiscard]] const std::optional<qint64>& revealSwatch() const { return m_revealSwatch; } // the swatch the palette list should scroll to
+    // A file is dragged over the window
+    [[nodiscard]] bool fileIsOver() const { return m_fileIsOver; }
+    void setFileIsOver(bool value);
+    // The swatch being dragged
+    [[nodiscard]] const std::optional<qint64>& draggingSwatch() const { return m_draggingSwatch; }
+    void setDraggingSwatch(std::optional<qint64> value);
+    // A swatch is dragged over the palette
+    [[nodiscard]] bool swatchIsOver() const { return m_swatchIsOver; }
+    void setSwatchIsOver(bool value);
+    // The whole palette is being dragged out
+    [[nodiscard]] bool draggingPaletteOut() const { return m_draggingPaletteOut; }
+    void setDraggingPaletteOut(bool value);
+    // The colour of the swatch drag last refused (plain: no signal)
+    [[nodiscard]] const std::optional<TvColor>& refusedFlight() const { return m_refusedFlight; }
+    void setRefusedFlight(std::optional<TvColor> value);
+    // The move-refusal notice was shown in this window (plain: no signal)
+    [[nodiscard]] bool moveRefusalExplained() const { return m_moveRefusalExplained; }
+    void setMoveRefusalExplained(bool value);
+    // The swatch the palette list should scroll to
+    [[nodiscard]] const std::optional<qint64>& revealSwatch() const { return m_revealSwatch; }
+    void setRevealSwatch(std::optional<qint64> value);
 
     // --- File binding
-    [[nodiscard]] const std::optional<QString>& currentPaletteName() const { return m_currentPaletteName; } // the palette's name; none while untitled
-    [[nodiscard]] const std::optional<QUrl>& currentPaletteURL() const { return m_currentPaletteURL; } // the file the palette was loaded from or saved to
+    // The palette's name; none while untitled
+    [[nodiscard]] const std::optional<QString>& currentPaletteName() const { return m_currentPaletteName; }
+    // The file the palette was loaded from or saved to
+    [[nodiscard]] const std::optional<QUrl>& currentPaletteURL() const { return m_currentPaletteURL; }
 
     // --- Picture
-    [[nodiscard]] bool isPictureWindowOpen() const { return m_isPictureWindowOpen; } // the separate picture window is open
-    [[nodiscard]] const std::optional<PaletteDisplay>& viewBeforePicture() const { return m_viewBeforePicture; } // the palette display before a picture arrived
-    [[nodiscard]] const std::vector<TvColor>& keptFromBefore() const { return m_keptFromBefore; } // palette colours there before a picture's colours
-    [[nodiscard]] const std::set<QUuid>& pinSwatchIDs() const { return m_pinSwatchIDs; } // swatches the picture extraction keeps track of
+    // The separate picture window is open
+    [[nodiscard]] bool isPictureWindowOpen() const { return m_isPictureWindowOpen; }
+    void setIsPictureWindowOpen(bool value);
+    // The palette display before a picture arrived
+    [[nodiscard]] const std::optional<PaletteDisplay>& viewBeforePicture() const
+    {
+        return m_viewBeforePicture;
+    }
+    void setViewBeforePicture(std::optional<PaletteDisplay> value);
+    // Palette colours there before a picture's colours (plain: no signal)
+    [[nodiscard]] const std::vector<TvColor>& keptFromBefore() const { return m_keptFromBefore; }
+    void setKeptFromBefore(std::vector<TvColor> value);
+    // Swatches the picture extraction keeps track of (plain: no signal)
+    [[nodiscard]] const std::set<QUuid>& pinSwatchIDs() const { return m_pinSwatchIDs; }
+    void setPinSwatchIDs(std::set<QUuid> value);
 
     // --- Geometry and folding
-    [[nodiscard]] const QSizeF& windowSize() const { return m_windowSize; } // the measured window size
-    [[nodiscard]] const std::map<QString, QSizeF>& modeSizes() const { return m_modeSizes; } // the window size remembered per layout key
-    [[nodiscard]] const std::map<qint64, double>& measuredExpansionHeights() const { return m_measuredExpansionHeights; } // measured heights of open details
-    [[nodiscard]] double measuredEditorHeight() const { return m_measuredEditorHeight; } // measured height of the inline colour editor
-    [[nodiscard]] double measuredHeight() const { return m_measuredHeight; } // measured content height
-    [[nodiscard]] double quoteHeight() const { return m_quoteHeight; } // measured height of the quotation area
-    [[nodiscard]] double topChromeHeight() const { return m_topChromeHeight; } // measured height above the palette
-    [[nodiscard]] double bottomChromeHeight() const { return m_bottomChromeHeight; } // measured height below the palette
-    [[nodiscard]] bool windowSizeStale() const { return m_windowSizeStale; } // the window size must be measured again
-    [[nodiscard]] bool windowEasing() const { return m_windowEasing; } // the window frame is being eased
-    [[nodiscard]] bool isCollapsed() const { return m_isCollapsed; } // the window is folded to its strip
-    [[nodiscard]] bool unfolding() const { return m_unfolding; } // set while the window unfolds
-    [[nodiscard]] const std::optional<FoldTransition>& foldTransition() const { return m_foldTransition; } // the running fold animation
-    [[nodiscard]] double foldProgress() const { return m_foldProgress; } // progress of the fold animation, 0 to 1
-    [[nodiscard]] const QSizeF& foldFullSize() const { return m_foldFullSize; } // the unfolded content size kept during a fold
-    [[nodiscard]] const QSizeF& foldFrameSize() const { return m_foldFrameSize; } // the frame size used while folding
-    [[nodiscard]] const std::optional<CompactOrientation>& ownOrientation() const { return m_ownOrientation; } // this window's own strip orientation
-    [[nodiscard]] bool isHung() const { return m_isHung; } // the window hangs on a screen edge
-    [[nodiscard]] bool collapsedAutomatically() const { return m_collapsedAutomatically; } // folded because the application went inactive
-    void setPendingFrame(std::optional<QRectF> value);
-    void setUntitledName(QString value);
-    void setLoadedVersion(qint64 value);
-    void setLastIsExplicit(bool value);
-    void setPaletteSwatchIDs(std::vector<QUuid> value);
-    void setPaletteNames(QHash<QUuid, QString> value);
-    void setRenamingSwatch(std::optional<qint64> value);
-    void setPaletteIsDirty(bool value);
-    void setReplacingPalette(bool value);
-    void setPaletteJustChanged(bool value);
-    void setCopyTick(qint64 value);
-    void setHexFieldRequest(std::optional<qint64> value);
-    void setHoveredSwatch(std::optional<qint64> value);
-    void setClosingSwatches(std::set<qint64> value);
-    void setWalkCursor(std::optional<qint64> value);
-    void setEditingBands(std::set<qint64> value);
-    void setPickerHue(std::map<qint64, double> value);
-    void setClosingBands(std::set<qint64> value);
-    void setEditorBuffer(std::optional<EditorBuffer> value);
-    void setVision(Vision value);
-    void setFileIsOver(bool value);
-    void setDraggingSwatch(std::optional<qint64> value);
-    void setSwatchIsOver(bool value);
-    void setDraggingPaletteOut(bool value);
-    void setRefusedFlight(std::optional<TvColor> value);
-    void setMoveRefusalExplained(bool value);
-    void setRevealSwatch(std::optional<qint64> value);
-    void setIsPictureWindowOpen(bool value);
-    void setViewBeforePicture(std::optional<PaletteDisplay> value);
-    void setKeptFromBefore(std::vector<TvColor> value);
-    void setPinSwatchIDs(std::set<QUuid> value);
+    // The measured window size
+    [[nodiscard]] const QSizeF& windowSize() const { return m_windowSize; }
     void setWindowSize(QSizeF value);
+    // The window size remembered per layout key
+    [[nodiscard]] const std::map<QString, QSizeF>& modeSizes() const { return m_modeSizes; }
     void setModeSizes(std::map<QString, QSizeF> value);
+    // Measured heights of open details
+    [[nodiscard]] const std::map<qint64, double>& measuredExpansionHeights() const
+    {
+        return m_measuredExpansionHeights;
+    }
     void setMeasuredExpansionHeights(std::map<qint64, double> value);
+    // Measured height of the inline colour editor
+    [[nodiscard]] double measuredEditorHeight() const { return m_measuredEditorHeight; }
     void setMeasuredEditorHeight(double value);
+    // Measured content height
+    [[nodiscard]] double measuredHeight() const { return m_measuredHeight; }
     void setMeasuredHeight(double value);
+    // Measured height of the quotation area
+    [[nodiscard]] double quoteHeight() const { return m_quoteHeight; }
+    // Measured height above the palette
+    [[nodiscard]] double topChromeHeight() const { return m_topChromeHeight; }
     void setTopChromeHeight(double value);
+    // Measured height below the palette
+    [[nodiscard]] double bottomChromeHeight() const { return m_bottomChromeHeight; }
     void setBottomChromeHeight(double value);
+    // The window size must be measured again
+    [[nodiscard]] bool windowSizeStale() const { return m_windowSizeStale; }
     void setWindowSizeStale(bool value);
+    // The window frame is being eased
+    [[nodiscard]] bool windowEasing() const { return m_windowEasing; }
     void setWindowEasing(bool value);
+    // The window is folded to its strip
+    [[nodiscard]] bool isCollapsed() const { return m_isCollapsed; }
+    // Set while the window unfolds
+    [[nodiscard]] bool unfolding() const { return m_unfolding; }
     void setUnfolding(bool value);
+    // The running fold animation
+    [[nodiscard]] const std::optional<FoldTransition>& foldTransition() const { return m_foldTransition; }
     void setFoldTransition(std::optional<FoldTransition> value);
+    // Progress of the fold animation, 0 to 1
+    [[nodiscard]] double foldProgress() const { return m_foldProgress; }
     void setFoldProgress(double value);
+    // The unfolded content size kept during a fold
+    [[nodiscard]] const QSizeF& foldFullSize() const { return m_foldFullSize; }
     void setFoldFullSize(QSizeF value);
+    // The frame size used while folding
+    [[nodiscard]] const QSizeF& foldFrameSize() const { return m_foldFrameSize; }
     void setFoldFrameSize(QSizeF value);
+    // This window's own strip orientation
+    [[nodiscard]] const std::optional<CompactOrientation>& ownOrientation() const { return m_ownOrientation; }
     void setOwnOrientation(std::optional<CompactOrientation> value);
+    // The window hangs on a screen edge
+    [[nodiscard]] bool isHung() const { return m_isHung; }
     void setIsHung(bool value);
+    // Folded because the application went inactive (plain: no signal)
+    [[nodiscard]] bool collapsedAutomatically() const { return m_collapsedAutomatically; }
     void setCollapsedAutomatically(bool value);
 
 signals:
@@ -526,7 +600,6 @@ signals:
     void ownOrientationChanged();
     void isHungChanged();
 
-
 private:
     template <typename T> bool assign(T& field, T value, void (AppState::*signal)())
     {
@@ -565,6 +638,7 @@ private:
 
     qint64 m_steps = 5;
     std::shared_ptr<WorkspaceSeam::ScheduledWork> m_persistWorkItem;
+    bool m_savePending = false;
     std::optional<ImageSource> m_imageSource;
     QPointer<RowAnimator> m_listTimeline;
     RowHeights m_displayedRowHeights;

@@ -105,7 +105,8 @@ void AppState::modeDidChange(HarmonyMode old)
 
 std::shared_ptr<const AppState::Bands> AppState::currentBands() const
 {
-    const BandsKey key{m_mode, m_first, m_last, m_steps, m_shadesPerAnchor, m_blendSpace, m_customPaletteVersion};
+    const BandsKey key{
+        m_mode, m_first, m_last, m_steps, m_shadesPerAnchor, m_blendSpace, m_customPaletteVersion};
     if (m_bandsCache && m_bandsCache->key == key)
         return m_bandsCache->bands;
 
@@ -365,10 +366,11 @@ void AppState::runFooterPick()
 
 void AppState::pickSeed(SeedRole role)
 {
-    WorkspaceServices::shared().pickColour([self = QPointer<AppState>(this), role](std::optional<TvColor> color) {
-        if (self && color)
-            self->setSeed(role, *color);
-    });
+    WorkspaceServices::shared().pickColour(
+        [self = QPointer<AppState>(this), role](std::optional<TvColor> color) {
+            if (self && color)
+                self->setSeed(role, *color);
+        });
 }
 
 void AppState::pickForEmptyState()

@@ -3,7 +3,7 @@
 #include "AppState.h"
 
 #include "AppUndo.h"
-#include "Model/ColorKey.h"
+#include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
 #include "WorkspaceServices.h"
 
@@ -39,9 +39,9 @@ void AppState::checkpointPalette(const std::optional<QString>& key)
 
 std::optional<qint64> AppState::indexOfSameSwatch(const TvColor& color) const
 {
-    const QString key = ColorKey::swatch(color);
+    const QString key = ColorKeys::hexKey(color);
     for (std::size_t i = 0; i < m_customPalette.size(); ++i) {
-        if (ColorKey::swatch(m_customPalette[i]) == key)
+        if (ColorKeys::hexKey(m_customPalette[i]) == key)
             return qint64(i);
     }
     return std::nullopt;
@@ -57,7 +57,8 @@ void AppState::addToPalette(const TvColor& color, bool allowingDuplicate)
         if (const auto at = indexOfSameSwatch(color)) {
             setSelectedSwatch(*at);
             setRevealSwatch(*at);
-            showNotice(tr("%1 is already in this palette").arg(noticeCode(color)), noticeSeconds, ToastPlace::own);
+            showNotice(tr("%1 is already in this palette").arg(noticeCode(color)), noticeSeconds,
+                       ToastPlace::own);
             return;
         }
     }
@@ -68,7 +69,8 @@ void AppState::addToPalette(const TvColor& color, bool allowingDuplicate)
 }
 
 // Appends colours with fresh identities; names pair with them by position.
-void AppState::appendSwatches(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names)
+void AppState::appendSwatches(const std::vector<TvColor>& colors,
+                              const std::vector<std::optional<QString>>& names)
 {
     auto palette = m_customPalette;
     palette.insert(palette.end(), colors.begin(), colors.end());
@@ -94,11 +96,11 @@ void AppState::addAllToPalette(const std::vector<TvColor>& colors,
         return;
     QSet<QString> taken;
     for (const TvColor& c : m_customPalette)
-        taken.insert(ColorKey::swatch(c));
+        taken.insert(ColorKeys::hexKey(c));
     std::vector<TvColor> fresh;
     std::vector<std::optional<QString>> freshNames;
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        const QString key = ColorKey::swatch(colors[i]);
+        const QString key = ColorKeys::hexKey(colors[i]);
         if (taken.contains(key))
             continue;
         taken.insert(key);
@@ -160,7 +162,8 @@ void AppState::addBlankSwatch(bool takingKeyboard)
 
 // --- Replacing ------------------------------------------------------------------
 
-void AppState::replacePalette(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names)
+void AppState::replacePalette(const std::vector<TvColor>& colors,
+                              const std::vector<std::optional<QString>>& names)
 {
     checkpointPalette();
     setImageSource(std::nullopt);
@@ -169,8 +172,8 @@ void AppState::replacePalette(const std::vector<TvColor>& colors, const std::vec
     setCustomPalette(std::vector<TvColor>(colors.begin(), colors.begin() + qsizetype(count)));
     resetPaletteSwatchIDs();
     setPaletteNames(QHash<QUuid, QString>());
-    setPaletteNames(std::vector<std::optional<QString>>(names.begin(),
-                                                        names.begin() + qsizetype(std::min(names.size(), count))));
+    setPaletteNames(std::vector<std::optional<QString>>(
+        names.begin(), names.begin() + qsizetype(std::min(names.size(), count))));
     setReplacingPalette(false);
     setSelectedSwatch(std::nullopt);
     setClosingSwatches({});
@@ -190,10 +193,10 @@ void AppState::replacePalette(const std::vector<TvColor>& colors, const std::vec
 
 void AppState::replaceInPalette(const TvColor& old, const TvColor& replacement)
 {
-    const QString key = ColorKey::swatch(old);
+    const QString key = ColorKeys::hexKey(old);
     std::vector<std::size_t> matches;
     for (std::size_t i = 0; i < m_customPalette.size(); ++i) {
-        if (ColorKey::swatch(m_customPalette[i]) == key)
+        if (ColorKeys::hexKey(m_customPalette[i]) == key)
             matches.push_back(i);
     }
     if (matches.empty())

@@ -30,15 +30,19 @@ void AppState::scheduleSave()
 {
     if (m_persistWorkItem)
         m_persistWorkItem->cancel();
+    m_savePending = true;
     m_persistWorkItem = services().schedule(saveDelaySeconds, [self = QPointer<AppState>(this)] {
-        if (self)
-            self->persistNow();
+        if (!self)
+            return;
+        self->m_savePending = false;
+        self->persistNow();
     });
     emit persistWorkItemChanged();
 }
 
 void AppState::flushPersist()
 {
+    m_savePending = false;
     if (m_persistWorkItem) {
         m_persistWorkItem->cancel();
         m_persistWorkItem.reset();
@@ -132,8 +136,8 @@ void AppState::applyStored(const Stored& record, bool includeContent)
         setLast(record.last);
         setReplacingPalette(true);
         const std::size_t count = std::min(record.customPalette.size(), std::size_t(maxSwatches));
-        setCustomPalette(
-            std::vector<TvColor>(record.customPalette.begin(), record.customPalette.begin() + qsizetype(count)));
+        setCustomPalette(std::vector<TvColor>(record.customPalette.begin(),
+                                              record.customPalette.begin() + qsizetype(count)));
         resetPaletteSwatchIDs();
         setPaletteNames(record.customPaletteNames);
         const auto selected = record.selectedSwatch;
@@ -143,8 +147,8 @@ void AppState::applyStored(const Stored& record, bool includeContent)
         setCurrentPaletteURL(record.currentPalettePath
                                  ? std::optional<QUrl>(QUrl::fromLocalFile(*record.currentPalettePath))
                                  : std::nullopt);
-        setPaletteIsDirty(record.paletteIsDirty.value_or(!record.currentPaletteName && !record.currentPalettePath &&
-                                                         !m_customPalette.empty()));
+        setPaletteIsDirty(record.paletteIsDirty.value_or(
+            !record.currentPaletteName && !record.currentPalettePath && !m_customPalette.empty()));
         setLastIsExplicit(record.last.has_value());
         resetRowHeights();
         setOwnOrientation(record.compactOrientation);

@@ -11,10 +11,7 @@ namespace {
 // Reading stops at the first fault; the message says which key.
 class Reader {
 public:
-    explicit Reader(QJsonObject object)
-        : m_object(std::move(object))
-    {
-    }
+    explicit Reader(QJsonObject object) : m_object(std::move(object)) {}
 
     QString error;
 
@@ -72,7 +69,8 @@ public:
     bool fail(const char* key, const char* what)
     {
         if (error.isEmpty())
-            error = QStringLiteral("the value of \"%1\" %2").arg(QLatin1StringView(key), QLatin1StringView(what));
+            error =
+                QStringLiteral("the value of \"%1\" %2").arg(QLatin1StringView(key), QLatin1StringView(what));
         return false;
     }
 
@@ -194,7 +192,8 @@ AppState::Stored::Decoded AppState::Stored::fromJson(const QJsonValue& value)
             } else if (item.isString()) {
                 s.customPaletteNames.emplace_back(item.toString());
             } else {
-                return {std::nullopt, QStringLiteral("\"customPaletteNames\" holds a value that is not text")};
+                return {std::nullopt,
+                        QStringLiteral("\"customPaletteNames\" holds a value that is not text")};
             }
         }
     }

@@ -34,11 +34,7 @@ QDateTime realNow()
 // window first and may then travel through several widgets.
 class MouseUpWatch final : public QObject {
 public:
-    explicit MouseUpWatch(AppUndo* history)
-        : QObject(QCoreApplication::instance())
-        , m_history(history)
-    {
-    }
+    explicit MouseUpWatch(AppUndo* history) : QObject(QCoreApplication::instance()), m_history(history) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -56,8 +52,8 @@ private:
 
 // --- Entry ------------------------------------------------------------------------
 
-AppUndo::Entry AppUndo::Entry::seeds(const QUuid& window, std::optional<TvColor> first, std::optional<TvColor> last,
-                                     bool lastIsExplicit)
+AppUndo::Entry AppUndo::Entry::seeds(const QUuid& window, std::optional<TvColor> first,
+                                     std::optional<TvColor> last, bool lastIsExplicit)
 {
     return Entry{Seeds{window, first, last, lastIsExplicit, AppUndo::shared().now()}, 0};
 }
@@ -89,11 +85,7 @@ bool AppUndo::Entry::belongsTo(const QUuid& window) const
 
 // --- History ------------------------------------------------------------------------
 
-AppUndo::AppUndo()
-    : m_leftButtonDown(realLeftButtonDown)
-    , m_clock(realNow)
-{
-}
+AppUndo::AppUndo() : m_leftButtonDown(realLeftButtonDown), m_clock(realNow) {}
 
 AppUndo& AppUndo::shared()
 {
@@ -327,7 +319,8 @@ void AppUndo::apply(const Entry& entry, const QString& verb)
         if (!state)
             return;
         state->restoreSeeds(s->first, s->last, s->lastIsExplicit);
-        state->showNotice(verb + u' ' + tr("seed change"), AppState::noticeSeconds, AppState::ToastPlace::own);
+        state->showNotice(verb + u' ' + tr("seed change"), AppState::noticeSeconds,
+                          AppState::ToastPlace::own);
         return;
     }
     if (const auto* b = std::get_if<Entry::Bench>(&entry.step)) {
@@ -369,8 +362,8 @@ QString AppUndo::redoTitle() const
 void AppUndo::discardEntries(const QUuid& window)
 {
     auto drop = [&](std::vector<Entry>& list, void (AppUndo::*signal)()) {
-        const auto end = std::remove_if(list.begin(), list.end(),
-                                        [&](const Entry& e) { return e.belongsTo(window); });
+        const auto end =
+            std::remove_if(list.begin(), list.end(), [&](const Entry& e) { return e.belongsTo(window); });
         if (end == list.end())
             return;
         list.erase(end, list.end());

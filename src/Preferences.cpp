@@ -1,10 +1,12 @@
 #include "Preferences.h"
 
-#include "PreferencesStored.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
+#include "PreferencesStored.h"
 #include "Services/ColorProfiles.h"
+#include "Services/Palette.h"
 #include "Services/SecurityScope.h"
+#include "Services/Typeface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,8 +36,12 @@ Preferences& Preferences::shared()
     static Preferences* instance = [] {
         auto* p = new Preferences(UserDefaults::shared(), ColorProfiles::shared());
         Backdrop::setProvider([] { return Preferences::shared().backdropComposite(); });
-        PaletteStore::setColorsFolderBookmarkSink(
-            [](const std::optional<QByteArray>& bookmark) { Preferences::shared().setColorsFolderBookmark(bookmark); });
+        Palette::setSchemeProvider(
+            [] { return Preferences::shared().isDarkAppearance() ? ColorScheme::dark : ColorScheme::light; });
+        Typeface::setTypeSizeProvider([] { return int(Preferences::shared().typeSize()); });
+        PaletteStore::setColorsFolderBookmarkSink([](const std::optional<QByteArray>& bookmark) {
+            Preferences::shared().setColorsFolderBookmark(bookmark);
+        });
         return p;
     }();
     return *instance;
@@ -43,7 +49,8 @@ Preferences& Preferences::shared()
 
 Preferences::Preferences(UserDefaults& defaults, ColorProfiles& profiles, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_profiles(profiles),
-      m_formatFavourites(ColorFormats::defaultFavourites()), m_lister([](const auto& locations, const auto& system) {
+      m_formatFavourites(ColorFormats::defaultFavourites()),
+      m_lister([](const auto& locations, const auto& system) {
           return PaletteStore::available(locations, system);
       })
 {
@@ -63,8 +70,7 @@ Preferences::~Preferences() = default;
 
 // --- The set rule -------------------------------------------------------------
 
-template<typename T, typename Signal>
-void Preferences::setSaved(T& field, const T& value, Signal changed)
+template <typename T, typename Signal> void Preferences::setSaved(T& field, const T& value, Signal changed)
 {
     const bool differs = !(field == value);
     field = value;
@@ -73,7 +79,7 @@ void Preferences::setSaved(T& field, const T& value, Signal changed)
         emit(this->*changed)();
 }
 
-template<typename T, typename Signal>
+template <typename T, typename Signal>
 void Preferences::setTransient(T& field, const T& value, Signal changed)
 {
     if (field == value)
@@ -92,14 +98,15 @@ void Preferences::noteBackdrop()
     emit backdropCompositeChanged();
 }
 
-#define TAVELO_SAVED_SETTER(Setter, Type, member, signal)                                                          \
-    void Preferences::Setter(Type value)                                                                           \
-    {                                                                                                              \
-        setSaved(member, value, &Preferences::signal);                                                             \
+#define TAVELO_SAVED_SETTER(Setter, Type, member, signal)                                                    \
+    void Preferences::Setter(Type value)                                                                     \
+    {                                                                                                        \
+        setSaved(member, value, &Preferences::signal);                                                       \
     }
 
 TAVELO_SAVED_SETTER(setFormat, ColorFormat, m_format, formatChanged)
-TAVELO_SAVED_SETTER(setFormatFavourites, const QSet<ColorFormat>&, m_formatFavourites, formatFavouritesChanged)
+TAVELO_SAVED_SETTER(setFormatFavourites, const QSet<ColorFormat>&, m_formatFavourites,
+                    formatFavouritesChanged)
 TAVELO_SAVED_SETTER(setFormatOptions, const FormatOptions&, m_formatOptions, formatOptionsChanged)
 TAVELO_SAVED_SETTER(setRecents, const QList<TvColor>&, m_recents, recentsChanged)
 TAVELO_SAVED_SETTER(setTypeSize, TypeSize, m_typeSize, typeSizeChanged)
@@ -109,7 +116,8 @@ TAVELO_SAVED_SETTER(setAlwaysOnTop, bool, m_alwaysOnTop, alwaysOnTopChanged)
 TAVELO_SAVED_SETTER(setCollapseWhenInactive, bool, m_collapseWhenInactive, collapseWhenInactiveChanged)
 TAVELO_SAVED_SETTER(setShowsWatermark, bool, m_showsWatermark, showsWatermarkChanged)
 TAVELO_SAVED_SETTER(setSettingsTab, SettingsTab, m_settingsTab, settingsTabChanged)
-TAVELO_SAVED_SETTER(setEnabledIntegrations, const QSet<QString>&, m_enabledIntegrations, enabledIntegrationsChanged)
+TAVELO_SAVED_SETTER(setEnabledIntegrations, const QSet<QString>&, m_enabledIntegrations,
+                    enabledIntegrationsChanged)
 TAVELO_SAVED_SETTER(setHotKeyEnabled, bool, m_hotKeyEnabled, hotKeyEnabledChanged)
 TAVELO_SAVED_SETTER(setHotKeyCombo, HotKeyCombo, m_hotKeyCombo, hotKeyComboChanged)
 TAVELO_SAVED_SETTER(setRescanOnLaunch, bool, m_rescanOnLaunch, rescanOnLaunchChanged)
@@ -347,8 +355,9 @@ void Preferences::keepUnreadable(const QString& record)
     m_defaults.setString(key, record);
     if (!m_unreadableLogged) {
         m_unreadableLogged = true;
-        qCWarning(lcPreferences, "Tavelo: could not decode the saved settings; using the defaults and keeping "
-                                 "the old record under %s",
+        qCWarning(lcPreferences,
+                  "Tavelo: could not decode the saved settings; using the defaults and keeping "
+                  "the old record under %s",
                   qUtf8Printable(key));
     }
 }
@@ -429,22 +438,21 @@ void Preferences::rescanPalettes()
     const std::optional<QList<PaletteStore::Entry>> system =
         m_includeSystemPalettes ? std::optional(PaletteStore::available()) : std::nullopt;
     QPointer<Preferences> self(this);
-    QThreadPool::globalInstance()->start(
-        [self, lister = m_lister, locations, system, generation] {
-            QList<PaletteStore::Entry> listing = lister(locations, system);
-            // Published on the main thread, and only by the latest refresh or rescan.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, generation, listing = std::move(listing)] {
-                    if (!self)
-                        return;
-                    const bool latest = self->m_scanGeneration == generation;
-                    if (latest)
-                        self->setAvailablePalettes(listing);
-                    emit self->rescanFinished(latest);
-                },
-                Qt::QueuedConnection);
-        });
+    QThreadPool::globalInstance()->start([self, lister = m_lister, locations, system, generation] {
+        QList<PaletteStore::Entry> listing = lister(locations, system);
+        // Published on the main thread, and only by the latest refresh or rescan.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, listing = std::move(listing)] {
+                if (!self)
+                    return;
+                const bool latest = self->m_scanGeneration == generation;
+                if (latest)
+                    self->setAvailablePalettes(listing);
+                emit self->rescanFinished(latest);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Preferences::reconcileLocationPaths()

@@ -47,7 +47,8 @@ public:
     static inline const QString unreadableKey = QStringLiteral("TaveloPreferences.unreadable");
 
     // The shared instance on the shared user defaults and colour profiles. Its
-    // creation also installs it as the swatch backdrop and as the keeper of the
+    // creation also installs it as the source of the swatch backdrop, the
+    // interface's colour scheme and type size, and as the keeper of the
     // Colors-folder bookmark of the palette store.
     static Preferences& shared();
     // A settings object on its own store (tests and tools); restores at once.
@@ -132,7 +133,10 @@ public:
     void setLibraryMatch(const QString& value);
     [[nodiscard]] bool libraryFindRequested() const { return m_libraryFindRequested; } // not saved
     void setLibraryFindRequested(bool value);
-    [[nodiscard]] const std::optional<QString>& shortcutsTabRequested() const { return m_shortcutsTabRequested; }
+    [[nodiscard]] const std::optional<QString>& shortcutsTabRequested() const
+    {
+        return m_shortcutsTabRequested;
+    }
     void setShortcutsTabRequested(const std::optional<QString>& value); // not saved
     [[nodiscard]] bool librarySortByName() const { return m_librarySortByName; }
     void setLibrarySortByName(bool value);
@@ -156,7 +160,10 @@ public:
     // The Colors folder granted for colour lists. Storing a stale bookmark
     // stores its renewal instead (renewed once per store); the grant follows
     // the kept bookmark (none when absent or unresolvable); then saves.
-    [[nodiscard]] const std::optional<QByteArray>& colorsFolderBookmark() const { return m_colorsFolderBookmark; }
+    [[nodiscard]] const std::optional<QByteArray>& colorsFolderBookmark() const
+    {
+        return m_colorsFolderBookmark;
+    }
     void setColorsFolderBookmark(const std::optional<QByteArray>& value);
 
     // --- Derived
@@ -181,8 +188,8 @@ public:
     // Number of the latest refresh or rescan.
     [[nodiscard]] qint64 scanGeneration() const { return m_scanGeneration; }
     // How a rescan lists (tests replace it to control timing); runs off the main thread.
-    using Lister = std::function<QList<PaletteStore::Entry>(const QList<PaletteLocation>&,
-                                                            const std::optional<QList<PaletteStore::Entry>>&)>;
+    using Lister = std::function<QList<PaletteStore::Entry>(
+        const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&)>;
     void setListerForTesting(Lister lister);
 
     // Writes the record now; nothing while restoring. Non-finite colour
@@ -264,10 +271,8 @@ private:
     void followSystemAppearance();
     void reconcileLocationPaths();
     void noteBackdrop();
-    template<typename T, typename Signal>
-    void setSaved(T& field, const T& value, Signal changed);
-    template<typename T, typename Signal>
-    void setTransient(T& field, const T& value, Signal changed);
+    template <typename T, typename Signal> void setSaved(T& field, const T& value, Signal changed);
+    template <typename T, typename Signal> void setTransient(T& field, const T& value, Signal changed);
 
     UserDefaults& m_defaults;
     ColorProfiles& m_profiles;

@@ -12,11 +12,9 @@ namespace {
 
 // Decoding one key: `bad` fails the whole record; `value` absent means the
 // key was missing or null.
-template<typename T>
-using Field = JsonFields::Field<T>;
+template <typename T> using Field = JsonFields::Field<T>;
 
-template<typename T>
-Field<T> bad()
+template <typename T> Field<T> bad()
 {
     Field<T> f;
     f.bad = true;
@@ -29,8 +27,7 @@ bool absent(const QJsonValue& v)
 }
 
 // An enumeration kept by case name: text that names no case reads as missing.
-template<typename E>
-Field<E> caseOf(const QJsonObject& o, QLatin1StringView key)
+template <typename E> Field<E> caseOf(const QJsonObject& o, QLatin1StringView key)
 {
     const Field<QString> text = JsonFields::string(o, key);
     if (text.bad)
@@ -274,9 +271,9 @@ std::optional<Preferences::Stored> Preferences::Stored::fromJson(const QByteArra
         if (field.value)
             target = std::move(*field.value);
     };
+    using JsonFields::base64;
     using JsonFields::boolean;
     using JsonFields::string;
-    using JsonFields::base64;
     auto key = [](const char* k) { return QLatin1StringView(k); };
 
     take(s.format, caseOf<ColorFormat>(o, key("format")));

@@ -9,7 +9,7 @@ const std::vector<Quote>& Quote::all()
         return std::vector<Quote>{
             {tr("Colour is the keyboard, the eyes are the hammers, the soul is the piano with many strings."),
              QStringLiteral("Wassily Kandinsky")},
-            {tr("Colours are the deeds of light, its deeds and sufferings."),
+            {tr("Colours are the deeds and sufferings of light."),
              QStringLiteral("Johann Wolfgang von Goethe")},
             {tr("The purest and most thoughtful minds are those which love colour the most."),
              QStringLiteral("John Ruskin")},

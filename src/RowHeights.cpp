@@ -8,10 +8,7 @@ void RowHeightCell::setHeight(std::optional<double> height)
         emit heightChanged();
 }
 
-RowHeights::RowHeights()
-    : m_store(std::make_shared<Store>())
-{
-}
+RowHeights::RowHeights() : m_store(std::make_shared<Store>()) {}
 
 RowHeights::Cell& RowHeights::cell(qint64 index) const
 {

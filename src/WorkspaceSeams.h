@@ -1,50 +1,25 @@
 #pragma once
 
-// Stand-ins for types of neighbouring components that the workspace model
-// names before those components are in the tree. Each one becomes an alias of
-// the real type when its component lands; nothing else refers to this file.
+// Small types the workspace model shares with neighbours that are not in the
+// tree yet (the window shaper's strip orientation, the list animator), and the
+// cancellable delayed call of the saving machinery.
 
 #include "Model/EnumNames.h"
-#include "Model/TvColor.h"
+#include "Services/Toasts.h"
 
 #include <QObject>
-#include <QPointF>
 #include <QString>
-#include <QUuid>
 
 #include <functional>
 #include <optional>
 
 namespace WorkspaceSeam {
 
-// The colour-vision simulation a window draws through.
-enum class Vision { typical, protanopia, deuteranopia, tritanopia, achromatopsia };
-
-// The colour editors' slider space.
-enum class EditorSpace { rgb, hsb, hsl, cmyk };
-
 // The direction of a folded window's strip.
 enum class CompactOrientation { horizontal, vertical };
 
-// How a picture's colours are chosen.
-enum class PictureEmphasis { dominant, vibrant, spread };
-
-// One colour found in a picture; swatchID names the palette swatch it fills.
-struct PictureColour {
-    TvColor color;
-    double share = 0;
-    QPointF point; // 0...1 on each axis, y from the top
-    QUuid swatchID;
-    bool isOwn = false;
-
-    friend bool operator==(const PictureColour&, const PictureColour&) = default;
-};
-
 // The button of a notice.
-struct NoticeAction {
-    QString title;
-    std::function<void()> run;
-};
+using NoticeAction = Toasts::Action;
 
 // A cancellable call made later on the main thread.
 class ScheduledWork {

@@ -1,49 +1,41 @@
 #include "WorkspaceServices.h"
 
+#include "Platform/AfterNestedLoops.h"
+#include "Platform/Scheduler.h"
 #include "Platform/UserDefaults.h"
+#include "Preferences.h"
+#include "Services/Toasts.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
-#include <QTimer>
 
-#include <cmath>
+#include <climits>
 
 namespace {
 
-class TimerWork final : public WorkspaceSeam::ScheduledWork {
+// A call on the shared scheduler that a flag can disarm.
+class ScheduledCall final : public WorkspaceSeam::ScheduledWork {
 public:
-    TimerWork(double seconds, std::function<void()> body)
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [body = std::move(body)] { body(); });
-        m_timer.start(int(std::lround(std::max(0.0, seconds) * 1000)));
-    }
-    void cancel() override { m_timer.stop(); }
+    void cancel() override { *m_cancelled = true; }
+    std::shared_ptr<bool> flag() const { return m_cancelled; }
 
 private:
-    QTimer m_timer;
+    std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
 };
 
-// Until the settings object is wired in, the recents and the remembered
-// palette views live for the process.
-std::vector<TvColor>& localRecents()
+std::optional<int> toastWindow(std::optional<qint64> window)
 {
-    static std::vector<TvColor> list;
-    return list;
-}
-
-std::map<QString, QString>& localPaletteViews()
-{
-    static std::map<QString, QString> views;
-    return views;
+    if (!window || *window < INT_MIN || *window > INT_MAX)
+        return std::nullopt;
+    return int(*window);
 }
 
 WorkspaceServices defaultServices()
 {
     WorkspaceServices s;
-    s.showNotice = [](const QString&, double, std::optional<WorkspaceSeam::NoticeAction>,
-                      std::optional<qint64>) {};
+    s.showNotice = [](const QString& message, double seconds,
+                      std::optional<WorkspaceSeam::NoticeAction> action, std::optional<qint64> window) {
+        Toasts::shared().show(message, seconds, std::move(action), toastWindow(window));
+    };
     s.windowNumber = [](const AppState&) { return std::optional<qint64>(); };
     s.keyWindowNumber = [] { return std::optional<qint64>(); };
     s.windowFrame = [](const AppState&) { return std::optional<StoredFrame>(); };
@@ -53,15 +45,28 @@ WorkspaceServices defaultServices()
     s.reconcileBench = [] {};
     s.benchState = [] { return std::pair<std::any, std::any>(); };
     s.setBenchState = [](const std::any&, const std::any&) {};
-    s.opensWith = [] { return QStringLiteral("resume"); };
-    s.recents = [] { return localRecents(); };
-    s.setRecents = [](const std::vector<TvColor>& list) { localRecents() = list; };
-    s.paletteView = [](const QString& key) -> std::optional<QString> {
-        const auto it = localPaletteViews().find(key);
-        return it == localPaletteViews().end() ? std::nullopt : std::optional<QString>(it->second);
+    s.opensWith = [] { return Preferences::shared().opensWith(); };
+    s.recents = [] {
+        const auto& list = Preferences::shared().recents();
+        return std::vector<TvColor>(list.begin(), list.end());
     };
-    s.setPaletteView = [](const QString& key, const QString& text) { localPaletteViews()[key] = text; };
-    s.closePictureWindow = [](const QUuid&) {};
+    s.setRecents = [](const std::vector<TvColor>& list) {
+        Preferences::shared().setRecents(QList<TvColor>(list.begin(), list.end()));
+    };
+    s.paletteView = [](const QString& key) -> std::optional<QString> {
+        const auto& views = Preferences::shared().paletteViews();
+        const auto it = views.constFind(key);
+        return it == views.cend() ? std::nullopt : std::optional<QString>(*it);
+    };
+    s.setPaletteView = [](const QString& key, const QString& text) {
+        auto views = Preferences::shared().paletteViews();
+        views.insert(key, text);
+        Preferences::shared().setPaletteViews(views);
+    };
+    s.closePictureWindow = [](const QUuid& id) {
+        if (const auto& close = Preferences::shared().closePictureWindow)
+            close(id);
+    };
     s.existing = [](const QUuid&) -> AppState* { return nullptr; };
     s.openWorkspaces = [] { return std::vector<AppState*>(); };
     s.launchPrimaryWindowOpen = [] { return std::optional<bool>(); };
@@ -70,13 +75,17 @@ WorkspaceServices defaultServices()
     s.pickColour = [](std::function<void(std::optional<TvColor>)> done) { done(std::nullopt); };
     s.reextract = [](AppState&) {};
     s.textFieldUndo = [](bool) { return false; };
-    // Posted work runs when the event loop next turns. The shell replaces this
-    // with the shared helper that also waits for menus, drags and dialogs.
-    s.afterNestedLoops = [](std::function<void()> body) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(body), Qt::QueuedConnection);
-    };
-    s.schedule = [](double seconds, std::function<void()> body) -> std::shared_ptr<WorkspaceSeam::ScheduledWork> {
-        return std::make_shared<TimerWork>(seconds, std::move(body));
+    // The bodies guard their own workspace, so no context is needed here.
+    s.afterNestedLoops = [](std::function<void()> body) { ::afterNestedLoops(nullptr, std::move(body)); };
+    s.schedule = [](double seconds,
+                    std::function<void()> body) -> std::shared_ptr<WorkspaceSeam::ScheduledWork> {
+        auto call = std::make_shared<ScheduledCall>();
+        Scheduler::shared().after(seconds, QCoreApplication::instance(),
+                                  [cancelled = call->flag(), body = std::move(body)] {
+                                      if (!*cancelled)
+                                          body();
+                                  });
+        return call;
     };
     s.defaults = []() -> UserDefaults& { return UserDefaults::shared(); };
     return s;
@@ -93,6 +102,4 @@ WorkspaceServices& WorkspaceServices::shared()
 void WorkspaceServices::resetToDefaults()
 {
     shared() = defaultServices();
-    localRecents().clear();
-    localPaletteViews().clear();
 }

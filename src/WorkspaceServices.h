@@ -18,8 +18,12 @@ class UserDefaults;
 // What a workspace uses of its neighbours: notices, windows and the window
 // shaper, the Bench, the settings, the workspace registry, the screen
 // sampler, the run loop and the clock of delayed work. Every member is a
-// replaceable function with a harmless default, so the model runs headless
-// (tests replace members and restore them); the shell wires the real ones.
+// replaceable function: it defaults to the real neighbour where one exists
+// (notices, settings, the shared scheduler, the nested-loop deferral) and to a
+// harmless stand-in where it does not yet (windows and the window shaper, the
+// Bench, the workspace registry, the save question, the sampler, picture
+// extraction, text-field undo), which the shell replaces. Tests replace
+// members and restore them with resetToDefaults().
 struct WorkspaceServices {
     using NoticeAction = WorkspaceSeam::NoticeAction;
     using ScheduledWork = WorkspaceSeam::ScheduledWork;
@@ -29,7 +33,8 @@ struct WorkspaceServices {
     static void resetToDefaults();
 
     // --- Notices: message, least seconds, action, window number (none: key window).
-    std::function<void(const QString&, double, std::optional<NoticeAction>, std::optional<qint64>)> showNotice;
+    std::function<void(const QString&, double, std::optional<NoticeAction>, std::optional<qint64>)>
+        showNotice;
 
     // --- Windows
     // The number of the window showing the workspace, if any.

@@ -6,8 +6,7 @@
 // one. Stored by case name.
 enum class Appearance { system, light, dark };
 
-template<>
-struct EnumCases<Appearance> {
+template <> struct EnumCases<Appearance> {
     static constexpr std::array<std::pair<Appearance, std::string_view>, 3> cases{{
         {Appearance::system, "system"},
         {Appearance::light, "light"},

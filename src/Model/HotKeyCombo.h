@@ -6,8 +6,7 @@
 // Alt+Ctrl+K or Meta+Alt+Ctrl+C. Stored by case name.
 enum class HotKeyCombo { optionCommandP, controlOptionCommandP, optionCommandK, controlOptionCommandC };
 
-template<>
-struct EnumCases<HotKeyCombo> {
+template <> struct EnumCases<HotKeyCombo> {
     static constexpr std::array<std::pair<HotKeyCombo, std::string_view>, 4> cases{{
         {HotKeyCombo::optionCommandP, "optionCommandP"},
         {HotKeyCombo::controlOptionCommandP, "controlOptionCommandP"},

@@ -10,8 +10,7 @@ bool absent(const QJsonValue& v)
     return v.isUndefined() || v.isNull();
 }
 
-template<typename T>
-Field<T> wrong()
+template <typename T> Field<T> wrong()
 {
     Field<T> f;
     f.bad = true;
@@ -59,7 +58,8 @@ Field<QByteArray> base64(const QJsonObject& o, QLatin1StringView key)
     const Field<QString> text = string(o, key);
     if (text.bad || !text.value)
         return {std::nullopt, text.bad};
-    auto decoded = QByteArray::fromBase64Encoding(text.value->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(text.value->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     bool ascii = true;
     for (QChar c : *text.value)
         ascii = ascii && c.unicode() < 128;

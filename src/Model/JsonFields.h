@@ -14,8 +14,7 @@
 // counts as missing.
 namespace JsonFields {
 
-template<typename T>
-struct Field {
+template <typename T> struct Field {
     std::optional<T> value; // none when the key is missing or null
     bool bad = false;       // present, but of the wrong type
 };

@@ -6,8 +6,7 @@
 // case name in the settings' opensWith text.
 enum class OpeningState { resume, clean };
 
-template<>
-struct EnumCases<OpeningState> {
+template <> struct EnumCases<OpeningState> {
     static constexpr std::array<std::pair<OpeningState, std::string_view>, 2> cases{{
         {OpeningState::resume, "resume"},
         {OpeningState::clean, "clean"},

@@ -41,7 +41,8 @@ QString PaletteLocation::url() const
             return resolved->path;
     }
     const QString expanded = expandTilde(path);
-    return QDir::cleanPath(QDir::isAbsolutePath(expanded) ? expanded : QDir::current().absoluteFilePath(expanded));
+    return QDir::cleanPath(QDir::isAbsolutePath(expanded) ? expanded
+                                                          : QDir::current().absoluteFilePath(expanded));
 }
 
 bool PaletteLocation::isOnline() const
@@ -60,7 +61,8 @@ QStringList PaletteLocation::files() const
         return {};
     // System keeps broken links and special files: they are judged by name too.
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     QStringList kept;
     for (const QString& name : names) {
         if (name.startsWith(u'.'))
@@ -69,11 +71,13 @@ QStringList PaletteLocation::files() const
         const QString filePath = folder == u"/" ? u'/' + name : folder + u'/' + name;
         if (PaletteFile::readableExtensions().contains(extension))
             kept.append(filePath);
-        else if (includesStylesheets && Stylesheet::extensions.contains(extension) && Stylesheet::isPalette(filePath))
+        else if (includesStylesheets && Stylesheet::extensions.contains(extension) &&
+                 Stylesheet::isPalette(filePath))
             kept.append(filePath);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) {
-        return naturalLess(QStringView(a).mid(a.lastIndexOf(u'/') + 1), QStringView(b).mid(b.lastIndexOf(u'/') + 1));
+        return naturalLess(QStringView(a).mid(a.lastIndexOf(u'/') + 1),
+                           QStringView(b).mid(b.lastIndexOf(u'/') + 1));
     });
     return kept;
 }

@@ -5,8 +5,7 @@
 // The pane the Settings window shows. Stored by case name.
 enum class SettingsTab { general, library, colour, code, shortcuts };
 
-template<>
-struct EnumCases<SettingsTab> {
+template <> struct EnumCases<SettingsTab> {
     static constexpr std::array<std::pair<SettingsTab, std::string_view>, 5> cases{{
         {SettingsTab::general, "general"},
         {SettingsTab::library, "library"},

@@ -36,8 +36,10 @@ bool StoredFrame::isFinite() const
 
 QJsonObject StoredFrame::toJson() const
 {
-    return {{QStringLiteral("x"), x}, {QStringLiteral("y"), y},
-            {QStringLiteral("width"), width}, {QStringLiteral("height"), height}};
+    return {{QStringLiteral("x"), x},
+            {QStringLiteral("y"), y},
+            {QStringLiteral("width"), width},
+            {QStringLiteral("height"), height}};
 }
 
 std::optional<StoredFrame> StoredFrame::fromJson(const QJsonValue& value, QString* error)

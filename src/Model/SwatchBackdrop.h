@@ -5,8 +5,7 @@
 // What is drawn behind translucent swatches. Stored by case name.
 enum class SwatchBackdrop { checkerboard, ground, white, black, custom, strips };
 
-template<>
-struct EnumCases<SwatchBackdrop> {
+template <> struct EnumCases<SwatchBackdrop> {
     static constexpr std::array<std::pair<SwatchBackdrop, std::string_view>, 6> cases{{
         {SwatchBackdrop::checkerboard, "checkerboard"},
         {SwatchBackdrop::ground, "ground"},

@@ -5,8 +5,7 @@
 // The interface type size. Stored by case name.
 enum class TypeSize { regular, larger, largest };
 
-template<>
-struct EnumCases<TypeSize> {
+template <> struct EnumCases<TypeSize> {
     static constexpr std::array<std::pair<TypeSize, std::string_view>, 3> cases{{
         {TypeSize::regular, "regular"},
         {TypeSize::larger, "larger"},

@@ -10,7 +10,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -44,16 +43,15 @@ Mat3 multiply(const Mat3& x, const Mat3& y)
 
 std::optional<Mat3> invert(const Mat3& m)
 {
-    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6])
-                       + m[2] * (m[3] * m[7] - m[4] * m[6]);
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                       m[2] * (m[3] * m[7] - m[4] * m[6]);
     if (det == 0 || !std::isfinite(det))
         return std::nullopt;
     const double k = 1.0 / det;
-    return Mat3{(m[4] * m[8] - m[5] * m[7]) * k, (m[2] * m[7] - m[1] * m[8]) * k,
-                (m[1] * m[5] - m[2] * m[4]) * k, (m[5] * m[6] - m[3] * m[8]) * k,
-                (m[0] * m[8] - m[2] * m[6]) * k, (m[2] * m[3] - m[0] * m[5]) * k,
-                (m[3] * m[7] - m[4] * m[6]) * k, (m[1] * m[6] - m[0] * m[7]) * k,
-                (m[0] * m[4] - m[1] * m[3]) * k};
+    return Mat3{
+        (m[4] * m[8] - m[5] * m[7]) * k, (m[2] * m[7] - m[1] * m[8]) * k, (m[1] * m[5] - m[2] * m[4]) * k,
+        (m[5] * m[6] - m[3] * m[8]) * k, (m[0] * m[8] - m[2] * m[6]) * k, (m[2] * m[3] - m[0] * m[5]) * k,
+        (m[3] * m[7] - m[4] * m[6]) * k, (m[1] * m[6] - m[0] * m[7]) * k, (m[0] * m[4] - m[1] * m[3]) * k};
 }
 
 // The platform's calibrated RGB is its Generic RGB: gamma 1.8 with a linear
@@ -62,8 +60,8 @@ std::optional<Mat3> invert(const Mat3& m)
 // components that real archives carry side by side (residual below 3e-7),
 // rows scaled to keep white; the textbook primaries miss the platform's own
 // rounding by a few 1e-5, enough to turn some 8-bit values.
-constexpr Mat3 genericToSRGB{1.025241600, -0.026545144, 0.001303544,  //
-                             0.019400735, 0.948008897,  0.032590368,  //
+constexpr Mat3 genericToSRGB{1.025241600,  -0.026545144, 0.001303544, //
+                             0.019400735,  0.948008897,  0.032590368, //
                              -0.001762138, -0.001434479, 1.003196617};
 
 double genericDecode(double v)
@@ -85,34 +83,41 @@ TvColor fromLinear(const Vec3& lin, double alpha)
     return {TvColor::encode(lin[0]), TvColor::encode(lin[1]), TvColor::encode(lin[2]), alpha};
 }
 
-// Up to `wanted` numbers separated by white space, as the platform writes
-// component strings ("0.5 0.25 1", sometimes ending in NUL).
-std::vector<double> numbers(const QByteArray& text, std::size_t wanted)
+// The numbers of a component string and its alpha (1 when not written).
+struct Components {
+    std::array<double, 4> c{};
+    double alpha = 1;
+};
+
+// `channels` numbers and an optional alpha, separated by white space, as the
+// platform writes component strings ("0.5 0.25 1", sometimes ending in NUL).
+// Nothing for fewer numbers, text that is no number, or a value that is not
+// finite.
+std::optional<Components> components(const QByteArray& text, int channels)
 {
-    std::vector<double> out;
+    Components out;
     const char* p = text.constData();
     const char* end = p + text.size();
     if (const char* nul = std::find(p, end, '\0'); nul != end)
         end = nul;
-    while (out.size() < wanted) {
-        while (p != end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+    auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    int count = 0;
+    while (count <= channels) {
+        while (p != end && blank(*p))
             ++p;
         if (p == end)
             break;
         double value = 0;
         const auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc() || (next != end && *next != ' ' && *next != '\t' && *next != '\n'
-                                  && *next != '\r'))
-            return {};
-        out.push_back(value);
+        if (ec != std::errc() || (next != end && !blank(*next)) || !std::isfinite(value))
+            return std::nullopt;
+        (count < channels ? out.c[std::size_t(count)] : out.alpha) = value;
+        ++count;
         p = next;
     }
+    if (count < channels)
+        return std::nullopt;
     return out;
-}
-
-bool allFinite(const std::vector<double>& values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 std::optional<TvColor> finished(const TvColor& c)
@@ -189,16 +194,22 @@ struct Reader::Space {
     }
 
     static std::shared_ptr<const Space> fromProfile(const QByteArray& icc);
-    std::optional<Vec3> toSRGB(const std::vector<double>& c) const;
+    std::optional<Vec3> toSRGB(const Components& values) const;
 };
 
 std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray& icc)
 {
     auto space = std::make_shared<Space>();
+    if (icc.size() < 128) // shorter than a profile header
+        return space;
     cmsHPROFILE profile = cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
     if (!profile)
         return space;
-    const cmsColorSpaceSignature signature = cmsGetColorSpace(profile);
+    // The data colour space straight from the header: damaged profiles hold
+    // values the library's enumeration has no case for.
+    const auto* header = reinterpret_cast<const uchar*>(icc.constData()) + 16;
+    const quint32 signature =
+        quint32(header[0]) << 24 | quint32(header[1]) << 16 | quint32(header[2]) << 8 | header[3];
     const auto matrix = signature == cmsSigRgbData ? colorants(profile) : std::nullopt;
     const auto toSRGB = invert(sRGBColorants());
     if (matrix && toSRGB && cmsIsMatrixShaper(profile)) {
@@ -228,8 +239,7 @@ std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray
             if (same)
                 space->kind = Kind::sRGB;
         }
-    } else if (signature == cmsSigRgbData || signature == cmsSigGrayData
-               || signature == cmsSigCmykData) {
+    } else if (signature == cmsSigRgbData || signature == cmsSigGrayData || signature == cmsSigCmykData) {
         const bool gray = signature == cmsSigGrayData;
         space->cmyk = signature == cmsSigCmykData;
         space->channels = gray ? 1 : space->cmyk ? 4 : 3;
@@ -245,8 +255,9 @@ std::shared_ptr<const Reader::Space> Reader::Space::fromProfile(const QByteArray
     return space;
 }
 
-std::optional<Vec3> Reader::Space::toSRGB(const std::vector<double>& c) const
+std::optional<Vec3> Reader::Space::toSRGB(const Components& values) const
 {
+    const auto& c = values.c;
     switch (kind) {
     case Kind::unusable:
         return std::nullopt;
@@ -274,10 +285,7 @@ std::optional<Vec3> Reader::Space::toSRGB(const std::vector<double>& c) const
     return std::nullopt;
 }
 
-Reader::Reader(const KeyedArchive& archive)
-    : m_archive(archive)
-{
-}
+Reader::Reader(const KeyedArchive& archive) : m_archive(archive) {}
 
 Reader::~Reader() = default;
 
@@ -314,14 +322,13 @@ std::optional<TvColor> Reader::fromCustomSpace(plist_t object)
     const Space& s = space(spaceObject);
     if (s.kind == Space::Kind::unusable)
         return std::nullopt;
-    const std::vector<double> c = numbers(*text, std::size_t(s.channels) + 1);
-    if (c.size() < std::size_t(s.channels) || !allFinite(c))
+    const auto values = components(*text, s.channels);
+    if (!values)
         return std::nullopt;
-    const auto rgb = s.toSRGB(c);
+    const auto rgb = s.toSRGB(*values);
     if (!rgb)
         return std::nullopt;
-    const double alpha = c.size() > std::size_t(s.channels) ? c.back() : 1.0;
-    return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], alpha));
+    return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], values->alpha));
 }
 
 std::optional<TvColor> Reader::color(plist_t object, int depth)
@@ -335,45 +342,42 @@ std::optional<TvColor> Reader::color(plist_t object, int depth)
     const auto kind = KeyedArchive::integer(m_archive.member(object, "NSColorSpace"));
     if (!kind)
         return std::nullopt;
-    auto field = [&](const char* key, std::size_t count) {
+    auto field = [&](const char* key, int channels) -> std::optional<Components> {
         const auto text = KeyedArchive::data(m_archive.member(object, key));
-        std::vector<double> c = text ? numbers(*text, count + 1) : std::vector<double>();
-        if (c.size() < count || !allFinite(c))
-            c.clear();
-        else if (c.size() == count)
-            c.push_back(1.0); // no alpha written: opaque
-        return c;
+        return text ? components(*text, channels) : std::nullopt;
     };
     switch (*kind) {
     case calibratedRGB:
     case deviceRGB: {
-        const auto c = field("NSRGB", 3);
-        if (c.empty())
+        const auto values = field("NSRGB", 3);
+        if (!values)
             return std::nullopt;
+        const auto& c = values->c;
         if (*kind == deviceRGB)
-            return finished(TvColor(c[0], c[1], c[2], c[3]));
-        const Vec3 lin = transformed(genericToSRGB,
-                               {genericDecode(c[0]), genericDecode(c[1]), genericDecode(c[2])});
-        return finished(fromLinear(lin, c[3]));
+            return finished(TvColor(c[0], c[1], c[2], values->alpha));
+        const Vec3 lin =
+            transformed(genericToSRGB, {genericDecode(c[0]), genericDecode(c[1]), genericDecode(c[2])});
+        return finished(fromLinear(lin, values->alpha));
     }
     case calibratedWhite:
     case deviceWhite: {
-        const auto c = field("NSWhite", 1);
-        if (c.empty())
+        const auto values = field("NSWhite", 1);
+        if (!values)
             return std::nullopt;
-        const double w = *kind == deviceWhite
-                             ? c[0]
-                             : TvColor::encode(std::copysign(std::pow(std::fabs(c[0]), 2.2), c[0]));
-        return finished(TvColor(w, w, w, c[1]));
+        const double v = values->c[0];
+        const double w =
+            *kind == deviceWhite ? v : TvColor::encode(std::copysign(std::pow(std::fabs(v), 2.2), v));
+        return finished(TvColor(w, w, w, values->alpha));
     }
     case deviceCMYK: {
-        const auto c = field("NSCMYK", 4);
-        if (c.empty())
+        const auto values = field("NSCMYK", 4);
+        if (!values)
             return std::nullopt;
+        const auto& c = values->c;
         const auto rgb = ColorSpace::deviceCMYK().sRGBFromCMYK(c[0], c[1], c[2], c[3]);
         if (!rgb)
             return std::nullopt;
-        return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], c[4]));
+        return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], values->alpha));
     }
     case named:
         // A catalogue colour carries the value it had when it was archived.
@@ -385,10 +389,7 @@ std::optional<TvColor> Reader::color(plist_t object, int depth)
     }
 }
 
-Writer::Writer(KeyedArchiveWriter& archive)
-    : m_archive(archive)
-{
-}
+Writer::Writer(KeyedArchiveWriter& archive) : m_archive(archive) {}
 
 namespace {
 
@@ -399,10 +400,9 @@ QByteArray joined(std::initializer_list<double> values, int precision)
     for (double v : values) {
         if (!out.isEmpty())
             out.append(' ');
-        const auto result = precision > 0
-                                ? std::to_chars(buffer, buffer + sizeof buffer, v,
-                                                std::chars_format::general, precision)
-                                : std::to_chars(buffer, buffer + sizeof buffer, v);
+        const auto result = precision > 0 ? std::to_chars(buffer, buffer + sizeof buffer, v,
+                                                          std::chars_format::general, precision)
+                                          : std::to_chars(buffer, buffer + sizeof buffer, v);
         out.append(buffer, result.ptr - buffer);
     }
     return out;
@@ -435,8 +435,8 @@ std::uint64_t Writer::color(const TvColor& color)
 
     // The calibrated-RGB fallback, clipped as the platform writes it.
     static const Mat3 sRGBToGeneric = *invert(genericToSRGB);
-    const Vec3 lin = transformed(sRGBToGeneric,
-                           {TvColor::linearize(r), TvColor::linearize(g), TvColor::linearize(b)});
+    const Vec3 lin =
+        transformed(sRGBToGeneric, {TvColor::linearize(r), TvColor::linearize(g), TvColor::linearize(b)});
     auto fallback = [&](int i) { return std::clamp(genericEncode(lin[i]), 0.0, 1.0); };
     QByteArray rgb = a < 1 ? joined({fallback(0), fallback(1), fallback(2), a}, 10)
                            : joined({fallback(0), fallback(1), fallback(2)}, 10);

@@ -1,4 +1,5 @@
 #include "Services/ColorList.h"
+#include "Services/FileBytes.h"
 
 #include "Services/ArchivedColor.h"
 #include "Services/KeyedArchive.h"
@@ -9,10 +10,7 @@
 
 #include <algorithm>
 
-ColorList::ColorList(QString name)
-    : m_name(std::move(name))
-{
-}
+ColorList::ColorList(QString name) : m_name(std::move(name)) {}
 
 QStringList ColorList::allKeys() const
 {
@@ -71,15 +69,10 @@ std::optional<ColorList> ColorList::fromData(const QByteArray& bytes, const QStr
 
 std::optional<ColorList> ColorList::open(const QString& path, const QString& name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = readRegularFile(path, maxFileSize);
+    if (!bytes)
         return std::nullopt;
-    // Read one byte past the limit, so that a file that grows or never ends
-    // (a device) is refused without reading it all.
-    const QByteArray bytes = file.read(maxFileSize + 1);
-    if (bytes.size() > maxFileSize)
-        return std::nullopt;
-    return fromData(bytes, name);
+    return fromData(*bytes, name);
 }
 
 QByteArray ColorList::data() const

@@ -20,7 +20,8 @@
 // platform archives (see ArchivedColor); a colour it cannot convert is left
 // out, as the platform leaves out a key without a colour. Writing stores each
 // colour's components unchanged in extended sRGB, so a list written and read
-// back is equal to the original (alpha is kept within 0...1).
+// back is equal to the original (alpha is kept within 0...1; a NUL character
+// in a key is written as U+FFFD, which the property-list library needs).
 class ColorList {
 public:
     struct Entry {

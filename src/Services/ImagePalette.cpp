@@ -32,7 +32,8 @@ QString thousandths(double v)
 
 QString Extracted::id() const
 {
-    return color.hex() + QLatin1Char('@') + thousandths(point.x()) + QLatin1Char(',') + thousandths(point.y());
+    return color.hex() + QLatin1Char('@') + thousandths(point.x()) + QLatin1Char(',') +
+           thousandths(point.y());
 }
 
 size_t qHash(const Extracted& value, size_t seed) noexcept

@@ -29,10 +29,10 @@ enum class Emphasis { dominant, vibrant, spread };
 
 // One colour taken from a picture.
 struct Extracted {
-    TvColor color;  // the group's mean colour, opaque, components within 0...1
-    double share = 0; // fraction of the kept samples, 0...1 (0 for a pinned colour)
-    QPointF point;  // a representative pixel, 0 <= x, y < 1, y from the top
-    QUuid swatchID; // the palette swatch this colour fills
+    TvColor color;      // the group's mean colour, opaque, components within 0...1
+    double share = 0;   // fraction of the kept samples, 0...1 (0 for a pinned colour)
+    QPointF point;      // a representative pixel, 0 <= x, y < 1, y from the top
+    QUuid swatchID;     // the palette swatch this colour fills
     bool isOwn = false; // true for a colour the user pinned or edited
 
     // Hex code of the colour, "@", then x and y in thousandths, truncated:

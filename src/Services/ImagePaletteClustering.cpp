@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ImagePalette {
 
 namespace {
@@ -29,6 +33,28 @@ double squared(const Lab& x, const Lab& y)
     const double da = x.a - y.a;
     const double db = x.b - y.b;
     return dL * dL + da * da + db * db;
+}
+
+// The smallest of d[0, count), +inf for none. Without NaNs (distances of
+// finite values) any order of comparison gives the same value.
+double smallest(const double* d, std::size_t count)
+{
+    double result = std::numeric_limits<double>::infinity();
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    __m128d low = _mm_set1_pd(result);
+    __m128d high = low;
+    for (; j + 4 <= count; j += 4) {
+        low = _mm_min_pd(low, _mm_loadu_pd(d + j));
+        high = _mm_min_pd(high, _mm_loadu_pd(d + j + 2));
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, _mm_min_pd(low, high));
+    result = std::min(lanes[0], lanes[1]);
+#endif
+    for (; j < count; ++j)
+        result = std::min(result, d[j]);
+    return result;
 }
 
 struct Cell {
@@ -95,9 +121,11 @@ std::vector<Lab> seeds(const std::vector<Lab>& values, int k)
 // Lloyd's iterations with Hamerly's bounds. A sample whose bounds prove its
 // centre strictly nearest (by a margin far above rounding) keeps it without a
 // scan; every other sample is scanned over all centres exactly as the plain
-// method does, lower index winning a tie. Centres are recomputed from fresh
-// sums in sample order. The result is therefore the plain method's, only
-// sooner: late passes, where few samples move, skip nearly every scan.
+// method does, lower index winning a tie. A centre's sum is taken afresh, in
+// sample order, whenever its members change; one whose members stay keeps its
+// sum, so its mean and place stay too. The result is therefore the plain
+// method's to the last bit, only sooner: late passes, where few samples move,
+// skip nearly every scan and most of the sums.
 std::vector<Group> cluster(const Pixels& pixels, int k, int* passes)
 {
     if (passes)
@@ -109,7 +137,7 @@ std::vector<Group> cluster(const Pixels& pixels, int k, int* passes)
 
     std::vector<Lab> centres = seeds(values, k);
     const std::size_t K = centres.size();
-    // Centres as separate component arrays, so the scan over them vectorises.
+    // Centres also as separate component arrays, so the scan over them vectorises.
     std::vector<double> cL(K), ca(K), cb(K);
     auto storeCentre = [&](std::size_t j) {
         cL[j] = centres[j].L;
@@ -126,9 +154,15 @@ std::vector<Group> cluster(const Pixels& pixels, int k, int* passes)
     std::vector<double> lower(n, 0);
     std::vector<double> halfGap(K);
     std::vector<double> distance(K);
-    std::vector<double> moved(K);
+    std::vector<double> moved(K, 0);
     std::vector<Lab> sums(K);
-    std::vector<int> counts(K);
+    std::vector<int> counts(K, 0);
+    // Centres whose members changed in this pass; in the first pass every
+    // centre is a seed, not yet a mean.
+    std::vector<char> dirty(K, 1);
+    double mostMoved = 0;
+    double nextMostMoved = 0;
+    std::size_t mostMovedIndex = 0;
     bool bounded = false;
 
     int pass = 0;
@@ -136,21 +170,29 @@ std::vector<Group> cluster(const Pixels& pixels, int k, int* passes)
     do {
         changed = false;
         // Half the distance from each centre to its nearest other centre.
+        std::vector<double>& nearest = distance;
+        std::fill(nearest.begin(), nearest.end(), unbounded);
         for (std::size_t j = 0; j < K; ++j) {
-            double nearest = unbounded;
-            for (std::size_t m = 0; m < K; ++m) {
-                if (m != j)
-                    nearest = std::min(nearest, squared(centres[j], centres[m]));
+            for (std::size_t m = j + 1; m < K; ++m) {
+                const double d = squared(centres[j], centres[m]);
+                nearest[j] = std::min(nearest[j], d);
+                nearest[m] = std::min(nearest[m], d);
             }
-            halfGap[j] = 0.5 * std::sqrt(nearest);
         }
+        for (std::size_t j = 0; j < K; ++j)
+            halfGap[j] = 0.5 * std::sqrt(nearest[j]);
 
         for (std::size_t i = 0; i < n; ++i) {
             const Lab& v = values[i];
             const auto current = std::size_t(assignment[i]);
             if (bounded) {
-                const double bound = std::max(halfGap[current], lower[i]);
-                if (upper[i] + margin < bound)
+                // The centres moved since the bounds were set: widen them by as much.
+                const double u = upper[i] + moved[current];
+                const double l = lower[i] - (current == mostMovedIndex ? nextMostMoved : mostMoved);
+                const double bound = std::max(halfGap[current], l);
+                lower[i] = l;
+                upper[i] = u;
+                if (u + margin < bound)
                     continue;
                 upper[i] = std::sqrt(squared(v, centres[current]));
                 if (upper[i] + margin < bound)
@@ -162,43 +204,63 @@ std::vector<Group> cluster(const Pixels& pixels, int k, int* passes)
                 const double db = v.b - cb[j];
                 distance[j] = dL * dL + da * da + db * db;
             }
-            double best = DBL_MAX;
-            double second = DBL_MAX;
+            // The nearest centre is the first at the smallest distance (below
+            // the largest finite double, else centre 0); the second distance
+            // is the smallest of all the others.
+            const double best = smallest(distance.data(), K);
             std::size_t bestIndex = 0;
-            for (std::size_t j = 0; j < K; ++j) {
-                const double d = distance[j];
-                if (d < best) {
-                    second = best;
-                    best = d;
-                    bestIndex = j;
-                } else if (d < second) {
-                    second = d;
-                }
+            if (best < DBL_MAX) {
+                while (distance[bestIndex] != best)
+                    ++bestIndex;
             }
+            distance[bestIndex] = unbounded;
+            const double second = smallest(distance.data(), K);
             if (bestIndex != current) {
                 assignment[i] = int(bestIndex);
+                dirty[current] = 1;
+                dirty[bestIndex] = 1;
                 changed = true;
             }
             upper[i] = std::sqrt(best);
             lower[i] = K > 1 ? std::sqrt(second) : unbounded;
         }
 
-        std::fill(sums.begin(), sums.end(), Lab{});
-        std::fill(counts.begin(), counts.end(), 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto j = std::size_t(assignment[i]);
-            sums[j].L += values[i].L;
-            sums[j].a += values[i].a;
-            sums[j].b += values[i].b;
-            ++counts[j];
+        // Fresh sums for the centres whose members changed, in sample order.
+        // A run of samples of one centre is summed in registers, with the
+        // same additions in the same order.
+        for (std::size_t j = 0; j < K; ++j) {
+            if (dirty[j]) {
+                sums[j] = Lab{};
+                counts[j] = 0;
+            }
         }
-        double mostMoved = 0;
-        double nextMostMoved = 0;
-        std::size_t mostMovedIndex = 0;
+        for (std::size_t i = 0; i < n;) {
+            const auto j = std::size_t(assignment[i]);
+            if (!dirty[j]) {
+                ++i;
+                continue;
+            }
+            Lab sum = sums[j];
+            int count = counts[j];
+            do {
+                sum.L += values[i].L;
+                sum.a += values[i].a;
+                sum.b += values[i].b;
+                ++count;
+                ++i;
+            } while (i < n && std::size_t(assignment[i]) == j);
+            sums[j] = sum;
+            counts[j] = count;
+        }
+
+        mostMoved = 0;
+        nextMostMoved = 0;
+        mostMovedIndex = 0;
         for (std::size_t j = 0; j < K; ++j) {
             moved[j] = 0;
-            if (counts[j] == 0)
+            if (!dirty[j] || counts[j] == 0)
                 continue;
+            dirty[j] = 0;
             const Lab mean{sums[j].L / counts[j], sums[j].a / counts[j], sums[j].b / counts[j]};
             moved[j] = std::sqrt(squared(mean, centres[j]));
             centres[j] = mean;
@@ -211,11 +273,7 @@ std::vector<Group> cluster(const Pixels& pixels, int k, int* passes)
                 nextMostMoved = moved[j];
             }
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto j = std::size_t(assignment[i]);
-            upper[i] += moved[j];
-            lower[i] -= j == mostMovedIndex ? nextMostMoved : mostMoved;
-        }
+        std::fill(dirty.begin(), dirty.end(), 0);
         bounded = true;
         ++pass;
     } while (changed && pass < maxPasses);

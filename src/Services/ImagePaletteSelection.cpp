@@ -31,7 +31,8 @@ bool holds(const std::vector<Group>& chosen, const Group& g)
 
 std::vector<Group> bySize(std::vector<Group> groups)
 {
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& l, const Group& r) { return l.size > r.size; });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& l, const Group& r) { return l.size > r.size; });
     return groups;
 }
 

@@ -20,11 +20,11 @@ struct Pixels {
 
 // One cluster.
 struct Group {
-    TvColor colour;   // the centre as an opaque colour, clamped to 0...1
-    Lab centre;       // mean OKLab value of its samples
-    int size = 0;     // its sample count, grown by absorption
-    int ownSize = 0;  // its own sample count, never changed after clustering
-    QPointF point;    // point of its representative sample
+    TvColor colour;    // the centre as an opaque colour, clamped to 0...1
+    Lab centre;        // mean OKLab value of its samples
+    int size = 0;      // its sample count, grown by absorption
+    int ownSize = 0;   // its own sample count, never changed after clustering
+    QPointF point;     // point of its representative sample
     double chroma = 0; // sqrt(a^2 + b^2) of the centre
 };
 

@@ -1,5 +1,6 @@
 #include "Services/KeyedArchive.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -10,13 +11,188 @@ bool isType(plist_t node, plist_type type)
     return node && plist_get_node_type(node) == type;
 }
 
+// The property-list library follows every reference as it parses, with one
+// level of recursion per level of nesting and one copy per reference: a few
+// hundred bytes can nest deep enough to overflow the stack, or share one
+// container so often that the copies never end. This walks the object graph
+// first (the binary layout: header, objects, offset table, 32-byte trailer)
+// and lets through only well-formed files whose nesting stays shallow and
+// whose expansion is no larger than the file itself, which an archive's
+// plain tree of references always is.
+class BinaryPlistShape {
+public:
+    static constexpr int maxDepth = 32;
+
+    explicit BinaryPlistShape(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(quint64(bytes.size()))
+    {
+    }
+
+    bool acceptable()
+    {
+        if (m_size < 8 + 32)
+            return false;
+        const uchar* trailer = m_data + m_size - 32;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        m_count = read(trailer + 8, 8);
+        const quint64 top = read(trailer + 16, 8);
+        m_table = read(trailer + 24, 8);
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+            return false;
+        const quint64 end = m_size - 32;
+        if (m_table < 8 || m_table > end || m_count == 0 || m_count > (end - m_table) / m_offsetSize ||
+            top >= m_count)
+            return false;
+        m_state.assign(m_count, 0);
+        m_expanded.assign(m_count, 0);
+        m_depth.assign(m_count, 0);
+        return walk(top);
+    }
+
+private:
+    struct Frame {
+        quint64 index;
+        std::vector<quint64> children;
+        std::size_t next = 0;
+    };
+
+    static quint64 read(const uchar* p, int n)
+    {
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | p[i];
+        return v;
+    }
+
+    // The object's references (none for a leaf); false when it is malformed
+    // or runs into the offset table.
+    bool object(quint64 index, std::vector<quint64>& children) const
+    {
+        children.clear();
+        const quint64 offset = read(m_data + m_table + index * m_offsetSize, m_offsetSize);
+        if (offset < 8 || offset >= m_table)
+            return false;
+        const quint64 limit = m_table;
+        const uchar marker = m_data[offset];
+        const int type = marker >> 4, info = marker & 0x0f;
+        quint64 at = offset + 1;
+        auto fits = [&](quint64 length) { return length <= limit - at; };
+        auto count = [&](quint64& out) {
+            if (info != 0x0f) {
+                out = quint64(info);
+                return true;
+            }
+            if (!fits(1) || (m_data[at] >> 4) != 0x1 || (m_data[at] & 0x0f) > 3)
+                return false;
+            const int n = 1 << (m_data[at] & 0x0f);
+            ++at;
+            if (!fits(quint64(n)))
+                return false;
+            out = read(m_data + at, n);
+            at += quint64(n);
+            return true;
+        };
+        quint64 n = 0;
+        switch (type) {
+        case 0x0:
+            return info == 0x0 || info == 0x8 || info == 0x9 || info == 0xf;
+        case 0x1:
+            return info <= 4 && fits(quint64(1) << info);
+        case 0x2:
+            return (info == 2 || info == 3) && fits(quint64(1) << info);
+        case 0x3:
+            return info == 3 && fits(8);
+        case 0x4:
+        case 0x5:
+            return count(n) && fits(n);
+        case 0x6:
+            return count(n) && n <= limit && fits(2 * n);
+        case 0x8:
+            return fits(quint64(info) + 1);
+        case 0xa:
+        case 0xc:
+        case 0xd: {
+            if (!count(n))
+                return false;
+            const quint64 refs = type == 0xd ? 2 * n : n;
+            if (n > limit || !fits(refs * m_refSize))
+                return false;
+            children.reserve(std::size_t(refs));
+            for (quint64 i = 0; i < refs; ++i) {
+                const quint64 child = read(m_data + at + i * m_refSize, m_refSize);
+                if (child >= m_count)
+                    return false;
+                children.push_back(child);
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // Depth-first from the top, each object once: depth and expanded size
+    // per object, a cycle (which the library refuses anyway) is refused too.
+    bool walk(quint64 top)
+    {
+        std::vector<Frame> stack;
+        stack.push_back({top, {}});
+        if (!object(top, stack.back().children))
+            return false;
+        m_state[top] = 1;
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next < frame.children.size()) {
+                const quint64 child = frame.children[frame.next++];
+                if (m_state[child] == 1)
+                    return false;
+                if (m_state[child] == 0) {
+                    if (stack.size() >= maxDepth)
+                        return false;
+                    Frame next{child, {}};
+                    if (!object(child, next.children))
+                        return false;
+                    m_state[child] = 1;
+                    stack.push_back(std::move(next));
+                }
+                continue;
+            }
+            quint64 expanded = 1;
+            quint8 depth = 1;
+            for (quint64 child : frame.children) {
+                expanded += m_expanded[child];
+                depth = std::max<quint8>(depth, quint8(m_depth[child] + 1));
+                if (expanded > m_size || depth > maxDepth)
+                    return false;
+            }
+            m_expanded[frame.index] = expanded;
+            m_depth[frame.index] = depth;
+            m_state[frame.index] = 2;
+            stack.pop_back();
+        }
+        return true;
+    }
+
+    const uchar* m_data;
+    quint64 m_size;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    quint64 m_count = 0;
+    quint64 m_table = 0;
+    std::vector<quint8> m_state; // 0 unseen, 1 on the path, 2 done
+    std::vector<quint64> m_expanded;
+    std::vector<quint8> m_depth;
+};
+
 } // namespace
 
 std::optional<KeyedArchive> KeyedArchive::read(const QByteArray& bytes)
 {
     // Only the binary form: the platform writes nothing else, and the XML
     // parser would be more surface for damaged files to reach.
-    if (!bytes.startsWith("bplist00") || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max())
+    if (!bytes.startsWith("bplist00") || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max() ||
+        !BinaryPlistShape(bytes).acceptable())
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
@@ -28,8 +204,7 @@ std::optional<KeyedArchive> KeyedArchive::read(const QByteArray& bytes)
     return archive;
 }
 
-KeyedArchive::KeyedArchive(plist_t root)
-    : m_root(root)
+KeyedArchive::KeyedArchive(plist_t root) : m_root(root)
 {
     if (!isType(root, PLIST_DICT))
         return;
@@ -40,10 +215,8 @@ KeyedArchive::KeyedArchive(plist_t root)
 }
 
 KeyedArchive::KeyedArchive(KeyedArchive&& other) noexcept
-    : m_root(std::exchange(other.m_root, nullptr))
-    , m_top(std::exchange(other.m_top, nullptr))
-    , m_objects(std::exchange(other.m_objects, nullptr))
-    , m_count(std::exchange(other.m_count, 0))
+    : m_root(std::exchange(other.m_root, nullptr)), m_top(std::exchange(other.m_top, nullptr)),
+      m_objects(std::exchange(other.m_objects, nullptr)), m_count(std::exchange(other.m_count, 0))
 {
 }
 

@@ -1,9 +1,7 @@
 #include "Services/KeyedArchiveWriter.h"
 
 KeyedArchiveWriter::KeyedArchiveWriter()
-    : m_root(plist_new_dict())
-    , m_top(plist_new_dict())
-    , m_objects(plist_new_array())
+    : m_root(plist_new_dict()), m_top(plist_new_dict()), m_objects(plist_new_array())
 {
     // The root owns the two containers; the writer keeps pointers into it.
     plist_dict_set_item(m_root, "$archiver", plist_new_string("NSKeyedArchiver"));
@@ -27,7 +25,10 @@ std::uint64_t KeyedArchiveWriter::add(plist_t object)
 
 std::uint64_t KeyedArchiveWriter::addString(const QString& text)
 {
-    return add(plist_new_string(text.toUtf8().constData()));
+    // The property-list library takes C strings, which cannot hold NUL.
+    QString stored = text;
+    stored.replace(QChar(0), QChar::ReplacementCharacter);
+    return add(plist_new_string(stored.toUtf8().constData()));
 }
 
 std::uint64_t KeyedArchiveWriter::addData(const QByteArray& bytes)

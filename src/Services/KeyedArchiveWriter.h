@@ -21,6 +21,7 @@ public:
 
     // Takes ownership of a node and appends it; returns its UID.
     std::uint64_t add(plist_t object);
+    // A NUL character cannot be stored and is written as U+FFFD.
     std::uint64_t addString(const QString& text);
     std::uint64_t addData(const QByteArray& bytes);
     // Reserves a slot to fill later with set(), so that a container can come

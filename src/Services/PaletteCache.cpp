@@ -3,10 +3,15 @@
 #include "Services/FileBytes.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -40,8 +45,10 @@ std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
 
 // One warm() pass. It walks its entries on the main thread; a run of file
 // entries goes to one background reader, which reads them one at a time, in
-// order, and hands each result back as soon as it has it, so the next file is
-// being read while the main thread stores the last one.
+// order, and hands each result over as soon as it has it, so the next file is
+// being read while the main thread stores the last one. The main thread takes
+// the results in slices of a few milliseconds, so that however far the reader
+// runs ahead, timers and input are served in between.
 class PaletteCache::WarmPass : public QObject {
 public:
     WarmPass(PaletteCache* cache, QList<PaletteStore::Entry> entries, std::function<void()> done)
@@ -51,7 +58,13 @@ public:
 
     void next()
     {
+        QElapsedTimer slice;
+        slice.start();
         while (m_index < m_entries.size()) {
+            if ((m_index & 63) == 0 && slice.elapsed() >= sliceMs) {
+                QTimer::singleShot(0, this, [this] { next(); });
+                return;
+            }
             const PaletteStore::Entry& entry = m_entries[m_index];
             if (m_cache->m_store.contains(entry.id())) {
                 ++m_index;
@@ -72,6 +85,16 @@ public:
     }
 
 private:
+    static constexpr qint64 sliceMs = 4;
+
+    // What the reader hands over; shared with it, so it outlives the pass.
+    struct Channel {
+        std::mutex lock;
+        QList<std::pair<QString, PaletteFile::Swatches>> ready;
+        bool finished = false;
+        bool drainPosted = false;
+    };
+
     // Hands the files from here up to the next colour list to the reader.
     void readRun()
     {
@@ -81,34 +104,78 @@ private:
             if (!m_cache->m_store.contains(entry.id()))
                 run.append(entry);
         }
-        QPointer<WarmPass> self(this);
-        QThreadPool::globalInstance()->start([self, run = std::move(run)] {
-            QObject* app = QCoreApplication::instance();
-            for (const PaletteStore::Entry& entry : run) {
-                // The pass is looked at only on the main thread, where it lives.
-                QMetaObject::invokeMethod(
-                    app,
-                    [self, key = entry.id(), read = PaletteCache::load(entry)]() mutable {
-                        // A list swatches() stored meanwhile stays.
-                        if (self && !self->m_cache->m_store.contains(key))
-                            self->m_cache->m_store.insert(key, std::move(read));
-                    },
-                    Qt::QueuedConnection);
-            }
-            QMetaObject::invokeMethod(
-                app,
-                [self] {
-                    if (self)
-                        self->next();
-                },
-                Qt::QueuedConnection);
-        });
+        m_channel = std::make_shared<Channel>();
+        QThreadPool::globalInstance()->start(
+            [self = QPointer<WarmPass>(this), channel = m_channel, run = std::move(run)] {
+                // One drain request stands for everything queued until the main
+                // thread takes it. The pass is looked at only there.
+                auto post = [&] {
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [self] {
+                            if (self)
+                                self->drain();
+                        },
+                        Qt::QueuedConnection);
+                };
+                for (const PaletteStore::Entry& entry : run) {
+                    PaletteFile::Swatches read = PaletteCache::load(entry);
+                    std::unique_lock guard(channel->lock);
+                    channel->ready.append({entry.id(), std::move(read)});
+                    if (std::exchange(channel->drainPosted, true))
+                        continue;
+                    guard.unlock();
+                    post();
+                }
+                std::unique_lock guard(channel->lock);
+                channel->finished = true;
+                if (!std::exchange(channel->drainPosted, true)) {
+                    guard.unlock();
+                    post();
+                }
+            });
+    }
+
+    void drain()
+    {
+        if (!m_channel)
+            return;
+        bool finished = false;
+        {
+            std::lock_guard guard(m_channel->lock);
+            m_pending.append(std::move(m_channel->ready));
+            m_channel->ready.clear();
+            m_channel->drainPosted = false;
+            finished = m_channel->finished;
+        }
+        QElapsedTimer slice;
+        slice.start();
+        qsizetype taken = 0;
+        for (; taken < m_pending.size(); ++taken) {
+            if (slice.elapsed() >= sliceMs)
+                break;
+            auto& [key, read] = m_pending[taken];
+            // A list swatches() stored meanwhile stays.
+            if (!m_cache->m_store.contains(key))
+                m_cache->m_store.insert(key, std::move(read));
+        }
+        m_pending.remove(0, taken);
+        if (!m_pending.isEmpty()) {
+            QTimer::singleShot(0, this, [this] { drain(); });
+            return;
+        }
+        if (finished) {
+            m_channel.reset();
+            next();
+        }
     }
 
     PaletteCache* m_cache;
     QList<PaletteStore::Entry> m_entries;
     qsizetype m_index = 0;
     std::function<void()> m_done;
+    std::shared_ptr<Channel> m_channel;
+    QList<std::pair<QString, PaletteFile::Swatches>> m_pending;
 };
 
 PaletteCache::PaletteCache(QObject* parent) : QObject(parent) {}

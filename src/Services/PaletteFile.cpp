@@ -1,6 +1,9 @@
 #include "Services/PaletteFile.h"
 
+#include "Services/Stylesheet.h"
+
 #include "Services/ColorList.h"
+#include "Services/FileBytes.h"
 #include "Services/ColorProfiles.h"
 
 #include <QFile>
@@ -22,8 +25,7 @@ namespace {
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.constData()))
-        , m_size(bytes.size())
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
     {
     }
 
@@ -108,8 +110,8 @@ TvColor fromLab(double L, double a, double b)
 // Ink 0...1 in the chosen CMYK profile, to sRGB.
 std::optional<TvColor> fromCMYK(double c, double m, double y, double k)
 {
-    const auto rgb = ColorProfiles::shared().cmykSpace().sRGBFromCMYK(clamp01(c), clamp01(m),
-                                                                      clamp01(y), clamp01(k));
+    const auto rgb =
+        ColorProfiles::shared().cmykSpace().sRGBFromCMYK(clamp01(c), clamp01(m), clamp01(y), clamp01(k));
     if (!rgb || !std::isfinite((*rgb)[0]) || !std::isfinite((*rgb)[1]) || !std::isfinite((*rgb)[2]))
         return std::nullopt;
     return TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], 1);
@@ -156,12 +158,18 @@ TvColor fromHSB(double h, double s, double v)
     const double f = h * 6 - sector;
     const double p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
     switch (int(sector) % 6) {
-    case 0: return {v, t, p, 1};
-    case 1: return {q, v, p, 1};
-    case 2: return {p, v, t, 1};
-    case 3: return {p, q, v, 1};
-    case 4: return {t, p, v, 1};
-    default: return {v, p, q, 1};
+    case 0:
+        return {v, t, p, 1};
+    case 1:
+        return {q, v, p, 1};
+    case 2:
+        return {p, v, t, 1};
+    case 3:
+        return {p, q, v, 1};
+    case 4:
+        return {t, p, v, 1};
+    default:
+        return {v, p, q, 1};
     }
 }
 
@@ -196,7 +204,13 @@ bool isBlank(QChar c)
 bool isLineBreak(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0a: case 0x0b: case 0x0c: case 0x0d: case 0x85: case 0x2028: case 0x2029:
+    case 0x0a:
+    case 0x0b:
+    case 0x0c:
+    case 0x0d:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
         return true;
     default:
         return false;
@@ -243,26 +257,24 @@ std::optional<Swatch> gplSwatch(QStringView line)
 
 std::optional<QByteArray> fileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // One byte past the limit, so that a file that never ends (a device) or
-    // grows is refused without reading it all.
-    QByteArray bytes = file.read(maxFileSize + 1);
-    if (bytes.size() > maxFileSize || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return readRegularFile(path, maxFileSize);
 }
 
-// Stylesheets are read by the stylesheet colour reader, wired here when it
-// joins: Stylesheet::extensions decides, the file is read as UTF-8 (nothing
-// when it cannot be read or decoded) and Stylesheet::read's list is returned
-// unchanged, an empty list included. Until then no extension is one.
+// Stylesheets go to the stylesheet colour reader as UTF-8 text; a file that
+// cannot be read, is larger than that reader takes, or is not valid UTF-8
+// gives nothing. The reader's list is returned unchanged, an empty one included.
 std::optional<Swatches> stylesheet(const QString& extension, const QString& path)
 {
-    Q_UNUSED(extension);
-    Q_UNUSED(path);
-    return std::nullopt;
+    if (!Stylesheet::extensions.contains(extension))
+        return std::nullopt;
+    const auto bytes = readRegularFile(path, Stylesheet::maxBytes);
+    if (!bytes)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(*bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return Stylesheet::read(text);
 }
 
 } // namespace
@@ -277,25 +289,36 @@ std::optional<QString> kept(const std::optional<QString>& name)
 {
     if (!name)
         return std::nullopt;
-    QString text;
-    text.reserve(name->size());
     const QChar* c = name->constData();
     const qsizetype n = name->size();
+    auto isControlOrFormat = [](char32_t scalar) {
+        if (scalar < 0x80)
+            return scalar < 0x20 || scalar == 0x7f;
+        const auto category = QChar::category(scalar);
+        return category == QChar::Other_Control || category == QChar::Other_Format;
+    };
+    // Most names have nothing to replace: then the text is only trimmed,
+    // which shares the original's storage when there is nothing to trim.
+    QString text;
+    bool replaced = false;
     for (qsizetype i = 0; i < n; ++i) {
         const bool pair = c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate();
         const char32_t scalar = pair ? QChar::surrogateToUcs4(c[i], c[i + 1]) : c[i].unicode();
-        const auto category = QChar::category(scalar);
-        if (category == QChar::Other_Control || category == QChar::Other_Format) {
-            text.append(u' ');
-        } else {
-            text.append(c[i]);
-            if (pair)
-                text.append(c[i + 1]);
+        if (!replaced && isControlOrFormat(scalar)) {
+            replaced = true;
+            text.reserve(n);
+            text.append(c, i);
+        }
+        if (replaced) {
+            if (isControlOrFormat(scalar))
+                text.append(u' ');
+            else
+                text.append(c + i, pair ? 2 : 1);
         }
         if (pair)
             ++i;
     }
-    text = std::move(text).trimmed();
+    text = replaced ? std::move(text).trimmed() : name->trimmed();
     if (text.isEmpty() || text.compare(u"Untitled", Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return text;
@@ -315,6 +338,8 @@ std::optional<Swatches> ase(const QByteArray& bytes)
     const quint32 blocks = std::min<quint32>(*count, 100000);
 
     Swatches swatches;
+    // A capacity hint: the count may lie, the bytes cannot.
+    swatches.reserve(std::min<qsizetype>(blocks, bytes.size() / 22));
     for (quint32 i = 0; i < blocks; ++i) {
         const auto type = reader.u16();
         const auto length = reader.u32();
@@ -353,6 +378,7 @@ std::optional<Swatches> aco(const QByteArray& bytes)
         return std::nullopt;
 
     Swatches swatches;
+    swatches.reserve(std::min<qsizetype>(*count, bytes.size() / 10));
     for (quint16 i = 0; i < *count; ++i) {
         const auto space = reader.u16();
         const auto w = reader.u16();
@@ -387,6 +413,7 @@ std::optional<Swatches> gpl(const QByteArray& bytes)
         rest = rest.sliced(1);
 
     Swatches swatches;
+    swatches.reserve(std::count_if(rest.begin(), rest.end(), isLineBreak) + 1);
     bool first = true;
     while (!rest.isEmpty()) {
         const qsizetype end = std::find_if(rest.begin(), rest.end(), isLineBreak) - rest.begin();
@@ -430,10 +457,10 @@ std::optional<Swatches> readNamed(const QString& path)
     const QString extension = QFileInfo(path).suffix().toLower();
     using Read = std::optional<Swatches> (*)(const QByteArray&);
     const Read reader = extension == u"ase"   ? ase
-                    : extension == u"aco" ? aco
-                    : extension == u"gpl" ? gpl
-                    : extension == u"clr" ? clr
-                                          : nullptr;
+                        : extension == u"aco" ? aco
+                        : extension == u"gpl" ? gpl
+                        : extension == u"clr" ? clr
+                                              : nullptr;
     if (!reader)
         return stylesheet(extension, path);
     const auto bytes = fileBytes(path);

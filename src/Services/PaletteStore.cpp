@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
-const QStringList platformListNames{QStringLiteral("Apple"), QStringLiteral("System"), QStringLiteral("Crayons"),
-                                    QStringLiteral("Web Safe Colors"), QStringLiteral("Web Safe Colours")};
+const QStringList platformListNames{QStringLiteral("Apple"), QStringLiteral("System"),
+                                    QStringLiteral("Crayons"), QStringLiteral("Web Safe Colors"),
+                                    QStringLiteral("Web Safe Colours")};
 
 double clampedAlpha(double a)
 {
@@ -76,8 +76,8 @@ QList<PaletteStore::Entry> PaletteStore::available()
     }
     // Every entry of the folder, hidden ones too, as a plain listing gives them.
     const QDir folder(colorsDirectory());
-    for (const QString& file : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                QDir::Unsorted)) {
+    for (const QString& file : folder.entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
         if (file.toLower().endsWith(QLatin1StringView(".clr")))
             names.insert(file.chopped(4));
     }

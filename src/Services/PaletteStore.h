@@ -48,7 +48,8 @@ public:
     // `system` (or nothing) followed, folder by folder, by the palette files of
     // each watched folder. With system entries, a watched folder that is the
     // Colors folder itself is skipped. Nothing is de-duplicated.
-    static QList<Entry> available(const QList<PaletteLocation>& locations, const std::optional<QList<Entry>>& system);
+    static QList<Entry> available(const QList<PaletteLocation>& locations,
+                                  const std::optional<QList<Entry>>& system);
     // The granted folder, else $XDG_DATA_HOME/Tavelo/Colors.
     static QString colorsDirectory();
     // The swatches of a colour list: an attached list of that name, else the
@@ -71,8 +72,8 @@ public:
     // Writes and attaches a colour list. Keys: the name at the same position
     // (an empty name counts), else the colour-name list's name; a key already
     // used gets " 2", " 3", ... Nothing on success, else a message for the user.
-    static std::optional<QString> save(const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
-                                       const QString& name);
+    static std::optional<QString> save(const QList<TvColor>& colors,
+                                       const QList<std::optional<QString>>& names, const QString& name);
 
     struct TrashResult {
         enum class Failure { none, noPermission, userCancelled, moveFailed };

@@ -114,8 +114,8 @@ std::optional<QString> PaletteStore::writableColorsFolder()
     return colorsDirectory();
 }
 
-std::optional<QString> PaletteStore::save(const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
-                                          const QString& name)
+std::optional<QString> PaletteStore::save(const QList<TvColor>& colors,
+                                          const QList<std::optional<QString>>& names, const QString& name)
 {
     if (colors.isEmpty())
         return tr("There are no swatches to save.");
@@ -145,7 +145,8 @@ PaletteStore::TrashResult PaletteStore::trash(const QString& name)
 {
     using Failure = TrashResult::Failure;
     if (!Entry{name, std::nullopt, std::nullopt, std::nullopt}.isEditable())
-        return {Failure::noPermission, {}, tr("The file couldn’t be saved because you don’t have permission.")};
+        return {
+            Failure::noPermission, {}, tr("The file couldn’t be saved because you don’t have permission.")};
     if (!writableColorsFolder())
         return {Failure::userCancelled, {}, tr("The operation was cancelled.")};
     const QString path = fileFor(name);
@@ -154,7 +155,9 @@ PaletteStore::TrashResult PaletteStore::trash(const QString& name)
         return {Failure::moveFailed, {}, tr("The file “%1” doesn’t exist.").arg(info.fileName())};
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
-        return {Failure::moveFailed, {}, tr("The file “%1” couldn’t be moved to the Trash.").arg(info.fileName())};
+        return {Failure::moveFailed,
+                {},
+                tr("The file “%1” couldn’t be moved to the Trash.").arg(info.fileName())};
     trashedThisSession().insert(name);
     ColorListRegistry::shared().detach(name);
     return {Failure::none, inTrash.isEmpty() ? path : inTrash, {}};

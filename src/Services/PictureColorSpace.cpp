@@ -111,8 +111,8 @@ bool convertThroughProfile(QImage& picture, const QByteArray& profile)
     const Profile sRGB(cmsCreate_sRGBProfile());
     // QRgb words are B, G, R, A in memory on little-endian machines, A, R, G, B on big-endian ones.
     const cmsUInt32Number format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
-    const Transform transform(cmsCreateTransform(source.get(), format, sRGB.get(), format, INTENT_PERCEPTUAL,
-                                                 cmsFLAGS_COPY_ALPHA));
+    const Transform transform(
+        cmsCreateTransform(source.get(), format, sRGB.get(), format, INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA));
     if (!transform || !sRGB)
         return false;
 

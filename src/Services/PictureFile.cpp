@@ -82,8 +82,9 @@ Decoded read(QIODevice& device, const QString& name)
     const QSize stored = reader.size();
     if (!stored.isEmpty()) {
         const QImage::Format format = reader.imageFormat();
-        const int bits =
-            format == QImage::Format_Invalid ? 32 : std::max(8, int(QImage::toPixelFormat(format).bitsPerPixel()));
+        const int bits = format == QImage::Format_Invalid
+                             ? 32
+                             : std::max(8, int(QImage::toPixelFormat(format).bitsPerPixel()));
         const QSize size = decodedSize(stored, bits, jpeg, QImageReader::allocationLimit());
         if (size != stored)
             reader.setScaledSize(size);

@@ -14,7 +14,9 @@
 #include <mutex>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace SecurityScope {
@@ -27,10 +29,20 @@ constexpr int searchBudget = 4000;
 constexpr int searchAncestors = 2;
 constexpr int searchDepth = 2;
 
+// Device and inode, and the birth time where the file system keeps one: a
+// deleted folder's inode number may be handed to a new folder, and the birth
+// time tells the two apart.
 struct Identity {
     quint64 device = 0;
     quint64 inode = 0;
-    friend bool operator==(const Identity&, const Identity&) = default;
+    std::optional<QByteArray> born; // "seconds.nanoseconds"
+
+    // Same device and inode, and the same birth time when both sides know it.
+    [[nodiscard]] bool matches(const Identity& other) const
+    {
+        return device == other.device && inode == other.inode &&
+               (!born || !other.born || *born == *other.born);
+    }
 };
 
 struct Record {
@@ -59,11 +71,15 @@ std::optional<quint64> parseNumber(const QJsonValue& value)
 
 std::optional<Identity> identityOf(const QString& path, bool followLinks = true)
 {
-    struct stat st {};
+    struct statx st {};
     const QByteArray native = QFile::encodeName(path);
-    if ((followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0)
+    const int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (::statx(AT_FDCWD, native.constData(), flags, STATX_INO | STATX_BTIME, &st) != 0)
         return std::nullopt;
-    return Identity{quint64(st.st_dev), quint64(st.st_ino)};
+    Identity out{quint64(makedev(st.stx_dev_major, st.stx_dev_minor)), quint64(st.stx_ino), std::nullopt};
+    if (st.stx_mask & STATX_BTIME)
+        out.born = number(quint64(st.stx_btime.tv_sec)) + '.' + number(st.stx_btime.tv_nsec);
+    return out;
 }
 
 std::optional<Record> decode(const QByteArray& bytes)
@@ -80,7 +96,13 @@ std::optional<Record> decode(const QByteArray& bytes)
     const auto inode = parseNumber(o.value(QLatin1String("inode")));
     if (!device || !inode || !QDir::isAbsolutePath(path))
         return std::nullopt;
-    return Record{QDir::cleanPath(path), {*device, *inode}};
+    Record record{QDir::cleanPath(path), {*device, *inode, std::nullopt}};
+    const QJsonValue born = o.value(QLatin1String("born"));
+    if (born.isString())
+        record.identity.born = born.toString().toLatin1();
+    else if (!born.isUndefined())
+        return std::nullopt;
+    return record;
 }
 
 QByteArray encode(const Record& record)
@@ -91,6 +113,8 @@ QByteArray encode(const Record& record)
     o.insert(QLatin1String("path"), record.path);
     o.insert(QLatin1String("device"), QString::fromLatin1(number(record.identity.device)));
     o.insert(QLatin1String("inode"), QString::fromLatin1(number(record.identity.inode)));
+    if (record.identity.born)
+        o.insert(QLatin1String("born"), QString::fromLatin1(*record.identity.born));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -115,9 +139,12 @@ std::optional<QString> findBelow(const QString& root, const Identity& wanted, in
                 struct stat st {};
                 if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
                     continue;
-                if (Identity{quint64(st.st_dev), quint64(st.st_ino)} == wanted) {
-                    ::closedir(dir);
-                    return path;
+                if (quint64(st.st_dev) == wanted.device && quint64(st.st_ino) == wanted.inode) {
+                    const auto found = identityOf(path, false);
+                    if (found && found->matches(wanted)) {
+                        ::closedir(dir);
+                        return path;
+                    }
                 }
                 next.append(path);
             }
@@ -156,7 +183,7 @@ std::optional<Resolved> platformResolve(const QByteArray& bytes)
     if (!record)
         return std::nullopt;
     const auto here = identityOf(record->path);
-    if (here && *here == record->identity)
+    if (here && here->matches(record->identity))
         return Resolved{record->path, false};
     if (auto moved = findMoved(record->path, record->identity))
         return Resolved{QDir::cleanPath(*moved), true};
@@ -169,7 +196,8 @@ std::optional<QByteArray> platformBookmark(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const QString clean =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
     const auto identity = identityOf(clean);
     if (!identity)
         return std::nullopt;

@@ -10,13 +10,14 @@
 // installing colour lists.
 //
 // A bookmark is our own small record of a folder: its absolute path and its
-// identity on disk (device and inode). Resolving finds the folder at its path
+// identity on disk (device, inode and, where the file system keeps one, birth
+// time). Resolving finds the folder at its path
 // when the identity still matches there (not stale); a folder that was moved
 // within reach of its old place (renamed, or moved one folder down or up) is
 // found by its identity and reported stale, and so is a different folder now
-// standing at the old path. A folder that is gone resolves to nothing. (A
-// file system that hands a deleted folder's inode to a new folder at once can
-// make the new one pass for the old.)
+// standing at the old path. A folder that is gone resolves to nothing. (On a
+// file system without birth times, a new folder given a deleted folder's
+// inode number can pass for the old one.)
 //
 // Resolutions are remembered per bookmark for 2 s. Every function here may run
 // on any thread; the shared state sits behind one lock that is never held while

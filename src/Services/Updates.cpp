@@ -29,9 +29,8 @@ bool isWebAddress(const QUrl& url)
 
 Updates& Updates::shared()
 {
-    static Updates* instance =
-        new Updates(QString::fromUtf8(BuildInfo::updateFeedUrl), userAgent(), QString::fromUtf8(BuildInfo::version),
-                    UserDefaults::shared());
+    static Updates* instance = new Updates(QString::fromUtf8(BuildInfo::updateFeedUrl), userAgent(),
+                                           QString::fromUtf8(BuildInfo::version), UserDefaults::shared());
     return *instance;
 }
 
@@ -66,8 +65,8 @@ std::optional<QList<quint32>> Updates::parseVersion(const QString& text)
         const char* end = digits.constData() + digits.size();
         const auto result = std::from_chars(digits.constData(), end, value);
         // Digits only: no sign, no space, nothing after them.
-        if (digits.isEmpty() || part.size() != digits.size() || result.ec != std::errc() || result.ptr != end ||
-            !(digits[0] >= '0' && digits[0] <= '9'))
+        if (digits.isEmpty() || part.size() != digits.size() || result.ec != std::errc() ||
+            result.ptr != end || !(digits[0] >= '0' && digits[0] <= '9'))
             return std::nullopt;
         out.append(value);
     }
@@ -152,7 +151,8 @@ void Updates::check(bool userInitiated)
         if (received > maxFeedBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, userInitiated] { finish(reply, userInitiated); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, userInitiated] { finish(reply, userInitiated); });
 }
 
 void Updates::finish(QNetworkReply* reply, bool userInitiated)

@@ -13,8 +13,7 @@
 // Stored and identified by case name.
 enum class Vision { typical, protanopia, deuteranopia, tritanopia, achromatopsia };
 
-template<>
-struct EnumCases<Vision> {
+template <> struct EnumCases<Vision> {
     static constexpr std::array<std::pair<Vision, std::string_view>, 5> cases{{
         {Vision::typical, "typical"},
         {Vision::protanopia, "protanopia"},

@@ -27,7 +27,8 @@ const BandShape bandShapes[] = {
     {"square shades", HarmonyMode::square, 5, 2, BlendSpace::okLab, {2, 2, 2, 2}},
     {"analogous follows steps", HarmonyMode::analogous, 6, 1, BlendSpace::sRGB, {6}},
     {"analogous at least three", HarmonyMode::analogous, 3, 1, BlendSpace::okLab, {3}},
-    {"analogous largest", HarmonyMode::analogous, 15, 15, BlendSpace::okLab, std::vector<std::size_t>(15, 15)},
+    {"analogous largest", HarmonyMode::analogous, 15, 15, BlendSpace::okLab,
+     std::vector<std::size_t>(15, 15)},
 };
 
 class BandGeneration : public WorkspaceFixture, public ::testing::WithParamInterface<BandShape> {};
@@ -63,12 +64,11 @@ TEST_P(BandGeneration, FollowsModeStepsShadesAndSpace)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BandGeneration, ::testing::ValuesIn(bandShapes),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, BandGeneration, ::testing::ValuesIn(bandShapes), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 using Bands = WorkspaceFixture;
 

@@ -15,7 +15,7 @@ TEST_F(AppStateModel, ANonPrimaryWorkspaceStartsFromTheInitialValues)
     EXPECT_FALSE(state.last());
     EXPECT_TRUE(state.customPalette().empty());
     EXPECT_EQ(state.measuredEditorHeight(), 226);
-    EXPECT_EQ(state.vision(), AppState::Vision::typical);
+    EXPECT_EQ(state.vision(), Vision::typical);
     EXPECT_EQ(state.untitledName(), QStringLiteral("Untitled Palette"));
     EXPECT_FALSE(AppState::restoredThisProcess());
     const auto& quotes = Quote::all();
@@ -80,13 +80,13 @@ TEST_F(AppStateModel, APictureSourceNotifiesOnEveryWrite)
 TEST_F(AppStateModel, EditorBuffersCompareEveryPart)
 {
     using Buffer = AppState::EditorBuffer;
-    const Buffer base{AppState::EditorSpace::hsb, 2, {0.1, 0.5, 0.9}, TvColor{0.2, 0.3, 0.4, 1}};
+    const Buffer base{EditorSpace::hsb, 2, {0.1, 0.5, 0.9}, TvColor{0.2, 0.3, 0.4, 1}};
     Buffer typed = base;
     typed.parts[1] = 0.51;
     Buffer alpha = base;
     alpha.produced.a = 0.5;
     Buffer space = base;
-    space.space = AppState::EditorSpace::hsl;
+    space.space = EditorSpace::hsl;
     EXPECT_EQ(base, Buffer(base));
     EXPECT_NE(base, typed);
     EXPECT_NE(base, alpha);
@@ -120,7 +120,8 @@ TEST_F(AppStateModel, ThePaletteDisplayIsRememberedPerUntitledWindowAndAsTheLast
     AppState& state = make();
     EXPECT_EQ(state.paletteDisplay(), AppState::PaletteDisplay::columns);
     state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
-    const QString ownKey = QChar(1) + QStringLiteral("window-") + state.id().toString(QUuid::WithoutBraces).toUpper();
+    const QString ownKey =
+        QChar(1) + QStringLiteral("window-") + state.id().toString(QUuid::WithoutBraces).toUpper();
     EXPECT_EQ(WorkspaceServices::shared().paletteView(ownKey), QStringLiteral("tiles"));
     AppState& other = make();
     EXPECT_EQ(other.paletteDisplay(), AppState::PaletteDisplay::tiles) << "taken from the last choice";

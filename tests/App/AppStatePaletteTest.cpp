@@ -2,7 +2,7 @@
 // replacing, naming, removing, clearing and the notices that go with them.
 #include "WorkspaceFixture.h"
 
-#include "Model/ColorKey.h"
+#include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
 
 using Palette = WorkspaceFixture;
@@ -44,9 +44,9 @@ TEST_F(Palette, AColourAlreadyThereIsSelectedAndNotAddedAgain)
 
 TEST_F(Palette, TheSameSwatchKeyIsTheEightDigitHexInLowerCase)
 {
-    EXPECT_EQ(ColorKey::swatch(TvColor{1, 0.5, 0, 0.8}), QStringLiteral("ff8000cc"));
-    EXPECT_EQ(ColorKey::swatch(TvColor{0, 0, 1, 0.5}), ColorKey::swatch(TvColor{0, 0, 1, 0.501}));
-    EXPECT_NE(ColorKey::swatch(TvColor{0, 0, 1, 0.5}), ColorKey::swatch(TvColor{0, 0, 1, 0.51}));
+    EXPECT_EQ(ColorKeys::hexKey(TvColor{1, 0.5, 0, 0.8}), QStringLiteral("ff8000cc"));
+    EXPECT_EQ(ColorKeys::hexKey(TvColor{0, 0, 1, 0.5}), ColorKeys::hexKey(TvColor{0, 0, 1, 0.501}));
+    EXPECT_NE(ColorKeys::hexKey(TvColor{0, 0, 1, 0.5}), ColorKeys::hexKey(TvColor{0, 0, 1, 0.51}));
 }
 
 TEST_F(Palette, AFullPaletteRefusesSilently)
@@ -67,7 +67,7 @@ TEST_F(Palette, AddingListsTellsWhatWasAddedAndSkipped)
 {
     struct Case {
         const char* name;
-        int present;                 // swatches already in the palette (distinct colours 0...)
+        int present;                  // swatches already in the palette (distinct colours 0...)
         std::vector<TvColor> colours; // the list given
         std::size_t expectedCount;
         QString notice;
@@ -75,9 +75,19 @@ TEST_F(Palette, AddingListsTellsWhatWasAddedAndSkipped)
     };
     const auto fresh = distinctColours(10, 1000);
     const Case cases[] = {
-        {"one present", 3, {distinctColours(3)[1]}, 3, QStringLiteral("#110000 is already in this palette"), false},
+        {"one present",
+         3,
+         {distinctColours(3)[1]},
+         3,
+         QStringLiteral("#110000 is already in this palette"),
+         false},
         {"three present", 3, distinctColours(3), 3, QStringLiteral("All 3 already in this palette"), false},
-        {"twice in one list", 0, {red, red}, 1, QStringLiteral("Added 1 to the palette \u00B7 1 already there"), true},
+        {"twice in one list",
+         0,
+         {red, red},
+         1,
+         QStringLiteral("Added 1 to the palette \u00B7 1 already there"),
+         true},
         {"fresh ones", 1, {red, green}, 3, QStringLiteral("Added 2 to the palette"), true},
         {"cut at 256", 250, fresh, 256, QStringLiteral("Added 6 to the palette"), true},
         {"full", 256, {distinctColours(1, 3000)}, 256, QStringLiteral("The palette is full at 256"), false},
@@ -296,7 +306,9 @@ TEST_F(Palette, ANewPaletteFromAnUnchangedOneStartsAtOnce)
     state.setImageSource(AppState::ImageSource{});
     state.setMode(HarmonyMode::ramp);
     int questions = 0;
-    WorkspaceServices::shared().confirmDiscardingChanges = [&](AppState&, const QString&) { return ++questions, true; };
+    WorkspaceServices::shared().confirmDiscardingChanges = [&](AppState&, const QString&) {
+        return ++questions, true;
+    };
     state.newPalette();
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(state.customPalette().empty());
@@ -394,7 +406,8 @@ TEST_F(Palette, NamesPairWithIdentitiesByPosition)
     AppState& state = make();
     state.setCustomPalette({red, green, blue});
     state.resetPaletteSwatchIDs();
-    state.setPaletteNames(std::vector<std::optional<QString>>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    state.setPaletteNames(
+        std::vector<std::optional<QString>>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     state.setPaletteNames(std::vector<std::optional<QString>>{QStringLiteral("x")});
     EXPECT_EQ(state.paletteNameList(),
               (std::vector<std::optional<QString>>{QStringLiteral("x"), std::nullopt, std::nullopt}));

@@ -52,7 +52,8 @@ TEST_F(Record, DamagedRecordsAreRejectedWholeWithTheLogLine)
         {"blend space as number", R"({"stepCount":5,"blendSpace":1})"},
         {"mode as number", R"({"stepCount":5,"blendSpace":"sRGB","mode":3})"},
         {"colour without alpha", R"({"stepCount":5,"blendSpace":"sRGB","first":{"r":1,"g":0,"b":0}})"},
-        {"colour member as text", R"({"stepCount":5,"blendSpace":"sRGB","last":{"r":"1","g":0,"b":0,"a":1}})"},
+        {"colour member as text",
+         R"({"stepCount":5,"blendSpace":"sRGB","last":{"r":"1","g":0,"b":0,"a":1}})"},
         {"palette not a list", R"({"stepCount":5,"blendSpace":"sRGB","customPalette":{}})"},
         {"palette item broken", R"({"stepCount":5,"blendSpace":"sRGB","customPalette":[{"r":1}]})"},
         {"name as number", R"({"stepCount":5,"blendSpace":"sRGB","customPaletteNames":[1]})"},
@@ -73,7 +74,8 @@ TEST_F(Record, DamagedRecordsAreRejectedWholeWithTheLogLine)
         WarningCatcher warnings;
         AppState state(QUuid::createUuid(), true);
         ASSERT_EQ(warnings.lines().size(), 1);
-        EXPECT_TRUE(warnings.lines()[0].startsWith(QStringLiteral("Tavelo: could not decode the saved workspace: ")));
+        EXPECT_TRUE(
+            warnings.lines()[0].startsWith(QStringLiteral("Tavelo: could not decode the saved workspace: ")));
         EXPECT_TRUE(warnings.lines()[0].endsWith(decoded.error));
         EXPECT_EQ(state.stepCount(), 5);
         EXPECT_EQ(savedRecord(), QString::fromUtf8(c.json)) << "the stored data stays";
@@ -87,30 +89,40 @@ TEST_F(Record, ReadableValuesAreMendedWhileApplying)
         QByteArray extra;
         std::function<void(const AppState&)> check;
     } cases[] = {
-        {"no optional key", "", [](const AppState& s) {
+        {"no optional key", "",
+         [](const AppState& s) {
              EXPECT_EQ(s.mode(), HarmonyMode::paletteBuilder);
              EXPECT_EQ(s.shadesPerAnchor(), 1);
              EXPECT_TRUE(s.customPalette().empty());
              EXPECT_FALSE(s.paletteIsDirty());
          }},
-        {"nulls count as absent", R"(,"first":null,"mode":null,"frame":null)", [](const AppState& s) {
+        {"nulls count as absent", R"(,"first":null,"mode":null,"frame":null)",
+         [](const AppState& s) {
              EXPECT_FALSE(s.first());
              EXPECT_FALSE(s.pendingFrame());
          }},
         {"steps above", R"(,"stepCount":40)", [](const AppState& s) { EXPECT_EQ(s.stepCount(), 15); }},
         {"steps below", R"(,"stepCount":1)", [](const AppState& s) { EXPECT_EQ(s.stepCount(), 3); }},
-        {"shades zero", R"(,"shadesPerAnchor":0)", [](const AppState& s) { EXPECT_EQ(s.shadesPerAnchor(), 1); }},
-        {"shades negative", R"(,"shadesPerAnchor":-3)", [](const AppState& s) { EXPECT_EQ(s.shadesPerAnchor(), 1); }},
-        {"shades seven", R"(,"shadesPerAnchor":7)", [](const AppState& s) { EXPECT_EQ(s.shadesPerAnchor(), 7); }},
-        {"shades huge", R"(,"mode":"analogous","shadesPerAnchor":900000000000,"first":{"r":1,"g":0,"b":0,"a":1})",
+        {"shades zero", R"(,"shadesPerAnchor":0)",
+         [](const AppState& s) { EXPECT_EQ(s.shadesPerAnchor(), 1); }},
+        {"shades negative", R"(,"shadesPerAnchor":-3)",
+         [](const AppState& s) { EXPECT_EQ(s.shadesPerAnchor(), 1); }},
+        {"shades seven", R"(,"shadesPerAnchor":7)",
+         [](const AppState& s) { EXPECT_EQ(s.shadesPerAnchor(), 7); }},
+        {"shades huge",
+         R"(,"mode":"analogous","shadesPerAnchor":900000000000,"first":{"r":1,"g":0,"b":0,"a":1})",
          [](const AppState& s) {
              EXPECT_EQ(s.shadesPerAnchor(), AppState::maxRestoredShades);
              EXPECT_LE(s.currentBands()->swatches.size(), 15u * 15u);
          }},
-        {"unknown mode", R"(,"mode":"Ramp")", [](const AppState& s) { EXPECT_EQ(s.mode(), HarmonyMode::paletteBuilder); }},
-        {"okLab in other letters", R"(,"blendSpace":"OKLab")", [](const AppState& s) { EXPECT_EQ(s.blendSpace(), BlendSpace::sRGB); }},
-        {"okLab", R"(,"blendSpace":"okLab")", [](const AppState& s) { EXPECT_EQ(s.blendSpace(), BlendSpace::okLab); }},
-        {"300 colours", ",\"customPalette\":" + colourList(300), [](const AppState& s) {
+        {"unknown mode", R"(,"mode":"Ramp")",
+         [](const AppState& s) { EXPECT_EQ(s.mode(), HarmonyMode::paletteBuilder); }},
+        {"okLab in other letters", R"(,"blendSpace":"OKLab")",
+         [](const AppState& s) { EXPECT_EQ(s.blendSpace(), BlendSpace::sRGB); }},
+        {"okLab", R"(,"blendSpace":"okLab")",
+         [](const AppState& s) { EXPECT_EQ(s.blendSpace(), BlendSpace::okLab); }},
+        {"300 colours", ",\"customPalette\":" + colourList(300),
+         [](const AppState& s) {
              EXPECT_EQ(s.customPalette().size(), 256u);
              EXPECT_EQ(s.paletteSwatchIDs().size(), 256u);
          }},
@@ -120,9 +132,11 @@ TEST_F(Record, ReadableValuesAreMendedWhileApplying)
          [](const AppState& s) { EXPECT_FALSE(s.selectedSwatch()); }},
         {"selection inside", ",\"customPalette\":" + colourList(3) + R"(,"selectedSwatch":2)",
          [](const AppState& s) { EXPECT_EQ(s.selectedSwatch(), 2); }},
-        {"harmony selection bound by the palette", R"(,"mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1},"selectedSwatch":1)",
+        {"harmony selection bound by the palette",
+         R"(,"mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1},"selectedSwatch":1)",
          [](const AppState& s) { EXPECT_FALSE(s.selectedSwatch()); }},
-        {"collapsed but empty", R"(,"isCollapsed":true)", [](const AppState& s) { EXPECT_FALSE(s.isCollapsed()); }},
+        {"collapsed but empty", R"(,"isCollapsed":true)",
+         [](const AppState& s) { EXPECT_FALSE(s.isCollapsed()); }},
         {"collapsed with colours", ",\"customPalette\":" + colourList(2) + R"(,"isCollapsed":true)",
          [](const AppState& s) { EXPECT_TRUE(s.isCollapsed()); }},
         {"named palette is clean", ",\"customPalette\":" + colourList(3) + R"(,"currentPaletteName":"Sea")",
@@ -131,23 +145,28 @@ TEST_F(Record, ReadableValuesAreMendedWhileApplying)
          [](const AppState& s) { EXPECT_TRUE(s.paletteIsDirty()); }},
         {"explicit dirty flag wins", ",\"customPalette\":" + colourList(3) + R"(,"paletteIsDirty":false)",
          [](const AppState& s) { EXPECT_FALSE(s.paletteIsDirty()); }},
-        {"a stored last seed is explicit", R"(,"mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1},"last":{"r":1,"g":1,"b":1,"a":1})",
+        {"a stored last seed is explicit",
+         R"(,"mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1},"last":{"r":1,"g":1,"b":1,"a":1})",
          [](const AppState& s) { EXPECT_TRUE(s.lastIsExplicit()); }},
-        {"first without last", R"(,"mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1})", [](const AppState& s) {
+        {"first without last", R"(,"mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1})",
+         [](const AppState& s) {
              EXPECT_FALSE(s.last());
              EXPECT_FALSE(s.lastIsExplicit());
          }},
-        {"orientation unknown", R"(,"compactOrientation":"diagonal")", [](const AppState& s) { EXPECT_FALSE(s.ownOrientation()); }},
+        {"orientation unknown", R"(,"compactOrientation":"diagonal")",
+         [](const AppState& s) { EXPECT_FALSE(s.ownOrientation()); }},
         {"orientation vertical", R"(,"compactOrientation":"vertical")",
          [](const AppState& s) { EXPECT_EQ(s.ownOrientation(), AppState::CompactOrientation::vertical); }},
-        {"file binding", R"(,"currentPaletteName":"Sea","currentPalettePath":"/tmp/Sea.ase")", [](const AppState& s) {
+        {"file binding", R"(,"currentPaletteName":"Sea","currentPalettePath":"/tmp/Sea.ase")",
+         [](const AppState& s) {
              EXPECT_EQ(s.currentPaletteURL(), QUrl::fromLocalFile(QStringLiteral("/tmp/Sea.ase")));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The case's keys go over a minimal record.
-        QJsonObject object{{QStringLiteral("stepCount"), 5}, {QStringLiteral("blendSpace"), QStringLiteral("sRGB")}};
+        QJsonObject object{{QStringLiteral("stepCount"), 5},
+                           {QStringLiteral("blendSpace"), QStringLiteral("sRGB")}};
         QJsonParseError parse;
         const QJsonObject extra = QJsonDocument::fromJson("{" + c.extra.mid(1) + "}", &parse).object();
         ASSERT_EQ(parse.error, QJsonParseError::NoError);
@@ -166,7 +185,9 @@ TEST_F(Record, ARoundTripKeepsEverythingTheRecordHolds)
 {
     AppState& state = make(true);
     windows[&state] = 7;
-    WorkspaceServices::shared().windowFrame = [](const AppState&) { return std::optional<StoredFrame>({10, 20, 452, 600.5}); };
+    WorkspaceServices::shared().windowFrame = [](const AppState&) {
+        return std::optional<StoredFrame>({10, 20, 452, 600.5});
+    };
     state.setMode(HarmonyMode::triadic);
     state.setFirst(TvColor{0.1, 0.2, 0.3, 0.4});
     state.setLast(TvColor{-0.1, 1.2, 0.5, 1});
@@ -175,7 +196,8 @@ TEST_F(Record, ARoundTripKeepsEverythingTheRecordHolds)
     state.setShadesPerAnchor(3);
     state.setCustomPalette({red, green, blue});
     state.resetPaletteSwatchIDs();
-    state.setPaletteNames(std::vector<std::optional<QString>>{QStringLiteral("Rot"), std::nullopt, QString()});
+    state.setPaletteNames(
+        std::vector<std::optional<QString>>{QStringLiteral("Rot"), std::nullopt, QString()});
     state.setCurrentPaletteName(QStringLiteral("Flags"));
     state.setCurrentPaletteURL(QUrl::fromLocalFile(QStringLiteral("/home/me/Flags.gpl")));
     state.setModeSizes({{QStringLiteral("window"), QSizeF(452, 700)}});
@@ -236,8 +258,10 @@ TEST_F(Record, ABurstOfChangesWritesOnce)
     const auto before = scheduled.size();
     advance(0.19);
     EXPECT_FALSE(savedRecord());
+    EXPECT_TRUE(state.hasPendingSave());
     advance(0.02);
     ASSERT_TRUE(savedRecord());
+    EXPECT_FALSE(state.hasPendingSave());
     writes = 0;
     for (const auto& p : scheduled)
         writes += p->ran ? 1 : 0;
@@ -278,7 +302,8 @@ TEST_F(Record, ApplyingARecordSchedulesNoSave)
 TEST_F(Record, AFrameIsTakenOrClearedByEveryRecord)
 {
     AppState& state = make();
-    auto withFrame = AppState::Stored::decode(R"({"stepCount":5,"blendSpace":"sRGB","frame":{"x":1,"y":2,"width":3,"height":4}})");
+    auto withFrame = AppState::Stored::decode(
+        R"({"stepCount":5,"blendSpace":"sRGB","frame":{"x":1,"y":2,"width":3,"height":4}})");
     auto without = AppState::Stored::decode(R"({"stepCount":5,"blendSpace":"sRGB"})");
     state.apply(*withFrame.record);
     EXPECT_EQ(state.pendingFrame(), QRectF(1, 2, 3, 4));
@@ -288,8 +313,9 @@ TEST_F(Record, AFrameIsTakenOrClearedByEveryRecord)
 
 TEST_F(Record, LaunchChoices)
 {
-    const QByteArray own = R"({"stepCount":9,"blendSpace":"okLab","mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1},)"
-                           R"("customPalette":[{"r":0,"g":0,"b":1,"a":1}],"frame":{"x":5,"y":6,"width":7,"height":8}})";
+    const QByteArray own =
+        R"({"stepCount":9,"blendSpace":"okLab","mode":"ramp","first":{"r":1,"g":0,"b":0,"a":1},)"
+        R"("customPalette":[{"r":0,"g":0,"b":1,"a":1}],"frame":{"x":5,"y":6,"width":7,"height":8}})";
     const auto extra = AppState::Stored::decode(
         R"({"stepCount":4,"blendSpace":"sRGB","customPalette":[{"r":0,"g":1,"b":0,"a":1},{"r":1,"g":1,"b":0,"a":1}]})");
     struct Case {
@@ -306,7 +332,8 @@ TEST_F(Record, LaunchChoices)
         {"clean takes settings and frame", QStringLiteral("clean"), true, true, 9, 0, false, false},
         {"resume with the window open", QStringLiteral("resume"), true, true, 9, 1, true, false},
         {"resume without a launch record", QStringLiteral("resume"), std::nullopt, true, 9, 1, true, false},
-        {"resume after closing takes the first extra", QStringLiteral("resume"), false, true, 4, 2, false, true},
+        {"resume after closing takes the first extra", QStringLiteral("resume"), false, true, 4, 2, false,
+         true},
         {"resume after closing without extras", QStringLiteral("resume"), false, false, 9, 0, false, false},
         {"unknown text counts as resume", QStringLiteral("later"), true, false, 9, 1, true, false},
     };

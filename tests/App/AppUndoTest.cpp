@@ -80,7 +80,8 @@ TEST_F(Undo, CoalescingFollowsKeyWindowGestureAndTime)
             history().noteLeftButtonReleased();
         undoClock = undoClock.addMSecs(c.gapMs);
         AppState& second = c.otherWindow ? b : a;
-        second.checkpointPalette(c.secondKey ? std::optional<QString>(QString::fromLatin1(c.secondKey)) : std::nullopt);
+        second.checkpointPalette(c.secondKey ? std::optional<QString>(QString::fromLatin1(c.secondKey))
+                                             : std::nullopt);
         EXPECT_EQ(history().entries().size(), c.steps);
     }
 }

@@ -5,7 +5,9 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ColorProfiles.h"
+#include "Services/Palette.h"
 #include "Services/SecurityScope.h"
+#include "Services/Typeface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,10 +51,14 @@ protected:
     }
 
     std::unique_ptr<Preferences> make() { return std::make_unique<Preferences>(defaults, profiles); }
-    void writeRecord(const QByteArray& json) { defaults.setString(Preferences::recordKey, QString::fromUtf8(json)); }
+    void writeRecord(const QByteArray& json)
+    {
+        defaults.setString(Preferences::recordKey, QString::fromUtf8(json));
+    }
     QJsonObject record() const
     {
-        return QJsonDocument::fromJson(defaults.string(Preferences::recordKey).value_or(QString()).toUtf8()).object();
+        return QJsonDocument::fromJson(defaults.string(Preferences::recordKey).value_or(QString()).toUtf8())
+            .object();
     }
     static Preferences::Stored defaultsRecord()
     {
@@ -120,7 +126,8 @@ TEST_F(PreferencesTest, RecordRoundTrips)
         p->setPaletteLocations({l});
         p->setIncludeSystemPalettes(false);
         p->setRescanOnLaunch(false);
-        p->setPaletteViews({{QStringLiteral("a"), QStringLiteral("tiles")}, {QString(QChar(1)) + "last-view", "columns"}});
+        p->setPaletteViews(
+            {{QStringLiteral("a"), QStringLiteral("tiles")}, {QString(QChar(1)) + "last-view", "columns"}});
         p->setLibraryExpanded({QStringLiteral("x")});
         p->setLibraryCollapsed({QStringLiteral("y"), QStringLiteral("z")});
         p->setLibraryTiles(true);
@@ -135,7 +142,8 @@ TEST_F(PreferencesTest, RecordRoundTrips)
         p->setCompactOrientation(QStringLiteral("vertical"));
         p->setColorsFolderBookmark(bookmarkBytes);
     }
-    const Preferences::Stored written = *Preferences::Stored::fromJson(defaults.string(Preferences::recordKey)->toUtf8());
+    const Preferences::Stored written =
+        *Preferences::Stored::fromJson(defaults.string(Preferences::recordKey)->toUtf8());
     EXPECT_EQ(record().size(), 37);
     auto again = make();
     EXPECT_EQ(Preferences::Stored::of(*again), written);
@@ -161,13 +169,18 @@ TEST_F(PreferencesTest, DamagedRecordsFallBackWholeAndAreKept)
         {"format a number", R"({"format":7,"alwaysOnTop":true})"},
         {"options without cssPrefixHash",
          R"({"format":"cssRGB","formatOptions":{"decimals":2,"useFractions":false,"removeWhitespace":false,"cssUppercase":false}})"},
-        {"decimals not whole", R"({"formatOptions":{"decimals":2.5,"useFractions":false,"removeWhitespace":false,"cssUppercase":false,"cssPrefixHash":true}})"},
+        {"decimals not whole",
+         R"({"formatOptions":{"decimals":2.5,"useFractions":false,"removeWhitespace":false,"cssUppercase":false,"cssPrefixHash":true}})"},
         {"a flag as text", R"({"format":"cssRGB","alwaysOnTop":"yes"})"},
         {"a colour without alpha", R"({"format":"cssRGB","recents":[{"r":1,"g":0,"b":0}]})"},
         {"a backdrop colour as text", R"({"format":"cssRGB","backdropColour":"red"})"},
         {"a favourite that is a number", R"({"format":"cssRGB","formatFavourites":["cssHex",3]})"},
-        {"a location without a path", R"({"format":"cssRGB","paletteLocations":[{"id":")" "0E6A1C2F-3B4D-4E5F-8A9B-0C1D2E3F4A5B" R"(","nickname":"x"}]})"},
-        {"a location tag as text", R"({"format":"cssRGB","paletteLocations":[{"id":")" "0E6A1C2F-3B4D-4E5F-8A9B-0C1D2E3F4A5B" R"(","nickname":"x","path":"/p","tag":"1"}]})"},
+        {"a location without a path", R"({"format":"cssRGB","paletteLocations":[{"id":")"
+                                      "0E6A1C2F-3B4D-4E5F-8A9B-0C1D2E3F4A5B"
+                                      R"(","nickname":"x"}]})"},
+        {"a location tag as text", R"({"format":"cssRGB","paletteLocations":[{"id":")"
+                                   "0E6A1C2F-3B4D-4E5F-8A9B-0C1D2E3F4A5B"
+                                   R"(","nickname":"x","path":"/p","tag":"1"}]})"},
         {"a view that is a number", R"({"format":"cssRGB","paletteViews":{"a":1}})"},
         {"a null inside a list", R"({"format":"cssRGB","libraryExpanded":["a",null]})"},
         {"a bookmark that is not Base64", R"({"format":"cssRGB","colorsFolderBookmark":"%%%"})"},
@@ -202,7 +215,9 @@ TEST_F(PreferencesTest, LenientKeysFallBackOneByOne)
     writeRecord(R"({"format":"noSuchFormat","appearance":"purple","alwaysOnTop":true,"typeSize":null,
         "formatFavourites":["cssRGB","bogus"],"labIlluminant":"D65","hotKeyCombo":"commandP",
         "editorPicker":"wheel","unknownKey":123,"cmykProfile":"",
-        "paletteLocations":[{"id":")" "0e6a1c2f-3b4d-4e5f-8a9b-0c1d2e3f4a5b" R"(","nickname":"x","path":"/nowhere"}]})");
+        "paletteLocations":[{"id":")"
+                "0e6a1c2f-3b4d-4e5f-8a9b-0c1d2e3f4a5b"
+                R"(","nickname":"x","path":"/nowhere"}]})");
     auto p = make();
     EXPECT_EQ(p->format(), ColorFormat::cssHex);
     EXPECT_EQ(p->appearance(), Appearance::system);
@@ -220,7 +235,11 @@ TEST_F(PreferencesTest, LenientKeysFallBackOneByOne)
     EXPECT_FALSE(r.contains(QLatin1String("unknownKey")));
     EXPECT_EQ(r.value(QLatin1String("appearance")).toString(), u"system");
     EXPECT_EQ(r.value(QLatin1String("format")).toString(), u"cssHex");
-    EXPECT_EQ(r.value(QLatin1String("paletteLocations")).toArray()[0].toObject().value(QLatin1String("id")).toString(),
+    EXPECT_EQ(r.value(QLatin1String("paletteLocations"))
+                  .toArray()[0]
+                  .toObject()
+                  .value(QLatin1String("id"))
+                  .toString(),
               locationId);
     EXPECT_FALSE(defaults.contains(Preferences::unreadableKey));
 }
@@ -374,12 +393,13 @@ TEST_F(PreferencesTest, OnlyTheLatestRescanPublishes)
     auto p = make();
     QSemaphore releaseFirst;
     std::atomic<int> calls{0};
-    p->setListerForTesting([&](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
-        const int n = ++calls;
-        if (n == 1)
-            releaseFirst.acquire(); // the first rescan finishes last
-        return QList<PaletteStore::Entry>{{QStringLiteral("from %1").arg(n), {}, {}, {}}};
-    });
+    p->setListerForTesting(
+        [&](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
+            const int n = ++calls;
+            if (n == 1)
+                releaseFirst.acquire(); // the first rescan finishes last
+            return QList<PaletteStore::Entry>{{QStringLiteral("from %1").arg(n), {}, {}, {}}};
+        });
     QSignalSpy finished(p.get(), &Preferences::rescanFinished);
     p->rescanPalettes();
     runUntil([&] { return calls.load() == 1; });
@@ -429,7 +449,8 @@ TEST_F(PreferencesTest, MovedFoldersAreRepairedAndMissingOnesLeftAlone)
         auto p = make();
         p->setPaletteLocations({moved, missing});
     }
-    ASSERT_TRUE(QDir().rename(home + QStringLiteral("/Old Palettes"), home + QStringLiteral("/New Palettes")));
+    ASSERT_TRUE(
+        QDir().rename(home + QStringLiteral("/Old Palettes"), home + QStringLiteral("/New Palettes")));
     SecurityScope::resetForTesting(); // a new run: no memo
 
     auto p = make();
@@ -502,4 +523,43 @@ TEST_F(PreferencesTest, ColorsFolderBookmarkGrantsAndSaves)
     next->setColorsFolderBookmark(std::nullopt);
     EXPECT_FALSE(SecurityScope::granted());
     EXPECT_FALSE(record().contains(QLatin1String("colorsFolderBookmark")));
+}
+
+TEST(SharedPreferences, ProvideTheSwatchBackdropAndKeepTheColorsFolderBookmark)
+{
+    Preferences& p = Preferences::shared();
+    EXPECT_EQ(&p, &Preferences::shared());
+    p.setSwatchBackdrop(SwatchBackdrop::black);
+    EXPECT_EQ(Backdrop::current(), TvColor(0, 0, 0, 1));
+    EXPECT_EQ(TvColor(1, 1, 1, 0.5).overCheckerboard(), TvColor(0.5, 0.5, 0.5, 1));
+    p.setSwatchBackdrop(SwatchBackdrop::checkerboard);
+    EXPECT_EQ(Backdrop::current(), TvColor(0.87, 0.87, 0.87, 1));
+
+    // A folder chosen for colour lists in a sandboxed run lands in the settings.
+    QTemporaryDir dir;
+    ::setenv("APP_SANDBOX_CONTAINER_ID", "test", 1);
+    SecurityScope::resetForTesting();
+    PaletteStore::setFolderChooser([&](const QString&) { return std::optional<QString>(dir.path()); });
+    EXPECT_EQ(PaletteStore::writableColorsFolder(), QDir::cleanPath(dir.path()));
+    EXPECT_TRUE(p.colorsFolderBookmark());
+    EXPECT_EQ(SecurityScope::granted(), QDir::cleanPath(dir.path()));
+    p.setColorsFolderBookmark(std::nullopt);
+    PaletteStore::setFolderChooser({});
+    ::unsetenv("APP_SANDBOX_CONTAINER_ID");
+    SecurityScope::resetForTesting();
+}
+
+TEST(SharedPreferences, ProvideTheInterfaceSchemeAndTypeSize)
+{
+    Preferences& p = Preferences::shared();
+    p.setAppearance(Appearance::dark);
+    EXPECT_EQ(Palette::currentScheme(), ColorScheme::dark);
+    p.setAppearance(Appearance::light);
+    EXPECT_EQ(Palette::currentScheme(), ColorScheme::light);
+    p.setAppearance(Appearance::system);
+    EXPECT_EQ(Palette::currentScheme(), Palette::systemScheme());
+    p.setTypeSize(TypeSize::largest);
+    EXPECT_EQ(Typeface::scale(), Typeface::typeSizeFactors[2]);
+    p.setTypeSize(TypeSize::regular);
+    EXPECT_EQ(Typeface::scale(), 1.0);
 }

@@ -46,6 +46,8 @@ protected:
     int benchReconciles = 0;
     std::vector<QUuid> closedPictureWindows;
     std::map<const AppState*, qint64> windows;
+    std::vector<TvColor> recents;
+    std::map<QString, QString> paletteViews;
 
     void SetUp() override
     {
@@ -58,7 +60,8 @@ protected:
 
         auto& s = WorkspaceServices::shared();
         s.showNotice = [this](const QString& message, double seconds,
-                              std::optional<WorkspaceSeam::NoticeAction> action, std::optional<qint64> window) {
+                              std::optional<WorkspaceSeam::NoticeAction> action,
+                              std::optional<qint64> window) {
             Notice n{message, seconds, {}, {}, window};
             if (action) {
                 n.actionTitle = action->title;
@@ -89,6 +92,14 @@ protected:
             }
             return nullptr;
         };
+        // Settings kept here, so tests do not see each other's choices.
+        s.recents = [this] { return recents; };
+        s.setRecents = [this](const std::vector<TvColor>& list) { recents = list; };
+        s.paletteView = [this](const QString& key) -> std::optional<QString> {
+            const auto it = paletteViews.find(key);
+            return it == paletteViews.end() ? std::nullopt : std::optional<QString>(it->second);
+        };
+        s.setPaletteView = [this](const QString& key, const QString& text) { paletteViews[key] = text; };
         s.openWorkspaces = [this] {
             std::vector<AppState*> out;
             for (auto& state : registered)

@@ -55,7 +55,8 @@ TEST(PaletteLocation, DecodesWithDefaultsAndWritesSixKeys)
     const QJsonObject back = l->toJson();
     EXPECT_EQ(back.size(), 6);
     EXPECT_FALSE(back.contains(QLatin1String("bookmark")));
-    EXPECT_EQ(back.value(QLatin1String("id")).toString(), QStringLiteral("0E6A1C2F-3B4D-4E5F-8A9B-0C1D2E3F4A5B"));
+    EXPECT_EQ(back.value(QLatin1String("id")).toString(),
+              QStringLiteral("0E6A1C2F-3B4D-4E5F-8A9B-0C1D2E3F4A5B"));
     EXPECT_EQ(PaletteLocation::fromJson(back), l);
 
     PaletteLocation full = *l;
@@ -107,8 +108,8 @@ TEST(PaletteLocation, TagColoursWrapAround)
 TEST(PaletteLocation, ListsPaletteFilesInFinderOrder)
 {
     QTemporaryDir dir;
-    for (const char* name : {"B.gpl", "a.ase", "Palette 10.aco", "Palette 9.aco", ".hidden.ase", "notes.txt", "X.ASE",
-                             "list.clr"})
+    for (const char* name : {"B.gpl", "a.ase", "Palette 10.aco", "Palette 9.aco", ".hidden.ase", "notes.txt",
+                             "X.ASE", "list.clr"})
         touch(dir.filePath(QString::fromUtf8(name)));
     QDir().mkpath(dir.filePath(QStringLiteral("Folder.gpl"))); // judged by name
     touch(dir.filePath(QStringLiteral("Sheet.CSS")), QByteArray(":root { --brand: #ff0000; }"));
@@ -139,9 +140,9 @@ TEST(PaletteLocation, MissingAndOddFoldersAreOfflineWithNoFiles)
     EXPECT_TRUE(vanishing.isOnline());
     QDir(dir.filePath(QStringLiteral("vanishing"))).removeRecursively();
 
-    for (const PaletteLocation& l : {vanishing, at(dir.filePath(QStringLiteral("file-not-folder"))),
-                                     at(dir.filePath(QStringLiteral("loop-a"))),
-                                     at(QStringLiteral("/nonexistent/volume/Palettes"))}) {
+    for (const PaletteLocation& l :
+         {vanishing, at(dir.filePath(QStringLiteral("file-not-folder"))),
+          at(dir.filePath(QStringLiteral("loop-a"))), at(QStringLiteral("/nonexistent/volume/Palettes"))}) {
         EXPECT_FALSE(l.isOnline()) << l.path.toStdString();
         EXPECT_TRUE(l.files().isEmpty());
     }

@@ -1,7 +1,7 @@
 #include "Services/ColorList.h"
 #include "Services/KeyedArchive.h"
+#include "Services/KeyedArchiveWriter.h"
 
-#include "Printers.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -60,8 +60,8 @@ TEST(ColorListTest, RealListsReadAsThePlatformReadThem)
     ASSERT_EQ(lists.size(), 31);
     for (const Expected& expected : lists) {
         SCOPED_TRACE(expected.list.toStdString());
-        const auto list = ColorList::open(TestSupport::dataPath("clr/" + expected.list + ".clr"),
-                                          expected.list);
+        const auto list =
+            ColorList::open(TestSupport::dataPath("clr/" + expected.list + ".clr"), expected.list);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->name(), expected.list);
         ASSERT_EQ(list->entries().size(), expected.entries.size());
@@ -153,4 +153,116 @@ TEST(ColorListTest, NotAColorList)
     EXPECT_FALSE(ColorList::fromData("bplist00 garbage"));
     EXPECT_FALSE(ColorList::fromData("GIMP Palette\n"));
     EXPECT_FALSE(ColorList::open(TestSupport::dataPath("clr/missing.clr"), "missing"));
+}
+
+namespace {
+
+// A binary property list of `count` arrays, each holding `refs` references to
+// the next one; the last is empty.
+QByteArray chainedArrays(int count, int refs)
+{
+    QByteArray out("bplist00");
+    QList<quint32> offsets;
+    for (int i = 0; i < count; ++i) {
+        offsets.append(quint32(out.size()));
+        const int n = i + 1 < count ? refs : 0;
+        out.append(char(0xA0 | n));
+        for (int r = 0; r < n; ++r)
+            for (int shift : {24, 16, 8, 0})
+                out.append(char((i + 1) >> shift));
+    }
+    const quint64 table = quint64(out.size());
+    for (quint32 offset : offsets)
+        for (int shift : {24, 16, 8, 0})
+            out.append(char(offset >> shift));
+    out.append(QByteArray(6, '\0')).append(char(4)).append(char(4));
+    for (quint64 v : {quint64(count), quint64(0), table})
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out.append(char(v >> shift));
+    return out;
+}
+
+} // namespace
+
+// Nesting deep enough to overflow the property-list library's recursion, and
+// one container shared so often that its copies would never end, are refused
+// before the library sees them.
+TEST(ColorListTest, HostilePropertyListsAreRefused)
+{
+    EXPECT_FALSE(ColorList::fromData(chainedArrays(200000, 1)));
+    EXPECT_FALSE(ColorList::fromData(chainedArrays(40, 4)));
+    EXPECT_FALSE(KeyedArchive::read(chainedArrays(3, 1))); // well formed, but no archive
+}
+
+namespace {
+
+// A list whose colours are the given NSColor records, as older platform
+// versions wrote them (by "NSColorSpace" number, without components).
+QByteArray listOf(const QList<QPair<QString, QList<QPair<QByteArray, QByteArray>>>>& colors)
+{
+    KeyedArchiveWriter archive;
+    const QStringList arrayClass{"NSMutableArray", "NSArray", "NSObject"};
+    plist_t keyRefs = plist_new_array();
+    plist_t colorRefs = plist_new_array();
+    for (const auto& [key, fields] : colors) {
+        plist_array_append_item(keyRefs, KeyedArchiveWriter::uid(archive.addString(key)));
+        plist_t record = plist_new_dict();
+        for (const auto& [field, value] : fields) {
+            if (field == "NSColorSpace")
+                plist_dict_set_item(record, field.constData(), plist_new_uint(value.toULongLong()));
+            else
+                plist_dict_set_item(record, field.constData(),
+                                    plist_new_data(value.constData(), value.size()));
+        }
+        plist_dict_set_item(record, "$class",
+                            KeyedArchiveWriter::uid(archive.classRecord({"NSColor", "NSObject"})));
+        plist_array_append_item(colorRefs, KeyedArchiveWriter::uid(archive.add(record)));
+    }
+    plist_t keys = plist_new_dict();
+    plist_dict_set_item(keys, "NS.objects", keyRefs);
+    plist_dict_set_item(keys, "$class", KeyedArchiveWriter::uid(archive.classRecord(arrayClass)));
+    plist_t list = plist_new_dict();
+    plist_dict_set_item(list, "NS.objects", colorRefs);
+    plist_dict_set_item(list, "$class", KeyedArchiveWriter::uid(archive.classRecord(arrayClass)));
+    archive.setTop("NSKeys", archive.add(keys));
+    archive.setTop("NSColors", archive.add(list));
+    return archive.binary();
+}
+
+} // namespace
+
+// The older archive forms, by colour-space number.
+TEST(ColorListTest, OlderColourForms)
+{
+    const QByteArray NUL("\0", 1);
+    const auto list = ColorList::fromData(listOf({
+        {"device RGB", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1" + NUL}}},
+        {"device RGB alpha", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1 0.5"}}},
+        {"calibrated white", {{"NSColorSpace", "3"}, {"NSWhite", "0.5"}}},
+        {"device white", {{"NSColorSpace", "4"}, {"NSWhite", "0.5 0.25"}}},
+        {"device CMYK", {{"NSColorSpace", "5"}, {"NSCMYK", "0 1 1 0 1"}}},
+        {"calibrated RGB white", {{"NSColorSpace", "1"}, {"NSRGB", "1 1 1"}}},
+        {"alpha over 1", {{"NSColorSpace", "2"}, {"NSRGB", "1.2 0 0 1.4"}}},
+        {"not a number", {{"NSColorSpace", "2"}, {"NSRGB", "nan 0 0"}}},
+        {"infinite", {{"NSColorSpace", "4"}, {"NSWhite", "inf"}}},
+        {"too few", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.5"}}},
+        {"not numbers", {{"NSColorSpace", "2"}, {"NSRGB", "red green blue"}}},
+        {"pattern", {{"NSColorSpace", "7"}}},
+        {"components without a space",
+         {{"NSColorSpace", "2"}, {"NSComponents", "1 0 0 1"}, {"NSRGB", "0 1 0"}}},
+    }));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->allKeys(), QStringList({"device RGB", "device RGB alpha", "calibrated white",
+                                            "device white", "device CMYK", "calibrated RGB white",
+                                            "alpha over 1", "components without a space"}));
+    EXPECT_EQ(list->color("device RGB"), TvColor(0.5, 0.25, 1, 1));
+    EXPECT_EQ(list->color("device RGB alpha"), TvColor(0.5, 0.25, 1, 0.5));
+    // Gamma 2.2 grey: 0.5 is a little lighter in sRGB.
+    EXPECT_NEAR(list->color("calibrated white")->r, 0.50387, 1e-4);
+    EXPECT_EQ(list->color("device white"), TvColor(0.5, 0.5, 0.5, 0.25));
+    EXPECT_EQ(list->color("device CMYK")->hex(), QString("#FF0000"));
+    EXPECT_NEAR(list->color("calibrated RGB white")->g, 1.0, 1e-6);
+    EXPECT_EQ(list->color("alpha over 1"), TvColor(1.2, 0, 0, 1));
+    // Components without a usable colour space fall back to the older field.
+    EXPECT_EQ(list->color("components without a space"), TvColor(0, 1, 0, 1));
 }

@@ -145,8 +145,10 @@ TEST(ImagePaletteSample, AlphaAboveOneHalfIsKeptAndUnpremultiplied)
         int alpha;
         bool kept;
     };
-    const Case cases[] = {{"opaque", 255, true}, {"just above half", 128, true},
-                          {"just below half", 127, false}, {"clear", 0, false}};
+    const Case cases[] = {{"opaque", 255, true},
+                          {"just above half", 128, true},
+                          {"just below half", 127, false},
+                          {"clear", 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QRgb straight = qRgba(200, 100, 50, c.alpha);
@@ -158,7 +160,8 @@ TEST(ImagePaletteSample, AlphaAboveOneHalfIsKeptAndUnpremultiplied)
         // The bitmap holds premultiplied bytes; the colour is recovered by dividing by alpha.
         const QRgb p = qPremultiply(straight);
         const double A = c.alpha / 255.0;
-        const Lab expected = TvColor(qRed(p) / 255.0 / A, qGreen(p) / 255.0 / A, qBlue(p) / 255.0 / A).oklab();
+        const Lab expected =
+            TvColor(qRed(p) / 255.0 / A, qGreen(p) / 255.0 / A, qBlue(p) / 255.0 / A).oklab();
         EXPECT_EQ(pixels->values[0].L, expected.L);
         EXPECT_EQ(pixels->values[0].a, expected.a);
     }
@@ -186,7 +189,8 @@ TEST(ImagePaletteSample, OtherColourSpacesAreReadAsSRGB)
     ASSERT_NE(expected, stored);
     const auto pixels = sample(tagged, 160);
     ASSERT_TRUE(pixels);
-    const Lab want = TvColor(qRed(expected) / 255.0, qGreen(expected) / 255.0, qBlue(expected) / 255.0).oklab();
+    const Lab want =
+        TvColor(qRed(expected) / 255.0, qGreen(expected) / 255.0, qBlue(expected) / 255.0).oklab();
     EXPECT_NEAR(pixels->values[0].L, want.L, 0.004);
     EXPECT_NEAR(pixels->values[0].a, want.a, 0.004);
     EXPECT_NEAR(pixels->values[0].b, want.b, 0.004);
@@ -207,10 +211,10 @@ TEST(ImagePaletteSample, NullPictureGivesNothing)
 
 TEST(ImagePaletteSeeds, FullestCellsFirstAndApartWhileThereAreEnough)
 {
-    const Lab dark{0.16, 0.0, 0.0};      // lightness cell 1
-    const Lab close{0.20, 0.0, 0.0};     // cell 2, but only 0.04 from dark
+    const Lab dark{0.16, 0.0, 0.0};  // lightness cell 1
+    const Lab close{0.20, 0.0, 0.0}; // cell 2, but only 0.04 from dark
     const Lab light{0.90, 0.1, -0.1};
-    const Lab further{0.30, 0.0, 0.0};   // cell 3, 0.14 from dark
+    const Lab further{0.30, 0.0, 0.0}; // cell 3, 0.14 from dark
     std::vector<Lab> values;
     values.insert(values.end(), 5, dark);
     values.insert(values.end(), 4, close);
@@ -223,7 +227,7 @@ TEST(ImagePaletteSeeds, FullestCellsFirstAndApartWhileThereAreEnough)
     };
     const Case cases[] = {
         {1, {0.16}},
-        {2, {0.16, 0.90}},             // close is passed over while others remain
+        {2, {0.16, 0.90}}, // close is passed over while others remain
         {3, {0.16, 0.90, 0.30}},
         {4, {0.16, 0.90, 0.30, 0.20}}, // the second pass takes it
         {9, {0.16, 0.90, 0.30, 0.20}}, // no more occupied cells
@@ -372,7 +376,7 @@ TEST(ImagePaletteCluster, FlatGroupsAndTheirRepresentatives)
     int passes = 0;
     const auto groups = cluster(*pixels, 12, &passes);
     ASSERT_EQ(groups.size(), 4u); // only four occupied cells
-    EXPECT_EQ(passes, 2); // every sample but the red ones leaves centre 0 in the first pass
+    EXPECT_EQ(passes, 2);         // every sample but the red ones leaves centre 0 in the first pass
     std::vector<int> sizes;
     for (const Group& g : groups) {
         sizes.push_back(g.size);
@@ -464,7 +468,8 @@ TEST(ImagePaletteExtract, CountBelowOneGivesNothingAndHugeCountsAreSafe)
 TEST(ImagePaletteExtract, FullyTransparentPictureGivesNothing)
 {
     EXPECT_TRUE(extract(flat(50, 50, 0x00000000, QImage::Format_ARGB32), 5, Emphasis::dominant).empty());
-    EXPECT_TRUE(extract(flat(50, 50, qRgba(255, 0, 0, 100), QImage::Format_ARGB32), 5, Emphasis::dominant).empty());
+    EXPECT_TRUE(
+        extract(flat(50, 50, qRgba(255, 0, 0, 100), QImage::Format_ARGB32), 5, Emphasis::dominant).empty());
 }
 
 TEST(ImagePaletteExtract, SampleIsKeptForTheSamePictureOnly)
@@ -603,10 +608,8 @@ TEST(ImagePaletteColour, ReadsThePixelUnderThePoint)
         int column, row;
     };
     const Case cases[] = {
-        {"origin", {0, 0}, 0, 0},
-        {"bottom right", {1, 1}, 9, 9},
-        {"outside", {-0.5, 2}, 0, 9},
-        {"not a number", {NAN, 0.55}, 0, 5},
+        {"origin", {0, 0}, 0, 0},        {"bottom right", {1, 1}, 9, 9},
+        {"outside", {-0.5, 2}, 0, 9},    {"not a number", {NAN, 0.55}, 0, 5},
         {"inside", {0.35, 0.999}, 3, 9},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 #include "Services/PaletteFile.h"
+#include "Services/Stylesheet.h"
 
 #include "Services/ColorList.h"
 #include "Services/ColorProfiles.h"
 
 #include "PaletteBytes.h"
-#include "Printers.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -67,7 +67,10 @@ TEST(PaletteFileNameRule, Table)
         {"untitled any case", "uNtItLeD", std::nullopt},
         {"untitled with spaces", " Untitled ", std::nullopt},
         {"untitled inside a longer name", "Untitled 2", "Untitled 2"},
-        {"controls become spaces", QString("Sea\x07" "Foam"), "Sea Foam"},
+        {"controls become spaces",
+         QString("Sea\x07"
+                 "Foam"),
+         "Sea Foam"},
         {"format character becomes a space", QString("Sea\u00ADFoam"), "Sea Foam"},
         {"astral format character is one space", QString("A") + QString::fromUcs4(U"\U000E0001") + "B",
          "A B"},
@@ -87,10 +90,9 @@ TEST(PaletteFileTest, ReadableExtensions)
 
 TEST(PaletteFileAse, ReadsEveryModelAndFlattensGroups)
 {
-    const QByteArray file = aseHeader(6) + aseGroup(0xC001, "Group")
-                            + aseColor("Red", "RGB ", {1, 0, 0})
-                            + aseColor("Grey", "Gray", {0.5f}) + aseGroup(0xC002, "")
-                            + aseColor("", "LAB ", {1, 0, 0}) + aseColor("Ink", "CMYK", {0, 1, 1, 0});
+    const QByteArray file = aseHeader(6) + aseGroup(0xC001, "Group") + aseColor("Red", "RGB ", {1, 0, 0}) +
+                            aseColor("Grey", "Gray", {0.5f}) + aseGroup(0xC002, "") +
+                            aseColor("", "LAB ", {1, 0, 0}) + aseColor("Ink", "CMYK", {0, 1, 1, 0});
     const auto swatches = PaletteFile::ase(file);
     ASSERT_TRUE(swatches);
     ASSERT_EQ(swatches->size(), 4);
@@ -118,8 +120,8 @@ TEST(PaletteFileAse, LabValues)
 
 TEST(PaletteFileAse, RGBOutsideTheGamutIsKeptAndCMYKIsClamped)
 {
-    const auto swatches = PaletteFile::ase(aseHeader(2) + aseColor("Wide", "RGB ", {1.5f, -0.25f, 0.5f})
-                                           + aseColor("Over", "CMYK", {2, -1, 0.5f, 0}));
+    const auto swatches = PaletteFile::ase(aseHeader(2) + aseColor("Wide", "RGB ", {1.5f, -0.25f, 0.5f}) +
+                                           aseColor("Over", "CMYK", {2, -1, 0.5f, 0}));
     ASSERT_TRUE(swatches);
     expectColor((*swatches)[0].color, {1.5, -0.25, 0.5, 1});
     const auto clamped = ColorProfiles::shared().cmykSpace().sRGBFromCMYK(1, 0, 0.5, 0);
@@ -131,10 +133,10 @@ TEST(PaletteFileAse, RGBOutsideTheGamutIsKeptAndCMYKIsClamped)
 // entries around it still read.
 TEST(PaletteFileAse, ValuesThatAreNotFiniteMakeTheEntryUnreadable)
 {
-    const QByteArray file = aseHeader(7) + aseColor("nan", "RGB ", {qnan, 0, 0})
-                            + aseColor("inf", "RGB ", {0, qinf, 0}) + aseColor("grey", "Gray", {-qinf})
-                            + aseColor("lab", "LAB ", {qnan, 0, 0}) + aseColor("ink", "CMYK", {0, 0, 0, qnan})
-                            + aseColor("ink2", "CMYK", {qinf, 0, 0, 0}) + aseColor("Kept", "RGB ", {0, 0, 1});
+    const QByteArray file = aseHeader(7) + aseColor("nan", "RGB ", {qnan, 0, 0}) +
+                            aseColor("inf", "RGB ", {0, qinf, 0}) + aseColor("grey", "Gray", {-qinf}) +
+                            aseColor("lab", "LAB ", {qnan, 0, 0}) + aseColor("ink", "CMYK", {0, 0, 0, qnan}) +
+                            aseColor("ink2", "CMYK", {qinf, 0, 0, 0}) + aseColor("Kept", "RGB ", {0, 0, 1});
     const auto swatches = PaletteFile::ase(file);
     ASSERT_TRUE(swatches);
     EXPECT_EQ(names(*swatches), QStringList({"Kept"}));
@@ -143,17 +145,17 @@ TEST(PaletteFileAse, ValuesThatAreNotFiniteMakeTheEntryUnreadable)
 
 TEST(PaletteFileAse, NamesPassTheNameRule)
 {
-    const auto swatches = PaletteFile::ase(aseHeader(3) + aseColor("UNTITLED", "Gray", {0})
-                                           + aseColor(QString(" \x01 "), "Gray", {0})
-                                           + aseColor(QString("Sea\tFoam"), "Gray", {0}));
+    const auto swatches = PaletteFile::ase(aseHeader(3) + aseColor("UNTITLED", "Gray", {0}) +
+                                           aseColor(QString(" \x01 "), "Gray", {0}) +
+                                           aseColor(QString("Sea\tFoam"), "Gray", {0}));
     ASSERT_TRUE(swatches);
     EXPECT_EQ(names(*swatches), QStringList({"<none>", "<none>", "Sea Foam"}));
 }
 
 TEST(PaletteFileAse, UnknownModelIsSkippedAndTheNextBlockRead)
 {
-    const auto swatches = PaletteFile::ase(aseHeader(3) + aseColor("a", "HSV ", {1, 2, 3})
-                                           + aseColor("b", "rgb ", {1, 1, 1}) + aseColor("c", "Gray", {1}));
+    const auto swatches = PaletteFile::ase(aseHeader(3) + aseColor("a", "HSV ", {1, 2, 3}) +
+                                           aseColor("b", "rgb ", {1, 1, 1}) + aseColor("c", "Gray", {1}));
     ASSERT_TRUE(swatches);
     EXPECT_EQ(names(*swatches), QStringList({"c"}));
 }
@@ -198,9 +200,9 @@ TEST(PaletteFileAse, DamageKeepsWhatWasReadBefore)
 
 TEST(PaletteFileAse, NotAnAseFile)
 {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("ASE"), QByteArray("ASEF"),
-                                    QByteArray("ASEF\0\1\0\0\0\0", 10), QByteArray("asef") + aseHeader(1).mid(4),
-                                    QByteArray("GIMP Palette\n")})
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("ASE"), QByteArray("ASEF"), QByteArray("ASEF\0\1\0\0\0\0", 10),
+          QByteArray("asef") + aseHeader(1).mid(4), QByteArray("GIMP Palette\n")})
         EXPECT_FALSE(PaletteFile::ase(bytes)) << bytes.toHex().toStdString();
 }
 
@@ -208,12 +210,11 @@ TEST(PaletteFileAse, NotAnAseFile)
 
 TEST(PaletteFileAco, ReadsEverySpace)
 {
-    const QByteArray file = acoHeader(2, 6) + acoRecord2(0, 65535, 0, 32768, 0, "Red")
-                            + acoRecord2(1, 0, 65535, 65535, 0, "Hue")
-                            + acoRecord2(2, 65535, 0, 0, 65535, "Ink")
-                            + acoRecord2(7, 10000, 0, 0, 0, "White")
-                            + acoRecord2(8, 10000, 0, 0, 0, "Untitled")
-                            + acoRecord2(8, 0, 0, 0, 0, "Black");
+    const QByteArray file = acoHeader(2, 6) + acoRecord2(0, 65535, 0, 32768, 0, "Red") +
+                            acoRecord2(1, 0, 65535, 65535, 0, "Hue") +
+                            acoRecord2(2, 65535, 0, 0, 65535, "Ink") +
+                            acoRecord2(7, 10000, 0, 0, 0, "White") +
+                            acoRecord2(8, 10000, 0, 0, 0, "Untitled") + acoRecord2(8, 0, 0, 0, 0, "Black");
     const auto swatches = PaletteFile::aco(file);
     ASSERT_TRUE(swatches);
     EXPECT_EQ(names(*swatches), QStringList({"Red", "Hue", "Ink", "White", "<none>", "Black"}));
@@ -229,8 +230,8 @@ TEST(PaletteFileAco, ReadsEverySpace)
 TEST(PaletteFileAco, HueSectorsAndSignedLab)
 {
     // HSB sectors: hue 1/3 is green, hue 1 wraps to red.
-    const auto hsb = PaletteFile::aco(acoHeader(1, 2) + acoRecord(1, 21845, 65535, 65535, 0)
-                                      + acoRecord(1, 65535, 65535, 65535, 0));
+    const auto hsb = PaletteFile::aco(acoHeader(1, 2) + acoRecord(1, 21845, 65535, 65535, 0) +
+                                      acoRecord(1, 65535, 65535, 65535, 0));
     ASSERT_TRUE(hsb);
     expectColor((*hsb)[0].color, {0, 1, 0, 1}, 1e-4);
     expectColor((*hsb)[1].color, {1, 0, 0, 1});
@@ -259,8 +260,8 @@ TEST(PaletteFileAco, VersionsAndSections)
 
 TEST(PaletteFileAco, DamageKeepsWhatWasReadBefore)
 {
-    const QByteArray file = acoHeader(2, 3) + acoRecord2(8, 0, 0, 0, 0, "a")
-                            + acoRecord2(8, 10000, 0, 0, 0, "b");
+    const QByteArray file =
+        acoHeader(2, 3) + acoRecord2(8, 0, 0, 0, 0, "a") + acoRecord2(8, 10000, 0, 0, 0, "b");
     for (int cut : {0, 6, 12}) {
         const auto swatches = PaletteFile::aco(file + acoRecord2(0, 1, 1, 1, 0, "c").left(cut));
         ASSERT_TRUE(swatches);
@@ -321,10 +322,11 @@ TEST(PaletteFileGpl, Lines)
 TEST(PaletteFileGpl, EncodingsLineEndsAndHeader)
 {
     const auto crlf = PaletteFile::gpl("\xEF\xBB\xBFGIMP Palette\r\n\r\n1 2 3 A\r\n4 5 6 B\r7 8 9 C\x0C"
-                                      "10 11 12 D");
+                                       "10 11 12 D");
     ASSERT_TRUE(crlf);
     EXPECT_EQ(names(*crlf), QStringList({"A", "B", "C", "D"}));
-    const auto separators = PaletteFile::gpl(QString::fromUtf16(u"GIMP Palette\u20281 2 3 A\u20294 5 6 B\u00857 8 9 C").toUtf8());
+    const auto separators =
+        PaletteFile::gpl(QString::fromUtf16(u"GIMP Palette\u20281 2 3 A\u20294 5 6 B\u00857 8 9 C").toUtf8());
     ASSERT_TRUE(separators);
     EXPECT_EQ(names(*separators), QStringList({"A", "B", "C"}));
     // Not UTF-8: read as ISO Latin-1.
@@ -396,4 +398,21 @@ TEST(PaletteFileReadNamed, RealColourList)
     const auto swatches = PaletteFile::readNamed(TestSupport::dataPath("clr/Apple Logo.clr"));
     ASSERT_TRUE(swatches);
     EXPECT_EQ(names(*swatches), QStringList({"Green", "Yellow", "Orange", "Red", "Purple", "Blue"}));
+}
+
+TEST(PaletteFileReadNamed, Stylesheets)
+{
+    const auto named = PaletteFile::readNamed(writeFile("theme.SCSS", "$brand: #ff0000;\n$ink: rgb(0 0 255);\n"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(names(*named), QStringList({"Brand", "Ink"}));
+    EXPECT_EQ(named->at(0).color, TvColor(1, 0, 0, 1));
+
+    // A stylesheet without colours is an empty list, not nothing.
+    const auto empty = PaletteFile::readNamed(writeFile("plain.css", "body { margin: 0; }\n"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isEmpty());
+
+    // Not UTF-8, or larger than the reader takes: nothing.
+    EXPECT_FALSE(PaletteFile::readNamed(writeFile("bad.less", QByteArray("@a: #fff; \xff\xfe\n"))));
+    EXPECT_FALSE(PaletteFile::readNamed(writeFile("huge.css", QByteArray(Stylesheet::maxBytes + 1, ' '))));
 }

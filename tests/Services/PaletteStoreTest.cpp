@@ -126,7 +126,8 @@ protected:
 
 TEST_F(StoreTest, ColorsFolderFollowsXdgDataHomeUnlessGranted)
 {
-    EXPECT_EQ(colors, QDir::cleanPath(QString::fromLocal8Bit(std::getenv("XDG_DATA_HOME")) + "/Tavelo/Colors"));
+    EXPECT_EQ(colors,
+              QDir::cleanPath(QString::fromLocal8Bit(std::getenv("XDG_DATA_HOME")) + "/Tavelo/Colors"));
     SecurityScope::setGranted(tree.path());
     EXPECT_EQ(PaletteStore::colorsDirectory(), tree.path());
 }
@@ -154,7 +155,8 @@ TEST_F(StoreTest, SystemListsAreAttachedListsAndFilesOnceEach)
 
 TEST_F(StoreTest, EntryIdentityAndEditability)
 {
-    const Entry file{QStringLiteral("Sunset"), QUuid::createUuid(), QStringLiteral("/a/Sunset.ase"), std::nullopt};
+    const Entry file{QStringLiteral("Sunset"), QUuid::createUuid(), QStringLiteral("/a/Sunset.ase"),
+                     std::nullopt};
     const Entry list{QStringLiteral("Sunset"), std::nullopt, std::nullopt, std::nullopt};
     EXPECT_EQ(file.id(), u"/a/Sunset.ase");
     EXPECT_EQ(list.id(), u"Sunset");
@@ -404,12 +406,12 @@ TEST_F(StoreTest, SandboxAsksForAFolderUntilOneIsGranted)
         return answer;
     });
     std::optional<QByteArray> stored;
-    PaletteStore::setColorsFolderBookmarkSink([&](const std::optional<QByteArray>& b) {
-        stored = SecurityScope::adoptColorsFolderBookmark(b);
-    });
+    PaletteStore::setColorsFolderBookmarkSink(
+        [&](const std::optional<QByteArray>& b) { stored = SecurityScope::adoptColorsFolderBookmark(b); });
 
     EXPECT_EQ(PaletteStore::save({TvColor(1, 0, 0, 1)}, {}, QStringLiteral("L")), u"Saving was cancelled.");
-    EXPECT_EQ(PaletteStore::trash(QStringLiteral("L")).failure, PaletteStore::TrashResult::Failure::userCancelled);
+    EXPECT_EQ(PaletteStore::trash(QStringLiteral("L")).failure,
+              PaletteStore::TrashResult::Failure::userCancelled);
     EXPECT_EQ(asked, 2);
 
     const QString chosen = tree.filePath("Granted");

@@ -1,5 +1,5 @@
-#include "Services/PictureColorSpace.h"
 #include "Services/PictureFile.h"
+#include "Services/PictureColorSpace.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -21,8 +21,9 @@ QImage quarters(int width, int height)
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, x < width / 2 ? (y < height / 2 ? 0xFFC03020 : 0xFF2040C0)
-                                                 : (y < height / 2 ? 0xFF30A040 : 0xFFF0F0F0));
+            picture.setPixel(x, y,
+                             x < width / 2 ? (y < height / 2 ? 0xFFC03020 : 0xFF2040C0)
+                                           : (y < height / 2 ? 0xFF30A040 : 0xFFF0F0F0));
     return picture;
 }
 
@@ -88,7 +89,8 @@ TEST(PictureFile, WhatIsNotAPictureGivesTheNotice)
         file.close();
         const PictureFile::Decoded got = PictureFile::read(file.fileName());
         EXPECT_FALSE(got.ok());
-        EXPECT_EQ(got.message, QString::fromLatin1(c.name) + QStringLiteral(" could not be read as an image"));
+        EXPECT_EQ(got.message,
+                  QString::fromLatin1(c.name) + QStringLiteral(" could not be read as an image"));
     }
     const PictureFile::Decoded missing = PictureFile::read(dir.filePath(QStringLiteral("gone.webp")));
     EXPECT_EQ(missing.message, QStringLiteral("gone.webp could not be read as an image"));
@@ -197,7 +199,8 @@ TEST(PictureFile, HostileProgressiveHeaderIsRefused)
 
     // An honest progressive picture still decodes.
     QTemporaryDir dir;
-    EXPECT_TRUE(PictureFile::read(write(dir, QStringLiteral("progressive.jpg"), quarters(800, 600), true)).ok());
+    EXPECT_TRUE(
+        PictureFile::read(write(dir, QStringLiteral("progressive.jpg"), quarters(800, 600), true)).ok());
 }
 
 TEST(PictureFile, OtherColourSpacesComeBackAsSRGB)
@@ -245,7 +248,8 @@ QByteArray tableProfile(int gridPoints)
 {
     cmsHPROFILE adobe = adobeRGB();
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab = cmsCreateTransform(adobe, TYPE_RGB_16, lab, TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM toLab =
+        cmsCreateTransform(adobe, TYPE_RGB_16, lab, TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, 0);
     cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
     cmsSetProfileVersion(p, 2.1); // v2 stores a bare CLUT as lut16
     cmsSetDeviceClass(p, cmsSigDisplayClass);
@@ -308,7 +312,8 @@ TEST(PictureFile, TableProfilesQtCannotReadGoThroughLittleCMS)
     // What the corner colour is in sRGB, straight from the matrix profile.
     cmsHPROFILE adobe = adobeRGB();
     cmsHPROFILE sRGB = cmsCreate_sRGBProfile();
-    cmsHTRANSFORM toSRGB = cmsCreateTransform(adobe, TYPE_RGB_8, sRGB, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM toSRGB =
+        cmsCreateTransform(adobe, TYPE_RGB_8, sRGB, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
     const uchar stored[3] = {0xC0, 0x30, 0x20};
     uchar expected[3] = {};
     cmsDoTransform(toSRGB, stored, expected, 1);
@@ -320,7 +325,8 @@ TEST(PictureFile, TableProfilesQtCannotReadGoThroughLittleCMS)
         SCOPED_TRACE(grid);
         const QByteArray profile = tableProfile(grid);
         ASSERT_GT(profile.size(), grid * grid * grid * 6);
-        ASSERT_FALSE(QColorSpace::fromIccProfile(profile).isValid()) << "Qt reads it: the fallback is not exercised";
+        ASSERT_FALSE(QColorSpace::fromIccProfile(profile).isValid())
+            << "Qt reads it: the fallback is not exercised";
         QByteArray tagged = withProfile(jpeg, profile);
         QBuffer buffer(&tagged);
         buffer.open(QIODevice::ReadOnly);

@@ -17,7 +17,8 @@ namespace {
 // remembers the request's head.
 class FeedServer : public QObject {
 public:
-    explicit FeedServer(QByteArray body, QByteArray status = "200 OK") : m_body(std::move(body)), m_status(status)
+    explicit FeedServer(QByteArray body, QByteArray status = "200 OK")
+        : m_body(std::move(body)), m_status(status)
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -27,8 +28,9 @@ public:
                     if (!m_request.contains("\r\n\r\n"))
                         return;
                     ++requests;
-                    socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                                  QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                    socket->write(
+                        "HTTP/1.1 " + m_status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                        QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -100,9 +102,12 @@ TEST_F(UpdatesTest, FeedOnLoopback)
         Updates::Result::Kind kind;
     };
     const Row rows[] = {
-        {"current", R"({"version":"0.1.0","page":"https://example.org/get"})", "200 OK", Updates::Result::Kind::upToDate},
-        {"older", R"({"version":"0.0.9","page":"https://example.org/get"})", "200 OK", Updates::Result::Kind::upToDate},
-        {"newer", R"({"version":"0.2","page":"https://example.org/get"})", "200 OK", Updates::Result::Kind::newer},
+        {"current", R"({"version":"0.1.0","page":"https://example.org/get"})", "200 OK",
+         Updates::Result::Kind::upToDate},
+        {"older", R"({"version":"0.0.9","page":"https://example.org/get"})", "200 OK",
+         Updates::Result::Kind::upToDate},
+        {"newer", R"({"version":"0.2","page":"https://example.org/get"})", "200 OK",
+         Updates::Result::Kind::newer},
         {"not JSON", "<rss>", "200 OK", Updates::Result::Kind::failed},
         {"no version", R"({"page":"https://example.org/get"})", "200 OK", Updates::Result::Kind::failed},
         {"bad version", R"({"version":"next","page":"https://example.org/get"})", "200 OK",

@@ -1,5 +1,5 @@
-#include "Services/FrontCapabilities.h"
 #include "Services/Vision.h"
+#include "Services/FrontCapabilities.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,14 @@ TEST(Vision, CasesTitlesAndDetails)
     };
     const Row rows[] = {
         {Vision::typical, "typical", "Typical Vision", ""},
-        {Vision::protanopia, "protanopia", "Protanopia", "Red-sensitive cone function absent · red–green deficiency"},
+        {Vision::protanopia, "protanopia", "Protanopia",
+         "Red-sensitive cone function absent · red–green deficiency"},
         {Vision::deuteranopia, "deuteranopia", "Deuteranopia",
          "Green-sensitive cone function absent · red–green deficiency"},
-        {Vision::tritanopia, "tritanopia", "Tritanopia", "Blue-sensitive cone function absent · blue–yellow deficiency"},
-        {Vision::achromatopsia, "achromatopsia", "Achromatopsia", "Little or no colour perception · very rare"},
+        {Vision::tritanopia, "tritanopia", "Tritanopia",
+         "Blue-sensitive cone function absent · blue–yellow deficiency"},
+        {Vision::achromatopsia, "achromatopsia", "Achromatopsia",
+         "Little or no colour perception · very rare"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(caseName(row.vision), QString::fromUtf8(row.name));
@@ -108,8 +111,8 @@ TEST(FrontCapabilities, ClearTitlesAndEquality)
     EXPECT_EQ(workspace.clearTitle(), u"Clear Seeds");
     EXPECT_EQ((FrontCapabilities{true, C::bench, false, {}, false}.clearTitle()), u"Clear Bench");
     EXPECT_EQ((FrontCapabilities{true, C::contrast, false, {}, false}.clearTitle()), u"Clear Contrast");
-    const FrontCapabilities library{false, std::nullopt, true, PaletteStore::Entry{QStringLiteral("Sun"), {}, {}, {}},
-                                    false};
+    const FrontCapabilities library{false, std::nullopt, true,
+                                    PaletteStore::Entry{QStringLiteral("Sun"), {}, {}, {}}, false};
     EXPECT_EQ(library.clearTitle(), u"Clear This Window");
     FrontCapabilities other = library;
     EXPECT_EQ(other, library);

@@ -1,0 +1,69 @@
+// The workspace reaches the real neighbours by default: notices, settings and
+// the nested-loop deferral.
+#include "AppState.h"
+#include "Platform/UserDefaults.h"
+#include "Preferences.h"
+#include "Services/Toasts.h"
+#include "WorkspaceServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+class WorkspaceWiring : public ::testing::Test {
+protected:
+    void SetUp() override { WorkspaceServices::resetToDefaults(); }
+    void TearDown() override
+    {
+        Toasts::shared().dismiss();
+        Preferences::shared().setPaletteViews({});
+        WorkspaceServices::resetToDefaults();
+    }
+};
+
+TEST_F(WorkspaceWiring, NoticesGoToTheNoticeCentre)
+{
+    AppState state(QUuid::createUuid(), false);
+    state.clearSeeds();
+    ASSERT_TRUE(Toasts::shared().current());
+    EXPECT_EQ(Toasts::shared().current()->message, QStringLiteral("Cleared"));
+    EXPECT_FALSE(Toasts::shared().current()->windowNumber);
+}
+
+TEST_F(WorkspaceWiring, PaletteViewsAndRecentsLiveInTheSettings)
+{
+    AppState state(QUuid::createUuid(), false);
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    EXPECT_EQ(Preferences::shared().paletteViews().value(QStringLiteral("Sea")), QStringLiteral("tiles"));
+    EXPECT_EQ(Preferences::shared().paletteViews().value(QChar(1) + QStringLiteral("last-view")),
+              QStringLiteral("tiles"));
+
+    const TvColor teal{0, 0.5, 0.5, 1};
+    AppState::remember(teal);
+    ASSERT_FALSE(Preferences::shared().recents().isEmpty());
+    EXPECT_EQ(Preferences::shared().recents().front(), teal);
+}
+
+TEST_F(WorkspaceWiring, ModeJustChangedFallsWhenTheEventLoopTurns)
+{
+    AppState state(QUuid::createUuid(), false);
+    state.setMode(HarmonyMode::ramp);
+    EXPECT_TRUE(state.modeJustChanged());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !state.modeJustChanged(); }, 2000));
+}
+
+TEST_F(WorkspaceWiring, TheDelayedSaveRunsOnTheSharedScheduler)
+{
+    AppState::resetRestoredThisProcessForTests();
+    AppState state(QUuid::createUuid(), true);
+    UserDefaults& defaults = WorkspaceServices::shared().defaults();
+    defaults.remove(AppState::recordKey);
+    state.setStepCount(11);
+    EXPECT_TRUE(state.hasPendingSave());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return defaults.contains(AppState::recordKey); }, 3000));
+    EXPECT_TRUE(defaults.string(AppState::recordKey)->contains(QStringLiteral("\"stepCount\":11")));
+    AppState::resetRestoredThisProcessForTests();
+    defaults.remove(AppState::recordKey);
+}

@@ -1,0 +1,384 @@
+#include "Services/PaletteExport.h"
+
+#include "Model/ColorNames.h"
+#include "Services/ColorList.h"
+#include "Services/PaletteFile.h"
+
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using PaletteExport::Entry;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Names = QList<std::optional<QString>>;
+
+const TvColor red{1, 0, 0, 1};
+const TvColor sea{0x3a / 255.0, 0x6e / 255.0, 0xa5 / 255.0, 1};
+
+QString text(ExportFormat format, const QList<TvColor>& colors, const Names& names, const QString& name,
+             const FormatOptions& options = {})
+{
+    const auto bytes = PaletteExport::data(format, colors, names, name, options);
+    EXPECT_TRUE(bytes);
+    return bytes ? QString::fromUtf8(*bytes) : QString();
+}
+
+QStringList entryNames(const QList<Entry>& entries)
+{
+    QStringList out;
+    for (const Entry& e : entries)
+        out.append(e.name);
+    return out;
+}
+
+// Names that the templates cannot carry as they stand.
+const QStringList awkwardNames{
+    u"Quote \" and \\ backslash"_s,
+    u"Tags <b> & \"amp\""_s,
+    u"Line\nbreak\r\nand\ttab"_s,
+    QString("Bell\x07"
+            "and\x01"
+            "controls"),
+    u"Comment */ end"_s,
+    QString::fromUtf16(u"Emoji \U0001F3A8 \u2028 sep"),
+};
+
+} // namespace
+
+// --- Entries -------------------------------------------------------------------
+
+TEST(PaletteExportEntries, NamesAreNumberedByBaseName)
+{
+    const QList<TvColor> three{red, sea, red};
+    EXPECT_EQ(entryNames(PaletteExport::entries(three, {"Teal", "Teal", "Teal 2"})),
+              QStringList({"Teal", "Teal 2", "Teal 2"}));
+    EXPECT_EQ(entryNames(PaletteExport::entries(three, {"", "", "x"})), QStringList({"", " 2", "x"}));
+    EXPECT_EQ(entryNames(PaletteExport::entries({red}, {"A", "B", "C"})), QStringList({"A"}));
+    EXPECT_TRUE(PaletteExport::entries({}, {"A"}).isEmpty());
+
+    // Missing names come from the colour-name list, numbered like any other.
+    const QString redName = ColorNames::shared().name(red);
+    EXPECT_EQ(entryNames(PaletteExport::entries(three, {std::nullopt})),
+              QStringList({redName, ColorNames::shared().name(sea), redName + " 2"}));
+    EXPECT_EQ(PaletteExport::entries({sea}, {}).first().color, sea);
+}
+
+// --- Layouts spelled out byte for byte -------------------------------------
+
+TEST(PaletteExportLayout, Json)
+{
+    EXPECT_EQ(text(ExportFormat::json, {red}, {"Red"}, "Fire"),
+              "{\n  \"name\": \"Fire\",\n  \"colors\": [\n"
+              "        {\n        \"name\": \"Red\",\n        \"hex\": \"#ff0000\",\n"
+              "        \"rgb\": [255, 0, 0],\n        \"hsl\": [0, 100, 50],\n"
+              "        \"cmyk\": [0, 100, 100, 0],\n        \"alpha\": 1.00\n      }\n  ]\n}");
+    EXPECT_EQ(text(ExportFormat::json, {}, {}, "Empty"),
+              "{\n  \"name\": \"Empty\",\n  \"colors\": [\n    \n  ]\n}");
+}
+
+TEST(PaletteExportLayout, XmlMarkdownHtml)
+{
+    EXPECT_EQ(text(ExportFormat::xml, {red, sea}, {"Red", "Sea"}, "Fire"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<palette name=\"Fire\">\n"
+              "  <color name=\"Red\" hex=\"#ff0000\" r=\"255\" g=\"0\" b=\"0\" alpha=\"1.00\"/>\n"
+              "  <color name=\"Sea\" hex=\"#3a6ea5\" r=\"58\" g=\"110\" b=\"165\" alpha=\"1.00\"/>\n"
+              "</palette>");
+    EXPECT_EQ(text(ExportFormat::markdown, {red}, {"A|B <c>"}, "Fire & Ice"),
+              "# Fire & Ice\n\n| Name | Hex | RGB | CMYK |\n| --- | --- | --- | --- |\n"
+              "| A\\|B <c> | `#ff0000` | 255 0 0 | 0 100 100 0 |");
+    EXPECT_EQ(text(ExportFormat::html, {sea}, {"Sea"}, "Coast"),
+              "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Coast</title>\n<style>\n"
+              "  body { font: 14px -apple-system, system-ui, sans-serif; margin: 2rem; }\n"
+              "  .palette { display: flex; flex-wrap: wrap; gap: .5rem; }\n"
+              "  figure { margin: 0; width: 9rem; height: 9rem; border-radius: .5rem;\n"
+              "           display: flex; align-items: flex-end; padding: .75rem; }\n"
+              "  figcaption { font-size: .8rem; line-height: 1.4; }\n"
+              "  code { font-size: .75rem; opacity: .85; }\n"
+              "</style></head>\n<body><h1>Coast</h1><div class=\"palette\">\n"
+              "  <figure style=\"background:#3a6ea5;color:#ffffff\">\n"
+              "    <figcaption>Sea<br><code>#3a6ea5</code></figcaption>\n  </figure>\n"
+              "</div></body></html>");
+}
+
+TEST(PaletteExportLayout, Svg)
+{
+    EXPECT_EQ(
+        text(ExportFormat::svg, {red, TvColor(0, 0, 1, 0.5)}, {"Red", "Blue"}, "ignored"),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"80\" viewBox=\"0 0 160 80\">\n"
+        "  <rect x=\"0\" y=\"0\" width=\"80\" height=\"80\" fill=\"#ff0000\" fill-opacity=\"1.00\">"
+        "<title>Red #ff0000</title></rect>\n"
+        "  <rect x=\"80\" y=\"0\" width=\"80\" height=\"80\" fill=\"#0000ff\" fill-opacity=\"0.50\">"
+        "<title>Blue #0000ff80</title></rect>\n</svg>");
+    EXPECT_EQ(text(ExportFormat::svg, {}, {}, "x"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" "
+                                                    "height=\"80\" viewBox=\"0 0 80 80\">\n\n</svg>");
+}
+
+TEST(PaletteExportLayout, Stylesheets)
+{
+    const QList<TvColor> colors{red, sea};
+    const Names names{"Red", "Red"}; // numbered by the entries: Red, Red 2
+    EXPECT_EQ(text(ExportFormat::css, colors, names, "Fire"),
+              "/* Fire */\n:root {\n  --red: #ff0000;\n  --red-2: #3a6ea5;\n}\n");
+    EXPECT_EQ(text(ExportFormat::scss, colors, names, "Fire"), "// Fire\n$red: #ff0000;\n$red-2: #3a6ea5;\n");
+    EXPECT_EQ(text(ExportFormat::sass, colors, names, "Fire"), "// Fire\n$red: #ff0000\n$red-2: #3a6ea5\n");
+    EXPECT_EQ(text(ExportFormat::less, colors, names, "Fire"), "// Fire\n@red: #ff0000;\n@red-2: #3a6ea5;\n");
+    EXPECT_EQ(text(ExportFormat::css, {}, {}, "E"), "/* E */\n:root {\n\n}\n");
+    EXPECT_EQ(text(ExportFormat::less, {}, {}, "E"), "// E\n\n");
+    // Identifiers are not made unique.
+    EXPECT_EQ(text(ExportFormat::css, colors, {"Sky Blue", "sky-blue"}, "x").count("--sky-blue:"), 2);
+}
+
+TEST(PaletteExportLayout, AseOfOneSwatch)
+{
+    const auto bytes = PaletteExport::data(ExportFormat::ase, {TvColor(1, 0.5, 0, 1)}, {"Red"}, "x", {});
+    ASSERT_TRUE(bytes);
+    const QByteArray expected = QByteArray::fromHex("41534546"
+                                                    "00010000"
+                                                    "00000001" // header
+                                                    "0001"
+                                                    "0000001c"
+                                                    "0004" // block, length, n+1
+                                                    "0052"
+                                                    "0065"
+                                                    "0064"
+                                                    "0000"     // "Red" and NUL
+                                                    "52474220" // "RGB "
+                                                    "3f800000"
+                                                    "3f008081"
+                                                    "00000000" // 1, 128/255, 0
+                                                    "0002");
+    EXPECT_EQ(bytes->size(), 46);
+    EXPECT_EQ(bytes->toHex(), expected.toHex());
+    EXPECT_EQ(PaletteExport::data(ExportFormat::ase, {}, {}, "x", {}),
+              QByteArray::fromHex("415345460001000000000000"));
+}
+
+TEST(PaletteExportLayout, Gpl)
+{
+    EXPECT_EQ(
+        text(ExportFormat::gpl, {TvColor(10 / 255.0, 200 / 255.0, 3 / 255.0), red}, {"Moss", "Red"}, "Mine"),
+        "GIMP Palette\nName: Mine\nColumns: 0\n#\n 10 200   3\tMoss\n255   0   0\tRed\n");
+    EXPECT_EQ(text(ExportFormat::gpl, {}, {}, "Mine"), "GIMP Palette\nName: Mine\nColumns: 0\n#\n\n");
+}
+
+TEST(PaletteExportLayout, ColourListsAreNotWrittenHere)
+{
+    EXPECT_FALSE(PaletteExport::data(ExportFormat::clr, {red}, {"Red"}, "x", {}));
+}
+
+// --- Options and alpha -----------------------------------------------------------
+
+TEST(PaletteExportOptions, AlphaAndHexOptions)
+{
+    const QList<TvColor> colors{TvColor(1, 0, 0, 0.5),
+                                TvColor(0x3a / 255.0, 0x6e / 255.0, 0xa5 / 255.0, 0.9995)};
+    const Names names{"Half", "Almost"};
+    FormatOptions plain;
+    plain.cssPrefixHash = false;
+    FormatOptions upper;
+    upper.cssUppercase = true;
+
+    struct Row {
+        ExportFormat format;
+        const FormatOptions& options;
+        QStringList contains;
+    };
+    const Row rows[] = {
+        {ExportFormat::json, plain, {"\"hex\": \"ff000080\"", "\"hex\": \"3a6ea5\"", "\"alpha\": 0.50"}},
+        {ExportFormat::xml, plain, {"hex=\"ff000080\"", "hex=\"3a6ea5\"", "alpha=\"1.00\""}},
+        {ExportFormat::markdown, plain, {"| `ff000080` |", "| `3a6ea5` |"}},
+        {ExportFormat::html, plain, {"background:#ff000080;", "<code>#3a6ea5</code>"}},
+        {ExportFormat::svg,
+         plain,
+         {"fill=\"#ff0000\" fill-opacity=\"0.50\"", "Half #ff000080", "Almost #3a6ea5<"}},
+        {ExportFormat::css, plain, {"--half: #ff000080;", "--almost: #3a6ea5;"}},
+        {ExportFormat::json, upper, {"\"hex\": \"#FF000080\"", "\"hex\": \"#3A6EA5\""}},
+        {ExportFormat::html, upper, {"background:#3A6EA5;color:#FFFFFF"}},
+        {ExportFormat::svg, upper, {"fill=\"#FF0000\"", "Half #FF000080"}},
+        {ExportFormat::scss, upper, {"$half: #FF000080;"}},
+    };
+    for (const Row& row : rows) {
+        const QString out = text(row.format, colors, names, "P", row.options);
+        for (const QString& part : row.contains)
+            EXPECT_TRUE(out.contains(part))
+                << caseName(row.format).toStdString() << ": " << part.toStdString() << "\n"
+                << out.toStdString();
+    }
+}
+
+TEST(PaletteExportOptions, MarkupNamesAreEscaped)
+{
+    const Names names{"<b>\"Fish\" & Chips</b>"};
+    const QString entity = "&lt;b&gt;&quot;Fish&quot; &amp; Chips&lt;/b&gt;";
+    EXPECT_TRUE(text(ExportFormat::xml, {red}, names, "x").contains("name=\"" + entity + "\""));
+    EXPECT_TRUE(text(ExportFormat::html, {red}, names, "x").contains("<figcaption>" + entity + "<br>"));
+    EXPECT_TRUE(text(ExportFormat::svg, {red}, names, "x").contains("<title>" + entity + " #ff0000"));
+    EXPECT_TRUE(text(ExportFormat::markdown, {red}, names, "x").contains("| <b>\"Fish\" & Chips</b> |"));
+}
+
+// --- Mended: every document stays readable with any name -----------------------
+
+// JSON is escaped as JSON, not as markup: a parser reads back the very names.
+TEST(PaletteExportMended, JsonReadsBackWithTheSameNames)
+{
+    QList<TvColor> colors(awkwardNames.size(), sea);
+    Names names(awkwardNames.begin(), awkwardNames.end());
+    const QString palette = "Palette \"one\" \\ <&>\n";
+    QJsonParseError error;
+    const auto doc =
+        QJsonDocument::fromJson(*PaletteExport::data(ExportFormat::json, colors, names, palette, {}), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(doc.object().value("name").toString(), palette);
+    const QJsonArray items = doc.object().value("colors").toArray();
+    ASSERT_EQ(items.size(), awkwardNames.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].toObject().value("name").toString(), awkwardNames[i]);
+}
+
+// Control characters cannot make XML or SVG unreadable; attribute values keep
+// tabs and line breaks.
+TEST(PaletteExportMended, XmlAndSvgStayWellFormed)
+{
+    QList<TvColor> colors(awkwardNames.size(), sea);
+    Names names(awkwardNames.begin(), awkwardNames.end());
+    for (ExportFormat format : {ExportFormat::xml, ExportFormat::svg}) {
+        QXmlStreamReader reader(*PaletteExport::data(format, colors, names, QString("Name\x02"), {}));
+        QStringList read;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (format == ExportFormat::xml && reader.isStartElement() && reader.name() == u"color")
+                read.append(reader.attributes().value("name").toString());
+            if (format == ExportFormat::svg && reader.isStartElement() && reader.name() == u"title")
+                read.append(reader.readElementText());
+        }
+        ASSERT_FALSE(reader.hasError())
+            << caseName(format).toStdString() << ": " << reader.errorString().toStdString();
+        ASSERT_EQ(read.size(), awkwardNames.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            QString expected = QString(awkwardNames[i])
+                                   .replace(u'\x07', QChar::ReplacementCharacter)
+                                   .replace(u'\x01', QChar::ReplacementCharacter);
+            if (format == ExportFormat::svg) // text content: a parser turns CR LF into LF
+                expected = expected.replace("\r\n", "\n") + " #3a6ea5";
+            EXPECT_EQ(read[i], expected) << caseName(format).toStdString();
+        }
+    }
+}
+
+// A palette name cannot end a stylesheet comment early.
+TEST(PaletteExportMended, StylesheetCommentsHoldAnyName)
+{
+    const QString name = "A */ b\nc\r\nd\u2028e";
+    const QString css = text(ExportFormat::css, {red}, {"Red"}, name);
+    EXPECT_TRUE(css.startsWith("/* A * / b\nc\r\nd\u2028e */\n:root {\n  --red: #ff0000;\n"))
+        << css.toStdString();
+    EXPECT_EQ(css.count("*/"), 1);
+    for (ExportFormat format : {ExportFormat::scss, ExportFormat::sass, ExportFormat::less}) {
+        const QString out = text(format, {red}, {"Red"}, name);
+        EXPECT_TRUE(out.startsWith("// A */ b c  d e\n")) << out.toStdString();
+        EXPECT_EQ(out.count('\n'), 2) << caseName(format).toStdString();
+    }
+}
+
+// A line break in a palette or swatch name cannot add a swatch to a GPL file.
+TEST(PaletteExportMended, GplLineBreaksCannotAddSwatches)
+{
+    const QString name = "Mine\n0 0 255 Sneaky";
+    const Names names{"Red\n0 255 0 Sneaky", "Plain\r\n1 2 3\x0B"
+                                             "4 5 6"};
+    const auto bytes = PaletteExport::data(ExportFormat::gpl, {red, sea}, names, name, {});
+    const auto swatches = PaletteFile::gpl(*bytes);
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(swatches->size(), 2);
+    EXPECT_EQ((*swatches)[0].name, QString("Red 0 255 0 Sneaky"));
+    EXPECT_EQ((*swatches)[1].name, QString("Plain  1 2 3 4 5 6"));
+}
+
+// --- Round trips through the readers ---------------------------------------------
+
+TEST(PaletteExportRoundTrip, AseAndGplGiveTheNamesAndEightBitColours)
+{
+    const QList<TvColor> colors{TvColor(0.123, 0.456, 0.789, 0.4), TvColor(1.3, -0.2, 0.5, 1), sea};
+    const Names names{"Un", QString::fromUtf16(u"Deux \U0001F3A8"), "Trois"};
+    for (ExportFormat format : {ExportFormat::ase, ExportFormat::gpl}) {
+        const auto bytes = PaletteExport::data(format, colors, names, "Round", {});
+        const auto swatches =
+            format == ExportFormat::ase ? PaletteFile::ase(*bytes) : PaletteFile::gpl(*bytes);
+        ASSERT_TRUE(swatches) << caseName(format).toStdString();
+        ASSERT_EQ(swatches->size(), colors.size());
+        for (qsizetype i = 0; i < colors.size(); ++i) {
+            const TvColor::RGB255 rgb = colors[i].rgb255();
+            const TvColor& back = (*swatches)[i].color;
+            EXPECT_EQ((*swatches)[i].name, names[i]);
+            EXPECT_NEAR(back.r, rgb.r / 255.0, 1e-7);
+            EXPECT_NEAR(back.g, rgb.g / 255.0, 1e-7);
+            EXPECT_NEAR(back.b, rgb.b / 255.0, 1e-7);
+            EXPECT_EQ(back.a, 1.0);
+            EXPECT_EQ(back.rgb255(), rgb);
+        }
+    }
+}
+
+// Colour lists are written through ColorList with the entries' names, as the
+// export runner does, and read back exactly.
+TEST(PaletteExportRoundTrip, ClrKeepsEveryColourExactly)
+{
+    const QList<TvColor> colors{TvColor(0.123, 0.456, 0.789, 0.4), TvColor(1.3, -0.2, 0.5, 1), sea, sea};
+    const QList<Entry> entries = PaletteExport::entries(colors, {"Un", "Deux", "Sea", "Sea"});
+    ColorList list("Round");
+    for (const Entry& e : entries)
+        list.setColor(e.color, e.name);
+    const auto swatches = PaletteFile::clr(list.data());
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(swatches->size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ((*swatches)[i].name, entries[i].name);
+        EXPECT_EQ((*swatches)[i].color, entries[i].color);
+    }
+}
+
+TEST(PaletteExportAse, OverlongNamesAreCutToTheField)
+{
+    const QString longName = QString(65533, u'a') + QString::fromUtf16(u"\U0001F3A8") + "tail";
+    const auto swatches =
+        PaletteFile::ase(*PaletteExport::data(ExportFormat::ase, {red}, {longName}, "x", {}));
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(swatches->first().name, QString(65533, u'a')); // the pair is not split
+}
+
+// --- PNG ----------------------------------------------------------------------------
+
+TEST(PaletteExportPng, SquaresSideBySide)
+{
+    EXPECT_FALSE(PaletteExport::data(ExportFormat::png, {}, {}, "x", {}));
+    const auto bytes = PaletteExport::data(ExportFormat::png, {red, sea, TvColor(0, 0, 0, 1)}, {}, "x", {});
+    ASSERT_TRUE(bytes);
+    const QImage image = QImage::fromData(*bytes, "PNG");
+    ASSERT_EQ(image.size(), QSize(480, 160));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(159, 159), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(160, 0), QColor(0x3a, 0x6e, 0xa5));
+    EXPECT_EQ(image.pixelColor(479, 80), QColor(0, 0, 0));
+}
+
+TEST(PaletteExportPng, TranslucentSwatchesShowTheCheckerboard)
+{
+    const auto bytes = PaletteExport::data(ExportFormat::png, {TvColor(1, 0, 0, 0.5)}, {}, "x", {});
+    const QImage image = QImage::fromData(*bytes, "PNG").convertToFormat(QImage::Format_ARGB32);
+    // Cells of 16 counted from the lower left: (0, 0) light, (1, 0) dark.
+    const QColor light = image.pixelColor(8, 152);
+    const QColor dark = image.pixelColor(24, 152);
+    EXPECT_EQ(light.alpha(), 255);
+    EXPECT_NEAR(light.red(), 251, 1);
+    EXPECT_NEAR(light.green(), 124, 1);
+    EXPECT_NEAR(dark.green(), 99, 1);
+    EXPECT_EQ(image.pixelColor(24, 136), light); // (1, 1) light again
+}
