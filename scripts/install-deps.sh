@@ -11,7 +11,7 @@ liblcms2-dev libplist-dev libicu-dev libpng-dev
 libxcb1-dev libxcb-keysyms1-dev
 libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
 clang libclang-rt-14-dev
-xvfb xauth dbus
+xvfb xauth dbus imagemagick
 fonts-dejavu-core locales-all
 "
 

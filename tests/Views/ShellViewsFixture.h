@@ -36,8 +36,7 @@ protected:
             questions.push_back(action);
             return answer;
         };
-        Palette::setSchemeProvider(
-            [] { return Preferences::shared().isDarkAppearance() ? ColorScheme::dark : ColorScheme::light; });
+        Preferences::shared(); // provides the theme's scheme
         CurrentWorkspace::shared().setId(std::nullopt);
     }
 

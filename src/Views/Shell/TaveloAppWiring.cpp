@@ -1,15 +1,12 @@
 // How the shared models reach one another once the application exists: the
-// theme and type size follow the settings, the workspace model finds the
-// registry and its windows, and the contrast board finds the open palettes,
-// the notices and its window.
+// workspace model finds the registry and its windows, and the contrast board
+// finds the open palettes, the notices and its window.
 #include "Views/Shell/TaveloApp.h"
 
 #include "ContrastBoard.h"
 #include "CurrentWorkspace.h"
 #include "Preferences.h"
-#include "Services/Palette.h"
 #include "Services/Toasts.h"
-#include "Services/Typeface.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/WindowNumber.h"
 #include "WorkspaceServices.h"
@@ -37,13 +34,6 @@ std::optional<qint64> numberOf(const QWidget* window)
     if (!window)
         return std::nullopt;
     return qint64(WindowNumber::of(window));
-}
-
-void wireTheme()
-{
-    Palette::setSchemeProvider(
-        [] { return Preferences::shared().isDarkAppearance() ? ColorScheme::dark : ColorScheme::light; });
-    Typeface::setTypeSizeProvider([] { return int(Preferences::shared().typeSize()); });
 }
 
 void wireWorkspaces()
@@ -107,7 +97,9 @@ void wireContrastBoard()
 
 void TaveloApp::wireNeighbours()
 {
-    wireTheme();
+    // The settings exist before any window: they provide the theme's scheme
+    // and the type size.
+    Preferences::shared();
     wireWorkspaces();
     wireContrastBoard();
 }
