@@ -85,3 +85,16 @@ TEST_F(Guard, AWindowGoneBeforeTheQuestionAsksNothing)
     QTest::qWait(30);
     EXPECT_TRUE(questions.empty());
 }
+
+TEST_F(Guard, OnTheWayOutWindowsCloseWithoutAskingAgain)
+{
+    auto [state, window] = workspaceWindow();
+    state->setCustomPalette({teal});
+    state->setPaletteIsDirty(true);
+    CloseGuard::standDown();
+    const bool closed = window->close();
+    CloseGuard::standDown(false);
+    EXPECT_TRUE(closed);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(questions.empty());
+}

@@ -10,6 +10,17 @@
 
 namespace {
 CloseGuard* s_guard = nullptr;
+bool s_stoodDown = false;
+} // namespace
+
+void CloseGuard::standDown(bool down)
+{
+    s_stoodDown = down;
+}
+
+bool CloseGuard::stoodDown()
+{
+    return s_stoodDown;
 }
 
 bool CloseGuard::installed()
@@ -40,7 +51,7 @@ bool CloseGuard::eventFilter(QObject* watched, QEvent* event)
     auto* window = static_cast<QWidget*>(watched);
     if (!window->isWindow())
         return false;
-    if (m_passing.remove(window) || !holdsUnsavedWork(window))
+    if (m_passing.remove(window) || s_stoodDown || !holdsUnsavedWork(window))
         return false;
     // Not from inside the close itself: the question comes on the next pass
     // of the application's own loop.

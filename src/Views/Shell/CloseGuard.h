@@ -20,6 +20,11 @@ public:
     // Installs it, once; later calls do nothing.
     static void install();
 
+    // Once the quit has asked its questions (or cannot ask), windows closed on
+    // the way out close without asking again (false puts the guard back).
+    static void standDown(bool down = true);
+    [[nodiscard]] static bool stoodDown();
+
     // Whether closing `window` now would lose unsaved swatches.
     [[nodiscard]] static bool holdsUnsavedWork(const QWidget* window);
 

@@ -6,6 +6,7 @@
 #include "Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/Shell/AppDelegate.h"
+#include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/WindowConfigurator.h"
@@ -281,12 +282,14 @@ bool TaveloApp::quit()
 {
     if (!m_delegate->applicationShouldTerminate())
         return false;
+    CloseGuard::standDown();
     QCoreApplication::exit(0);
     return true;
 }
 
 void TaveloApp::terminate()
 {
+    CloseGuard::standDown();
     m_delegate->recordForQuit();
     QCoreApplication::exit(0);
 }
@@ -301,6 +304,8 @@ void TaveloApp::commitData(QSessionManager& manager)
             return;
         }
     }
+    // The session closes the windows next; they must not ask again.
+    CloseGuard::standDown();
     m_delegate->recordForQuit();
     m_delegate->applicationWillTerminate();
 }
