@@ -6,7 +6,9 @@
 # weight, so the static medium cut rides along; it names its family "IBM Plex
 # Sans" too and Qt files it under that family. The Plex and Zen files are the
 # Latin subsets, except Zen Old Mincho, whose "japanese" file is the whole face
-# (the seal character lives there).
+# (the seal character lives there). The woff2 files are unpacked to TrueType
+# (woff2_decompress, Debian package woff2): Qt registers a TrueType file in a
+# few milliseconds, where unpacking the mincho woff2 took ~200 ms at start-up.
 set -eu
 VERSION="${1:-5.3.0}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,6 +36,10 @@ cp mono/package/files/ibm-plex-mono-latin-400-normal.woff2 "$FONTS/IBMPlexMono-R
 cp mono/package/files/ibm-plex-mono-latin-500-normal.woff2 "$FONTS/IBMPlexMono-Medium.woff2"
 cp mono/package/files/ibm-plex-mono-latin-600-normal.woff2 "$FONTS/IBMPlexMono-SemiBold.woff2"
 cp mincho/package/files/zen-old-mincho-japanese-400-normal.woff2 "$FONTS/ZenOldMincho-Regular.woff2"
+for f in "$FONTS"/*.woff2; do
+    woff2_decompress "$f"
+    rm -f "$f"
+done
 
 cp sans-variable/package/LICENSE "$LICENCES/IBM-Plex-Sans.txt"
 cp mono/package/LICENSE "$LICENCES/IBM-Plex-Mono.txt"

@@ -10,7 +10,8 @@ namespace {
 // Interface sizes are logical pixels; Qt fonts take points at 96 logical dpi.
 constexpr double pointsPerLayoutPoint = 72.0 / 96.0;
 
-const QString fontExtension = QStringLiteral(".woff2");
+// TrueType, not woff2: unpacking the woff2 mincho face cost ~200 ms at every start.
+const QString fontExtension = QStringLiteral(".ttf");
 
 QString wantedName(Typeface::Design design)
 {
