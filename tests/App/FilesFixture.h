@@ -37,6 +37,7 @@ protected:
     std::vector<WorkspaceDialogs::FolderPanel> folderPanels;
     std::deque<std::optional<QString>> folderAnswers;
     std::vector<std::pair<ExportFormat, const AppState*>> exports;
+    std::optional<qint64> keyWindow;
 
     void SetUp() override
     {
@@ -84,6 +85,7 @@ protected:
             folderAnswers.pop_front();
             return answer;
         };
+        WorkspaceServices::shared().keyWindowNumber = [this] { return keyWindow; };
         WorkspaceServices::shared().runExport = [this](ExportFormat f, AppState& s) {
             exports.emplace_back(f, &s);
         };
