@@ -80,7 +80,7 @@ void AppState::reconcileBench()
 
 bool AppState::confirmDiscardingChanges(const QString& action)
 {
-    if (!m_paletteIsDirty)
+    if (!m_paletteIsDirty || m_customPalette.empty())
         return true;
     return services().confirmDiscardingChanges(*this, action);
 }
@@ -111,13 +111,11 @@ void AppState::setCurrentPaletteName(std::optional<QString> value)
 {
     const auto old = m_currentPaletteName;
     const bool changed = assign(m_currentPaletteName, std::move(value), &AppState::currentPaletteNameChanged);
-    if (changed) {
-        // The workspace counts its own old untitled name as taken, so it never
-        // gets it back, registered or not.
-        if (!m_currentPaletteName && old)
-            m_untitledName = freeUntitledName(m_untitledName);
-        persist();
-    }
+    // The workspace counts its own old untitled name as taken, so it never
+    // gets it back, registered or not.
+    if (changed && !m_currentPaletteName && old)
+        m_untitledName = freeUntitledName(m_untitledName);
+    persist(); // also for an equal name
 }
 
 void AppState::setCurrentPaletteURL(std::optional<QUrl> value)
@@ -157,8 +155,12 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
 
 void AppState::setImageSource(std::optional<ImageSource> value)
 {
+    const QImage earlier = m_imageSource ? m_imageSource->image : QImage();
+    const bool had = m_imageSource.has_value();
     m_imageSource = std::move(value);
     emit imageSourceChanged();
+    if (had && !m_imageSource)
+        imageSourceWentAway(earlier);
 }
 
 bool AppState::canExtractMore() const

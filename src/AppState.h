@@ -1,23 +1,30 @@
 #pragma once
 
 #include "Model/BlendSpace.h"
+#include "Model/ColorFormat.h"
 #include "Model/EditorSpace.h"
+#include "Model/ExportFormat.h"
+#include "Model/FormatOptions.h"
 #include "Model/Harmony.h"
 #include "Model/HarmonyMode.h"
 #include "Model/TvColor.h"
 #include "Quote.h"
 #include "RowHeights.h"
 #include "Services/ImagePalette.h"
+#include "Services/PaletteStore.h"
 #include "Services/Vision.h"
 #include "WorkspaceSeams.h"
 
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -136,6 +143,11 @@ public:
         PictureEmphasis emphasis = PictureEmphasis::dominant;
         qint64 count = 0;
         QImage preview;
+
+        // The preview of a picture: itself when its longer side is at most
+        // 1600 pixels, else a smooth copy scaled to that; null when no copy
+        // can be made.
+        static QImage downsampled(const QImage& picture);
     };
 
     // The inputs a set of generated bands was made from; colours compare exactly.
@@ -333,6 +345,103 @@ public:
     void setImageSource(std::optional<ImageSource> value);
     [[nodiscard]] bool canExtractMore() const;
     void setExtractionCount(qint64 value);
+
+    // --- Palette files in a workspace (AppStateFiles.cpp) ---------------------
+    // Lower-case extensions opened as palettes: the palette readers' and the
+    // stylesheets' (eight).
+    static const QSet<QString>& paletteExtensions();
+    // Loads a library palette as the hand-built palette, or into a new window
+    // when this one shows a harmony and has a window. Reports by notice.
+    void loadPalette(const PaletteStore::Entry& entry);
+    // A dropped or opened file: ignored when it is one of our own dragged
+    // palettes; a palette by its extension; anything else as a picture.
+    void open(const QUrl& url);
+    // The save question itself (Save, Discard, Cancel), asked whenever there is
+    // something to lose; true to go on. The default of the services' question.
+    [[nodiscard]] bool askToSaveChanges(const QString& action);
+
+    // --- Palette file saving (AppStateSave.cpp) --------------------------------
+    // Save: back to the bound file, into the bound colour list, or through the
+    // name prompt; asks first (after nested loops) when another window saved
+    // the same source since this one loaded it. Nothing for an empty palette.
+    void savePalette();
+    // Writes the palette to a chosen file (ase, gpl or clr) and binds to it.
+    void saveAs(const QString& path, ExportFormat format);
+    // Installs the palette as the colour list `name` and binds to it; true
+    // when it was written.
+    bool savePaletteAs(const QString& name);
+    // Labels of the swatches whose alpha a save in `format` drops: "Name (50%)".
+    [[nodiscard]] QStringList alphaLost(ExportFormat format) const;
+    // The writable format of a file by its extension: ase, gpl or clr.
+    [[nodiscard]] static std::optional<ExportFormat> fileFormat(const QUrl& url);
+    // "ASE", "GPL", ... for a file; "colour list"; "unsaved".
+    [[nodiscard]] QString sourceKind() const;
+    // The file's clean absolute path, "list:" and the name, or none.
+    [[nodiscard]] std::optional<QString> sourceKey() const;
+    // Another workspace saved this source after this one loaded or saved it.
+    [[nodiscard]] bool sourceMovedSinceLoad() const;
+
+    // --- Loading and library operations (AppStateLibrary.cpp) ------------------
+    // Tells this window apart from others showing a palette of the same display
+    // name: "window 2", "ASE", "colour list 1", ...; none without such others.
+    [[nodiscard]] std::optional<QString> twinTag() const;
+    // Saves the palette as the list `to`, then moves the editable list `from`
+    // to the Trash and unbinds the other windows showing it.
+    void renamePalette(const QString& from, const QString& to);
+    // After nested loops: asks for a copy name and copies a library palette.
+    void duplicatePalette(const PaletteStore::Entry& entry);
+
+    // --- Trashing library palettes (AppStateLibrary.cpp) -----------------------
+    // Moves a palette file or an editable colour list to the Trash, unbinds the
+    // windows showing it and offers "Put Back"; other entries are ignored.
+    void trashPalette(const PaletteStore::Entry& entry);
+
+    // --- Palette locations (AppStateLocations.cpp) -----------------------------
+    // Application-wide; the workspace they are called on does not matter.
+    void addPaletteLocation();
+    void rechoosePaletteLocation(const PaletteLocation& location);
+    void updatePaletteLocation(const PaletteLocation& location);
+    void removePaletteLocation(const PaletteLocation& location);
+
+    // --- Copying and names (AppStateCopy.cpp) ----------------------------------
+    // Puts the colour on the clipboard as code in the copy format and as a
+    // colour, raises copyTick and says "Copied " and the code.
+    void copy(const TvColor& color);
+    // The palette's own export name of the colour while the hand-built palette
+    // is shown and holds it (same 8-bit colour), else the colour-name list's.
+    [[nodiscard]] QString exportName(const TvColor& color) const;
+    // The display name, with " · " and the twin tag when there is one.
+    [[nodiscard]] QString listName() const;
+    // The copy format and its options: the application's settings.
+    [[nodiscard]] ColorFormat format() const;
+    void setFormat(ColorFormat value);
+    [[nodiscard]] FormatOptions formatOptions() const;
+    void setFormatOptions(const FormatOptions& value);
+
+    // --- Quick pick (AppStatePick.cpp) -----------------------------------------
+    // A screen pick that copies the colour and, by the click's modifier, makes
+    // it a seed (Ctrl: first, Alt: last) or adds it to a palette window (Shift).
+    // Holds the workspace until the sampler answers.
+    void quickPick();
+
+    // --- Picture source (AppStatePicture.cpp) ----------------------------------
+    // Decodes a picture file and takes its colours, asking first when the
+    // palette has swatches.
+    void loadImage(const QUrl& url);
+    // The open panel for a picture, then loadImage.
+    void chooseImage();
+    // Takes the picture's colours again with its emphasis and count, keeping
+    // own colours (the default of the services' re-extraction). No undo step.
+    void reextractNow();
+    // The emphasis of the picture source; dominant without one. Setting it
+    // extracts again, also when unchanged.
+    [[nodiscard]] PictureEmphasis extractionEmphasis() const;
+    void setExtractionEmphasis(PictureEmphasis value);
+    [[nodiscard]] bool canExtractFewer() const;
+    // Pins: own colours sampled at a point (0...1, y from the top); 32 at most.
+    void addPin(QPointF point);
+    void movePin(qint64 index, QPointF point);
+    void removePin(qint64 index);
 
     // --- Geometry -----------------------------------------------------------
     void setQuoteHeight(double value);
@@ -622,6 +731,29 @@ private:
     void appendSwatches(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
     std::optional<qint64> indexOfSameSwatch(const TvColor& color) const;
     void reextract();
+
+    // Palette file saving and loading.
+    void saveWithoutAsking();
+    void askAboutMovedSource();
+    void saveBack(const QUrl& url);
+    // Writes the palette whole; the reason for the user on failure.
+    std::optional<QString> write(ExportFormat format, const QString& path, const QString& name) const;
+    void recordSaved();
+    void takeSaved(const AppState& from);
+    void apply(const std::vector<TvColor>& colors, const QString& name, const std::optional<QUrl>& url,
+               const std::vector<std::optional<QString>>& swatchNames);
+    static void upsertAvailablePalette(const PaletteStore::Entry& entry);
+    static QString uniquePaletteName(const QString& base);
+    static std::optional<QString> askForCopyName(const PaletteStore::Entry& entry, const QString& suggested,
+                                                 const std::optional<QString>& note);
+    void duplicatePalette(const PaletteStore::Entry& entry, const QString& name);
+
+    // Picture source.
+    enum class ExistingPalette { replace, add, cancel };
+    ExistingPalette askAboutExisting(const QString& fileName) const;
+    void absorb(const QImage& image, const QString& fileName, const std::vector<TvColor>& keeping);
+    void applyExtraction(bool arriving);
+    void imageSourceWentAway(const QImage& earlier);
 
     // After-change steps.
     void firstDidChange(const std::optional<TvColor>& old);

@@ -2,11 +2,16 @@
 
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/Scheduler.h"
+#include "Platform/ScreenSampler.h"
 #include "Platform/UserDefaults.h"
 #include "Preferences.h"
 #include "Services/Toasts.h"
+#include "WorkspaceSavePanels.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <climits>
 
@@ -27,6 +32,16 @@ std::optional<int> toastWindow(std::optional<qint64> window)
     if (!window || *window < INT_MIN || *window > INT_MAX)
         return std::nullopt;
     return int(*window);
+}
+
+// Palettes dragged out are written to $XDG_RUNTIME_DIR/Tavelo/dragged-palettes.
+bool isInDraggedPalettes(const QString& path)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty() || path.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(runtime + QStringLiteral("/Tavelo/dragged-palettes"));
+    return QDir::cleanPath(QFileInfo(path).absolutePath()) == folder;
 }
 
 WorkspaceServices defaultServices()
@@ -71,9 +86,14 @@ WorkspaceServices defaultServices()
     s.openWorkspaces = [] { return std::vector<AppState*>(); };
     s.launchPrimaryWindowOpen = [] { return std::optional<bool>(); };
     s.adoptFirstExtra = [] { return std::optional<AppState::Stored>(); };
-    s.confirmDiscardingChanges = [](AppState&, const QString&) { return true; };
-    s.pickColour = [](std::function<void(std::optional<TvColor>)> done) { done(std::nullopt); };
-    s.reextract = [](AppState&) {};
+    s.confirmDiscardingChanges = [](AppState& state, const QString& action) {
+        return state.askToSaveChanges(action);
+    };
+    s.pickColour = [](std::function<void(std::optional<TvColor>)> done) {
+        ScreenSampler::shared().pick(
+            [done = std::move(done)](std::optional<TvColor> color, Qt::KeyboardModifiers) { done(color); });
+    };
+    s.reextract = [](AppState& state) { state.reextractNow(); };
     s.textFieldUndo = [](bool) { return false; };
     // The bodies guard their own workspace, so no context is needed here.
     s.afterNestedLoops = [](std::function<void()> body) { ::afterNestedLoops(nullptr, std::move(body)); };
@@ -88,6 +108,16 @@ WorkspaceServices defaultServices()
         return call;
     };
     s.defaults = []() -> UserDefaults& { return UserDefaults::shared(); };
+    s.stateFor = [](const QUuid&) -> AppState* { return nullptr; };
+    s.currentWorkspace = [] { return std::optional<QUuid>(); };
+    s.frontmost = []() -> AppState* {
+        const auto open = WorkspaceServices::shared().openWorkspaces();
+        return open.empty() ? nullptr : open.front();
+    };
+    s.isOurOwnDrag = [](const QString& path) { return isInDraggedPalettes(path); };
+    s.runSaveAsPanel = [](AppState& state) { WorkspaceSavePanels::saveAs(state); };
+    s.runSavePrompt = [](AppState& state) { WorkspaceSavePanels::installAsColourList(state); };
+    s.runExport = [](ExportFormat, AppState&) {};
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStateStored.h"
+#include "Model/ExportFormat.h"
 #include "WorkspaceSeams.h"
 
 #include <QString>
@@ -19,10 +20,11 @@ class UserDefaults;
 // shaper, the Bench, the settings, the workspace registry, the screen
 // sampler, the run loop and the clock of delayed work. Every member is a
 // replaceable function: it defaults to the real neighbour where one exists
-// (notices, settings, the shared scheduler, the nested-loop deferral) and to a
+// (notices, settings, the shared scheduler, the nested-loop deferral, the save
+// question, the screen sampler, picture extraction, the save panels) and to a
 // harmless stand-in where it does not yet (windows and the window shaper, the
-// Bench, the workspace registry, the save question, the sampler, picture
-// extraction, text-field undo), which the shell replaces. Tests replace
+// Bench, the workspace registry, the export panel, text-field undo), which the
+// shell replaces. Tests replace
 // members and restore them with resetToDefaults().
 struct WorkspaceServices {
     using NoticeAction = WorkspaceSeam::NoticeAction;
@@ -85,4 +87,20 @@ struct WorkspaceServices {
     std::function<void(std::function<void()>)> afterNestedLoops;
     std::function<std::shared_ptr<ScheduledWork>(double seconds, std::function<void()>)> schedule;
     std::function<UserDefaults&()> defaults;
+
+    // --- Palette files, the library and picks across windows
+    // The registry's workspace for an identifier, made and registered when new;
+    // none without a registry.
+    std::function<AppState*(const QUuid&)> stateFor;
+    // The workspace whose window was last key, if any.
+    std::function<std::optional<QUuid>()> currentWorkspace;
+    // The workspace to act on when none is named: the first open one.
+    std::function<AppState*()> frontmost;
+    // A file the application wrote itself to drag a palette out.
+    std::function<bool(const QString& path)> isOurOwnDrag;
+    // The Save As panel and the name prompt that installs a colour list.
+    std::function<void(AppState&)> runSaveAsPanel;
+    std::function<void(AppState&)> runSavePrompt;
+    // The export of the workspace's palette in one format, through its own panel.
+    std::function<void(ExportFormat, AppState&)> runExport;
 };

@@ -6,18 +6,12 @@
 #include "Services/ColorList.h"
 #include "Services/ColorListRegistry.h"
 #include "Services/SecurityScope.h"
+#include "Services/TrashFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,43 +30,6 @@ PaletteStore::BookmarkSink& sinkSlot()
 QString tr(const char* text)
 {
     return QCoreApplication::translate("PaletteStore", text);
-}
-
-// Moves a file without ever replacing one at the destination. Returns 0 or an errno.
-int moveWithoutReplacing(const QString& from, const QString& to)
-{
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    const int error = errno;
-    if (error == EINVAL || error == ENOSYS) {
-        // A file system without the flag: a hard link fails when the name is taken.
-        if (::link(src.constData(), dst.constData()) != 0)
-            return errno;
-        ::unlink(src.constData());
-        return 0;
-    }
-    if (error != EXDEV)
-        return error;
-    // Another volume: copy (QFile::copy refuses an existing destination), then remove.
-    if (QFileInfo::exists(to))
-        return EEXIST;
-    if (!QFile::copy(from, to))
-        return EIO;
-    QFile::remove(from);
-    return 0;
-}
-
-// The ".trashinfo" of an item in a freedesktop Trash ("…/Trash/files/NAME").
-QString trashInfoFor(const QString& trashedPath)
-{
-    const QFileInfo item(trashedPath);
-    const QDir files = item.dir();
-    if (files.dirName() != u"files")
-        return {};
-    return QDir::cleanPath(files.absolutePath() + QStringLiteral("/../info/") + item.fileName() +
-                           QStringLiteral(".trashinfo"));
 }
 
 } // namespace
@@ -165,10 +122,8 @@ PaletteStore::TrashResult PaletteStore::trash(const QString& name)
 
 bool PaletteStore::putBack(const QString& name, const QString& trashedPath)
 {
-    if (trashedPath.isEmpty() || moveWithoutReplacing(trashedPath, fileFor(name)) != 0)
+    if (!TrashFiles::putBack(trashedPath, fileFor(name)))
         return false;
-    if (const QString info = trashInfoFor(trashedPath); !info.isEmpty())
-        QFile::remove(info);
     trashedThisSession().remove(name);
     if (auto list = ColorList::open(fileFor(name), name))
         ColorListRegistry::shared().attach(*list);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "WorkspaceDialogs.h"
+
+// The workspace's questions and panels as boxes on screen: QMessageBox for
+// alerts, a small dialog with a text field for prompts, QFileDialog for the
+// panels. Every user text is shown as plain text. Each function runs its box
+// modally and returns the answer as WorkspaceDialogs describes it.
+namespace WorkspaceDialogBoxes {
+
+// Puts these into WorkspaceDialogs::shared() (the shell does this once).
+void install();
+
+// The first button is the default; with more than one, the last one is what
+// Escape presses.
+int alert(const WorkspaceDialogs::Alert& alert);
+std::optional<QString> askText(const WorkspaceDialogs::TextPrompt& prompt);
+std::optional<QString> chooseFolder(const WorkspaceDialogs::FolderPanel& panel);
+std::optional<WorkspaceDialogs::SaveChoice> chooseSaveFile(const WorkspaceDialogs::SavePanel& panel);
+std::optional<QString> choosePicture(const WorkspaceDialogs::OpenPanel& panel);
+
+} // namespace WorkspaceDialogBoxes
