@@ -376,3 +376,14 @@ TEST_F(ContrastLinks, Sorting)
     state.sortContrastByLightness();
     EXPECT_EQ(lastNotice(), QStringLiteral("Already in order"));
 }
+
+TEST(WorkspaceLinksDefaults, TheRealBoardAndScreen)
+{
+    WorkspaceLinks::resetToDefaults();
+    auto& links = WorkspaceLinks::shared();
+    EXPECT_EQ(&links.contrastBoard(), &ContrastBoard::shared());
+    const auto frame = links.mainScreenVisibleFrame();
+    ASSERT_TRUE(frame) << "the offscreen platform has a screen";
+    EXPECT_GT(frame->height(), 0);
+    EXPECT_TRUE(links.benchColumns().empty());
+}
