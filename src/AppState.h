@@ -1,18 +1,27 @@
 #pragma once
 
+#include "ContrastBoard.h"
+#include "Model/Appearance.h"
 #include "Model/BlendSpace.h"
 #include "Model/ColorFormat.h"
 #include "Model/EditorSpace.h"
 #include "Model/ExportFormat.h"
 #include "Model/FormatOptions.h"
+#include "Model/HangSide.h"
 #include "Model/Harmony.h"
 #include "Model/HarmonyMode.h"
+#include "Model/HotKeyCombo.h"
+#include "Model/LabIlluminant.h"
+#include "Model/SwatchBackdrop.h"
+#include "Model/SwatchDragFlight.h"
 #include "Model/TvColor.h"
+#include "Model/TypeSize.h"
 #include "Quote.h"
 #include "RowHeights.h"
 #include "Services/ImagePalette.h"
 #include "Services/PaletteStore.h"
 #include "Services/Vision.h"
+#include "WorkspaceGeometry.h"
 #include "WorkspaceSeams.h"
 
 #include <QHash>
@@ -447,6 +456,129 @@ public:
     void setQuoteHeight(double value);
     void setIsCollapsed(bool value);
 
+    // --- Window geometry and folding (AppStateGeometry.cpp) -------------------
+    // What the sizing rules read, taken now; the screen comes from WorkspaceLinks.
+    [[nodiscard]] WorkspaceGeometry::Layout layout() const;
+    // The size the window takes when it sizes itself to its content.
+    [[nodiscard]] QSizeF openingSize() const;
+    // 0 without a picture or while the picture has its own window.
+    [[nodiscard]] double picturePaneHeight() const;
+    [[nodiscard]] WorkspaceGeometry::CompactShown compactShown() const;
+    [[nodiscard]] double valuesAreaWidth() const;
+    // This window's strip orientation, else the application-wide one. Setting
+    // it sets both, and turns a folded window.
+    [[nodiscard]] CompactOrientation compactOrientation() const;
+    void setCompactOrientation(CompactOrientation value);
+    // The fold states: open, folding, folded, turning, unfolding.
+    enum class FoldState { open, folding, folded, turning, unfolding };
+    [[nodiscard]] FoldState foldState() const;
+    // Folds or unfolds; ignored while a fold animation runs.
+    void toggleCollapsed();
+    // Ends a fold animation (the window shaper, when a frame change ends).
+    void finishUnfold();
+    // The default edge windows hang on: left only for the settings text "left".
+    [[nodiscard]] HangSide hangSide() const;
+
+    // --- Window sizing and layout (AppStateGeometry.cpp) ----------------------
+    // 0, 46 with the picture's own window open, else the pane plus 89.5.
+    [[nodiscard]] double pictureAllowance() const;
+    [[nodiscard]] double harmonyExpansionCost() const;
+    [[nodiscard]] double contentHeight() const;
+    [[nodiscard]] qint64 paletteColumns(qint64 rows) const;
+    [[nodiscard]] qint64 columnsOpenAt() const;
+    [[nodiscard]] qint64 tilesPerRow() const;
+    [[nodiscard]] qint64 tileRows() const;
+    [[nodiscard]] double tilesHeight() const;
+    [[nodiscard]] qint64 openingRows() const;
+    [[nodiscard]] double openingCeiling() const;
+    [[nodiscard]] bool paletteNeedsScrolling() const;
+    [[nodiscard]] bool viewToggleVisible() const;
+    // The window shaper eases the frame over `seconds`: foldProgress goes to 1
+    // and foldEaseBegan tells the fold's views how long to take.
+    void beginFoldEase(double seconds);
+
+    // --- Swatch drops and moves (AppStateDrops.cpp) ----------------------------
+    using Flight = SwatchDrag::Flight;
+    // Why the palette cannot take the flight's colour ("already here",
+    // "full"), with a notice once per refused colour; none when it can.
+    std::optional<QString> refusal(const Flight& flight);
+    // Takes the colour in at `index` (none or past the end: at the end); with
+    // `moving`, a swatch from another open window's palette moves here as one
+    // undo step. False when refused.
+    bool receive(const Flight& flight, std::optional<qint64> index, bool moving);
+    // Once per window: only a palette's swatch can move.
+    void explainMoveRefusal();
+    // Reorders the palette as one undo step; nothing for a bad or equal index.
+    void moveSwatch(qint64 from, qint64 to);
+    void receiveSeed(const Flight& flight, SeedRole role);
+
+    // --- Bench and Contrast links (AppStateLinks.cpp) --------------------------
+    // The swatch has a live (not dormant) link on the Bench.
+    [[nodiscard]] bool isPaletteSwatchBenched(qint64 index) const;
+    // A staged Bench column holds the band's colour (compared as opaque).
+    [[nodiscard]] bool isBandBenched(qint64 index) const;
+    void toggleBenchedSwatch(qint64 index);
+    void toggleBenchedBand(qint64 index);
+    void toggleContrast(const TvColor& color, ToastPlace where);
+    // Holds the colour on the board in the role (the roles swap when it held the other).
+    void sendToContrast(const TvColor& color, ContrastBoard::Role role, ToastPlace where);
+
+    // --- Sending to Contrast (AppStateLinks.cpp) ---------------------------------
+    // Sends one colour; on a full board the first entry without a role makes room.
+    void sendToContrast(const TvColor& color, ToastPlace where);
+    // Sends every swatch the window shows until the board is full.
+    void sendAllToContrast();
+    // Sorts the board by lightness, with "Undo" on the notice.
+    void sortContrastByLightness();
+
+    // --- Settings forwarding, window level and hot key (AppStateSettings.cpp) ----
+    // Each reads and writes the shared settings.
+    [[nodiscard]] Appearance appearance() const;
+    void setAppearance(Appearance value);
+    [[nodiscard]] TypeSize typeSize() const;
+    void setTypeSize(TypeSize value);
+    [[nodiscard]] SwatchBackdrop swatchBackdrop() const;
+    void setSwatchBackdrop(SwatchBackdrop value);
+    [[nodiscard]] TvColor backdropColour() const;
+    void setBackdropColour(const TvColor& value);
+    [[nodiscard]] bool showsWatermark() const;
+    void setShowsWatermark(bool value);
+    // Every set applies the window levels, also of an unchanged value.
+    [[nodiscard]] bool alwaysOnTop() const;
+    void setAlwaysOnTop(bool value);
+    // Turning it off forgets that this window folded itself.
+    [[nodiscard]] bool collapseWhenInactive() const;
+    void setCollapseWhenInactive(bool value);
+    [[nodiscard]] bool includeSystemPalettes() const;
+    void setIncludeSystemPalettes(bool value);
+    [[nodiscard]] bool rescanOnLaunch() const;
+    void setRescanOnLaunch(bool value);
+    [[nodiscard]] QString rgbProfile() const;
+    void setRgbProfile(const QString& value);
+    [[nodiscard]] QString cmykProfile() const;
+    void setCmykProfile(const QString& value);
+    [[nodiscard]] LabIlluminant labIlluminant() const;
+    void setLabIlluminant(LabIlluminant value);
+    // Every set applies the hot key.
+    [[nodiscard]] bool hotKeyEnabled() const;
+    void setHotKeyEnabled(bool value);
+    [[nodiscard]] HotKeyCombo hotKeyCombo() const;
+    void setHotKeyCombo(HotKeyCombo value);
+    [[nodiscard]] ColorFormat format() const;
+    void setFormat(ColorFormat value);
+    [[nodiscard]] FormatOptions formatOptions() const;
+    void setFormatOptions(const FormatOptions& value);
+    void setHangSide(HangSide value);
+    // Floats every visible workspace window that is folded, or all of them
+    // while alwaysOnTop is on; the others go back to the normal level.
+    static void applyWindowLevel();
+    // Registers the pick hot key (or releases it) and says what a press does.
+    static void applyHotKey();
+    // With collapseWhenInactive: fold on leaving the application, and unfold
+    // on returning only a window that folded itself.
+    void applicationBecameActive();
+    void applicationResignedActive();
+
     // --- Observed and plain fields. Fields written through an operation above
     // (first, last, mode, customPalette, ...) have their setters there.
 
@@ -708,6 +840,8 @@ signals:
     void foldFrameSizeChanged();
     void ownOrientationChanged();
     void isHungChanged();
+    // The fold's views ease to foldProgress over this many seconds.
+    void foldEaseBegan(double seconds);
 
 private:
     template <typename T> bool assign(T& field, T value, void (AppState::*signal)())
@@ -718,6 +852,9 @@ private:
             emit(this->*signal)();
         return changed;
     }
+
+    // Drops and moves: the leaving window gives the swatch up.
+    void release(const Flight& flight, AppState& movedTo, const QUuid& swatch);
 
     void restore();
     void applyStored(const Stored& record, bool includeContent);

@@ -56,7 +56,7 @@ WorkspaceServices defaultServices()
     s.windowFrame = [](const AppState&) { return std::optional<StoredFrame>(); };
     s.contentChanged = [](AppState&) {};
     s.transition = [](AppState&) {};
-    s.applyWindowLevel = [](AppState&) {};
+    s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
     s.reconcileBench = [] {};
     s.benchState = [] { return std::pair<std::any, std::any>(); };
     s.setBenchState = [](const std::any&, const std::any&) {};

@@ -47,6 +47,7 @@ struct WorkspaceServices {
     // The window shaper: content that sizes the window changed; animate to a new shape.
     std::function<void(AppState&)> contentChanged;
     std::function<void(AppState&)> transition;
+    // Defaults to AppState::applyWindowLevel(), which walks WorkspaceLinks' windows.
     std::function<void(AppState&)> applyWindowLevel;
 
     // --- Bench: re-link palette-sourced columns; its columns and wells as the

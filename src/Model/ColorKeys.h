@@ -13,4 +13,9 @@ namespace ColorKeys {
 // board and every search of open palettes.
 [[nodiscard]] QString hexKey(const TvColor& color);
 
+// The same eight digits with the alpha byte taken as "ff": the key of the
+// colour as an opaque Bench column shows it. Used on both sides wherever a
+// colour, translucent or not, is looked for among the Bench's staged columns.
+[[nodiscard]] QString opaqueKey(const TvColor& color);
+
 } // namespace ColorKeys
