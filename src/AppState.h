@@ -564,10 +564,7 @@ public:
     void setHotKeyEnabled(bool value);
     [[nodiscard]] HotKeyCombo hotKeyCombo() const;
     void setHotKeyCombo(HotKeyCombo value);
-    [[nodiscard]] ColorFormat format() const;
-    void setFormat(ColorFormat value);
-    [[nodiscard]] FormatOptions formatOptions() const;
-    void setFormatOptions(const FormatOptions& value);
+    // format() and formatOptions() are declared with copying.
     void setHangSide(HangSide value);
     // Floats every visible workspace window that is folded, or all of them
     // while alwaysOnTop is on; the others go back to the normal level.

@@ -162,26 +162,6 @@ void AppState::setHotKeyCombo(HotKeyCombo value)
     applyHotKey();
 }
 
-ColorFormat AppState::format() const
-{
-    return settings().format();
-}
-
-void AppState::setFormat(ColorFormat value)
-{
-    settings().setFormat(value);
-}
-
-FormatOptions AppState::formatOptions() const
-{
-    return settings().formatOptions();
-}
-
-void AppState::setFormatOptions(const FormatOptions& value)
-{
-    settings().setFormatOptions(value);
-}
-
 void AppState::setHangSide(HangSide value)
 {
     settings().setHangSide(value == HangSide::left ? QStringLiteral("left") : QStringLiteral("right"));
