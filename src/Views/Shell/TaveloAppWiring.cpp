@@ -7,6 +7,10 @@
 #include "CurrentWorkspace.h"
 #include "Preferences.h"
 #include "Services/Toasts.h"
+#include "Services/Updates.h"
+#include "Views/Shell/ShellSeams.h"
+#include "Views/WorkspaceDialogBoxes.h"
+#include "WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/WindowNumber.h"
 #include "WorkspaceServices.h"
@@ -16,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -51,7 +56,58 @@ void wireWorkspaces()
             return std::nullopt;
         return StoredFrame::fromRect(window->frameGeometry());
     };
-    s.applyWindowLevel = [](AppState&) { TaveloApp::applyWindowLevel(); };
+    // The workspace's own rule floats folded strips too; it walks the windows below.
+    s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
+    s.stateFor = [](const QUuid& id) { return &Workspaces::shared().stateFor(id); };
+    s.currentWorkspace = [] { return CurrentWorkspace::shared().id(); };
+    s.frontmost = []() -> AppState* {
+        const auto open = Workspaces::shared().registeredInOrder();
+        return open.empty() ? nullptr : open.front();
+    };
+    WorkspaceDialogBoxes::install();
+}
+
+void wireLinks()
+{
+    auto& l = WorkspaceLinks::shared();
+    l.applicationWindows = [] {
+        std::vector<WorkspaceLinks::AppWindow> out;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+                continue;
+            const bool floating = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            out.push_back({window, window->isVisible(),
+                           floating ? WorkspaceLinks::WindowLevel::floating : WorkspaceLinks::WindowLevel::normal});
+        }
+        return out;
+    };
+    l.stateOfWindow = [](const QObject* window) { return Workspaces::shared().stateOfWindow(window); };
+    l.setWindowLevel = [](QObject* object, WorkspaceLinks::WindowLevel level) {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (!window)
+            return;
+        const bool onTop = level == WorkspaceLinks::WindowLevel::floating;
+        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+            return;
+        // Through the platform window, so the window is not hidden and shown again.
+        window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop));
+        if (QWindow* handle = window->windowHandle())
+            handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    };
+    l.currentWorkspaceID = [] { return CurrentWorkspace::shared().id(); };
+    l.frontmost = []() -> AppState* {
+        const auto open = Workspaces::shared().registeredInOrder();
+        return open.empty() ? nullptr : open.front();
+    };
+    l.quickPick = [](AppState& state) { state.quickPick(); };
+    l.listName = [](const AppState& state) { return state.listName(); };
+
+    auto& shell = ShellSeams::shared();
+    shell.openFile = [](AppState& state, const QUrl& url) { state.open(url); };
+    shell.listName = [](const AppState& state) { return state.listName(); };
+    shell.applicationBecameActive = [](AppState& state) { state.applicationBecameActive(); };
+    shell.applicationResignedActive = [](AppState& state) { state.applicationResignedActive(); };
+    shell.applyHotKey = [](AppState&) { AppState::applyHotKey(); };
 }
 
 void wireContrastBoard()
@@ -101,5 +157,7 @@ void TaveloApp::wireNeighbours()
     // and the type size.
     Preferences::shared();
     wireWorkspaces();
+    wireLinks();
     wireContrastBoard();
+    Updates::shared().start();
 }
