@@ -1,12 +1,13 @@
 #pragma once
 
 #include "AppStateStored.h"
+#include "Model/BenchColumn.h"
+#include "Model/BenchWell.h"
 #include "WorkspaceSeams.h"
 
 #include <QString>
 #include <QUuid>
 
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,9 +20,9 @@ class UserDefaults;
 // shaper, the Bench, the settings, the workspace registry, the screen
 // sampler, the run loop and the clock of delayed work. Every member is a
 // replaceable function: it defaults to the real neighbour where one exists
-// (notices, settings, the shared scheduler, the nested-loop deferral) and to a
-// harmless stand-in where it does not yet (windows and the window shaper, the
-// Bench, the workspace registry, the save question, the sampler, picture
+// (notices, the Bench, settings, the shared scheduler, the nested-loop
+// deferral) and to a harmless stand-in where it does not yet (windows and the
+// window shaper, the workspace registry, the save question, the sampler, picture
 // extraction, text-field undo), which the shell replaces. Tests replace
 // members and restore them with resetToDefaults().
 struct WorkspaceServices {
@@ -48,10 +49,10 @@ struct WorkspaceServices {
     std::function<void(AppState&)> applyWindowLevel;
 
     // --- Bench: re-link palette-sourced columns; its columns and wells as the
-    // undo history copies them (opaque here).
+    // undo history copies them and puts them back.
     std::function<void()> reconcileBench;
-    std::function<std::pair<std::any, std::any>()> benchState;
-    std::function<void(const std::any& columns, const std::any& wells)> setBenchState;
+    std::function<std::pair<std::vector<BenchColumn>, std::vector<BenchWell>>()> benchState;
+    std::function<void(const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells)> setBenchState;
 
     // --- Settings
     std::function<QString()> opensWith;
