@@ -211,12 +211,12 @@ signals:
     void hasRestoredChanged();
 
 private:
-    // The packed colour keys of one workspace's palette, kept while its colours
-    // and the RGB working space stay the same.
+    // The packed colour keys of one workspace's palette, kept while its
+    // palette version and the RGB working space stay the same.
     struct PaletteKeys {
         QUuid workspace;
         const ColorSpace* space = nullptr;
-        std::vector<TvColor> colours;
+        qint64 version = -1;
         std::vector<quint32> keys;
     };
 

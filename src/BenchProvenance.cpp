@@ -70,7 +70,8 @@ QString describe(const Resolution& r)
 const std::vector<quint32>& Bench::paletteKeys(const AppState& state) const
 {
     // Every read of a tied column may search a palette of 256 colours; keys
-    // are worked out again only when the palette or the working space changed.
+    // are worked out again only when the palette (every assignment raises its
+    // version) or the working space changed.
     const ColorSpace* space = &ColorProfiles::shared().rgbSpace();
     const auto& colours = state.customPalette();
     auto it = std::find_if(m_paletteKeys.begin(), m_paletteKeys.end(),
@@ -79,12 +80,13 @@ const std::vector<quint32>& Bench::paletteKeys(const AppState& state) const
         // Keys of closed workspaces are let go once the list grows.
         if (m_paletteKeys.size() >= 64)
             m_paletteKeys.clear();
-        m_paletteKeys.push_back({state.id(), nullptr, {}, {}});
+        m_paletteKeys.push_back({state.id(), nullptr, -1, {}});
         it = m_paletteKeys.end() - 1;
     }
-    if (it->space != space || it->colours != colours) {
+    if (it->space != space || it->version != state.customPaletteVersion() ||
+        it->keys.size() != colours.size()) {
         it->space = space;
-        it->colours = colours;
+        it->version = state.customPaletteVersion();
         it->keys.resize(colours.size());
         std::transform(colours.begin(), colours.end(), it->keys.begin(), ColorKeys::packedKey);
     }

@@ -3,6 +3,7 @@
 #include "BenchFixture.h"
 
 #include "Model/ColorNames.h"
+#include "Services/ColorProfiles.h"
 
 #include <QSignalSpy>
 
@@ -148,6 +149,23 @@ TEST_F(Bench_Provenance, WhichSwatchIsFoundByNameAndColour)
             EXPECT_EQ(r.index, c.index);
         }
     }
+}
+
+TEST_F(Bench_Provenance, ColoursAreMatchedInTheWorkingSpaceChosenNow)
+{
+    struct SpaceGuard {
+        ~SpaceGuard() { ColorProfiles::shared().selectRGB(ColorProfiles::defaultRGBName); }
+    } guard;
+    const TvColor orange(0.9, 0.45, 0.1, 1);
+    AppState& sea = palette(QStringLiteral("Sea"), {red, orange});
+    const QUuid unknown = QUuid::createUuid();
+    const PaletteOrigin lost{QStringLiteral("Sea"), unknown, unknown, 0};
+    EXPECT_EQ(bench->resolve(lost, orange),
+              (Bench::PaletteSwatchResolution{Bench::PaletteSwatchResolution::Kind::attached, &sea, 1}));
+    ColorProfiles::shared().selectRGB(QStringLiteral("Display P3"));
+    EXPECT_EQ(bench->resolve(lost, orange).index, 1);
+    EXPECT_EQ(bench->resolve(lost, TvColor(0.9, 0.45, 0.11, 1)).kind,
+              Bench::PaletteSwatchResolution::Kind::dormant);
 }
 
 TEST_F(Bench_Provenance, OnlyTheFirstPaletteBuildingWindowOfTheNameIsSearched)
