@@ -57,12 +57,13 @@ void Bench::updateBenchColumn(const QUuid& id, const TvColor& color)
     const qsizetype i = columnIndex(id);
     if (i < 0)
         return;
-    BenchColumn changed = m_columns[std::size_t(i)];
     using Kind = BenchColumn::Source::Kind;
-    if (changed.source.kind == Kind::dormant) {
-        changed.source = BenchColumn::Source::staged();
-    } else if (changed.source.kind == Kind::paletteSwatch) {
-        const PaletteSwatchResolution r = resolve(changed.source.origin, changed.color);
+    const BenchColumn& column = m_columns[std::size_t(i)];
+    BenchColumn::Source source = column.source;
+    if (source.kind == Kind::dormant) {
+        source = BenchColumn::Source::staged();
+    } else if (source.kind == Kind::paletteSwatch) {
+        const PaletteSwatchResolution r = resolve(source.origin, column.color);
         if (r.kind == PaletteSwatchResolution::Kind::attached) {
             AppState& workspace = *r.state;
             if (r.index < 0 || r.index >= qint64(workspace.customPalette().size()))
@@ -73,12 +74,12 @@ void Bench::updateBenchColumn(const QUuid& id, const TvColor& color)
             swatch = TvColor(color.r, color.g, color.b, clamp01(swatch.a));
             workspace.setCustomPalette(std::move(palette));
         } else {
-            changed.source = BenchColumn::Source::staged();
+            source = BenchColumn::Source::staged();
         }
     }
-    if (changed.source.kind != Kind::paletteSwatch) {
+    if (source.kind != Kind::paletteSwatch) {
         // The step is taken after the source changed, so undo keeps the column staged.
-        m_columns[std::size_t(i)].source = changed.source;
+        m_columns[std::size_t(i)].source = source;
         checkpoint(QStringLiteral("column-") + JsonFields::uuidText(id));
     }
     // A palette's change handling may have re-linked the columns meanwhile.

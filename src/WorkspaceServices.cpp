@@ -1,7 +1,6 @@
 #include "WorkspaceServices.h"
 
 #include "Bench.h"
-
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/Scheduler.h"
 #include "Platform/UserDefaults.h"
