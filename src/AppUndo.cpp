@@ -169,7 +169,8 @@ void AppUndo::checkpointPalette(const AppState& state, const std::optional<QStri
     append(std::move(entry));
 }
 
-void AppUndo::checkpointBench(std::any columns, std::any wells, const std::optional<QString>& key)
+void AppUndo::checkpointBench(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
+                              const std::optional<QString>& key)
 {
     watchMouse();
     if (!m_entries.empty() && key) {

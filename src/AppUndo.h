@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/BenchColumn.h"
+#include "Model/BenchWell.h"
 #include "Model/TvColor.h"
 
 #include <QDateTime>
@@ -9,7 +11,6 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,10 +46,10 @@ public:
             std::optional<QString> key;
             QDateTime at;
         };
-        // The Bench's columns and wells, held as the Bench gives them.
+        // The Bench's columns and wells.
         struct Bench {
-            std::any columns;
-            std::any wells;
+            std::vector<BenchColumn> columns;
+            std::vector<BenchWell> wells;
             std::optional<QString> key;
             QDateTime at;
         };
@@ -89,7 +90,8 @@ public:
     void append(Entry entry);
     // The window's palette before a change, folding into the top step when allowed.
     void checkpointPalette(const AppState& state, const std::optional<QString>& key);
-    void checkpointBench(std::any columns, std::any wells, const std::optional<QString>& key);
+    void checkpointBench(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
+                         const std::optional<QString>& key);
     // Turns the top palette step of `target` into a move that also restores
     // `from`; without one, records `from` as a step of its own.
     void extendTopToMove(const AppState& from, const AppState& target);

@@ -1,5 +1,6 @@
 #include "WorkspaceServices.h"
 
+#include "Bench.h"
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/Scheduler.h"
 #include "Platform/ScreenSampler.h"
@@ -57,9 +58,11 @@ WorkspaceServices defaultServices()
     s.contentChanged = [](AppState&) {};
     s.transition = [](AppState&) {};
     s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
-    s.reconcileBench = [] {};
-    s.benchState = [] { return std::pair<std::any, std::any>(); };
-    s.setBenchState = [](const std::any&, const std::any&) {};
+    s.reconcileBench = [] { Bench::shared().reconcileBenchProvenance(); };
+    s.benchState = [] { return std::pair(Bench::shared().benchColumns(), Bench::shared().benchWells()); };
+    s.setBenchState = [](const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells) {
+        Bench::shared().restoreColumnsAndWells(columns, wells);
+    };
     s.opensWith = [] { return Preferences::shared().opensWith(); };
     s.recents = [] {
         const auto& list = Preferences::shared().recents();

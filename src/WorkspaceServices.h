@@ -1,13 +1,14 @@
 #pragma once
 
 #include "AppStateStored.h"
+#include "Model/BenchColumn.h"
+#include "Model/BenchWell.h"
 #include "Model/ExportFormat.h"
 #include "WorkspaceSeams.h"
 
 #include <QString>
 #include <QUuid>
 
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,11 +21,11 @@ class UserDefaults;
 // shaper, the Bench, the settings, the workspace registry, the screen
 // sampler, the run loop and the clock of delayed work. Every member is a
 // replaceable function: it defaults to the real neighbour where one exists
-// (notices, settings, the shared scheduler, the nested-loop deferral, the save
-// question, the screen sampler, picture extraction, the save panels) and to a
-// harmless stand-in where it does not yet (windows and the window shaper, the
-// Bench, the workspace registry, the export panel, text-field undo), which the
-// shell replaces. Tests replace
+// (notices, the Bench, settings, the shared scheduler, the nested-loop
+// deferral, the save question, the screen sampler, picture extraction, the save
+// panels) and to a harmless stand-in where it does not yet (windows and the
+// window shaper, the workspace registry, the export panel, text-field undo),
+// which the shell replaces. Tests replace
 // members and restore them with resetToDefaults().
 struct WorkspaceServices {
     using NoticeAction = WorkspaceSeam::NoticeAction;
@@ -51,10 +52,10 @@ struct WorkspaceServices {
     std::function<void(AppState&)> applyWindowLevel;
 
     // --- Bench: re-link palette-sourced columns; its columns and wells as the
-    // undo history copies them (opaque here).
+    // undo history copies them and puts them back.
     std::function<void()> reconcileBench;
-    std::function<std::pair<std::any, std::any>()> benchState;
-    std::function<void(const std::any& columns, const std::any& wells)> setBenchState;
+    std::function<std::pair<std::vector<BenchColumn>, std::vector<BenchWell>>()> benchState;
+    std::function<void(const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells)> setBenchState;
 
     // --- Settings
     std::function<QString()> opensWith;

@@ -12,6 +12,10 @@ namespace ColorKeys {
 // always included: opaque white is "ffffffff". Used by the Bench, the contrast
 // board and every search of open palettes.
 [[nodiscard]] QString hexKey(const TvColor& color);
+// The same key as one number, 0xRRGGBBAA: two colours have equal hexKeys
+// exactly when their packedKeys are equal. For searches that compare many
+// colours.
+[[nodiscard]] quint32 packedKey(const TvColor& color);
 
 // The same eight digits with the alpha byte taken as "ff": the key of the
 // colour as an opaque Bench column shows it. Used on both sides wherever a

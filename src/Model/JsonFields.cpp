@@ -1,7 +1,5 @@
 #include "Model/JsonFields.h"
 
-#include <cmath>
-
 namespace JsonFields {
 namespace {
 
@@ -46,11 +44,13 @@ Field<qint64> integer(const QJsonObject& o, QLatin1StringView key)
         return {};
     if (!v.isDouble())
         return wrong<qint64>();
-    const double d = v.toDouble();
-    if (!(std::floor(d) == d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+    // toInteger gives its default for anything that is not a whole number
+    // within 64 bits, and keeps integers exact beyond 2^53 (the largest one too,
+    // which as a double would round up past the range).
+    const qint64 a = v.toInteger(0);
+    if (a != v.toInteger(1))
         return wrong<qint64>();
-    // toInteger keeps integers that came in as integers exact beyond 2^53.
-    return {v.toInteger(qint64(d))};
+    return {a};
 }
 
 Field<QByteArray> base64(const QJsonObject& o, QLatin1StringView key)

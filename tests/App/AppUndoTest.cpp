@@ -113,9 +113,9 @@ TEST_F(Undo, Titles)
     EXPECT_EQ(history().title(), QStringLiteral("Undo Palette Change"));
     state.checkpointSeeds();
     EXPECT_EQ(history().title(), QStringLiteral("Undo Seed Change"));
-    history().checkpointBench(std::any(), std::any(), std::nullopt);
+    history().checkpointBench({}, {}, std::nullopt);
     EXPECT_EQ(history().title(), QStringLiteral("Undo Clearing the Bench"));
-    history().checkpointBench(std::any(), std::any(), QStringLiteral("well-1"));
+    history().checkpointBench({}, {}, QStringLiteral("well-1"));
     EXPECT_EQ(history().title(), QStringLiteral("Undo Bench Change"));
     AppState& other = make();
     other.checkpointPalette(std::nullopt);
@@ -232,7 +232,7 @@ TEST_F(Undo, ClosingAWindowDiscardsItsStepsFromBothLists)
     AppState& b = make();
     a.checkpointPalette(std::nullopt);
     b.checkpointSeeds();
-    history().checkpointBench(std::any(), std::any(), std::nullopt);
+    history().checkpointBench({}, {}, std::nullopt);
     b.checkpointPalette(std::nullopt);
     history().extendTopToMove(a, b);
     a.checkpointSeeds();
@@ -262,15 +262,18 @@ TEST_F(Undo, ATextFieldTakesUndoEvenWithNothingToUndo)
 
 TEST_F(Undo, BenchStepsGoThroughTheBench)
 {
-    std::pair<std::any, std::any> bench{std::string("now"), 2};
+    const BenchColumn now{QUuid::createUuid(), red, BenchColumn::Source::staged(), std::nullopt};
+    const BenchColumn before{QUuid::createUuid(), green, BenchColumn::Source::derived(), std::nullopt};
+    std::pair<std::vector<BenchColumn>, std::vector<BenchWell>> bench{{now}, {}};
     WorkspaceServices::shared().benchState = [&] { return bench; };
-    WorkspaceServices::shared().setBenchState = [&](const std::any& c, const std::any& w) { bench = {c, w}; };
+    WorkspaceServices::shared().setBenchState = [&](const std::vector<BenchColumn>& c,
+                                                    const std::vector<BenchWell>& w) { bench = {c, w}; };
     WorkspaceServices::shared().keyWindowNumber = [] { return std::optional<qint64>(9); };
-    history().checkpointBench(std::string("before"), 1, std::nullopt);
+    history().checkpointBench({before}, {}, std::nullopt);
     history().undo();
-    EXPECT_EQ(std::any_cast<std::string>(bench.first), "before");
+    EXPECT_EQ(bench.first, std::vector<BenchColumn>{before});
     EXPECT_EQ(lastNotice(), QStringLiteral("Undid clearing the Bench"));
     EXPECT_EQ(notices.back().window, 9);
     history().redo();
-    EXPECT_EQ(std::any_cast<std::string>(bench.first), "now");
+    EXPECT_EQ(bench.first, std::vector<BenchColumn>{now});
 }
