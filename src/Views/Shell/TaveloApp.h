@@ -99,6 +99,7 @@ public:
 
 private:
     void wireNeighbours();
+    static void wireBench();
     void declareScenes();
     void installWindowActions();
     void restoreWindowsOfLastQuit();

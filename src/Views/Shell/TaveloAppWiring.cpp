@@ -159,5 +159,6 @@ void TaveloApp::wireNeighbours()
     wireWorkspaces();
     wireLinks();
     wireContrastBoard();
+    wireBench();
     Updates::shared().start();
 }
