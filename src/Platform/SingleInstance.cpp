@@ -1,0 +1,97 @@
+#include "Platform/SingleInstance.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcInstance, "app.tavelo.Tavelo.Instance")
+
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_role != Role::first)
+        return;
+    m_bus.unregisterService(serviceName);
+    m_bus.unregisterObject(objectPath);
+}
+
+QStringList SingleInstance::pathsOf(const QList<QUrl>& files)
+{
+    QStringList paths;
+    for (const QUrl& url : files) {
+        if (url.isLocalFile())
+            paths.append(QDir::cleanPath(QDir::current().absoluteFilePath(url.toLocalFile())));
+    }
+    return paths;
+}
+
+SingleInstance::Role SingleInstance::claim(const QDBusConnection& bus, const QList<QUrl>& files,
+                                           int timeoutMs)
+{
+    m_role = Role::alone;
+    if (!bus.isConnected())
+        return m_role;
+    m_bus = bus;
+    // The object answers before the name is public, so a caller never finds
+    // the name without it.
+    if (!m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)) {
+        qCWarning(lcInstance, "the path %s is taken on the session bus; running alone",
+                  qUtf8Printable(objectPath));
+        return m_role;
+    }
+    if (m_bus.registerService(serviceName)) {
+        m_role = Role::first;
+        return m_role;
+    }
+    m_bus.unregisterObject(objectPath);
+    m_role = handOver(m_bus, files, timeoutMs);
+    return m_role;
+}
+
+SingleInstance::Role SingleInstance::handOver(const QDBusConnection& bus, const QList<QUrl>& files,
+                                              int timeoutMs)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, QStringLiteral("Open"));
+    call << pathsOf(files);
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, timeoutMs));
+    if (!watcher.isFinished()) {
+        QEventLoop loop;
+        connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs + 500, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (watcher.isFinished() && !watcher.isError())
+        return Role::handedOver;
+    qCWarning(lcInstance, "the running instance did not take the files (%s); running alone",
+              qUtf8Printable(watcher.error().message()));
+    return Role::alone;
+}
+
+void SingleInstance::Open(const QStringList& paths)
+{
+    if (calledFromDBus()) {
+        // The session bus is the user's own, but a bus opened to others must
+        // not let them open files here.
+        const auto uid = connection().interface()->serviceUid(message().service());
+        if (!uid.isValid() || uid.value() != ::getuid()) {
+            sendErrorReply(QDBusError::AccessDenied,
+                           QStringLiteral("Only the session's own user may open files."));
+            return;
+        }
+    }
+    QList<QUrl> files;
+    for (const QString& path : paths) {
+        if (QDir::isAbsolutePath(path))
+            files.append(QUrl::fromLocalFile(path));
+    }
+    emit openRequested(files);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+// One running program per user session. The first instance takes the name
+// "app.tavelo.Tavelo" on the session bus and answers Open(paths) there; a
+// later instance finds the name taken, hands its files to the running one
+// and ends. Only callers of the same user are served, and only absolute
+// local paths are taken. Without a session bus (or when handing over fails)
+// the instance runs alone.
+class SingleInstance : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.tavelo.Tavelo")
+public:
+    static inline const QString serviceName = QStringLiteral("app.tavelo.Tavelo");
+    static inline const QString objectPath = QStringLiteral("/app/tavelo/Tavelo");
+
+    enum class Role {
+        first,      // holds the name and serves later instances
+        handedOver, // another instance took the files: end now
+        alone       // no bus, or no answer: runs on its own
+    };
+
+    explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the name on `bus`, or hands `files` to its holder, waiting at most
+    // `timeoutMs` for the answer (the event loop runs meanwhile).
+    Role claim(const QDBusConnection& bus, const QList<QUrl>& files, int timeoutMs = 5000);
+    [[nodiscard]] Role role() const { return m_role; }
+
+    // The local files among `files`, as absolute paths.
+    [[nodiscard]] static QStringList pathsOf(const QList<QUrl>& files);
+
+public slots:
+    // Called over the bus by a later instance; an empty list brings the
+    // program forward.
+    Q_SCRIPTABLE void Open(const QStringList& paths);
+
+signals:
+    void openRequested(const QList<QUrl>& files);
+
+private:
+    Role handOver(const QDBusConnection& bus, const QList<QUrl>& files, int timeoutMs);
+
+    Role m_role = Role::alone;
+    QDBusConnection m_bus{QString()};
+};

@@ -1,0 +1,68 @@
+#include "Views/Shell/CloseGuard.h"
+
+#include "AppState.h"
+#include "Platform/AfterNestedLoops.h"
+#include "Workspaces.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWidget>
+
+namespace {
+CloseGuard* s_guard = nullptr;
+}
+
+bool CloseGuard::installed()
+{
+    return s_guard != nullptr;
+}
+
+void CloseGuard::install()
+{
+    if (s_guard || !qApp)
+        return;
+    s_guard = new CloseGuard(qApp);
+    qApp->installEventFilter(s_guard);
+}
+
+CloseGuard::CloseGuard(QObject* parent) : QObject(parent) {}
+
+bool CloseGuard::holdsUnsavedWork(const QWidget* window)
+{
+    const AppState* state = Workspaces::shared().stateOfWindow(window);
+    return state && state->paletteIsDirty() && !state->customPalette().empty();
+}
+
+bool CloseGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Close || !watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow())
+        return false;
+    if (m_passing.remove(window) || !holdsUnsavedWork(window))
+        return false;
+    // Not from inside the close itself: the question comes on the next pass
+    // of the application's own loop.
+    event->ignore();
+    askThenClose(window);
+    return true;
+}
+
+void CloseGuard::askThenClose(QWidget* window)
+{
+    QPointer<QWidget> guarded(window);
+    afterNestedLoops(this, [this, guarded] {
+        if (!guarded)
+            return;
+        if (AppState* state = Workspaces::shared().stateOfWindow(guarded.data())) {
+            if (!state->confirmDiscardingChanges(tr("closing the window")))
+                return;
+        }
+        if (!guarded)
+            return;
+        m_passing.insert(guarded.data());
+        guarded->close();
+        m_passing.remove(guarded.data());
+    });
+}

@@ -1,0 +1,157 @@
+#include "Views/Shell/ShellWindow.h"
+
+#include "Views/ToastStrip.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+// An invisible strip along one edge or corner that starts the window
+// manager's own resize, so a frameless window resizes like any other.
+class ResizeGrip final : public QWidget {
+public:
+    ResizeGrip(Qt::Edges edges, QWidget* parent) : QWidget(parent), m_edges(edges)
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setCursor(cursorFor(edges));
+    }
+
+    [[nodiscard]] Qt::Edges edges() const { return m_edges; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        if (QWindow* handle = window()->windowHandle())
+            handle->startSystemResize(m_edges);
+        event->accept();
+    }
+
+private:
+    static Qt::CursorShape cursorFor(Qt::Edges edges)
+    {
+        const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+        const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+        if (horizontal && vertical) {
+            const bool falling = (edges & Qt::TopEdge && edges & Qt::LeftEdge) ||
+                                 (edges & Qt::BottomEdge && edges & Qt::RightEdge);
+            return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+        }
+        return horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+    }
+
+    Qt::Edges m_edges;
+};
+
+} // namespace
+
+ShellWindow::ShellWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_contentArea = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(m_contentArea);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    layout->addWidget(m_contentArea);
+
+    m_strip = new ToastStrip(this);
+    m_strip->placeAtBottom();
+
+    const Qt::Edges all[] = {Qt::LeftEdge,
+                             Qt::RightEdge,
+                             Qt::TopEdge,
+                             Qt::BottomEdge,
+                             Qt::TopEdge | Qt::LeftEdge,
+                             Qt::TopEdge | Qt::RightEdge,
+                             Qt::BottomEdge | Qt::LeftEdge,
+                             Qt::BottomEdge | Qt::RightEdge};
+    for (Qt::Edges edges : all)
+        m_grips.append(new ResizeGrip(edges, this));
+    placeGrips();
+}
+
+ShellWindow::~ShellWindow() = default;
+
+void ShellWindow::setContent(QWidget* content)
+{
+    if (content == m_content)
+        return;
+    delete m_content.data();
+    m_content = content;
+    if (content)
+        m_contentArea->layout()->addWidget(content);
+    // The strip and the grips stay above whatever fills the window.
+    m_strip->raise();
+    for (QWidget* grip : std::as_const(m_grips))
+        grip->raise();
+}
+
+void ShellWindow::setResizable(bool resizable)
+{
+    m_resizable = resizable;
+    for (QWidget* grip : std::as_const(m_grips))
+        grip->setVisible(resizable);
+}
+
+void ShellWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        emit shown();
+}
+
+void ShellWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && !m_closed) {
+        m_closed = true;
+        emit closing();
+    }
+}
+
+void ShellWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit becameKey();
+}
+
+void ShellWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeGrips();
+}
+
+void ShellWindow::placeGrips()
+{
+    const int w = width();
+    const int h = height();
+    const int g = gripWidth;
+    const int c = 2 * gripWidth;
+    for (QWidget* widget : std::as_const(m_grips)) {
+        const Qt::Edges edges = static_cast<ResizeGrip*>(widget)->edges();
+        QRect r;
+        if (edges == Qt::LeftEdge)
+            r = QRect(0, c, g, h - 2 * c);
+        else if (edges == Qt::RightEdge)
+            r = QRect(w - g, c, g, h - 2 * c);
+        else if (edges == Qt::TopEdge)
+            r = QRect(c, 0, w - 2 * c, g);
+        else if (edges == Qt::BottomEdge)
+            r = QRect(c, h - g, w - 2 * c, g);
+        else
+            r = QRect(edges & Qt::LeftEdge ? 0 : w - c, edges & Qt::TopEdge ? 0 : h - c, c, c);
+        widget->setGeometry(r);
+        widget->raise();
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class ToastStrip;
+
+// The top-level frame every window of the application lives in: a window
+// without the desktop's title bar or border (the content draws its own close
+// control and drag handle), a content area filling it, the notice strip laid
+// over the content along its bottom edge, and, when resizable, grips along
+// the edges and corners that hand the resize to the window manager.
+//
+// Content: setContent() installs the one widget that fills the window (it is
+// reparented; a previous one is deleted). The strip stays above it; content
+// that wants notices elsewhere re-places the strip (ToastStrip::placeAbove).
+//
+// The window deletes itself when closed. closing() tells, once, that a close
+// was accepted; becameKey() that it became the active window.
+class ShellWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShellWindow(QWidget* parent = nullptr);
+    ~ShellWindow() override;
+
+    void setContent(QWidget* content);
+    [[nodiscard]] QWidget* content() const { return m_content.data(); }
+    [[nodiscard]] ToastStrip* noticeStrip() const { return m_strip; }
+
+    // Edge grips on or off (off for windows that take their content's size).
+    void setResizable(bool resizable);
+    [[nodiscard]] bool isResizable() const { return m_resizable; }
+    // Width of the edge grips in logical pixels; corners are twice as long.
+    static constexpr int gripWidth = 6;
+
+signals:
+    // Shown by the program (not by the window manager restoring it).
+    void shown();
+    void closing();
+    void becameKey();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeGrips();
+
+    QWidget* m_contentArea = nullptr;
+    QPointer<QWidget> m_content;
+    ToastStrip* m_strip = nullptr;
+    QList<QWidget*> m_grips;
+    bool m_resizable = true;
+    bool m_closed = false;
+};

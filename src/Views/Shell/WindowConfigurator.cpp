@@ -1,0 +1,115 @@
+#include "Views/Shell/WindowConfigurator.h"
+
+#include "Preferences.h"
+#include "Services/KeepOnScreen.h"
+#include "Services/Palette.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcScreen, "app.tavelo.Tavelo.Screen")
+
+WindowConfigurator::WindowConfigurator(QWidget* window, bool collapsed)
+    : QObject(window), m_window(window), m_collapsed(collapsed)
+{
+    if (!window)
+        return;
+    window->installEventFilter(this);
+    apply(window);
+
+    auto& preferences = Preferences::shared();
+    connect(&preferences, &Preferences::appearanceChanged, this, [this] { apply(m_window); });
+    connect(&preferences, &Preferences::systemAppearanceFollowed, this, [this] { apply(m_window); });
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            keepOnScreenNowAndLater();
+    });
+    auto screensChanged = [this] { keepOnScreenNowAndLater(); };
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, screensChanged](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, screensChanged);
+        screensChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, screensChanged);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, screensChanged);
+    for (QScreen* screen : QGuiApplication::screens())
+        connect(screen, &QScreen::availableGeometryChanged, this, screensChanged);
+}
+
+void WindowConfigurator::setCollapsed(bool collapsed)
+{
+    m_collapsed = collapsed;
+    apply(m_window);
+}
+
+void WindowConfigurator::apply(QWidget* window)
+{
+    if (!window)
+        return;
+    const Palette& theme = Palette::current();
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, theme.ground);
+    colours.setColor(QPalette::WindowText, theme.ink);
+    window->setPalette(colours);
+    window->setAutoFillBackground(true);
+}
+
+bool WindowConfigurator::keepOnScreen(QWidget* window)
+{
+    if (!window || !window->isVisible() || window->isMinimized() || window->isFullScreen())
+        return false;
+    QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QRectF visible = screen->availableGeometry();
+    const QRectF frame = window->frameGeometry();
+    const auto corner = KeepOnScreen::origin(frame, visible);
+    if (!corner)
+        return false;
+    qCInfo(lcScreen, "brought %s back from %s to %s on %s", qUtf8Printable(window->windowTitle()),
+           qUtf8Printable(KeepOnScreen::describe(frame)), qUtf8Printable(KeepOnScreen::describe(*corner)),
+           qUtf8Printable(KeepOnScreen::describe(visible)));
+    window->move(corner->toPoint());
+    return true;
+}
+
+void WindowConfigurator::keepOnScreenNowAndLater()
+{
+    if (!m_window)
+        return;
+    keepOnScreen(m_window);
+    QTimer::singleShot(settleDelayMs, this, [this] { keepOnScreen(m_window); });
+}
+
+void WindowConfigurator::observeScreens()
+{
+    if (m_screensObserved || !m_window || !m_window->windowHandle())
+        return;
+    m_screensObserved = true;
+    connect(m_window->windowHandle(), &QWindow::screenChanged, this, [this] { keepOnScreenNowAndLater(); });
+}
+
+bool WindowConfigurator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Show:
+            apply(m_window);
+            observeScreens();
+            break;
+        case QEvent::WindowActivate:
+            keepOnScreenNowAndLater();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,104 @@
+#include "Views/Shell/WindowDragHandle.h"
+
+#include "Views/Shell/ShellSeams.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+std::function<bool()>& leftButtonProbe()
+{
+    static std::function<bool()> probe = [] {
+        return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    };
+    return probe;
+}
+
+} // namespace
+
+WindowDragHandle::WindowDragHandle(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void WindowDragHandle::setLeftButtonProbe(std::function<bool()> probe)
+{
+    leftButtonProbe() =
+        probe ? std::move(probe) : [] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); };
+}
+
+bool WindowDragHandle::isWatching() const
+{
+    return m_mouseUpWatch && m_mouseUpWatch->isActive();
+}
+
+void WindowDragHandle::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !window()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_tracking = true;
+    m_pressedAt = event->globalPosition().toPoint();
+    event->accept();
+}
+
+void WindowDragHandle::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_tracking || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF travel = event->globalPosition() - QPointF(m_pressedAt);
+    if (std::hypot(travel.x(), travel.y()) < dragThreshold)
+        return;
+    m_tracking = false;
+    startDrag(event);
+}
+
+void WindowDragHandle::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A release before the threshold was a click: the window stays.
+    m_tracking = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void WindowDragHandle::startDrag(QMouseEvent* event)
+{
+    QWidget* frame = window();
+    if (!frame)
+        return;
+    if (onDragWillStart)
+        onDragWillStart(m_pressedAt, frame);
+    ShellSeams::shared().manualMoveStarted(frame);
+    emit dragStarted();
+    if (QWindow* handle = frame->windowHandle())
+        handle->startSystemMove();
+    event->accept();
+    watchForMouseUp(frame);
+}
+
+void WindowDragHandle::watchForMouseUp(QWidget* window)
+{
+    if (m_mouseUpWatch)
+        m_mouseUpWatch->deleteLater();
+    auto* timer = new QTimer(this);
+    m_mouseUpWatch = timer;
+    timer->setInterval(mouseUpPollMs);
+    QPointer<QWidget> guarded(window);
+    connect(timer, &QTimer::timeout, this, [this, timer, guarded] {
+        if (leftButtonProbe()())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (guarded)
+            ShellSeams::shared().manualMoveEnded(guarded.data());
+        emit dragEnded();
+    });
+    timer->start();
+}

@@ -1,0 +1,58 @@
+// The program: asks for X11 where it can, hands its files to a running
+// instance or starts the application, and ends in order on a termination
+// signal or the end of the session.
+#include "BuildInfo.h"
+#include "Platform/DisplayChoice.h"
+#include "Platform/SingleInstance.h"
+#include "Platform/TerminationSignals.h"
+#include "Views/Shell/TaveloApp.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QSessionManager>
+#include <QUrl>
+
+namespace {
+
+// Files given by the desktop entry (paths or file URIs); anything that is not
+// a local file is left alone.
+QList<QUrl> filesFromArguments(const QStringList& arguments)
+{
+    QList<QUrl> files;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QUrl url = QUrl::fromUserInput(arguments.at(i), QDir::currentPath(), QUrl::AssumeLocalFile);
+        if (url.isLocalFile())
+            files.append(url);
+    }
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DisplayChoice::applyToEnvironment();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(BuildInfo::version));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavelo"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::bundleIdentifier));
+
+    const QList<QUrl> files = filesFromArguments(QCoreApplication::arguments());
+    SingleInstance instance;
+    if (instance.claim(QDBusConnection::sessionBus(), files) == SingleInstance::Role::handedOver)
+        return 0;
+
+    TaveloApp tavelo;
+    QObject::connect(&instance, &SingleInstance::openRequested, &tavelo, &TaveloApp::openFiles);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &tavelo,
+                     [&tavelo](int) { tavelo.terminate(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &tavelo,
+                     [&tavelo](QSessionManager& manager) { tavelo.commitData(manager); });
+
+    tavelo.launch(files);
+    return app.exec();
+}
