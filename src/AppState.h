@@ -334,6 +334,24 @@ public:
     [[nodiscard]] bool canExtractMore() const;
     void setExtractionCount(qint64 value);
 
+    // --- Window sizing read by the window's views (AppStateViewReads.cpp) ---
+    // Derived from observed fields; views redraw on those fields' signals.
+    // Heights above the rows: the extra height of the open band details.
+    [[nodiscard]] double harmonyExpansionCost() const;
+    // Height the picture takes: 0 without one, 46 in its own window, else the pane and its controls.
+    [[nodiscard]] double pictureAllowance() const;
+    // The picture pane's height in the window; 0 without a picture or in its own window.
+    [[nodiscard]] double picturePaneHeight() const;
+    // The natural height of the window's content.
+    [[nodiscard]] double contentHeight() const;
+    // Columns the palette fills at `rows` rows each (1 outside the builder's columns display).
+    [[nodiscard]] qint64 paletteColumns(qint64 rows) const;
+    // Columns the window opens with: 1 to 3.
+    [[nodiscard]] qint64 columnsOpenAt() const;
+    [[nodiscard]] bool paletteNeedsScrolling() const;
+    // The footer's list/tiles switch shows.
+    [[nodiscard]] bool viewToggleVisible() const;
+
     // --- Geometry -----------------------------------------------------------
     void setQuoteHeight(double value);
     void setIsCollapsed(bool value);

@@ -20,6 +20,14 @@ protected:
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
+        // Displays go through the settings, whose signal the views follow.
+        const WorkspaceServices captured = WorkspaceServices::shared();
+        WorkspaceServices::resetToDefaults();
+        const auto paletteView = WorkspaceServices::shared().paletteView;
+        const auto setPaletteView = WorkspaceServices::shared().setPaletteView;
+        WorkspaceServices::shared() = captured;
+        WorkspaceServices::shared().paletteView = paletteView;
+        WorkspaceServices::shared().setPaletteView = setPaletteView;
         Typeface::registerFonts();
         hints.setValues({.reduceMotion = true});
         DesktopHints::setShared(&hints);
