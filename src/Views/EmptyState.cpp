@@ -9,6 +9,7 @@
 #include "Views/WindowParts.h"
 #include "Views/WrappedText.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -45,12 +46,16 @@ EmptyState::EmptyState(AppState& state, QWidget* parent) : QWidget(parent), m_st
         [](const Palette& p) { return ViewEnvironment::faded(p.ink, 0.7); }, this);
     m_quote->setAlignment(Qt::AlignHCenter);
     m_quote->setLineSpacing(4);
-    // The fullwidth tilde is not in the interface face; the mincho face has it.
+    // The attribution's fullwidth tilde is in none of the faces we ship (the
+    // mincho face's Japanese subset stops short of it); where it is missing
+    // the wave dash, which looks the same, is drawn in its place.
     QFont authorFont = Typeface::sans(11, QFont::Normal);
     authorFont.setFamilies({authorFont.family(), Typeface::mincho(11, QFont::Normal).family()});
+    QString shown = attribution(quote);
+    if (!QFontMetricsF(authorFont).inFontUcs4(0xFF5E))
+        shown.replace(QChar(0xFF5E), QChar(0x301C));
     m_author = new TextLine(
-        QStringLiteral("\uFF5E") + quote.author, authorFont, [](const Palette& p) { return p.inkSecondary; },
-        this);
+        shown, authorFont, [](const Palette& p) { return p.inkSecondary; }, this);
     m_heading = new TextLine(
         tr("START FROM"), Typeface::mono(8.5, QFont::Normal), [](const Palette& p) { return p.inkTertiary; },
         this);
@@ -62,6 +67,11 @@ EmptyState::EmptyState(AppState& state, QWidget* parent) : QWidget(parent), m_st
                         &Preferences::paletteLocationsChanged, &Preferences::includeSystemPalettesChanged})
         connect(&preferences, signal, this, &EmptyState::rebuildRows);
     rebuildRows();
+}
+
+QString EmptyState::attribution(const Quote& quote)
+{
+    return QStringLiteral("\uFF5E") + quote.author;
 }
 
 QString EmptyState::hotKeyText()

@@ -7,6 +7,7 @@
 #include <vector>
 
 class AppState;
+struct Quote;
 class StarterRow;
 class TextLine;
 class WrappedText;
@@ -26,6 +27,8 @@ public:
     [[nodiscard]] static std::vector<Starter> starters(AppState& state);
     // "12 palettes across 3 locations".
     [[nodiscard]] static QString librarySummary();
+    // "～" and the quotation's author.
+    [[nodiscard]] static QString attribution(const Quote& quote);
     // The hot key as written with the key glyphs ("⌥⌘P").
     [[nodiscard]] static QString hotKeyText();
 

@@ -166,8 +166,8 @@ TEST_F(EmptyStateTest, ALongQuotationWrapsAndPushesTheRowsDown)
     EXPECT_GE(panel.rows()[0]->y(), quote->geometry().bottom()) << "never cut";
     EXPECT_EQ(quote->x(), 34);
     EXPECT_EQ(quote->y(), 26);
-    EXPECT_TRUE(panel.attribution()->text().startsWith(QStringLiteral("\uFF5E")));
-    EXPECT_TRUE(state.quote().text.size() > 0 && panel.attribution()->text().endsWith(state.quote().author));
+    EXPECT_EQ(EmptyState::attribution(state.quote()), QStringLiteral("\uFF5E") + state.quote().author);
+    EXPECT_TRUE(panel.attribution()->text().endsWith(state.quote().author));
 }
 
 TEST_F(EmptyStateTest, HoveringTintsARow)
