@@ -336,7 +336,7 @@ public:
 
     // --- Window sizing read by the window's views (AppStateViewReads.cpp) ---
     // Derived from observed fields; views redraw on those fields' signals.
-    // Heights above the rows: the extra height of the open band details.
+    // The extra height of the open band details (0 in the palette builder).
     [[nodiscard]] double harmonyExpansionCost() const;
     // Height the picture takes: 0 without one, 46 in its own window, else the pane and its controls.
     [[nodiscard]] double pictureAllowance() const;
