@@ -314,6 +314,7 @@ void MainView::refreshContent()
             m_spine->hide();
             m_spine->deleteLater();
             m_spine = nullptr;
+            m_spineOpacity = nullptr; // both belonged to the spine
             m_spineFade = nullptr;
         }
         m_bandScroll = nullptr;
