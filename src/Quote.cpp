@@ -13,10 +13,9 @@ const std::vector<Quote>& Quote::all()
              QStringLiteral("Johann Wolfgang von Goethe")},
             {tr("The purest and most thoughtful minds are those which love colour the most."),
              QStringLiteral("John Ruskin")},
-            {tr("Colour has taken possession of me; no longer do I have to chase after it."),
-             QStringLiteral("Paul Klee")},
-            {tr("I found I could say things with colour and shapes that I couldn't say any other way."),
-             QStringLiteral("Georgia O'Keeffe")},
+            {tr("Colour possesses me. I don't have to pursue it."), QStringLiteral("Paul Klee")},
+            {tr("Colour is the place where our brain and the universe meet."),
+             QStringLiteral("Paul Cézanne")},
             {tr("There is no blue without yellow and without orange."), QStringLiteral("Vincent van Gogh")},
             {tr("Colour is my day-long obsession, joy and torment."), QStringLiteral("Claude Monet")},
         };

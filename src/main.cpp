@@ -5,6 +5,7 @@
 #include "Platform/DisplayChoice.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
+#include "Views/MainView.h"
 #include "Views/Shell/TaveloApp.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     if (instance.claim(QDBusConnection::sessionBus(), files) == SingleInstance::Role::handedOver)
         return 0;
 
+    TaveloApp::setWorkspaceContent(
+        [](AppState& state, ShellWindow& window) { return new MainView(state, &window); });
     TaveloApp tavelo;
     QObject::connect(&instance, &SingleInstance::openRequested, &tavelo, &TaveloApp::openFiles);
     TerminationSignals termination;

@@ -8,8 +8,19 @@
 namespace {
 
 // System symbol name → Lucide icon. tools/fetch-icons.sh fetches the files.
-constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 1> symbols{{
+constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 12> symbols{{
     {u"eyedropper", u"pipette"},
+    {u"number", u"hash"},
+    {u"photo", u"image"},
+    {u"books.vertical", u"library"},
+    {u"chevron.down", u"chevron-down"},
+    {u"arrow.up.left.and.arrow.down.right", u"move-diagonal-2"},
+    {u"list.bullet", u"list"},
+    {u"square.grid.3x3.fill", u"grid-3x3"},
+    {u"eye.trianglebadge.exclamationmark", u"eye"},
+    {u"plus", u"plus"},
+    {u"swatchpalette", u"palette"},
+    {u"xmark", u"x"},
 }};
 
 } // namespace

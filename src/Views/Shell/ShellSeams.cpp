@@ -19,6 +19,7 @@ ShellSeams defaultSeams()
     s.hungSide = [](QWidget*, AppState&) { return std::optional<HangSide>(); };
     s.toggleHang = [](QWidget*, AppState&, std::optional<HangSide>) {};
     s.moveHang = [](QWidget*, AppState&, HangSide) {};
+    s.disengageForDrag = [](QWidget*, AppState&, const QPoint&) {};
     s.manualMoveStarted = [](QWidget*) {};
     s.manualMoveEnded = [](QWidget*) {};
     s.openFile = [](AppState&, const QUrl&) {};

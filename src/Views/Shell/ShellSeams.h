@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPoint>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,9 @@ struct ShellSeams {
     std::function<std::optional<HangSide>(QWidget*, AppState&)> hungSide;
     std::function<void(QWidget*, AppState&, std::optional<HangSide>)> toggleHang;
     std::function<void(QWidget*, AppState&, HangSide)> moveHang;
+    // A drag by the title row starts on a hung window: take it out of its hang
+    // so that the pointer (global, at the press) keeps its place in it.
+    std::function<void(QWidget*, AppState&, const QPoint& pressedAt)> disengageForDrag;
     // A window moved by hand with a drag handle: the move starts, and ends at
     // mouse-up (the shaper then re-places the hang stacks it held back).
     std::function<void(QWidget*)> manualMoveStarted;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+// What the row animator and its companions need of a vertical scroll view:
+// the visible height, the offset shown at the top (the document coordinate of
+// the viewport's top edge) and the document's height. Setting the offset also
+// moves the scroll bars. documentFrameChanged tells that the document's size
+// or position changed (rows laid out anew). Main thread only.
+class ScrollPort : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] virtual double viewportHeight() const = 0;
+    [[nodiscard]] virtual double offset() const = 0;
+    virtual void setOffset(double y) = 0;
+    // False when the scroll view holds no document (its height reads as 0).
+    [[nodiscard]] virtual bool hasDocument() const = 0;
+    [[nodiscard]] virtual double documentHeight() const = 0;
+
+signals:
+    void documentFrameChanged();
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Services/Palette.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// One line of interface text drawn in the window's theme: a font, letter
+// spacing, a colour taken from the theme, and either its full natural width
+// (never cut) or an ending cut with an ellipsis when the line is narrower.
+// Shown as plain text.
+class TextLine : public QWidget {
+    Q_OBJECT
+public:
+    using Colour = std::function<QColor(const Palette&)>;
+
+    explicit TextLine(QWidget* parent = nullptr);
+    TextLine(const QString& text, const QFont& font, Colour colour, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    [[nodiscard]] const QString& text() const { return m_text; }
+    void setTextFont(const QFont& font);
+    [[nodiscard]] const QFont& textFont() const { return m_font; }
+    // Extra space after each character, in points.
+    void setTracking(double tracking);
+    void setColour(Colour colour);
+    [[nodiscard]] QColor colour() const;
+    // Cut the end with "…" when narrower than the text (the minimum width is then small).
+    void setElides(bool elides);
+    void setAlignment(Qt::Alignment alignment);
+
+    // The text as drawn at the current width.
+    [[nodiscard]] QString shownText() const;
+    [[nodiscard]] double naturalWidth() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void changed();
+
+    QString m_text;
+    QFont m_font;
+    Colour m_colour;
+    bool m_elides = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};

@@ -1,0 +1,12 @@
+#include "Views/WindowParts.h"
+
+WindowParts& WindowParts::shared()
+{
+    static WindowParts parts;
+    return parts;
+}
+
+void WindowParts::resetToDefaults()
+{
+    shared() = WindowParts();
+}

@@ -1,0 +1,101 @@
+#include "Views/WrappedText.h"
+
+#include "Views/ViewEnvironment.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+WrappedText::WrappedText(const QString& text, const QFont& font, Colour colour, QWidget* parent)
+    : QWidget(parent), m_text(text), m_font(font), m_colour(std::move(colour))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WrappedText::setText(const QString& text)
+{
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void WrappedText::setLineSpacing(double extra)
+{
+    m_lineSpacing = extra;
+    updateGeometry();
+    update();
+}
+
+void WrappedText::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+double WrappedText::layOut(QTextLayout& layout, double width) const
+{
+    layout.setFont(m_font);
+    QTextOption option(m_alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const double leading = QFontMetricsF(m_font).leading();
+    double y = 0;
+    layout.beginLayout();
+    for (int n = 0;; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(width, 1.0));
+        if (n > 0)
+            y += m_lineSpacing + leading;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+int WrappedText::lineCount(double width) const
+{
+    QTextLayout layout(m_text);
+    layOut(layout, width);
+    return layout.lineCount();
+}
+
+double WrappedText::heightFor(double width) const
+{
+    QTextLayout layout(m_text);
+    return layOut(layout, width);
+}
+
+int WrappedText::heightForWidth(int width) const
+{
+    return int(std::ceil(heightFor(width)));
+}
+
+QSize WrappedText::sizeHint() const
+{
+    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    const double width = std::min(natural, 400.0);
+    return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
+}
+
+QSize WrappedText::minimumSizeHint() const
+{
+    return {1, int(std::ceil(QFontMetricsF(m_font).height()))};
+}
+
+void WrappedText::paintEvent(QPaintEvent*)
+{
+    QTextLayout layout(m_text);
+    layOut(layout, width());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(m_colour(ViewEnvironment::palette(this)));
+    layout.draw(&painter, QPointF(0, 0));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Services/Palette.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QTextLayout;
+
+// Text that wraps onto as many lines as it needs (its height is never cut),
+// each line aligned as asked, with extra space between lines. Its height
+// follows its width (heightForWidth). Plain text, in a colour of the theme.
+class WrappedText : public QWidget {
+    Q_OBJECT
+public:
+    using Colour = std::function<QColor(const Palette&)>;
+
+    WrappedText(const QString& text, const QFont& font, Colour colour, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    [[nodiscard]] const QString& text() const { return m_text; }
+    void setLineSpacing(double extra);
+    void setAlignment(Qt::Alignment alignment);
+
+    // The lines the text breaks into at `width`.
+    [[nodiscard]] int lineCount(double width) const;
+    [[nodiscard]] double heightFor(double width) const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Lays the text out at `width`; returns the height used.
+    double layOut(QTextLayout& layout, double width) const;
+
+    QString m_text;
+    QFont m_font;
+    Colour m_colour;
+    double m_lineSpacing = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};

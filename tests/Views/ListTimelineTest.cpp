@@ -1,0 +1,307 @@
+#include "Views/ListTimeline.h"
+
+#include "Platform/ManualScheduler.h"
+#include "WindowFixture.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+
+namespace {
+
+// A scroll view of the rows' displayed heights, `viewport` points tall.
+class FakePort final : public ScrollPort {
+public:
+    explicit FakePort(const AppState& state, int rows) : m_state(state), m_rows(rows) {}
+
+    double viewport = 300;
+    double y = 0;
+    bool document = true;
+    int moves = 0;
+
+    double viewportHeight() const override { return viewport; }
+    double offset() const override { return y; }
+    void setOffset(double value) override
+    {
+        y = value;
+        ++moves;
+    }
+    bool hasDocument() const override { return document; }
+    double documentHeight() const override
+    {
+        double h = 0;
+        for (int i = 0; i < m_rows; ++i) {
+            const auto* cell = m_state.displayedRowHeights().existing(i);
+            h += cell && cell->height() ? *cell->height() : m_state.closedRowHeight();
+        }
+        return h;
+    }
+    void layOut() { emit documentFrameChanged(); }
+
+private:
+    const AppState& m_state;
+    int m_rows;
+};
+
+class ListTimelineTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        hints.setValues({.reduceMotion = false});
+    }
+
+    // A builder list of `rows` swatches shown in a port, with its timeline registered.
+    void makeBuilder(int rows)
+    {
+        state = &builder(rows);
+        state->setSelectedSwatch(std::nullopt);
+        state->displayedRowHeights().replaceAll(rows, 60);
+        makeTimeline(ListTimeline::Kind::builder, rows);
+    }
+
+    void makeTimeline(ListTimeline::Kind kind, int rows)
+    {
+        port = std::make_unique<FakePort>(*state, rows);
+        tracker = std::make_shared<ScrollTracker>();
+        tracker->setScrollView(port.get());
+        timeline = std::make_unique<ListTimeline>(kind, *state, tracker, &clock);
+        state->setListTimeline(timeline.get());
+    }
+
+    double shown(qint64 row) const
+    {
+        const auto* cell = state->displayedRowHeights().existing(row);
+        return cell && cell->height() ? *cell->height() : -1;
+    }
+
+    ManualScheduler clock;
+    AppState* state = nullptr;
+    std::unique_ptr<FakePort> port;
+    std::shared_ptr<ScrollTracker> tracker;
+    std::unique_ptr<ListTimeline> timeline;
+};
+
+TEST_F(ListTimelineTest, AnOpenRowTakesItsMeasuredHeightElseTheLargestElse220)
+{
+    struct Case {
+        const char* name;
+        std::map<qint64, double> measured;
+        double expected;
+    };
+    const Case cases[] = {
+        {"measured before", {{3, 180}, {1, 300}}, 180},
+        {"never measured: the largest", {{1, 300}, {5, 250}}, 300},
+        {"nothing measured", {}, 220},
+    };
+    for (const Case& c : cases) {
+        makeBuilder(8);
+        state->setMeasuredExpansionHeights(c.measured);
+        state->setSelectedSwatch(3);
+        clock.advance(1);
+        EXPECT_DOUBLE_EQ(shown(3), c.expected) << c.name;
+        EXPECT_DOUBLE_EQ(shown(2), 60) << c.name;
+        state->setListTimeline(nullptr);
+    }
+}
+
+TEST_F(ListTimelineTest, AnExpandedBandWithoutMeasureOpensTo220)
+{
+    state = &make();
+    state->setMode(HarmonyMode::ramp);
+    state->setFirst(red);
+    endNestedLoops(); // the mode has settled: band changes go to the timeline
+    const int rows = int(state->currentBands()->swatches.size());
+    ASSERT_GE(rows, 3);
+    makeTimeline(ListTimeline::Kind::harmony, rows);
+    state->setMeasuredExpansionHeights({{0, 400}});
+    state->setExpandedBands({1});
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(shown(1), 220);
+    EXPECT_DOUBLE_EQ(timeline->closedHeight(), 74);
+}
+
+TEST_F(ListTimelineTest, AClosingRowLingersUntilItIsNearlyShut)
+{
+    makeBuilder(6);
+    state->setSelectedSwatch(2);
+    clock.advance(1);
+    ASSERT_DOUBLE_EQ(shown(2), 220);
+    state->setSelectedSwatch(std::nullopt);
+    EXPECT_EQ(state->closingSwatches(), std::set<qint64>{2});
+    clock.advance(0.05);
+    EXPECT_GT(shown(2), 60.5);
+    EXPECT_EQ(state->closingSwatches(), std::set<qint64>{2});
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(shown(2), 60);
+    EXPECT_TRUE(state->closingSwatches().empty());
+}
+
+TEST_F(ListTimelineTest, ARowAboveTheViewScrollsIntoViewBeforeItGrows)
+{
+    makeBuilder(20);
+    port->y = 600; // rows 0...9 are above the view
+    state->setSelectedSwatch(2);
+    EXPECT_TRUE(timeline->heightsWaiting());
+    clock.advance(0.05);
+    EXPECT_DOUBLE_EQ(shown(2), 60) << "no growth while the row is out of view";
+    EXPECT_LT(port->y, 600);
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(shown(2), 220);
+    EXPECT_DOUBLE_EQ(port->y, 120) << "scrolled to the row's top";
+    EXPECT_FALSE(timeline->isRunning());
+}
+
+TEST_F(ListTimelineTest, TargetOffsetShowsTheRowAsTheRulesSay)
+{
+    makeBuilder(20);
+    std::map<qint64, double> heights;
+    for (int i = 0; i < 20; ++i)
+        heights[i] = 60;
+    heights[10] = 220;
+    struct Case {
+        const char* name;
+        std::optional<qint64> show;
+        double current;
+        bool editing;
+        double viewport;
+        double expected;
+    };
+    const Case cases[] = {
+        {"no row: stays", std::nullopt, 130, false, 300, 130},
+        {"row below: just far enough for its lower edge", 10, 0, false, 300, 600 + 220 - 300},
+        {"row in view: stays", 10, 600, false, 300, 600},
+        {"row above: to its top", 10, 900, false, 300, 600},
+        {"taller than the view: from its top", 10, 0, false, 200, 600},
+        {"taller with its editor open: lower edge at the bottom", 10, 0, true, 200, 620},
+        {"never beyond the end", 19, 0, false, 300, 1360 - 300},
+        {"never below zero", 0, -50, false, 300, 0},
+        {"a row not in the list: stays", 40, 130, false, 300, 130},
+    };
+    for (const Case& c : cases) {
+        state->setEditingBands(c.editing ? std::set<qint64>{10} : std::set<qint64>{});
+        EXPECT_DOUBLE_EQ(timeline->targetOffset(c.show, heights, c.viewport, c.current), c.expected)
+            << c.name;
+    }
+}
+
+TEST_F(ListTimelineTest, ARetargetMidMotionContinuesFromWhereTheRowsAre)
+{
+    makeBuilder(8);
+    state->setSelectedSwatch(1);
+    clock.advance(0.06);
+    const double midway = shown(1);
+    ASSERT_GT(midway, 60);
+    ASSERT_LT(midway, 220);
+    state->setSelectedSwatch(4);
+    EXPECT_DOUBLE_EQ(timeline->from().heights.at(1), midway);
+    EXPECT_DOUBLE_EQ(shown(1), midway) << "no jump at the retarget";
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(shown(1), 60);
+    EXPECT_DOUBLE_EQ(shown(4), 220);
+}
+
+TEST_F(ListTimelineTest, TheHoldKeepsTheOffsetOwnedFor600msAfterAMotion)
+{
+    makeBuilder(8);
+    state->setSelectedSwatch(1);
+    EXPECT_TRUE(tracker->motionOwnsOffset());
+    clock.advance(0.2); // the motion ends
+    ASSERT_FALSE(timeline->isRunning());
+    clock.advance(0.5);
+    EXPECT_TRUE(tracker->motionOwnsOffset()) << "still held";
+    // A retarget with nothing to move does not cancel the pending hold.
+    timeline->retarget(QStringLiteral("layout"), std::nullopt);
+    clock.advance(0.11);
+    EXPECT_FALSE(tracker->motionOwnsOffset());
+    EXPECT_FALSE(timeline->planned());
+
+    // A new motion inside the hold keeps ownership; its own end starts a fresh hold.
+    state->setSelectedSwatch(2);
+    clock.advance(0.2);
+    clock.advance(0.3);
+    state->setSelectedSwatch(3);
+    clock.advance(0.5);
+    EXPECT_TRUE(tracker->motionOwnsOffset());
+    clock.advance(0.5);
+    EXPECT_FALSE(tracker->motionOwnsOffset());
+}
+
+TEST_F(ListTimelineTest, WithReducedMotionAMotionLandsInOneStepAndFinishes)
+{
+    hints.setValues({.reduceMotion = true});
+    makeBuilder(20);
+    port->y = 600;
+    state->setSelectedSwatch(2); // a row above the view: the case that waited for the scroll
+    EXPECT_DOUBLE_EQ(shown(2), 220);
+    EXPECT_DOUBLE_EQ(port->y, 120);
+    EXPECT_EQ(timeline->ticks(), 1);
+    EXPECT_FALSE(timeline->isRunning());
+    clock.advance(0.6);
+    EXPECT_FALSE(tracker->motionOwnsOffset());
+}
+
+TEST_F(ListTimelineTest, TheWatchdogLandsAMotionThatCannotEnd)
+{
+    makeBuilder(20);
+    port->y = 600;
+    state->setMeasuredExpansionHeights({{2, 600}});
+    state->setEditingBands({2}); // the target shows the row's lower edge: the scroll never reaches the row
+    QStringList lines;
+    static QStringList* sink = nullptr;
+    sink = &lines;
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+            if (QByteArray(context.category) == "app.tavelo.Tavelo.ListTimeline")
+                sink->append(m);
+        });
+    state->setSelectedSwatch(2);
+    clock.advance(0.6);
+    EXPECT_TRUE(timeline->isRunning());
+    EXPECT_DOUBLE_EQ(shown(2), 60);
+    clock.advance(0.1);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(timeline->isRunning());
+    EXPECT_DOUBLE_EQ(shown(2), 600) << "landed at its target";
+    EXPECT_DOUBLE_EQ(port->y, 420);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.front(),
+              QStringLiteral("watchdog: the motion did not finish in 640 ms (heights waiting for "
+                             "168, offset 420 of 420); landed and stopped"))
+        << lines.front().toStdString();
+}
+
+TEST_F(ListTimelineTest, WithoutAScrollViewTheRowsTakeTheirHeightsAtOnce)
+{
+    makeBuilder(5);
+    tracker->setScrollView(nullptr);
+    state->setSelectedSwatch(3);
+    EXPECT_DOUBLE_EQ(shown(3), 220);
+    EXPECT_FALSE(timeline->isRunning());
+    EXPECT_FALSE(tracker->motionOwnsOffset());
+}
+
+TEST_F(ListTimelineTest, ALayoutPassDuringTheMotionKeepsThePlannedOffset)
+{
+    makeBuilder(20);
+    state->setSelectedSwatch(15); // below the view: the list scrolls down
+    clock.advance(0.05);
+    const auto planned = timeline->planned();
+    ASSERT_TRUE(planned);
+    port->y = 0; // the rows were laid out anew and the view jumped
+    port->layOut();
+    EXPECT_DOUBLE_EQ(port->y, *planned);
+    EXPECT_DOUBLE_EQ(tracker->offset(), *planned) << "the tracker was told at the step, not again";
+}
+
+TEST_F(ListTimelineTest, AnEmptyListFindsNothingToMove)
+{
+    makeBuilder(0);
+    timeline->retarget(QStringLiteral("empty"), std::nullopt);
+    EXPECT_TRUE(timeline->targetHeights().empty());
+    EXPECT_DOUBLE_EQ(timeline->rowTop(3, {}), 0);
+    EXPECT_FALSE(timeline->isRunning());
+    EXPECT_FALSE(tracker->motionOwnsOffset());
+}
+
+} // namespace
