@@ -193,7 +193,8 @@ ShellWindow* TaveloApp::palette(AppState& state)
 void TaveloApp::workspaceWindowShown(AppState& state)
 {
     installWindowActions();
-    applyWindowLevel();
+    // The workspace's rule: floating while always-on-top or folded.
+    AppState::applyWindowLevel();
     ShellSeams::shared().applyHotKey(state);
     auto& preferences = Preferences::shared();
     if (preferences.rescanOnLaunch() && !s_hasRescannedThisLaunch) {

@@ -22,6 +22,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 namespace {
 
 ContrastBoard::OpenPalette openPalette(const AppState& state)
@@ -108,6 +110,15 @@ void wireLinks()
     shell.applicationBecameActive = [](AppState& state) { state.applicationBecameActive(); };
     shell.applicationResignedActive = [](AppState& state) { state.applicationResignedActive(); };
     shell.applyHotKey = [](AppState&) { AppState::applyHotKey(); };
+    // Until the window shaper lands: a window without a restored frame takes
+    // the size its workspace opens at, so its content is not cut off.
+    shell.attachWindow = [](QWidget* window, AppState& state, std::optional<QRectF> restored) {
+        if (restored || !window)
+            return;
+        const QSizeF size = state.openingSize();
+        if (size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()))
+            window->resize(size.toSize().expandedTo(window->minimumSize()));
+    };
 }
 
 void wireContrastBoard()
