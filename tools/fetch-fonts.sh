@@ -40,6 +40,14 @@ for f in "$FONTS"/*.woff2; do
     woff2_decompress "$f"
     rm -f "$f"
 done
+# The mincho face is kept to Latin, punctuation, kana, full-width forms and the
+# seal character (pyftsubset, Debian package fonttools): the whole face is 5 MB
+# and would cost start-up time and memory; other characters fall back to the
+# system's fonts.
+pyftsubset "$FONTS/ZenOldMincho-Regular.ttf" \
+    --unicodes="U+0020-007E,U+00A0-024F,U+2000-206F,U+2100-21FF,U+3000-30FF,U+5370,U+FF00-FFEF" \
+    --layout-features='*' --output-file="$WORK/zen.ttf"
+mv "$WORK/zen.ttf" "$FONTS/ZenOldMincho-Regular.ttf"
 
 cp sans-variable/package/LICENSE "$LICENCES/IBM-Plex-Sans.txt"
 cp mono/package/LICENSE "$LICENCES/IBM-Plex-Mono.txt"
