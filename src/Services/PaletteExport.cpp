@@ -1,6 +1,7 @@
 #include "Services/PaletteExport.h"
 
 #include "Model/ColorFormat.h"
+#include "Model/LineBreaks.h"
 #include "Model/ColorNames.h"
 #include "Model/NumberText.h"
 
@@ -117,22 +118,6 @@ QString jsonEscaped(const QString& text)
         }
     }
     return out;
-}
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0a:
-    case 0x0b:
-    case 0x0c:
-    case 0x0d:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString withoutLineBreaks(const QString& text)

@@ -1,5 +1,6 @@
 #include "Services/PaletteFile.h"
 
+#include "Model/LineBreaks.h"
 #include "Services/Stylesheet.h"
 
 #include "Services/ColorList.h"
@@ -199,22 +200,6 @@ std::optional<TvColor> acoColor(quint16 space, quint16 w, quint16 x, quint16 y, 
 bool isBlank(QChar c)
 {
     return c == u'\t' || c == u' ' || (c.unicode() > 0x7f && c.category() == QChar::Separator_Space);
-}
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0a:
-    case 0x0b:
-    case 0x0c:
-    case 0x0d:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QStringView trimmedBlanks(QStringView line)
