@@ -1,7 +1,7 @@
 #include "Services/PaletteExport.h"
 
 #include "Model/ColorFormat.h"
-#include "Model/LineBreaks.h"
+#include "Model/TextSpacing.h"
 #include "Model/ColorNames.h"
 #include "Model/NumberText.h"
 

@@ -1,6 +1,6 @@
 #include "Services/PaletteFile.h"
 
-#include "Model/LineBreaks.h"
+#include "Model/TextSpacing.h"
 #include "Services/Stylesheet.h"
 
 #include "Services/ColorList.h"
@@ -194,22 +194,6 @@ std::optional<TvColor> acoColor(quint16 space, quint16 w, quint16 x, quint16 y, 
     default:
         return std::nullopt;
     }
-}
-
-// The platform's white space without newlines: tab and the space separators.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c == u' ' || (c.unicode() > 0x7f && c.category() == QChar::Separator_Space);
-}
-
-QStringView trimmedBlanks(QStringView line)
-{
-    qsizetype begin = 0, end = line.size();
-    while (begin < end && isBlank(line[begin]))
-        ++begin;
-    while (end > begin && isBlank(line[end - 1]))
-        --end;
-    return line.sliced(begin, end - begin);
 }
 
 // "R G B name": three decimal integers up to 255, then white space or the end.

@@ -3,6 +3,7 @@
 #include "Model/DecimalNumber.h"
 #include "Model/Harmony.h"
 #include "Model/HueSectors.h"
+#include "Model/TextSpacing.h"
 #include "Platform/IcuRegex.h"
 #include "Services/ColorProfiles.h"
 
@@ -77,28 +78,6 @@ double clamp01(double v)
     return v >= 1 ? 1 : v;
 }
 
-bool isNewline(char16_t c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-// Spaces and tabs: the Unicode space separators and the tab.
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || (c.unicode() > 0x7F && c.category() == QChar::Separator_Space);
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 double alphaAt(const QList<double>& numbers, qsizetype index)
 {
     return numbers.size() > index ? clamp01(numbers[index]) : 1.0;
@@ -146,7 +125,7 @@ QList<TvColor> PasteColours::parse(QStringView text)
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && !isNewline(text[i].unicode()))
+        if (i < n && !isLineBreak(text[i]))
             continue;
         if (i > start) {
             if (const auto color = colour(text.sliced(start, i - start)))

@@ -1,5 +1,6 @@
 #include "Services/Stylesheet.h"
 
+#include "Model/TextSpacing.h"
 #include "Platform/IcuRegex.h"
 
 #include <QDateTime>
@@ -66,28 +67,6 @@ const QString unresolvableNames[] = {
     QStringLiteral("blue"),
     QStringLiteral("color-contrast"),
 };
-
-// Space, tab and the other Unicode space separators.
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || (c.unicode() > 0x7F && c.category() == QChar::Separator_Space);
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-bool isLineBreak(char16_t c)
-{
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
 
 char32_t codePointAt(QStringView text, qsizetype i)
 {

@@ -6,6 +6,7 @@
 #include "Model/DecimalNumber.h"
 #include "Model/Harmony.h"
 #include "Model/HueSectors.h"
+#include "Model/TextSpacing.h"
 
 #include <QVarLengthArray>
 
@@ -25,22 +26,6 @@ double clamp01(double v)
     if (!(v >= 0))
         return 0;
     return v >= 1 ? 1 : v;
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || (c.unicode() > 0x7F && c.category() == QChar::Separator_Space);
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
 }
 
 // The numbers of an argument list; nothing when any token is not a number.
