@@ -4,8 +4,8 @@
 // needs a conversion for every key; ten wells mixed again; and one frame of a
 // well-slider drag (the edit, its coalesced undo step and the redraw).
 #include "Bench.h"
-#include "AppState.h"
-#include "AppUndo.h"
+#include "Workspace/AppState.h"
+#include "Workspace/AppUndo.h"
 #include "BenchWorkspaces.h"
 #include "Model/ColorNames.h"
 #include "Platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 // The workspace window: building its root view and painting it offscreen
 // (the empty state, and a ready palette), and one step of the row animator
 // over a full palette of 256 rows.
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
 #include "Services/Typeface.h"

@@ -1,9 +1,9 @@
 // The workspace model: generating bands (a cache miss at the largest counts,
 // and a hit), writing the saved record of a full palette, and an undo step
 // over a full palette.
-#include "AppState.h"
-#include "AppUndo.h"
-#include "WorkspaceServices.h"
+#include "Workspace/AppState.h"
+#include "Workspace/AppUndo.h"
+#include "Workspace/WorkspaceServices.h"
 
 #include <benchmark/benchmark.h>
 

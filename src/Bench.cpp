@@ -1,11 +1,11 @@
 #include "Bench.h"
 
-#include "AppState.h"
-#include "AppUndo.h"
+#include "Workspace/AppState.h"
+#include "Workspace/AppUndo.h"
 #include "BenchWorkspaces.h"
 #include "Model/ColorKeys.h"
 #include "Platform/UserDefaults.h"
-#include "WorkspaceServices.h"
+#include "Workspace/WorkspaceServices.h"
 
 #include <algorithm>
 

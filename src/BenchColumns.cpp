@@ -1,6 +1,6 @@
 #include "Bench.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "BenchWorkspaces.h"
 #include "Model/ColorKeys.h"
 #include "Model/JsonFields.h"

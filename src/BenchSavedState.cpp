@@ -1,10 +1,10 @@
 #include "Bench.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "BenchStored.h"
 #include "Model/ColorNames.h"
 #include "Platform/UserDefaults.h"
-#include "WorkspaceServices.h"
+#include "Workspace/WorkspaceServices.h"
 
 #include <cmath>
 

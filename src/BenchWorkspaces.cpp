@@ -1,6 +1,6 @@
 #include "BenchWorkspaces.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 
 #include <QString>
 #include <QWidget>

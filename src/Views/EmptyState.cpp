@@ -1,6 +1,6 @@
 #include "Views/EmptyState.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/StarterRow.h"

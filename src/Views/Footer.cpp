@@ -1,6 +1,6 @@
 #include "Views/Footer.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Model/EnumNames.h"
 #include "Model/ExportFormat.h"
 #include "Preferences.h"

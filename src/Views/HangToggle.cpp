@@ -1,6 +1,6 @@
 #include "Views/HangToggle.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Platform/KeyText.h"
 #include "Preferences.h"
 #include "Services/Typeface.h"

@@ -1,6 +1,6 @@
 #include "Views/ListTimeline.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/Scheduler.h"
 

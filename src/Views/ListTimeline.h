@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Views/ScrollTracker.h"
-#include "WorkspaceSeams.h"
+#include "Workspace/WorkspaceSeams.h"
 
 #include <QMetaObject>
 #include <QString>

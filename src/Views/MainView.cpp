@@ -1,6 +1,6 @@
 #include "Views/MainView.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"
 #include "Preferences.h"
 #include "Views/ClosureMenu.h"

@@ -1,6 +1,6 @@
 #include "Views/PaletteField.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Preferences.h"
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"

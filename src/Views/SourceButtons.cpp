@@ -1,6 +1,6 @@
 #include "Views/SourceButtons.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Services/Typeface.h"
 #include "Views/GlyphButton.h"
 #include "Views/ViewEnvironment.h"

@@ -1,7 +1,7 @@
 #include "Views/TitleRow.h"
 
-#include "AppState.h"
-#include "CurrentWorkspace.h"
+#include "Workspace/AppState.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Views/CloseDot.h"
 #include "Views/CollapseChevron.h"
 #include "Views/Fade.h"
@@ -11,7 +11,7 @@
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/ViewEnvironment.h"
 #include "Views/WindowParts.h"
-#include "Workspaces.h"
+#include "Workspace/Workspaces.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>

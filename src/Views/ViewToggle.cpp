@@ -1,6 +1,6 @@
 #include "Views/ViewToggle.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Preferences.h"
 #include "Views/GlyphButton.h"
 #include "Views/ViewEnvironment.h"

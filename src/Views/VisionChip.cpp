@@ -1,6 +1,6 @@
 #include "Views/VisionChip.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Model/EnumNames.h"
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"

@@ -1,6 +1,6 @@
 #include "Views/Watermark.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Preferences.h"
 #include "Views/SvgImage.h"
 #include "Views/ViewEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include "Model/TvColor.h"
 
-#include "WorkspaceSeams.h"
+#include "Workspace/WorkspaceSeams.h"
 #include <QString>
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkspaceDialogs.h"
+#include "Workspace/WorkspaceDialogs.h"
 
 // The workspace's questions and panels as boxes on screen: QMessageBox for
 // alerts, a small dialog with a text field for prompts, QFileDialog for the

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "CurrentWorkspace.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Views/Shell/AppDelegate.h"
 
 namespace {

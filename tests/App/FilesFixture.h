@@ -6,7 +6,7 @@
 #include "WorkspaceFixture.h"
 
 #include "Preferences.h"
-#include "SaveVersions.h"
+#include "Workspace/SaveVersions.h"
 #include "Services/ColorList.h"
 #include "Services/ColorListRegistry.h"
 #include "Services/PaletteCache.h"
@@ -14,7 +14,7 @@
 #include "Services/PaletteFile.h"
 #include "Services/PaletteStore.h"
 #include "Services/SecurityScope.h"
-#include "WorkspaceDialogs.h"
+#include "Workspace/WorkspaceDialogs.h"
 
 #include <QDir>
 #include <QFile>

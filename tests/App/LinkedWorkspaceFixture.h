@@ -7,7 +7,7 @@
 #include "ContrastBoard.h"
 #include "Preferences.h"
 #include "WorkspaceFixture.h"
-#include "WorkspaceLinks.h"
+#include "Workspace/WorkspaceLinks.h"
 
 #include <algorithm>
 

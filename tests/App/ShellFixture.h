@@ -4,14 +4,14 @@
 // fresh one on the test's own user defaults, the workspace models find it
 // through their services, delayed saves wait for advance(), and log lines of
 // the shell's categories are collected.
-#include "AppState.h"
-#include "AppStateStored.h"
-#include "AppUndo.h"
+#include "Workspace/AppState.h"
+#include "Workspace/AppStateStored.h"
+#include "Workspace/AppUndo.h"
 #include "Platform/UserDefaults.h"
 #include "Preferences.h"
 #include "Views/Shell/ShellSeams.h"
-#include "WorkspaceServices.h"
-#include "Workspaces.h"
+#include "Workspace/WorkspaceServices.h"
+#include "Workspace/Workspaces.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 // A headless world for workspace models: notices, delayed work, deferred
 // bodies, the registry and the undo clock are all captured here.
-#include "AppState.h"
-#include "AppStateStored.h"
-#include "AppUndo.h"
+#include "Workspace/AppState.h"
+#include "Workspace/AppStateStored.h"
+#include "Workspace/AppUndo.h"
 #include "Platform/UserDefaults.h"
-#include "WorkspaceServices.h"
+#include "Workspace/WorkspaceServices.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and the same rules read through a workspace.
 #include "LinkedWorkspaceFixture.h"
 
-#include "WorkspaceGeometry.h"
+#include "Workspace/WorkspaceGeometry.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,10 @@
 // The workspace reaches the real neighbours by default: notices, settings and
 // the nested-loop deferral.
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Platform/UserDefaults.h"
 #include "Preferences.h"
 #include "Services/Toasts.h"
-#include "WorkspaceServices.h"
+#include "Workspace/WorkspaceServices.h"
 
 #include <gtest/gtest.h>
 

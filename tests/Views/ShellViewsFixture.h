@@ -3,15 +3,15 @@
 // Real windows on the offscreen platform, with the workspace models wired to
 // the shared registry as the application wires them. Every window left open
 // is closed (without questions) and deleted after each test.
-#include "AppState.h"
-#include "AppUndo.h"
-#include "CurrentWorkspace.h"
+#include "Workspace/AppState.h"
+#include "Workspace/AppUndo.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Preferences.h"
 #include "Services/Palette.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
-#include "WorkspaceServices.h"
-#include "Workspaces.h"
+#include "Workspace/WorkspaceServices.h"
+#include "Workspace/Workspaces.h"
 
 #include <gtest/gtest.h>
 

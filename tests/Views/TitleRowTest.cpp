@@ -1,13 +1,13 @@
 #include "Views/TitleRow.h"
 
-#include "CurrentWorkspace.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Views/CloseDot.h"
 #include "Views/CollapseChevron.h"
 #include "Views/HangToggle.h"
 #include "Views/SealMark.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "WindowFixture.h"
-#include "Workspaces.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,14 +1,14 @@
 #include "Views/Shell/AppDelegate.h"
 
 #include "ContrastBoard.h"
-#include "CurrentWorkspace.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Platform/UserDefaults.h"
 #include "Preferences.h"
 #include "Services/Updates.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowRegistry.h"
-#include "Workspaces.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "Views/Shell/CloseGuard.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 #include "Platform/AfterNestedLoops.h"
-#include "Workspaces.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "Views/Shell/ShellSeams.h"
 
-#include "AppState.h"
+#include "Workspace/AppState.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
 #include "Views/Shell/WorkspaceLifetime.h"
-#include "WorkspaceServices.h"
-#include "Workspaces.h"
+#include "Workspace/WorkspaceServices.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -5,10 +5,10 @@
 
 #include "Bench.h"
 #include "BenchWorkspaces.h"
-#include "CurrentWorkspace.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Views/Shell/ShellSeams.h"
-#include "WorkspaceLinks.h"
-#include "Workspaces.h"
+#include "Workspace/WorkspaceLinks.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -4,12 +4,12 @@
 #include "Views/Shell/TaveloApp.h"
 
 #include "ContrastBoard.h"
-#include "CurrentWorkspace.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Platform/AfterNestedLoops.h"
 #include "Preferences.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellSeams.h"
-#include "Workspaces.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -4,17 +4,17 @@
 #include "Views/Shell/TaveloApp.h"
 
 #include "ContrastBoard.h"
-#include "CurrentWorkspace.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Preferences.h"
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/WorkspaceDialogBoxes.h"
-#include "WorkspaceLinks.h"
+#include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/WindowNumber.h"
-#include "WorkspaceServices.h"
-#include "Workspaces.h"
+#include "Workspace/WorkspaceServices.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QMessageBox>

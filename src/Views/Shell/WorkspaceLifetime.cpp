@@ -1,10 +1,10 @@
 #include "Views/Shell/WorkspaceLifetime.h"
 
-#include "CurrentWorkspace.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Services/KeepOnScreen.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Workspaces.h"
+#include "Workspace/Workspaces.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,7 +1,0 @@
-#include "SaveVersions.h"
-
-SaveVersions& SaveVersions::shared()
-{
-    static SaveVersions instance;
-    return instance;
-}

@@ -1,0 +1,1003 @@
+#pragma once
+
+#include "ContrastBoard.h"
+#include "Model/Appearance.h"
+#include "Model/BlendSpace.h"
+#include "Model/ColorFormat.h"
+#include "Model/EditorSpace.h"
+#include "Model/ExportFormat.h"
+#include "Model/FormatOptions.h"
+#include "Model/HangSide.h"
+#include "Model/Harmony.h"
+#include "Model/HarmonyMode.h"
+#include "Model/HotKeyCombo.h"
+#include "Model/LabIlluminant.h"
+#include "Model/SwatchBackdrop.h"
+#include "Model/SwatchDragFlight.h"
+#include "Model/TvColor.h"
+#include "Model/TypeSize.h"
+#include "Workspace/Quote.h"
+#include "Workspace/RowHeights.h"
+#include "Services/ImagePalette.h"
+#include "Services/PaletteStore.h"
+#include "Services/Vision.h"
+#include "Workspace/WorkspaceGeometry.h"
+#include "Workspace/WorkspaceSeams.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace AppStateDetail {
+// Observed fields notify only on a real change. Floats, sizes and frames
+// compare exactly here (Qt's own operators are fuzzy); a NaN always differs.
+template <typename T> bool same(const T& a, const T& b)
+{
+    return a == b;
+}
+inline bool same(const QSizeF& a, const QSizeF& b)
+{
+    return a.width() == b.width() && a.height() == b.height();
+}
+inline bool same(const std::optional<QRectF>& a, const std::optional<QRectF>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->x() == b->x() && a->y() == b->y() && a->width() == b->width() && a->height() == b->height();
+}
+inline bool same(const std::map<QString, QSizeF>& a, const std::map<QString, QSizeF>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first || !same(i->second, j->second))
+            return false;
+    }
+    return true;
+}
+} // namespace AppStateDetail
+
+// The model of one workspace window: its two seeds and harmony settings, the
+// generated bands, the hand-built palette (at most 256 swatches, each with a
+// stable identity and an optional name), the file the palette is bound to,
+// the picture it takes colours from, selection, drag and fold state, the
+// measured geometry of its window, and the saving of the primary workspace.
+//
+// Main thread only. Every observed field has a getter, a setter and an
+// xChanged() signal; a setter stores an equal value silently and emits once on
+// a real change. Fields with an after-change step (first, last, blendSpace,
+// mode, shadesPerAnchor, customPalette, selectedSwatch, expandedBands,
+// currentPaletteName, currentPaletteURL, imageSource, quoteHeight,
+// isCollapsed) run it on every write, equal or not. imageSource has no
+// equality and emits on every write.
+//
+// Neighbours (notices, the window shaper, the Bench, settings, the registry)
+// are reached through WorkspaceServices::shared().
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    // --- Types shared by several parts of the workspace -------------------
+    using CompactOrientation = WorkspaceSeam::CompactOrientation;
+    using PictureColour = ImagePalette::Extracted;
+    using PictureEmphasis = ImagePalette::Emphasis;
+    using RowAnimator = WorkspaceSeam::RowAnimator;
+
+    // Where a notice goes: this workspace's window or the key window.
+    enum class ToastPlace { own, keyWindow };
+    // Which seed.
+    enum class SeedRole { first, last };
+    // How the hand-built palette is shown; stored as "columns" / "tiles".
+    enum class PaletteDisplay { columns, tiles };
+    // What the window's own pick button fills.
+    enum class FooterPick { firstSeed, lastSeed, palette };
+
+    // The running fold animation; `from` matters only for turning.
+    struct FoldTransition {
+        enum class Kind { turning, folding, unfolding };
+        Kind kind = Kind::folding;
+        CompactOrientation from = CompactOrientation::horizontal;
+
+        friend bool operator==(const FoldTransition& a, const FoldTransition& b)
+        {
+            return a.kind == b.kind && (a.kind != Kind::turning || a.from == b.from);
+        }
+    };
+
+    // The colour editors' pending typed edit: values typed in `space` for band
+    // `index` and the colour they produced. Equal when all four are equal.
+    struct EditorBuffer {
+        EditorSpace space = EditorSpace::rgb;
+        qint64 index = 0;
+        std::vector<double> parts;
+        TvColor produced;
+
+        friend bool operator==(const EditorBuffer&, const EditorBuffer&) = default;
+    };
+
+    // What an edit at a band index changes: a palette swatch or a seed.
+    struct EditTarget {
+        enum class Kind { swatch, seed };
+        Kind kind = Kind::swatch;
+        qint64 swatch = 0;               // for Kind::swatch
+        SeedRole role = SeedRole::first; // for Kind::seed
+
+        friend bool operator==(const EditTarget& a, const EditTarget& b)
+        {
+            return a.kind == b.kind && (a.kind == Kind::swatch ? a.swatch == b.swatch : a.role == b.role);
+        }
+    };
+
+    // The picture a workspace takes colours from. No equality.
+    struct ImageSource {
+        QImage image;
+        QString name;
+        std::vector<PictureColour> found;
+        PictureEmphasis emphasis = PictureEmphasis::dominant;
+        qint64 count = 0;
+        QImage preview;
+
+        // The preview of a picture: itself when its longer side is at most
+        // 1600 pixels, else a smooth copy scaled to that; null when no copy
+        // can be made.
+        static QImage downsampled(const QImage& picture);
+    };
+
+    // The inputs a set of generated bands was made from; colours compare exactly.
+    struct BandsKey {
+        HarmonyMode mode = HarmonyMode::paletteBuilder;
+        std::optional<TvColor> first;
+        std::optional<TvColor> last;
+        qint64 stepCount = 0;
+        qint64 shadesPerAnchor = 0;
+        BlendSpace blendSpace = BlendSpace::sRGB;
+        qint64 customPaletteVersion = 0;
+
+        friend bool operator==(const BandsKey&, const BandsKey&) = default;
+    };
+
+    // Generated bands and the flat list of their swatches, band 0 first.
+    struct Bands {
+        std::vector<Harmony::Band> bands;
+        std::vector<TvColor> swatches;
+    };
+
+    // Where the first seed stands among the bands.
+    struct BandLocation {
+        qint64 band = 0;
+        qint64 index = 0;
+        friend bool operator==(const BandLocation&, const BandLocation&) = default;
+    };
+
+    // The saved record of a workspace; see AppStateStored.h.
+    struct Stored;
+
+    // --- Limits and constants ----------------------------------------------
+    static constexpr qint64 maxSwatches = 256;
+    static constexpr qint64 minSteps = 3;
+    static constexpr qint64 maxSteps = 15;
+    // Shades per anchor taken from a saved record are held within 1...this.
+    static constexpr qint64 maxRestoredShades = 15;
+    static constexpr qint64 paletteRowLength = 16;
+    static constexpr double paletteRowHeight = 60;
+    static constexpr double bandRowHeight = 74;
+    static constexpr double unmeasuredDetailHeight = 220;
+    static constexpr double noticeSeconds = 1.4;
+    static constexpr double listNoticeSeconds = 2.8;
+    static constexpr double saveDelaySeconds = 0.3;
+    static inline const QString recordKey = QStringLiteral("TaveloWorkspace");
+
+    // Made by the workspace registry. The first primary workspace of the
+    // process restores the saved record here, before the constructor returns.
+    AppState(const QUuid& id, bool primary, QObject* parent = nullptr);
+    ~AppState() override;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    [[nodiscard]] QUuid id() const { return m_id; }
+    [[nodiscard]] bool isPrimary() const { return m_isPrimary; }
+    [[nodiscard]] const Quote& quote() const { return m_quote; }
+
+    // Runs `body` on the main thread once menus, drags, dialogs and other
+    // nested event loops have ended. Returns at once.
+    static void afterNestedLoops(std::function<void()> body);
+
+    // Whether a primary workspace has restored in this process. Tests reset it.
+    [[nodiscard]] static bool restoredThisProcess();
+    static void resetRestoredThisProcessForTests();
+
+    // --- Saving (AppStateRecord.cpp) ----------------------------------------
+    // Saves the primary workspace 0.3 s after the last call; nothing while
+    // restoring or for other workspaces.
+    void persist();
+    // At quit: cancels a pending save; the primary workspace then writes at
+    // once and the user defaults are synchronised.
+    void flushPersist();
+    // Writes the record now (the primary workspace's save; callers decide).
+    // Nothing is written when the record holds a number that is not finite.
+    void persistNow();
+    [[nodiscard]] Stored currentStored() const;
+    // Applies a whole record, content included (a reopened extra window).
+    void apply(const Stored& record);
+    // A delayed save is scheduled and has not run yet.
+    [[nodiscard]] bool hasPendingSave() const { return m_savePending; }
+
+    // --- Seeds and bands (AppStateBands.cpp) ---------------------------------
+    [[nodiscard]] qint64 stepCount() const { return m_steps; }
+    // Clamps to 3...15; saves only on a change.
+    void setStepCount(qint64 value);
+    void setFirst(std::optional<TvColor> value);
+    void setLast(std::optional<TvColor> value);
+    void setBlendSpace(BlendSpace value);
+    void setMode(HarmonyMode value);
+    void setShadesPerAnchor(qint64 value);
+
+    // The colours the workspace shows, cached under BandsKey: repeated reads
+    // with unchanged inputs cost one key comparison.
+    [[nodiscard]] std::shared_ptr<const Bands> currentBands() const;
+    [[nodiscard]] qint64 displayedCount() const;
+    [[nodiscard]] bool secondColorApplies() const;
+    [[nodiscard]] std::optional<BandLocation> baseLocation() const;
+    [[nodiscard]] std::set<qint64> seedIndices() const;
+    [[nodiscard]] std::optional<TvColor> selectedColor() const;
+    [[nodiscard]] bool isReady() const;
+    [[nodiscard]] std::optional<FooterPick> footerPick() const;
+    [[nodiscard]] std::optional<SeedRole> seedRole(qint64 index) const;
+    [[nodiscard]] std::optional<SeedRole> seedDropRole() const;
+    [[nodiscard]] std::optional<EditTarget> editTarget(qint64 index) const;
+
+    // Puts both seeds back without the side effects of a user edit (undo).
+    void restoreSeeds(std::optional<TvColor> first, std::optional<TvColor> last, bool lastIsExplicit);
+    // Empties the seeds and the band view state; says "Cleared". No undo step.
+    void clearSeeds();
+    // Records a seeds undo step, then writes the seed.
+    void setSeed(SeedRole role, const TvColor& color);
+    void checkpointSeeds();
+    // The single entry of every colour editor: a swatch edit coalesces under
+    // "edit-<index>"; a seed edit records no step.
+    void applyEdit(const TvColor& color, qint64 index);
+    void toggleEditor(qint64 index);
+    void toggleExpanded(qint64 index);
+    // Screen picks through the sampler; each holds the workspace weakly.
+    void runFooterPick();
+    void pickSeed(SeedRole role);
+    void pickForEmptyState();
+
+    // --- Selection (AppStateSelection.cpp) -----------------------------------
+    void setSelectedSwatch(std::optional<qint64> value);
+    void setExpandedBands(std::set<qint64> value);
+    // Extra height of the selected row's open detail (0 without a selection).
+    [[nodiscard]] double expansionCost() const;
+    [[nodiscard]] double closedRowHeight() const;
+    [[nodiscard]] RowAnimator* listTimeline() const { return m_listTimeline.data(); }
+    void setListTimeline(RowAnimator* animator) { m_listTimeline = animator; }
+    [[nodiscard]] const RowHeights& displayedRowHeights() const { return m_displayedRowHeights; }
+
+    // --- Hand-built palette (AppStatePalette.cpp) ----------------------------
+    void setCustomPalette(std::vector<TvColor> value);
+    // Records the palette as an undo step before a change; a key lets a series
+    // of like edits fold into one step.
+    void checkpointPalette(const std::optional<QString>& key = std::nullopt);
+    // Appends a colour and selects it; refuses a 257th swatch silently and,
+    // unless duplicates are allowed, a colour already there (with a notice).
+    void addToPalette(const TvColor& color, bool allowingDuplicate = false);
+    // Adds the fresh colours of a list (up to 256 swatches) with one undo step.
+    void addAllToPalette(const std::vector<TvColor>& colors,
+                         const std::vector<std::optional<QString>>& names);
+    void addBlankSwatch(bool takingKeyboard);
+    // Makes the colours (the first 256) a new untitled, unsaved palette.
+    void replacePalette(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
+    void replaceInPalette(const TvColor& old, const TvColor& replacement);
+    void renameSwatch(qint64 index, const QString& name);
+    void removeSelectedSwatch();
+    void duplicateSwatch(qint64 index);
+    // Asks first when the palette has unsaved changes.
+    void newPalette();
+    void clearPalette();
+    void startNewPalette();
+    void emptyPalette();
+    // Appends the present bands to the palette and switches to it.
+    void enterPaletteBuilder();
+    void updateSelectedSwatch(const TvColor& color);
+    void resetPaletteSwatchIDs();
+    void setPaletteNames(const std::vector<std::optional<QString>>& names);
+    void markPaletteChanged();
+    // Keeps the picture's found colours in line with the palette.
+    void adoptPaletteEdits();
+    // Records a picked colour among the recent colours (newest first, 12 at most).
+    static void remember(const TvColor& color);
+    // A notice with "Undo" that undoes the step recorded just before it, and
+    // nothing once another step is on top.
+    void flashUndoable(const QString& message, ToastPlace where);
+    // Asks the save question before `action` loses unsaved changes; true to go on.
+    [[nodiscard]] bool confirmDiscardingChanges(const QString& action);
+
+    // The swatch's own name, else the colour-name list's name; "" outside.
+    [[nodiscard]] QString swatchName(qint64 index) const;
+    [[nodiscard]] std::optional<QString> ownName(qint64 index) const;
+    [[nodiscard]] std::vector<std::optional<QString>> paletteNameList() const;
+    // How a notice writes a colour: hex when opaque, else "#" and eight digits.
+    [[nodiscard]] static QString noticeCode(const TvColor& color);
+
+    // --- File binding and display (AppState.cpp) -----------------------------
+    void setCurrentPaletteName(std::optional<QString> value);
+    void setCurrentPaletteURL(std::optional<QUrl> value);
+    // "Untitled Palette", then "Untitled Palette 2", ...: the first name no
+    // open untitled workspace holds.
+    [[nodiscard]] static QString freeUntitledName(const QString& alsoTaken = {});
+    [[nodiscard]] PaletteDisplay paletteDisplay() const;
+    void setPaletteDisplay(PaletteDisplay display);
+    // Shows a notice in this workspace's window or in the key window.
+    void showNotice(const QString& message, double seconds, ToastPlace where,
+                    std::optional<WorkspaceSeam::NoticeAction> action = std::nullopt);
+    // The window number notices of this workspace carry; none without a window.
+    [[nodiscard]] std::optional<qint64> ownWindow() const;
+
+    // --- Picture ------------------------------------------------------------
+    [[nodiscard]] const std::optional<ImageSource>& imageSource() const { return m_imageSource; }
+    void setImageSource(std::optional<ImageSource> value);
+    [[nodiscard]] bool canExtractMore() const;
+    void setExtractionCount(qint64 value);
+
+    // --- Palette files in a workspace (AppStateFiles.cpp) ---------------------
+    // Lower-case extensions opened as palettes: the palette readers' and the
+    // stylesheets' (eight).
+    static const QSet<QString>& paletteExtensions();
+    // Loads a library palette as the hand-built palette, or into a new window
+    // when this one shows a harmony and has a window. Reports by notice.
+    void loadPalette(const PaletteStore::Entry& entry);
+    // A dropped or opened file: ignored when it is one of our own dragged
+    // palettes; a palette by its extension; anything else as a picture.
+    void open(const QUrl& url);
+    // The save question itself (Save, Discard, Cancel), asked whenever there is
+    // something to lose; true to go on. The default of the services' question.
+    [[nodiscard]] bool askToSaveChanges(const QString& action);
+
+    // --- Palette file saving (AppStateSave.cpp) --------------------------------
+    // Save: back to the bound file, into the bound colour list, or through the
+    // name prompt; asks first (after nested loops) when another window saved
+    // the same source since this one loaded it. Nothing for an empty palette.
+    void savePalette();
+    // Writes the palette to a chosen file (ase, gpl or clr) and binds to it.
+    void saveAs(const QString& path, ExportFormat format);
+    // Installs the palette as the colour list `name` and binds to it; true
+    // when it was written.
+    bool savePaletteAs(const QString& name);
+    // Labels of the swatches whose alpha a save in `format` drops: "Name (50%)".
+    [[nodiscard]] QStringList alphaLost(ExportFormat format) const;
+    // The writable format of a file by its extension: ase, gpl or clr.
+    [[nodiscard]] static std::optional<ExportFormat> fileFormat(const QUrl& url);
+    // "ASE", "GPL", ... for a file; "colour list"; "unsaved".
+    [[nodiscard]] QString sourceKind() const;
+    // The file's clean absolute path, "list:" and the name, or none.
+    [[nodiscard]] std::optional<QString> sourceKey() const;
+    // Another workspace saved this source after this one loaded or saved it.
+    [[nodiscard]] bool sourceMovedSinceLoad() const;
+
+    // --- Loading and library operations (AppStateLibrary.cpp) ------------------
+    // Tells this window apart from others showing a palette of the same display
+    // name: "window 2", "ASE", "colour list 1", ...; none without such others.
+    [[nodiscard]] std::optional<QString> twinTag() const;
+    // Saves the palette as the list `to`, then moves the editable list `from`
+    // to the Trash and unbinds the other windows showing it.
+    void renamePalette(const QString& from, const QString& to);
+    // After nested loops: asks for a copy name and copies a library palette.
+    void duplicatePalette(const PaletteStore::Entry& entry);
+
+    // --- Trashing library palettes (AppStateLibrary.cpp) -----------------------
+    // Moves a palette file or an editable colour list to the Trash, unbinds the
+    // windows showing it and offers "Put Back"; other entries are ignored.
+    void trashPalette(const PaletteStore::Entry& entry);
+
+    // --- Palette locations (AppStateLocations.cpp) -----------------------------
+    // Application-wide; the workspace they are called on does not matter.
+    void addPaletteLocation();
+    void rechoosePaletteLocation(const PaletteLocation& location);
+    void updatePaletteLocation(const PaletteLocation& location);
+    void removePaletteLocation(const PaletteLocation& location);
+
+    // --- Copying and names (AppStateCopy.cpp) ----------------------------------
+    // Puts the colour on the clipboard as code in the copy format and as a
+    // colour, raises copyTick and says "Copied " and the code.
+    void copy(const TvColor& color);
+    // The palette's own export name of the colour while the hand-built palette
+    // is shown and holds it (same 8-bit colour), else the colour-name list's.
+    [[nodiscard]] QString exportName(const TvColor& color) const;
+    // The display name, with " · " and the twin tag when there is one.
+    [[nodiscard]] QString listName() const;
+    // The copy format and its options: the application's settings.
+    [[nodiscard]] ColorFormat format() const;
+    void setFormat(ColorFormat value);
+    [[nodiscard]] FormatOptions formatOptions() const;
+    void setFormatOptions(const FormatOptions& value);
+
+    // --- Quick pick (AppStatePick.cpp) -----------------------------------------
+    // A screen pick that copies the colour and, by the click's modifier, makes
+    // it a seed (Ctrl: first, Alt: last) or adds it to a palette window (Shift).
+    // Holds the workspace until the sampler answers.
+    void quickPick();
+
+    // --- Picture source (AppStatePicture.cpp) ----------------------------------
+    // Decodes a picture file and takes its colours, asking first when the
+    // palette has swatches.
+    void loadImage(const QUrl& url);
+    // The open panel for a picture, then loadImage.
+    void chooseImage();
+    // Takes the picture's colours again with its emphasis and count, keeping
+    // own colours (the default of the services' re-extraction). No undo step.
+    void reextractNow();
+    // The emphasis of the picture source; dominant without one. Setting it
+    // extracts again, also when unchanged.
+    [[nodiscard]] PictureEmphasis extractionEmphasis() const;
+    void setExtractionEmphasis(PictureEmphasis value);
+    [[nodiscard]] bool canExtractFewer() const;
+    // Pins: own colours sampled at a point (0...1, y from the top); 32 at most.
+    void addPin(QPointF point);
+    void movePin(qint64 index, QPointF point);
+    void removePin(qint64 index);
+
+    // --- Geometry -----------------------------------------------------------
+    void setQuoteHeight(double value);
+    void setIsCollapsed(bool value);
+
+    // --- Window geometry and folding (AppStateGeometry.cpp) -------------------
+    // What the sizing rules read, taken now; the screen comes from WorkspaceLinks.
+    [[nodiscard]] WorkspaceGeometry::Layout layout() const;
+    // The size the window takes when it sizes itself to its content.
+    [[nodiscard]] QSizeF openingSize() const;
+    // 0 without a picture or while the picture has its own window.
+    [[nodiscard]] double picturePaneHeight() const;
+    [[nodiscard]] WorkspaceGeometry::CompactShown compactShown() const;
+    [[nodiscard]] double valuesAreaWidth() const;
+    // This window's strip orientation, else the application-wide one. Setting
+    // it sets both, and turns a folded window.
+    [[nodiscard]] CompactOrientation compactOrientation() const;
+    void setCompactOrientation(CompactOrientation value);
+    // The fold states: open, folding, folded, turning, unfolding.
+    enum class FoldState { open, folding, folded, turning, unfolding };
+    [[nodiscard]] FoldState foldState() const;
+    // Folds or unfolds; ignored while a fold animation runs.
+    void toggleCollapsed();
+    // Ends a fold animation (the window shaper, when a frame change ends).
+    void finishUnfold();
+    // The default edge windows hang on: left only for the settings text "left".
+    [[nodiscard]] HangSide hangSide() const;
+
+    // --- Window sizing and layout (AppStateGeometry.cpp) ----------------------
+    // 0, 46 with the picture's own window open, else the pane plus 89.5.
+    [[nodiscard]] double pictureAllowance() const;
+    [[nodiscard]] double harmonyExpansionCost() const;
+    [[nodiscard]] double contentHeight() const;
+    [[nodiscard]] qint64 paletteColumns(qint64 rows) const;
+    [[nodiscard]] qint64 columnsOpenAt() const;
+    [[nodiscard]] qint64 tilesPerRow() const;
+    [[nodiscard]] qint64 tileRows() const;
+    [[nodiscard]] double tilesHeight() const;
+    [[nodiscard]] qint64 openingRows() const;
+    [[nodiscard]] double openingCeiling() const;
+    [[nodiscard]] bool paletteNeedsScrolling() const;
+    [[nodiscard]] bool viewToggleVisible() const;
+    // The window shaper eases the frame over `seconds`: foldProgress goes to 1
+    // and foldEaseBegan tells the fold's views how long to take.
+    void beginFoldEase(double seconds);
+
+    // --- Swatch drops and moves (AppStateDrops.cpp) ----------------------------
+    using Flight = SwatchDrag::Flight;
+    // Why the palette cannot take the flight's colour ("already here",
+    // "full"), with a notice once per refused colour; none when it can.
+    std::optional<QString> refusal(const Flight& flight);
+    // Takes the colour in at `index` (none or past the end: at the end); with
+    // `moving`, a swatch from another open window's palette moves here as one
+    // undo step. False when refused.
+    bool receive(const Flight& flight, std::optional<qint64> index, bool moving);
+    // Once per window: only a palette's swatch can move.
+    void explainMoveRefusal();
+    // Reorders the palette as one undo step; nothing for a bad or equal index.
+    void moveSwatch(qint64 from, qint64 to);
+    void receiveSeed(const Flight& flight, SeedRole role);
+
+    // --- Bench and Contrast links (AppStateLinks.cpp) --------------------------
+    // The swatch has a live (not dormant) link on the Bench.
+    [[nodiscard]] bool isPaletteSwatchBenched(qint64 index) const;
+    // A staged Bench column holds the band's colour (compared as opaque).
+    [[nodiscard]] bool isBandBenched(qint64 index) const;
+    void toggleBenchedSwatch(qint64 index);
+    void toggleBenchedBand(qint64 index);
+    void toggleContrast(const TvColor& color, ToastPlace where);
+    // Holds the colour on the board in the role (the roles swap when it held the other).
+    void sendToContrast(const TvColor& color, ContrastBoard::Role role, ToastPlace where);
+
+    // --- Sending to Contrast (AppStateLinks.cpp) ---------------------------------
+    // Sends one colour; on a full board the first entry without a role makes room.
+    void sendToContrast(const TvColor& color, ToastPlace where);
+    // Sends every swatch the window shows until the board is full.
+    void sendAllToContrast();
+    // Sorts the board by lightness, with "Undo" on the notice.
+    void sortContrastByLightness();
+
+    // --- Settings forwarding, window level and hot key (AppStateSettings.cpp) ----
+    // Each reads and writes the shared settings.
+    [[nodiscard]] Appearance appearance() const;
+    void setAppearance(Appearance value);
+    [[nodiscard]] TypeSize typeSize() const;
+    void setTypeSize(TypeSize value);
+    [[nodiscard]] SwatchBackdrop swatchBackdrop() const;
+    void setSwatchBackdrop(SwatchBackdrop value);
+    [[nodiscard]] TvColor backdropColour() const;
+    void setBackdropColour(const TvColor& value);
+    [[nodiscard]] bool showsWatermark() const;
+    void setShowsWatermark(bool value);
+    // Every set applies the window levels, also of an unchanged value.
+    [[nodiscard]] bool alwaysOnTop() const;
+    void setAlwaysOnTop(bool value);
+    // Turning it off forgets that this window folded itself.
+    [[nodiscard]] bool collapseWhenInactive() const;
+    void setCollapseWhenInactive(bool value);
+    [[nodiscard]] bool includeSystemPalettes() const;
+    void setIncludeSystemPalettes(bool value);
+    [[nodiscard]] bool rescanOnLaunch() const;
+    void setRescanOnLaunch(bool value);
+    [[nodiscard]] QString rgbProfile() const;
+    void setRgbProfile(const QString& value);
+    [[nodiscard]] QString cmykProfile() const;
+    void setCmykProfile(const QString& value);
+    [[nodiscard]] LabIlluminant labIlluminant() const;
+    void setLabIlluminant(LabIlluminant value);
+    // Every set applies the hot key.
+    [[nodiscard]] bool hotKeyEnabled() const;
+    void setHotKeyEnabled(bool value);
+    [[nodiscard]] HotKeyCombo hotKeyCombo() const;
+    void setHotKeyCombo(HotKeyCombo value);
+    // format() and formatOptions() are declared with copying.
+    void setHangSide(HangSide value);
+    // Floats every visible workspace window that is folded, or all of them
+    // while alwaysOnTop is on; the others go back to the normal level.
+    static void applyWindowLevel();
+    // Registers the pick hot key (or releases it) and says what a press does.
+    static void applyHotKey();
+    // With collapseWhenInactive: fold on leaving the application, and unfold
+    // on returning only a window that folded itself.
+    void applicationBecameActive();
+    void applicationResignedActive();
+
+    // --- Observed and plain fields. Fields written through an operation above
+    // (first, last, mode, customPalette, ...) have their setters there.
+
+    // --- Identity and saving
+    // Set while a saved record or seeds are being applied (written by the workspace itself)
+    [[nodiscard]] bool restoring() const { return m_restoring; }
+    // A restored window frame waiting for the window
+    [[nodiscard]] const std::optional<QRectF>& pendingFrame() const { return m_pendingFrame; }
+    void setPendingFrame(std::optional<QRectF> value);
+    // The name shown while the palette has no name (plain: no signal)
+    [[nodiscard]] const QString& untitledName() const { return m_untitledName; }
+    void setUntitledName(QString value);
+    // Save version of the palette source when loaded or last saved (plain: no signal)
+    [[nodiscard]] qint64 loadedVersion() const { return m_loadedVersion; }
+    void setLoadedVersion(qint64 value);
+
+    // --- Seeds and generation
+    // The first seed, the base of every harmony
+    [[nodiscard]] const std::optional<TvColor>& first() const { return m_first; }
+    // The last seed was set by the user, not defaulted to white
+    [[nodiscard]] bool lastIsExplicit() const { return m_lastIsExplicit; }
+    void setLastIsExplicit(bool value);
+    // Raised while the first seed defaults the last one (written by the workspace itself)
+    [[nodiscard]] bool defaultingLast() const { return m_defaultingLast; }
+    // The last seed, the far end of ramps and shades
+    [[nodiscard]] const std::optional<TvColor>& last() const { return m_last; }
+    // The space bands are interpolated in
+    [[nodiscard]] BlendSpace blendSpace() const { return m_blendSpace; }
+    // The harmony mode, or the hand-built palette
+    [[nodiscard]] HarmonyMode mode() const { return m_mode; }
+    // Colours in each anchor's band of shades
+    [[nodiscard]] qint64 shadesPerAnchor() const { return m_shadesPerAnchor; }
+    // Raised by a change of mode until nested loops end (written by the workspace itself)
+    [[nodiscard]] bool modeJustChanged() const { return m_modeJustChanged; }
+
+    // --- Hand-built palette
+    // The palette's colours, at most 256
+    [[nodiscard]] const std::vector<TvColor>& customPalette() const { return m_customPalette; }
+    // Raised by every assignment to customPalette (written by the workspace itself)
+    [[nodiscard]] qint64 customPaletteVersion() const { return m_customPaletteVersion; }
+    // One identity per swatch, parallel to customPalette
+    [[nodiscard]] const std::vector<QUuid>& paletteSwatchIDs() const { return m_paletteSwatchIDs; }
+    void setPaletteSwatchIDs(std::vector<QUuid> value);
+    // The swatches' own names by identity
+    [[nodiscard]] const QHash<QUuid, QString>& paletteNames() const { return m_paletteNames; }
+    void setPaletteNames(QHash<QUuid, QString> value);
+    // The swatch whose name is being edited
+    [[nodiscard]] const std::optional<qint64>& renamingSwatch() const { return m_renamingSwatch; }
+    void setRenamingSwatch(std::optional<qint64> value);
+    // The palette has changes not saved to its source
+    [[nodiscard]] bool paletteIsDirty() const { return m_paletteIsDirty; }
+    void setPaletteIsDirty(bool value);
+    // Set while the palette is replaced whole (not an edit)
+    [[nodiscard]] bool replacingPalette() const { return m_replacingPalette; }
+    void setReplacingPalette(bool value);
+    // The palette was just replaced whole; views animate it
+    [[nodiscard]] bool paletteJustChanged() const { return m_paletteJustChanged; }
+    void setPaletteJustChanged(bool value);
+    // Raised on every copy of a colour
+    [[nodiscard]] qint64 copyTick() const { return m_copyTick; }
+    void setCopyTick(qint64 value);
+    // The swatch whose hex field should take the keyboard
+    [[nodiscard]] const std::optional<qint64>& hexFieldRequest() const { return m_hexFieldRequest; }
+    void setHexFieldRequest(std::optional<qint64> value);
+
+    // --- Selection and expansion
+    // The swatch under the pointer (plain: no signal)
+    [[nodiscard]] const std::optional<qint64>& hoveredSwatch() const { return m_hoveredSwatch; }
+    void setHoveredSwatch(std::optional<qint64> value);
+    // The selected swatch or band
+    [[nodiscard]] const std::optional<qint64>& selectedSwatch() const { return m_selectedSwatch; }
+    // Palette rows being animated closed
+    [[nodiscard]] const std::set<qint64>& closingSwatches() const { return m_closingSwatches; }
+    void setClosingSwatches(std::set<qint64> value);
+    // The row reached by walking with the keyboard
+    [[nodiscard]] const std::optional<qint64>& walkCursor() const { return m_walkCursor; }
+    void setWalkCursor(std::optional<qint64> value);
+    // Bands whose detail is open
+    [[nodiscard]] const std::set<qint64>& expandedBands() const { return m_expandedBands; }
+    // Bands whose inline editor is open
+    [[nodiscard]] const std::set<qint64>& editingBands() const { return m_editingBands; }
+    void setEditingBands(std::set<qint64> value);
+    // The picker hue remembered per band
+    [[nodiscard]] const std::map<qint64, double>& pickerHue() const { return m_pickerHue; }
+    void setPickerHue(std::map<qint64, double> value);
+    // Bands being animated closed
+    [[nodiscard]] const std::set<qint64>& closingBands() const { return m_closingBands; }
+    void setClosingBands(std::set<qint64> value);
+    // The colour editors' pending typed edit
+    [[nodiscard]] const std::optional<EditorBuffer>& editorBuffer() const { return m_editorBuffer; }
+    void setEditorBuffer(std::optional<EditorBuffer> value);
+    // This window's colour-vision simulation
+    [[nodiscard]] Vision vision() const { return m_vision; }
+    void setVision(Vision value);
+
+    // --- Drag state
+    // A file is dragged over the window
+    [[nodiscard]] bool fileIsOver() const { return m_fileIsOver; }
+    void setFileIsOver(bool value);
+    // The swatch being dragged
+    [[nodiscard]] const std::optional<qint64>& draggingSwatch() const { return m_draggingSwatch; }
+    void setDraggingSwatch(std::optional<qint64> value);
+    // A swatch is dragged over the palette
+    [[nodiscard]] bool swatchIsOver() const { return m_swatchIsOver; }
+    void setSwatchIsOver(bool value);
+    // The whole palette is being dragged out
+    [[nodiscard]] bool draggingPaletteOut() const { return m_draggingPaletteOut; }
+    void setDraggingPaletteOut(bool value);
+    // The colour of the swatch drag last refused (plain: no signal)
+    [[nodiscard]] const std::optional<TvColor>& refusedFlight() const { return m_refusedFlight; }
+    void setRefusedFlight(std::optional<TvColor> value);
+    // The move-refusal notice was shown in this window (plain: no signal)
+    [[nodiscard]] bool moveRefusalExplained() const { return m_moveRefusalExplained; }
+    void setMoveRefusalExplained(bool value);
+    // The swatch the palette list should scroll to
+    [[nodiscard]] const std::optional<qint64>& revealSwatch() const { return m_revealSwatch; }
+    void setRevealSwatch(std::optional<qint64> value);
+
+    // --- File binding
+    // The palette's name; none while untitled
+    [[nodiscard]] const std::optional<QString>& currentPaletteName() const { return m_currentPaletteName; }
+    // The file the palette was loaded from or saved to
+    [[nodiscard]] const std::optional<QUrl>& currentPaletteURL() const { return m_currentPaletteURL; }
+
+    // --- Picture
+    // The separate picture window is open
+    [[nodiscard]] bool isPictureWindowOpen() const { return m_isPictureWindowOpen; }
+    void setIsPictureWindowOpen(bool value);
+    // The palette display before a picture arrived
+    [[nodiscard]] const std::optional<PaletteDisplay>& viewBeforePicture() const
+    {
+        return m_viewBeforePicture;
+    }
+    void setViewBeforePicture(std::optional<PaletteDisplay> value);
+    // Palette colours there before a picture's colours (plain: no signal)
+    [[nodiscard]] const std::vector<TvColor>& keptFromBefore() const { return m_keptFromBefore; }
+    void setKeptFromBefore(std::vector<TvColor> value);
+    // Swatches the picture extraction keeps track of (plain: no signal)
+    [[nodiscard]] const std::set<QUuid>& pinSwatchIDs() const { return m_pinSwatchIDs; }
+    void setPinSwatchIDs(std::set<QUuid> value);
+
+    // --- Geometry and folding
+    // The measured window size
+    [[nodiscard]] const QSizeF& windowSize() const { return m_windowSize; }
+    void setWindowSize(QSizeF value);
+    // The window size remembered per layout key
+    [[nodiscard]] const std::map<QString, QSizeF>& modeSizes() const { return m_modeSizes; }
+    void setModeSizes(std::map<QString, QSizeF> value);
+    // Measured heights of open details
+    [[nodiscard]] const std::map<qint64, double>& measuredExpansionHeights() const
+    {
+        return m_measuredExpansionHeights;
+    }
+    void setMeasuredExpansionHeights(std::map<qint64, double> value);
+    // Measured height of the inline colour editor
+    [[nodiscard]] double measuredEditorHeight() const { return m_measuredEditorHeight; }
+    void setMeasuredEditorHeight(double value);
+    // Measured content height
+    [[nodiscard]] double measuredHeight() const { return m_measuredHeight; }
+    void setMeasuredHeight(double value);
+    // Measured height of the quotation area
+    [[nodiscard]] double quoteHeight() const { return m_quoteHeight; }
+    // Measured height above the palette
+    [[nodiscard]] double topChromeHeight() const { return m_topChromeHeight; }
+    void setTopChromeHeight(double value);
+    // Measured height below the palette
+    [[nodiscard]] double bottomChromeHeight() const { return m_bottomChromeHeight; }
+    void setBottomChromeHeight(double value);
+    // The window size must be measured again
+    [[nodiscard]] bool windowSizeStale() const { return m_windowSizeStale; }
+    void setWindowSizeStale(bool value);
+    // The window frame is being eased
+    [[nodiscard]] bool windowEasing() const { return m_windowEasing; }
+    void setWindowEasing(bool value);
+    // The window is folded to its strip
+    [[nodiscard]] bool isCollapsed() const { return m_isCollapsed; }
+    // Set while the window unfolds
+    [[nodiscard]] bool unfolding() const { return m_unfolding; }
+    void setUnfolding(bool value);
+    // The running fold animation
+    [[nodiscard]] const std::optional<FoldTransition>& foldTransition() const { return m_foldTransition; }
+    void setFoldTransition(std::optional<FoldTransition> value);
+    // Progress of the fold animation, 0 to 1
+    [[nodiscard]] double foldProgress() const { return m_foldProgress; }
+    void setFoldProgress(double value);
+    // The unfolded content size kept during a fold
+    [[nodiscard]] const QSizeF& foldFullSize() const { return m_foldFullSize; }
+    void setFoldFullSize(QSizeF value);
+    // The frame size used while folding
+    [[nodiscard]] const QSizeF& foldFrameSize() const { return m_foldFrameSize; }
+    void setFoldFrameSize(QSizeF value);
+    // This window's own strip orientation
+    [[nodiscard]] const std::optional<CompactOrientation>& ownOrientation() const { return m_ownOrientation; }
+    void setOwnOrientation(std::optional<CompactOrientation> value);
+    // The window hangs on a screen edge
+    [[nodiscard]] bool isHung() const { return m_isHung; }
+    void setIsHung(bool value);
+    // Folded because the application went inactive (plain: no signal)
+    [[nodiscard]] bool collapsedAutomatically() const { return m_collapsedAutomatically; }
+    void setCollapsedAutomatically(bool value);
+
+signals:
+    void stepCountChanged();
+    void imageSourceChanged();
+    void persistWorkItemChanged();
+    void restoringChanged();
+    void pendingFrameChanged();
+    void firstChanged();
+    void lastIsExplicitChanged();
+    void defaultingLastChanged();
+    void lastChanged();
+    void blendSpaceChanged();
+    void modeChanged();
+    void shadesPerAnchorChanged();
+    void modeJustChangedChanged();
+    void customPaletteChanged();
+    void customPaletteVersionChanged();
+    void paletteSwatchIDsChanged();
+    void paletteNamesChanged();
+    void renamingSwatchChanged();
+    void paletteIsDirtyChanged();
+    void replacingPaletteChanged();
+    void paletteJustChangedChanged();
+    void copyTickChanged();
+    void hexFieldRequestChanged();
+    void selectedSwatchChanged();
+    void closingSwatchesChanged();
+    void walkCursorChanged();
+    void expandedBandsChanged();
+    void editingBandsChanged();
+    void pickerHueChanged();
+    void closingBandsChanged();
+    void editorBufferChanged();
+    void visionChanged();
+    void fileIsOverChanged();
+    void draggingSwatchChanged();
+    void swatchIsOverChanged();
+    void draggingPaletteOutChanged();
+    void revealSwatchChanged();
+    void currentPaletteNameChanged();
+    void currentPaletteURLChanged();
+    void isPictureWindowOpenChanged();
+    void viewBeforePictureChanged();
+    void windowSizeChanged();
+    void modeSizesChanged();
+    void measuredExpansionHeightsChanged();
+    void measuredEditorHeightChanged();
+    void measuredHeightChanged();
+    void quoteHeightChanged();
+    void topChromeHeightChanged();
+    void bottomChromeHeightChanged();
+    void windowSizeStaleChanged();
+    void windowEasingChanged();
+    void isCollapsedChanged();
+    void unfoldingChanged();
+    void foldTransitionChanged();
+    void foldProgressChanged();
+    void foldFullSizeChanged();
+    void foldFrameSizeChanged();
+    void ownOrientationChanged();
+    void isHungChanged();
+    // The fold's views ease to foldProgress over this many seconds.
+    void foldEaseBegan(double seconds);
+
+private:
+    template <typename T> bool assign(T& field, T value, void (AppState::*signal)())
+    {
+        const bool changed = !AppStateDetail::same(field, value);
+        field = std::move(value);
+        if (changed)
+            emit(this->*signal)();
+        return changed;
+    }
+
+    // Drops and moves: the leaving window gives the swatch up.
+    void release(const Flight& flight, AppState& movedTo, const QUuid& swatch);
+
+    void restore();
+    void applyStored(const Stored& record, bool includeContent);
+    void scheduleSave();
+    void reshape();
+    void transitionWindow();
+    void reconcileBench();
+    void setRowHeight(qint64 index, double height);
+    void resetRowHeights();
+    qint64 rowCount() const;
+    void appendSwatches(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
+    std::optional<qint64> indexOfSameSwatch(const TvColor& color) const;
+    void reextract();
+
+    // Palette file saving and loading.
+    void saveWithoutAsking();
+    void askAboutMovedSource();
+    void saveBack(const QUrl& url);
+    // Writes the palette whole; the reason for the user on failure.
+    std::optional<QString> write(ExportFormat format, const QString& path, const QString& name) const;
+    void recordSaved();
+    void takeSaved(const AppState& from);
+    void apply(const std::vector<TvColor>& colors, const QString& name, const std::optional<QUrl>& url,
+               const std::vector<std::optional<QString>>& swatchNames);
+    static void upsertAvailablePalette(const PaletteStore::Entry& entry);
+    static QString uniquePaletteName(const QString& base);
+    static std::optional<QString> askForCopyName(const PaletteStore::Entry& entry, const QString& suggested,
+                                                 const std::optional<QString>& note);
+    void duplicatePalette(const PaletteStore::Entry& entry, const QString& name);
+
+    // Picture source.
+    enum class ExistingPalette { replace, add, cancel };
+    ExistingPalette askAboutExisting(const QString& fileName) const;
+    void absorb(const QImage& image, const QString& fileName, const std::vector<TvColor>& keeping);
+    void applyExtraction(bool arriving);
+    void imageSourceWentAway(const QImage& earlier);
+
+    // After-change steps.
+    void firstDidChange(const std::optional<TvColor>& old);
+    void lastDidChange(const std::optional<TvColor>& old);
+    void modeDidChange(HarmonyMode old);
+    void customPaletteDidChange();
+    void selectedSwatchDidChange(const std::optional<qint64>& old);
+    void expandedBandsDidChange(const std::set<qint64>& old);
+
+    // Fixed identity.
+    const QUuid m_id;
+    const bool m_isPrimary;
+    Quote m_quote;
+
+    qint64 m_steps = 5;
+    std::shared_ptr<WorkspaceSeam::ScheduledWork> m_persistWorkItem;
+    bool m_savePending = false;
+    std::optional<ImageSource> m_imageSource;
+    QPointer<RowAnimator> m_listTimeline;
+    RowHeights m_displayedRowHeights;
+    struct BandsCache {
+        BandsKey key;
+        std::shared_ptr<const Bands> bands;
+    };
+    mutable std::optional<BandsCache> m_bandsCache;
+
+    // Private writers of observed fields.
+    void setRestoring(bool value);
+    void setDefaultingLast(bool value);
+    void setModeJustChanged(bool value);
+    void setCustomPaletteVersion(qint64 value);
+
+    // Field storage.
+    // Identity and saving
+    bool m_restoring = false;
+    std::optional<QRectF> m_pendingFrame{};
+    QString m_untitledName{};
+    qint64 m_loadedVersion = 0;
+
+    // Seeds and generation
+    std::optional<TvColor> m_first{};
+    bool m_lastIsExplicit = false;
+    bool m_defaultingLast = false;
+    std::optional<TvColor> m_last{};
+    BlendSpace m_blendSpace = BlendSpace::sRGB;
+    HarmonyMode m_mode = HarmonyMode::paletteBuilder;
+    qint64 m_shadesPerAnchor = 1;
+    bool m_modeJustChanged = false;
+
+    // Hand-built palette
+    std::vector<TvColor> m_customPalette{};
+    qint64 m_customPaletteVersion = 0;
+    std::vector<QUuid> m_paletteSwatchIDs{};
+    QHash<QUuid, QString> m_paletteNames{};
+    std::optional<qint64> m_renamingSwatch{};
+    bool m_paletteIsDirty = false;
+    bool m_replacingPalette = false;
+    bool m_paletteJustChanged = false;
+    qint64 m_copyTick = 0;
+    std::optional<qint64> m_hexFieldRequest{};
+
+    // Selection and expansion
+    std::optional<qint64> m_hoveredSwatch{};
+    std::optional<qint64> m_selectedSwatch{};
+    std::set<qint64> m_closingSwatches{};
+    std::optional<qint64> m_walkCursor{};
+    std::set<qint64> m_expandedBands{};
+    std::set<qint64> m_editingBands{};
+    std::map<qint64, double> m_pickerHue{};
+    std::set<qint64> m_closingBands{};
+    std::optional<EditorBuffer> m_editorBuffer{};
+    Vision m_vision = Vision::typical;
+
+    // Drag state
+    bool m_fileIsOver = false;
+    std::optional<qint64> m_draggingSwatch{};
+    bool m_swatchIsOver = false;
+    bool m_draggingPaletteOut = false;
+    std::optional<TvColor> m_refusedFlight{};
+    bool m_moveRefusalExplained = false;
+    std::optional<qint64> m_revealSwatch{};
+
+    // File binding
+    std::optional<QString> m_currentPaletteName{};
+    std::optional<QUrl> m_currentPaletteURL{};
+
+    // Picture
+    bool m_isPictureWindowOpen = false;
+    std::optional<PaletteDisplay> m_viewBeforePicture{};
+    std::vector<TvColor> m_keptFromBefore{};
+    std::set<QUuid> m_pinSwatchIDs{};
+
+    // Geometry and folding
+    QSizeF m_windowSize{};
+    std::map<QString, QSizeF> m_modeSizes{};
+    std::map<qint64, double> m_measuredExpansionHeights{};
+    double m_measuredEditorHeight = 226;
+    double m_measuredHeight = 0;
+    double m_quoteHeight = 0;
+    double m_topChromeHeight = 0;
+    double m_bottomChromeHeight = 0;
+    bool m_windowSizeStale = false;
+    bool m_windowEasing = false;
+    bool m_isCollapsed = false;
+    bool m_unfolding = false;
+    std::optional<FoldTransition> m_foldTransition{};
+    double m_foldProgress = 0;
+    QSizeF m_foldFullSize{};
+    QSizeF m_foldFrameSize{};
+    std::optional<CompactOrientation> m_ownOrientation{};
+    bool m_isHung = false;
+    bool m_collapsedAutomatically = false;
+};

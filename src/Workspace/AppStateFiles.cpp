@@ -1,0 +1,156 @@
+// Palettes from outside: loading a library palette or a dropped file, and the
+// question before unsaved swatches are thrown away.
+#include "Workspace/AppState.h"
+
+#include "Preferences.h"
+#include "Services/PaletteFile.h"
+#include "Services/Stylesheet.h"
+#include "Workspace/WorkspaceDialogs.h"
+#include "Workspace/WorkspaceLog.h"
+#include "Workspace/WorkspaceServices.h"
+
+#include <QFileInfo>
+
+namespace {
+
+WorkspaceServices& services()
+{
+    return WorkspaceServices::shared();
+}
+
+QString lowerExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+}
+
+} // namespace
+
+const QSet<QString>& AppState::paletteExtensions()
+{
+    static const QSet<QString> extensions = PaletteFile::readableExtensions() + Stylesheet::extensions;
+    return extensions;
+}
+
+void AppState::loadPalette(const PaletteStore::Entry& entry)
+{
+    const auto& openMainWindow = Preferences::shared().openMainWindow;
+    if (m_mode != HarmonyMode::paletteBuilder && ownWindow() && openMainWindow) {
+        const QUuid id = QUuid::createUuid();
+        if (AppState* fresh = services().stateFor(id)) {
+            fresh->loadPalette(entry);
+            openMainWindow(id);
+            showNotice(tr("%1 opened in a new window, so this harmony stays").arg(entry.name), noticeSeconds,
+                       ToastPlace::own);
+            return;
+        }
+    }
+
+    const PaletteFile::Swatches swatches =
+        entry.url ? PaletteFile::readNamed(*entry.url).value_or(PaletteFile::Swatches())
+                  : PaletteStore::loadNamed(entry.name);
+    std::vector<TvColor> colors;
+    std::vector<std::optional<QString>> names;
+    colors.reserve(std::size_t(swatches.size()));
+    names.reserve(std::size_t(swatches.size()));
+    for (const PaletteFile::Swatch& swatch : swatches) {
+        colors.push_back(swatch.color);
+        names.push_back(swatch.name);
+    }
+    const std::optional<QUrl> url =
+        entry.url ? std::optional<QUrl>(QUrl::fromLocalFile(*entry.url)) : std::nullopt;
+
+    if (!colors.empty()) {
+        if (m_paletteIsDirty && !m_customPalette.empty()) {
+            // The colours read now are the ones loaded, whatever the file holds by then.
+            afterNestedLoops([self = QPointer<AppState>(this), entry, colors, names, url] {
+                if (self && self->confirmDiscardingChanges(tr("loading %1").arg(entry.name)))
+                    self->apply(colors, entry.name, url, names);
+            });
+            return;
+        }
+        apply(colors, entry.name, url, names);
+        return;
+    }
+    if (entry.url) {
+        showNotice(tr("%1 could not be read").arg(entry.name), noticeSeconds, ToastPlace::own);
+        return;
+    }
+    // The list may have been renamed since the listing was made: take a list
+    // that turns up only after a fresh listing.
+    QSet<QString> before;
+    for (const PaletteStore::Entry& listed : Preferences::shared().availablePalettes())
+        before.insert(listed.name);
+    Preferences::shared().refreshPalettes();
+    for (const PaletteStore::Entry& listed : Preferences::shared().availablePalettes()) {
+        if (!listed.url && !before.contains(listed.name)) {
+            loadPalette(listed);
+            return;
+        }
+    }
+    showNotice(tr("%1 is empty").arg(entry.name), noticeSeconds, ToastPlace::own);
+}
+
+void AppState::open(const QUrl& url)
+{
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    if (!path.isEmpty() && services().isOurOwnDrag(path))
+        return;
+    const QString fileName = QFileInfo(path).fileName();
+    if (!paletteExtensions().contains(lowerExtension(fileName))) {
+        loadImage(url);
+        return;
+    }
+    // Every palette extension goes: Sea.ase.gpl is "Sea".
+    QString name = fileName;
+    while (paletteExtensions().contains(lowerExtension(name)))
+        name.chop(lowerExtension(name).size() + 1);
+    loadPalette(PaletteStore::Entry{name, std::nullopt, path, std::nullopt});
+}
+
+bool AppState::askToSaveChanges(const QString& action)
+{
+    if (!m_paletteIsDirty || m_customPalette.empty())
+        return true;
+    const qint64 count = qint64(m_customPalette.size());
+    WorkspaceDialogs::Alert alert;
+    alert.message = tr("Save changes to %1?").arg(m_currentPaletteName.value_or(tr("this palette")));
+    if (!m_currentPaletteURL) {
+        alert.informative = tr("The palette has %1 swatches that are not saved to the system colour picker. "
+                               "They will be lost by %2.")
+                                .arg(count)
+                                .arg(action);
+    } else {
+        const QString file = m_currentPaletteURL->fileName();
+        alert.informative =
+            tr("The palette has %1 swatches that are not saved to %2. They will be lost by %3.")
+                .arg(count)
+                .arg(file, action);
+        if (const auto format = fileFormat(*m_currentPaletteURL)) {
+            const QStringList lost = alphaLost(*format);
+            if (!lost.isEmpty()) {
+                const QString extension = QFileInfo(file).suffix().toUpper();
+                alert.informative += QStringLiteral("\n\n") +
+                                     tr("%1 holds no alpha: %2 will be saved opaque. Save As… a colour "
+                                        "list keeps it.")
+                                         .arg(extension, lost.join(QStringLiteral(", ")));
+            }
+        }
+    }
+    const bool asksForName = !m_currentPaletteURL && !m_currentPaletteName;
+    alert.buttons = {asksForName ? tr("Save…") : tr("Save"), tr("Discard"), tr("Cancel")};
+
+    switch (WorkspaceDialogs::shared().alert(alert)) {
+    case 0: {
+        savePalette();
+        const bool saved = !m_paletteIsDirty;
+        qCInfo(lcSave).noquote() << QStringLiteral("close question: saved=%1")
+                                        .arg(saved ? QStringLiteral("true") : QStringLiteral("false"));
+        return saved;
+    }
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}

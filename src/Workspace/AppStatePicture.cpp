@@ -1,0 +1,381 @@
+// The picture source: loading a picture, taking its colours into the palette,
+// extracting again, pins, and keeping the picture's colours in line with the
+// palette.
+#include "Workspace/AppState.h"
+
+#include "Platform/KeyText.h"
+#include "Services/PictureFile.h"
+#include "Workspace/WorkspaceDialogs.h"
+#include "Workspace/WorkspaceLog.h"
+#include "Workspace/WorkspaceServices.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int firstCount = 5;
+constexpr qint64 maxPins = 32;
+constexpr double previewSide = 1600;
+
+WorkspaceServices& services()
+{
+    return WorkspaceServices::shared();
+}
+
+// Closer than this in OKLab, with a and b counted double, a fresh colour
+// repeats an own one.
+bool isClose(const TvColor& x, const TvColor& y)
+{
+    const auto [l1, a1, b1] = x.oklab();
+    const auto [l2, a2, b2] = y.oklab();
+    const double dl = l1 - l2, da = 2 * (a1 - a2), db = 2 * (b1 - b2);
+    return dl * dl + da * da + db * db < 0.0196;
+}
+
+} // namespace
+
+QImage AppState::ImageSource::downsampled(const QImage& picture)
+{
+    const int longer = std::max(picture.width(), picture.height());
+    if (longer <= 0)
+        return {};
+    const double scale = previewSide / longer;
+    if (scale >= 1)
+        return picture;
+    const int width = std::max(1, int(picture.width() * scale));
+    const int height = std::max(1, int(picture.height() * scale));
+    return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// --- Loading ------------------------------------------------------------------------
+
+void AppState::loadImage(const QUrl& url)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    const QString fileName = path.isEmpty() ? url.fileName() : QFileInfo(path).fileName();
+    const PictureFile::Decoded decoded = PictureFile::read(path);
+    if (!decoded.ok()) {
+        showNotice(tr("%1 could not be read as an image").arg(fileName), noticeSeconds, ToastPlace::own);
+        return;
+    }
+    const QImage image = decoded.picture;
+    qCDebug(lcPicture).noquote() << QStringLiteral("decoded %1x%2 in %3 ms")
+                                        .arg(image.width())
+                                        .arg(image.height())
+                                        .arg(timer.elapsed());
+    if (m_customPalette.empty()) {
+        absorb(image, fileName, {});
+        return;
+    }
+    const ExistingPalette answer = askAboutExisting(fileName);
+    if (answer == ExistingPalette::cancel)
+        return;
+    // The colours kept are those there when the question was answered.
+    const std::vector<TvColor> keeping =
+        answer == ExistingPalette::add ? m_customPalette : std::vector<TvColor>();
+    afterNestedLoops([self = QPointer<AppState>(this), image, fileName, keeping] {
+        if (self)
+            self->absorb(image, fileName, keeping);
+    });
+}
+
+void AppState::chooseImage()
+{
+    const auto path = WorkspaceDialogs::shared().choosePicture(
+        {tr("Tavelo reads the file here and never sends it anywhere."), tr("Extract")});
+    if (path && !path->isEmpty())
+        loadImage(QUrl::fromLocalFile(*path));
+}
+
+AppState::ExistingPalette AppState::askAboutExisting(const QString& fileName) const
+{
+    WorkspaceDialogs::Alert alert;
+    alert.message = tr("Add %1 to this palette?").arg(fileName);
+    alert.informative = tr("There are already %1 colours here. They can stay, with the ones from this "
+                           "picture after them.")
+                            .arg(qint64(m_customPalette.size()));
+    alert.buttons = {tr("Add to Palette"), tr("Replace"), tr("Cancel")};
+    switch (WorkspaceDialogs::shared().alert(alert)) {
+    case 0:
+        return ExistingPalette::add;
+    case 1:
+        return ExistingPalette::replace;
+    default:
+        return ExistingPalette::cancel;
+    }
+}
+
+void AppState::absorb(const QImage& image, const QString& fileName, const std::vector<TvColor>& keeping)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<PictureColour> found = ImagePalette::extract(image, firstCount, PictureEmphasis::dominant);
+    qCDebug(lcPicture).noquote()
+        << QStringLiteral("extracted %1 in %2 ms").arg(firstCount).arg(timer.elapsed());
+    if (found.empty()) {
+        showNotice(tr("Nothing to extract from %1").arg(fileName), noticeSeconds, ToastPlace::own);
+        return;
+    }
+    checkpointPalette();
+    m_keptFromBefore = keeping;
+    const qint64 extracted = qint64(found.size());
+    ImageSource source;
+    source.image = image;
+    source.name = fileName;
+    source.found = std::move(found);
+    source.emphasis = PictureEmphasis::dominant;
+    source.count = firstCount;
+    source.preview = ImageSource::downsampled(image);
+    if (source.preview.isNull())
+        source.preview = image;
+    setImageSource(std::move(source));
+    applyExtraction(true);
+    setMode(HarmonyMode::paletteBuilder);
+    if (paletteDisplay() == PaletteDisplay::tiles) {
+        setViewBeforePicture(PaletteDisplay::tiles);
+        setPaletteDisplay(PaletteDisplay::columns);
+    }
+    QString message;
+    if (!keeping.empty()) {
+        const qint64 first = qint64(keeping.size());
+        afterNestedLoops([self = QPointer<AppState>(this), first] {
+            if (self)
+                self->setRevealSwatch(first);
+        });
+        message = tr("Added %1 colours from %2").arg(extracted).arg(fileName);
+    } else {
+        // The picture's colours are a new, untitled palette: without its file
+        // binding too, so Save cannot write them over the file open before.
+        setCurrentPaletteName(std::nullopt);
+        setCurrentPaletteURL(std::nullopt);
+        message = tr("Extracted %1 colours from %2").arg(extracted).arg(fileName);
+    }
+    showNotice(message, noticeSeconds, ToastPlace::own);
+    markPaletteChanged();
+    reshape();
+}
+
+// --- Placing the picture's colours ------------------------------------------------
+
+void AppState::applyExtraction(bool arriving)
+{
+    if (!m_imageSource)
+        return;
+    setReplacingPalette(true);
+    std::vector<TvColor> colors;
+    std::vector<QUuid> ids;
+    QHash<QUuid, QString> names;
+    if (arriving) {
+        const std::size_t paired = std::min(m_keptFromBefore.size(), m_paletteSwatchIDs.size());
+        for (std::size_t i = 0; i < m_keptFromBefore.size(); ++i) {
+            colors.push_back(m_keptFromBefore[i]);
+            if (i < paired) {
+                ids.push_back(m_paletteSwatchIDs[i]);
+                if (const auto name = ownName(qint64(i)))
+                    names.insert(ids.back(), *name);
+            } else {
+                ids.push_back(QUuid::createUuid());
+            }
+        }
+    } else {
+        QSet<QUuid> pictureIDs(m_pinSwatchIDs.begin(), m_pinSwatchIDs.end());
+        for (const PictureColour& c : m_imageSource->found)
+            pictureIDs.insert(c.swatchID);
+        for (std::size_t i = 0; i < m_paletteSwatchIDs.size() && i < m_customPalette.size(); ++i) {
+            const QUuid& id = m_paletteSwatchIDs[i];
+            if (pictureIDs.contains(id))
+                continue;
+            colors.push_back(m_customPalette[i]);
+            ids.push_back(id);
+            if (const auto name = ownName(qint64(i)))
+                names.insert(id, *name);
+        }
+    }
+    std::set<QUuid> pins;
+    for (const PictureColour& c : m_imageSource->found) {
+        colors.push_back(c.color);
+        ids.push_back(c.swatchID);
+        pins.insert(c.swatchID);
+    }
+    const qint64 count = qint64(colors.size());
+    setCustomPalette(std::move(colors));
+    setPaletteSwatchIDs(std::move(ids));
+    setPaletteNames(std::move(names));
+    m_pinSwatchIDs = std::move(pins);
+    setReplacingPalette(false);
+    setPaletteIsDirty(true);
+
+    setSelectedSwatch(std::nullopt);
+    setClosingSwatches({});
+    setEditingBands({});
+    setExpandedBands({});
+    setClosingBands({});
+    setMeasuredExpansionHeights({});
+    m_displayedRowHeights.replaceAll(count, paletteRowHeight);
+    reconcileBench();
+}
+
+// --- Extracting again ----------------------------------------------------------------
+
+void AppState::reextractNow()
+{
+    adoptPaletteEdits();
+    if (!m_imageSource)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const ImageSource& source = *m_imageSource;
+    std::vector<PictureColour> own;
+    for (const PictureColour& c : source.found) {
+        if (c.isOwn)
+            own.push_back(c);
+    }
+    const qint64 wanted = std::max<qint64>(0, source.count - qint64(own.size()));
+    std::vector<PictureColour> taken;
+    if (wanted > 0) {
+        const qint64 asked = std::min<qint64>(2 * qint64(own.size()) + wanted, maxPins);
+        const std::vector<PictureColour> fresh =
+            ImagePalette::extract(source.image, int(asked), source.emphasis);
+        for (const PictureColour& f : fresh) {
+            if (qint64(taken.size()) == wanted)
+                break;
+            const bool close = std::any_of(own.begin(), own.end(),
+                                           [&](const PictureColour& o) { return isClose(f.color, o.color); });
+            if (!close)
+                taken.push_back(f);
+        }
+        // Too few others: the colours set aside come back, in order.
+        QSet<QString> keys;
+        for (const PictureColour& t : taken)
+            keys.insert(t.id());
+        for (const PictureColour& f : fresh) {
+            if (qint64(taken.size()) >= wanted)
+                break;
+            if (keys.contains(f.id()))
+                continue;
+            keys.insert(f.id());
+            taken.push_back(f);
+        }
+    }
+    std::vector<PictureColour> merged;
+    std::size_t next = 0;
+    for (const PictureColour& c : source.found) {
+        if (c.isOwn)
+            merged.push_back(c);
+        else if (next < taken.size())
+            merged.push_back(taken[next++]);
+    }
+    merged.insert(merged.end(), taken.begin() + qsizetype(next), taken.end());
+    qCDebug(lcPicture).noquote() << QStringLiteral("re-extracted %1 beside %2 kept in %3 ms")
+                                        .arg(wanted)
+                                        .arg(qint64(own.size()))
+                                        .arg(timer.elapsed());
+    ImageSource updated = source;
+    updated.count = qint64(merged.size());
+    updated.found = std::move(merged);
+    setImageSource(std::move(updated));
+    applyExtraction(false);
+}
+
+AppState::PictureEmphasis AppState::extractionEmphasis() const
+{
+    return m_imageSource ? m_imageSource->emphasis : PictureEmphasis::dominant;
+}
+
+void AppState::setExtractionEmphasis(PictureEmphasis value)
+{
+    if (!m_imageSource)
+        return;
+    m_imageSource->emphasis = value;
+    emit imageSourceChanged();
+    reextract();
+}
+
+bool AppState::canExtractFewer() const
+{
+    if (!m_imageSource || m_imageSource->found.size() < 2)
+        return false;
+    return std::any_of(m_imageSource->found.begin(), m_imageSource->found.end(),
+                       [](const PictureColour& c) { return !c.isOwn; });
+}
+
+// --- Pins -------------------------------------------------------------------------------
+
+void AppState::addPin(QPointF point)
+{
+    adoptPaletteEdits();
+    if (!m_imageSource)
+        return;
+    if (qint64(m_imageSource->found.size()) >= maxPins) {
+        showNotice(KeyText::fromGlyphs(tr("A picture holds %1 pins · ⌥-click one to remove it").arg(maxPins)),
+                   noticeSeconds, ToastPlace::own);
+        return;
+    }
+    const auto colour = ImagePalette::colour(m_imageSource->image, point);
+    if (!colour)
+        return;
+    checkpointPalette();
+    ImageSource source = *m_imageSource;
+    source.found.push_back({*colour, 0, point, QUuid::createUuid(), true});
+    setImageSource(std::move(source));
+    applyExtraction(false);
+}
+
+void AppState::movePin(qint64 index, QPointF point)
+{
+    if (!m_imageSource || index < 0 || index >= qint64(m_imageSource->found.size()))
+        return;
+    const QUuid id = m_imageSource->found[std::size_t(index)].swatchID;
+    adoptPaletteEdits();
+    if (!m_imageSource)
+        return;
+    ImageSource source = *m_imageSource;
+    const auto pin = std::find_if(source.found.begin(), source.found.end(),
+                                  [&](const PictureColour& c) { return c.swatchID == id; });
+    if (pin == source.found.end())
+        return;
+    const auto colour = ImagePalette::colour(source.image, point);
+    if (!colour)
+        return;
+    *pin = {*colour, pin->share, point, id, true};
+    setImageSource(std::move(source));
+    applyExtraction(false);
+}
+
+void AppState::removePin(qint64 index)
+{
+    if (!m_imageSource || index < 0 || index >= qint64(m_imageSource->found.size()))
+        return;
+    const QUuid id = m_imageSource->found[std::size_t(index)].swatchID;
+    adoptPaletteEdits();
+    if (!m_imageSource || m_imageSource->found.size() < 2)
+        return;
+    ImageSource source = *m_imageSource;
+    const auto pin = std::find_if(source.found.begin(), source.found.end(),
+                                  [&](const PictureColour& c) { return c.swatchID == id; });
+    if (pin == source.found.end())
+        return;
+    checkpointPalette();
+    source.found.erase(pin);
+    setImageSource(std::move(source));
+    applyExtraction(false);
+}
+
+// --- When the picture goes -------------------------------------------------------------
+
+void AppState::imageSourceWentAway(const QImage& earlier)
+{
+    ImagePalette::forget(earlier);
+    services().closePictureWindow(m_id);
+    if (m_viewBeforePicture) {
+        const PaletteDisplay held = *m_viewBeforePicture;
+        setViewBeforePicture(std::nullopt);
+        if (paletteDisplay() != held)
+            setPaletteDisplay(held);
+    }
+}

@@ -1,0 +1,35 @@
+#include "Workspace/RowHeights.h"
+
+void RowHeightCell::setHeight(std::optional<double> height)
+{
+    const bool same = m_height == height;
+    m_height = height;
+    if (!same)
+        emit heightChanged();
+}
+
+RowHeights::RowHeights() : m_store(std::make_shared<Store>()) {}
+
+RowHeights::Cell& RowHeights::cell(qint64 index) const
+{
+    auto& slot = m_store->cells[index];
+    if (!slot)
+        slot = std::make_unique<Cell>();
+    return *slot;
+}
+
+void RowHeights::replaceAll(qint64 count, double height) const
+{
+    for (auto& [index, cell] : m_store->cells) {
+        if ((index < 0 || index >= count) && cell->height())
+            cell->setHeight(std::nullopt);
+    }
+    for (qint64 i = 0; i < count; ++i)
+        cell(i).setHeight(height);
+}
+
+const RowHeights::Cell* RowHeights::existing(qint64 index) const
+{
+    const auto it = m_store->cells.find(index);
+    return it == m_store->cells.end() ? nullptr : it->second.get();
+}

@@ -1,0 +1,7 @@
+#include "Workspace/SaveVersions.h"
+
+SaveVersions& SaveVersions::shared()
+{
+    static SaveVersions instance;
+    return instance;
+}

@@ -1,0 +1,29 @@
+#include "Workspace/WorkspaceDialogs.h"
+
+namespace {
+
+WorkspaceDialogs headless()
+{
+    WorkspaceDialogs d;
+    d.alert = [](const WorkspaceDialogs::Alert&) { return -1; };
+    d.askText = [](const WorkspaceDialogs::TextPrompt&) { return std::optional<QString>(); };
+    d.chooseFolder = [](const WorkspaceDialogs::FolderPanel&) { return std::optional<QString>(); };
+    d.chooseSaveFile = [](const WorkspaceDialogs::SavePanel&) {
+        return std::optional<WorkspaceDialogs::SaveChoice>();
+    };
+    d.choosePicture = [](const WorkspaceDialogs::OpenPanel&) { return std::optional<QString>(); };
+    return d;
+}
+
+} // namespace
+
+WorkspaceDialogs& WorkspaceDialogs::shared()
+{
+    static WorkspaceDialogs instance = headless();
+    return instance;
+}
+
+void WorkspaceDialogs::resetToDefaults()
+{
+    shared() = headless();
+}

@@ -1,4 +1,0 @@
-#include "WorkspaceLog.h"
-
-Q_LOGGING_CATEGORY(lcSave, "app.tavelo.Tavelo.Save")
-Q_LOGGING_CATEGORY(lcPicture, "app.tavelo.Tavelo.Picture")
