@@ -3,10 +3,10 @@
 // reading each column's colour and name, in sRGB and in a working space that
 // needs a conversion for every key; ten wells mixed again; and one frame of a
 // well-slider drag (the edit, its coalesced undo step and the redraw).
-#include "Bench.h"
+#include "Bench/Bench.h"
 #include "Workspace/AppState.h"
 #include "Workspace/AppUndo.h"
-#include "BenchWorkspaces.h"
+#include "Bench/BenchWorkspaces.h"
 #include "Model/ColorNames.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ColorProfiles.h"

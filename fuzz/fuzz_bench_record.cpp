@@ -1,6 +1,6 @@
 // The Bench's record as read from the user defaults: any bytes decode or not,
 // never crash, and what decodes is written back to the same record.
-#include "BenchStored.h"
+#include "Bench/BenchStored.h"
 
 #include <cstdint>
 #include <cstdlib>

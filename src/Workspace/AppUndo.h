@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Model/BenchColumn.h"
-#include "Model/BenchWell.h"
+#include "Bench/BenchColumn.h"
+#include "Bench/BenchWell.h"
 #include "Model/TvColor.h"
 
 #include <QDateTime>

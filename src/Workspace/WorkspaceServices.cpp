@@ -1,6 +1,6 @@
 #include "Workspace/WorkspaceServices.h"
 
-#include "Bench.h"
+#include "Bench/Bench.h"
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/Scheduler.h"
 #include "Platform/ScreenSampler.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Workspace/AppStateStored.h"
-#include "Model/BenchColumn.h"
-#include "Model/BenchWell.h"
+#include "Bench/BenchColumn.h"
+#include "Bench/BenchWell.h"
 #include "Model/ExportFormat.h"
 #include "Workspace/WorkspaceSeams.h"
 

@@ -3,9 +3,9 @@
 // A headless Bench over real workspace models: the fixture's registered
 // workspaces are the open ones, in the order they were made; notices and undo
 // are captured by WorkspaceFixture.
-#include "Bench.h"
-#include "BenchStored.h"
-#include "BenchWorkspaces.h"
+#include "Bench/Bench.h"
+#include "Bench/BenchStored.h"
+#include "Bench/BenchWorkspaces.h"
 #include "WorkspaceFixture.h"
 
 #include <QTemporaryDir>

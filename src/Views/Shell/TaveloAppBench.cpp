@@ -3,8 +3,8 @@
 // itself with the shell, and the workspaces reach it through their links.
 #include "Views/Shell/TaveloApp.h"
 
-#include "Bench.h"
-#include "BenchWorkspaces.h"
+#include "Bench/Bench.h"
+#include "Bench/BenchWorkspaces.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Workspace/WorkspaceLinks.h"

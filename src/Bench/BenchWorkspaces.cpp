@@ -1,4 +1,4 @@
-#include "BenchWorkspaces.h"
+#include "Bench/BenchWorkspaces.h"
 
 #include "Workspace/AppState.h"
 

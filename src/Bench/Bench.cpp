@@ -1,8 +1,8 @@
-#include "Bench.h"
+#include "Bench/Bench.h"
 
 #include "Workspace/AppState.h"
 #include "Workspace/AppUndo.h"
-#include "BenchWorkspaces.h"
+#include "Bench/BenchWorkspaces.h"
 #include "Model/ColorKeys.h"
 #include "Platform/UserDefaults.h"
 #include "Workspace/WorkspaceServices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/PaletteOrigin.h"
+#include "Bench/PaletteOrigin.h"
 #include "Model/TvColor.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Bench.h"
+#include "Bench/Bench.h"
 
 #include "Workspace/AppState.h"
-#include "BenchWorkspaces.h"
+#include "Bench/BenchWorkspaces.h"
 #include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
 #include "Services/ColorProfiles.h"

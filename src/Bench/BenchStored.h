@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bench.h"
+#include "Bench/Bench.h"
 #include "Model/StoredFrame.h"
 #include "Model/TvColor.h"
 

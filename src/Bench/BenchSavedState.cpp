@@ -1,7 +1,7 @@
-#include "Bench.h"
+#include "Bench/Bench.h"
 
 #include "Workspace/AppState.h"
-#include "BenchStored.h"
+#include "Bench/BenchStored.h"
 #include "Model/ColorNames.h"
 #include "Platform/UserDefaults.h"
 #include "Workspace/WorkspaceServices.h"

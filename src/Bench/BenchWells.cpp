@@ -1,4 +1,4 @@
-#include "Bench.h"
+#include "Bench/Bench.h"
 
 #include "Model/JsonFields.h"
 #include "TaveloMix/TaveloMix.h"

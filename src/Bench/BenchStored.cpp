@@ -1,4 +1,4 @@
-#include "BenchStored.h"
+#include "Bench/BenchStored.h"
 
 #include "Model/JsonFields.h"
 

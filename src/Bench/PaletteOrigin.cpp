@@ -1,4 +1,4 @@
-#include "Model/PaletteOrigin.h"
+#include "Bench/PaletteOrigin.h"
 
 #include <QHashFunctions>
 

@@ -1,4 +1,4 @@
-#include "Model/BenchColumn.h"
+#include "Bench/BenchColumn.h"
 
 #include <QHashFunctions>
 
