@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Model/Appearance.h"
 #include "Model/BlendSpace.h"
 #include "Model/ColorFormat.h"

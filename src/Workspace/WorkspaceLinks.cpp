@@ -1,7 +1,7 @@
 #include "Workspace/WorkspaceLinks.h"
 
 #include "Workspace/AppState.h"
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Workspace/WorkspaceServices.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Doubles for the contrast board's seams: open workspaces and installed fonts.
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Services/FontCatalogue.h"
 
 #include <QHash>

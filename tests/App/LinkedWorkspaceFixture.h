@@ -4,7 +4,7 @@
 // boards and the settings: a chosen main screen, a small Bench that keeps its
 // columns in a list, a contrast board of the test's own, and the settings the
 // workspace reads put back to their defaults around every test.
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Preferences.h"
 #include "WorkspaceFixture.h"
 #include "Workspace/WorkspaceLinks.h"

@@ -1,6 +1,6 @@
 #include "Views/Shell/AppDelegate.h"
 
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Platform/UserDefaults.h"
 #include "Preferences.h"

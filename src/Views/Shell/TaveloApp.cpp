@@ -1,7 +1,7 @@
 // The application object: scenes, launch, the workspace window and the quit.
 #include "Views/Shell/TaveloApp.h"
 
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Platform/UserDefaults.h"
 #include "Preferences.h"
 #include "Services/Typeface.h"

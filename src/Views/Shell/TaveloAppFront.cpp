@@ -3,7 +3,7 @@
 // and the clear command.
 #include "Views/Shell/TaveloApp.h"
 
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Platform/AfterNestedLoops.h"
 #include "Preferences.h"

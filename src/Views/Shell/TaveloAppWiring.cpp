@@ -3,7 +3,7 @@
 // finds the open palettes, the notices and its window.
 #include "Views/Shell/TaveloApp.h"
 
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Preferences.h"
 #include "Services/Toasts.h"

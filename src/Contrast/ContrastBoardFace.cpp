@@ -1,4 +1,4 @@
-#include "ContrastBoard.h"
+#include "Contrast/ContrastBoard.h"
 
 #include "Services/FontCatalogue.h"
 
