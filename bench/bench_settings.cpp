@@ -1,8 +1,8 @@
 // The settings record and the colour-vision simulation: one save of a large
 // record (50 watched folders, 500 palette view entries, 12 recent colours),
 // its decoding, and simulating a million colours.
-#include "Preferences.h"
-#include "PreferencesStored.h"
+#include "Settings/Preferences.h"
+#include "Settings/PreferencesStored.h"
 
 #include "Platform/UserDefaults.h"
 #include "Services/ColorProfiles.h"

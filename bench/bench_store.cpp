@@ -396,7 +396,7 @@ BENCHMARK_CAPTURE(readRaw, warm, false)->Unit(benchmark::kMillisecond)->UseRealT
 } // namespace
 
 #include "Platform/UserDefaults.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/ColorProfiles.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The settings record as read from the user defaults: any bytes decode or not,
 // never crash, and what decodes is written back to the same record.
-#include "PreferencesStored.h"
+#include "Settings/PreferencesStored.h"
 
 #include <QJsonDocument>
 

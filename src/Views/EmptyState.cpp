@@ -1,7 +1,7 @@
 #include "Views/EmptyState.h"
 
 #include "Workspace/AppState.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/StarterRow.h"
 #include "Views/TextLine.h"

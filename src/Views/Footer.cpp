@@ -3,7 +3,7 @@
 #include "Workspace/AppState.h"
 #include "Model/EnumNames.h"
 #include "Model/ExportFormat.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/GlyphButton.h"
 #include "Views/TextLine.h"

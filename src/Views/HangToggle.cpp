@@ -2,7 +2,7 @@
 
 #include "Workspace/AppState.h"
 #include "Platform/KeyText.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/CollapseChevron.h"
 #include "Views/Shell/ShellSeams.h"

@@ -2,7 +2,7 @@
 
 #include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Views/ClosureMenu.h"
 #include "Views/ControlRow.h"
 #include "Views/EmptyState.h"

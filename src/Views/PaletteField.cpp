@@ -1,7 +1,7 @@
 #include "Views/PaletteField.h"
 
 #include "Workspace/AppState.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
 #include "Views/GlyphButton.h"

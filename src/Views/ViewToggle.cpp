@@ -1,7 +1,7 @@
 #include "Views/ViewToggle.h"
 
 #include "Workspace/AppState.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Views/GlyphButton.h"
 #include "Views/ViewEnvironment.h"
 

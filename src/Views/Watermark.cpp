@@ -1,7 +1,7 @@
 #include "Views/Watermark.h"
 
 #include "Workspace/AppState.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Views/SvgImage.h"
 #include "Views/ViewEnvironment.h"
 

@@ -4,7 +4,7 @@
 
 #include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/PaletteExport.h"
 #include "Services/Pasteboard.h"
 

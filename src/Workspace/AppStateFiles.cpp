@@ -2,7 +2,7 @@
 // question before unsaved swatches are thrown away.
 #include "Workspace/AppState.h"
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/PaletteFile.h"
 #include "Services/Stylesheet.h"
 #include "Workspace/WorkspaceDialogs.h"

@@ -2,7 +2,7 @@
 // the folded strip and the fold and unfold transitions.
 #include "Workspace/AppState.h"
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Workspace/WorkspaceServices.h"
 

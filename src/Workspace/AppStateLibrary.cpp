@@ -4,7 +4,7 @@
 #include "Workspace/AppState.h"
 
 #include "Model/ColorNames.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/SaveVersions.h"
 #include "Services/PaletteCache.h"
 #include "Services/TrashFiles.h"

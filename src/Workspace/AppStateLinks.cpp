@@ -3,7 +3,7 @@
 #include "Workspace/AppState.h"
 
 #include "Model/ColorKeys.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/WorkspaceLinks.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // Application-wide; nothing of the workspace is used but its notices.
 #include "Workspace/AppState.h"
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/PaletteCache.h"
 #include "Services/SecurityScope.h"
 #include "Workspace/WorkspaceDialogs.h"

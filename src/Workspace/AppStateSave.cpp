@@ -2,7 +2,7 @@
 // colour lists; save versions that keep windows on one source in step.
 #include "Workspace/AppState.h"
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/SaveVersions.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteCache.h"

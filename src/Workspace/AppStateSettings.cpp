@@ -2,7 +2,7 @@
 // levels, the pick hot key, and folding while the application is inactive.
 #include "Workspace/AppState.h"
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Workspace/WorkspaceServices.h"
 

@@ -1,7 +1,7 @@
 #include "Workspace/WorkspaceSavePanels.h"
 
 #include "Workspace/AppState.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/WorkspaceDialogs.h"
 
 #include <QCoreApplication>

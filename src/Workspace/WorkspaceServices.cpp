@@ -5,7 +5,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/ScreenSampler.h"
 #include "Platform/UserDefaults.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Toasts.h"
 #include "Workspace/WorkspaceSavePanels.h"
 

@@ -2,7 +2,7 @@
 
 #include "Workspace/AppUndo.h"
 #include "Platform/UserDefaults.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/WorkspaceServices.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 #include "WorkspaceFixture.h"
 
 #include "Platform/ScreenSampler.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "WorkspaceFixture.h"
 
 #include <QImage>

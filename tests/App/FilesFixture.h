@@ -5,7 +5,7 @@
 // every question and panel (each one asked is recorded).
 #include "WorkspaceFixture.h"
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Workspace/SaveVersions.h"
 #include "Services/ColorList.h"
 #include "Services/ColorListRegistry.h"

@@ -5,7 +5,7 @@
 // columns in a list, a contrast board of the test's own, and the settings the
 // workspace reads put back to their defaults around every test.
 #include "Contrast/ContrastBoard.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "WorkspaceFixture.h"
 #include "Workspace/WorkspaceLinks.h"
 

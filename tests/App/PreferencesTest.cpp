@@ -1,7 +1,7 @@
-#include "Preferences.h"
-#include "PreferencesStored.h"
+#include "Settings/Preferences.h"
+#include "Settings/PreferencesStored.h"
 
-#include "Model/OpeningState.h"
+#include "Settings/OpeningState.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ColorProfiles.h"

@@ -8,7 +8,7 @@
 #include "Workspace/AppStateStored.h"
 #include "Workspace/AppUndo.h"
 #include "Platform/UserDefaults.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"

@@ -2,7 +2,7 @@
 // the nested-loop deferral.
 #include "Workspace/AppState.h"
 #include "Platform/UserDefaults.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Toasts.h"
 #include "Workspace/WorkspaceServices.h"
 

@@ -6,7 +6,7 @@
 #include "Workspace/AppState.h"
 #include "Workspace/AppUndo.h"
 #include "Workspace/CurrentWorkspace.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Palette.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"

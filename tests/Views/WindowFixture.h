@@ -7,7 +7,7 @@
 #include "../App/WorkspaceFixture.h"
 
 #include "Platform/DesktopHints.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/WindowParts.h"

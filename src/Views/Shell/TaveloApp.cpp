@@ -3,7 +3,7 @@
 
 #include "Contrast/ContrastBoard.h"
 #include "Platform/UserDefaults.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"

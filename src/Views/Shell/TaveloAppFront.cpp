@@ -6,7 +6,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Platform/AfterNestedLoops.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Workspace/Workspaces.h"

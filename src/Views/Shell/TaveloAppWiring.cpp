@@ -5,7 +5,7 @@
 
 #include "Contrast/ContrastBoard.h"
 #include "Workspace/CurrentWorkspace.h"
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"

@@ -1,6 +1,6 @@
 #include "Views/Shell/WindowConfigurator.h"
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 #include "Services/KeepOnScreen.h"
 #include "Services/Palette.h"
 

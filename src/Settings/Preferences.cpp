@@ -1,8 +1,8 @@
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
-#include "PreferencesStored.h"
+#include "Settings/PreferencesStored.h"
 #include "Services/ColorProfiles.h"
 #include "Services/Palette.h"
 #include "Services/SecurityScope.h"

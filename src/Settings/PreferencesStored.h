@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preferences.h"
+#include "Settings/Preferences.h"
 
 #include <QJsonObject>
 

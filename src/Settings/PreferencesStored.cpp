@@ -1,4 +1,4 @@
-#include "PreferencesStored.h"
+#include "Settings/PreferencesStored.h"
 
 #include "Model/JsonFields.h"
 
