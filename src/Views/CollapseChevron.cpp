@@ -1,6 +1,6 @@
 #include "Views/CollapseChevron.h"
 
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/WindowParts.h"
 
 CollapseChevron::CollapseChevron(AppState& state, QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/GlyphButton.h"
+#include "Views/Kit/GlyphButton.h"
 
 class AppState;
 

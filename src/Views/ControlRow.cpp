@@ -3,10 +3,10 @@
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"
 #include "Views/PaletteField.h"
-#include "Views/Rule.h"
+#include "Views/Kit/Rule.h"
 #include "Views/SourceButtons.h"
 #include "Views/Stepper.h"
-#include "Views/TextLine.h"
+#include "Views/Kit/TextLine.h"
 #include "Views/WindowParts.h"
 
 #include <QHBoxLayout>

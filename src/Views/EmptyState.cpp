@@ -4,10 +4,10 @@
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/StarterRow.h"
-#include "Views/TextLine.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/WindowParts.h"
-#include "Views/WrappedText.h"
+#include "Views/Kit/WrappedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "Services/Typeface.h"
 #include "Views/CollapseChevron.h"
 #include "Views/Shell/ShellSeams.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QGuiApplication>
 

@@ -4,11 +4,11 @@
 #include "Settings/Preferences.h"
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
-#include "Views/GlyphButton.h"
-#include "Views/LabelledField.h"
-#include "Views/SymbolCache.h"
-#include "Views/TextLine.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/LabelledField.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/WindowParts.h"
 
 #include <QApplication>

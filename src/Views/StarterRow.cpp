@@ -1,12 +1,12 @@
 #include "Views/StarterRow.h"
 
 #include "Services/Typeface.h"
-#include "Views/Fade.h"
-#include "Views/GlyphButton.h"
-#include "Views/KeyCaps.h"
-#include "Views/SymbolCache.h"
-#include "Views/TextLine.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/Fade.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/KeyCaps.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

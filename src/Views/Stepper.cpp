@@ -2,9 +2,9 @@
 
 #include "Workspace/AppState.h"
 #include "Services/Typeface.h"
-#include "Views/GlyphButton.h"
-#include "Views/TextLine.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,14 +2,14 @@
 
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
-#include "Views/CloseDot.h"
+#include "Views/Kit/CloseDot.h"
 #include "Views/CollapseChevron.h"
-#include "Views/Fade.h"
+#include "Views/Kit/Fade.h"
 #include "Views/HangToggle.h"
-#include "Views/SealMark.h"
+#include "Views/Kit/SealMark.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowDragHandle.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/WindowParts.h"
 #include "Workspace/Workspaces.h"
 

@@ -4,9 +4,9 @@
 #include "Model/EnumNames.h"
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"
-#include "Views/GlyphButton.h"
-#include "Views/SymbolCache.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
-#include "Views/SvgImage.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/SvgImage.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "Views/ClosureMenu.h"
-#include "Views/MenuBarIcon.h"
-#include "Views/PaletteIcon.h"
+#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/MenuBarIcon.h"
+#include "Views/Kit/PaletteIcon.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "Views/ControlRow.h"
 
 #include "TestSupport.h"
-#include "Views/GlyphButton.h"
-#include "Views/LabelledField.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/LabelledField.h"
 #include "Views/PaletteField.h"
 #include "Views/SourceButtons.h"
 #include "Views/Stepper.h"
-#include "Views/TextLine.h"
+#include "Views/Kit/TextLine.h"
 #include "WindowFixture.h"
 
 #include <QMenu>

@@ -3,10 +3,10 @@
 #include <QEnterEvent>
 
 #include "TestSupport.h"
-#include "Views/KeyCaps.h"
+#include "Views/Kit/KeyCaps.h"
 #include "Views/StarterRow.h"
-#include "Views/TextLine.h"
-#include "Views/WrappedText.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/WrappedText.h"
 #include "WindowFixture.h"
 
 namespace {

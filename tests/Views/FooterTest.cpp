@@ -1,8 +1,8 @@
 #include "Views/Footer.h"
 
-#include "Views/ClosureMenu.h"
-#include "Views/GlyphButton.h"
-#include "Views/TextLine.h"
+#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/TextLine.h"
 #include "Views/ViewToggle.h"
 #include "Views/VisionChip.h"
 #include "WindowFixture.h"

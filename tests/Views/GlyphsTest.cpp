@@ -1,8 +1,8 @@
 #include "Services/Typeface.h"
-#include "Views/AppGlyph.h"
-#include "Views/KeyCaps.h"
-#include "Views/SealMark.h"
-#include "Views/SymbolImage.h"
+#include "Views/Kit/AppGlyph.h"
+#include "Views/Kit/KeyCaps.h"
+#include "Views/Kit/SealMark.h"
+#include "Views/Kit/SymbolImage.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,8 +2,8 @@
 
 #include "Views/EmptyState.h"
 #include "Views/Footer.h"
-#include "Views/ScrollTracker.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/Watermark.h"
 #include "WindowFixture.h"
 

@@ -1,10 +1,10 @@
 #include "Views/TitleRow.h"
 
 #include "Workspace/CurrentWorkspace.h"
-#include "Views/CloseDot.h"
+#include "Views/Kit/CloseDot.h"
 #include "Views/CollapseChevron.h"
 #include "Views/HangToggle.h"
-#include "Views/SealMark.h"
+#include "Views/Kit/SealMark.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "WindowFixture.h"
 #include "Workspace/Workspaces.h"

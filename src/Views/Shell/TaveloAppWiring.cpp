@@ -12,7 +12,7 @@
 #include "Views/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
-#include "Views/WindowNumber.h"
+#include "Views/Kit/WindowNumber.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
 

@@ -1,4 +1,4 @@
-#include "Views/ScrollAreaPort.h"
+#include "Views/Kit/ScrollAreaPort.h"
 
 #include <QEvent>
 #include <QScrollArea>

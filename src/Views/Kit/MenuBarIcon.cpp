@@ -1,4 +1,4 @@
-#include "Views/MenuBarIcon.h"
+#include "Views/Kit/MenuBarIcon.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/ScrollPort.h"
+#include "Views/Kit/ScrollPort.h"
 
 #include <QPointer>
 

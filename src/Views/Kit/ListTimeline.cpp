@@ -1,4 +1,4 @@
-#include "Views/ListTimeline.h"
+#include "Views/Kit/ListTimeline.h"
 
 #include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"

@@ -1,4 +1,4 @@
-#include "Views/AppGlyph.h"
+#include "Views/Kit/AppGlyph.h"
 
 #include <QFile>
 

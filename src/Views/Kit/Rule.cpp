@@ -1,6 +1,6 @@
-#include "Views/Rule.h"
+#include "Views/Kit/Rule.h"
 
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QPainter>
 

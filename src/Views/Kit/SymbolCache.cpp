@@ -1,6 +1,6 @@
-#include "Views/SymbolCache.h"
+#include "Views/Kit/SymbolCache.h"
 
-#include "Views/SymbolImage.h"
+#include "Views/Kit/SymbolImage.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "Views/CloseDot.h"
+#include "Views/Kit/CloseDot.h"
 
-#include "Views/Fade.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/Fade.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QPainter>

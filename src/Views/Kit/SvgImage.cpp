@@ -1,4 +1,4 @@
-#include "Views/SvgImage.h"
+#include "Views/Kit/SvgImage.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Views/PaletteIcon.h"
+#include "Views/Kit/PaletteIcon.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Views/ScrollTracker.h"
+#include "Views/Kit/ScrollTracker.h"
 
 void ScrollTracker::setOffset(double offset)
 {

@@ -1,6 +1,6 @@
-#include "Views/TextLine.h"
+#include "Views/Kit/TextLine.h"
 
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

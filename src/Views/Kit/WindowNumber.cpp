@@ -1,4 +1,4 @@
-#include "Views/WindowNumber.h"
+#include "Views/Kit/WindowNumber.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "Views/WindowHold.h"
+#include "Views/Kit/WindowHold.h"
 
 #include "Platform/Scheduler.h"
 

@@ -1,7 +1,7 @@
-#include "Views/LabelledField.h"
+#include "Views/Kit/LabelledField.h"
 
 #include "Services/Typeface.h"
-#include "Views/TextLine.h"
+#include "Views/Kit/TextLine.h"
 
 #include <QVBoxLayout>
 

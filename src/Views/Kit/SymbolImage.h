@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/SvgImage.h"
+#include "Views/Kit/SvgImage.h"
 
 #include <QString>
 #include <QStringView>

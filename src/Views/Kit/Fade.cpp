@@ -1,6 +1,6 @@
-#include "Views/Fade.h"
+#include "Views/Kit/Fade.h"
 
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "Views/GlyphButton.h"
+#include "Views/Kit/GlyphButton.h"
 
-#include "Views/Fade.h"
-#include "Views/SymbolCache.h"
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/Fade.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QEnterEvent>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "Views/SymbolImage.h"
+#include "Views/Kit/SymbolImage.h"
 
 #include <QFile>
 

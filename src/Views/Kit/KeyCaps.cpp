@@ -1,4 +1,4 @@
-#include "Views/KeyCaps.h"
+#include "Views/Kit/KeyCaps.h"
 
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"

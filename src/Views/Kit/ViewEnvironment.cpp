@@ -1,4 +1,4 @@
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include "Platform/DesktopHints.h"
 

@@ -1,7 +1,7 @@
-#include "Views/SealMark.h"
+#include "Views/Kit/SealMark.h"
 
 #include "Services/Typeface.h"
-#include "Views/AppGlyph.h"
+#include "Views/Kit/AppGlyph.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/ScrollTracker.h"
+#include "Views/Kit/ScrollTracker.h"
 #include "Workspace/WorkspaceSeams.h"
 
 #include <QMetaObject>

@@ -1,6 +1,6 @@
-#include "Views/WrappedText.h"
+#include "Views/Kit/WrappedText.h"
 
-#include "Views/ViewEnvironment.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
