@@ -5,7 +5,7 @@
 #include "Platform/DisplayChoice.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
-#include "Views/MainView.h"
+#include "Views/Workspace/MainView.h"
 #include "Views/Shell/TaveloApp.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "Views/ControlRow.h"
+#include "Views/Workspace/ControlRow.h"
 
 #include "TestSupport.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/LabelledField.h"
-#include "Views/PaletteField.h"
-#include "Views/SourceButtons.h"
-#include "Views/Stepper.h"
+#include "Views/Workspace/PaletteField.h"
+#include "Views/Workspace/SourceButtons.h"
+#include "Views/Workspace/Stepper.h"
 #include "Views/Kit/TextLine.h"
 #include "WindowFixture.h"
 

@@ -1,10 +1,10 @@
-#include "Views/EmptyState.h"
+#include "Views/Workspace/EmptyState.h"
 
 #include <QEnterEvent>
 
 #include "TestSupport.h"
 #include "Views/Kit/KeyCaps.h"
-#include "Views/StarterRow.h"
+#include "Views/Workspace/StarterRow.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/WrappedText.h"
 #include "WindowFixture.h"

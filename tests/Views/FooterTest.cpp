@@ -1,10 +1,10 @@
-#include "Views/Footer.h"
+#include "Views/Workspace/Footer.h"
 
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/TextLine.h"
-#include "Views/ViewToggle.h"
-#include "Views/VisionChip.h"
+#include "Views/Workspace/ViewToggle.h"
+#include "Views/Workspace/VisionChip.h"
 #include "WindowFixture.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
-#include "Views/MainView.h"
+#include "Views/Workspace/MainView.h"
 
-#include "Views/EmptyState.h"
-#include "Views/Footer.h"
+#include "Views/Workspace/EmptyState.h"
+#include "Views/Workspace/Footer.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Watermark.h"
+#include "Views/Workspace/Watermark.h"
 #include "WindowFixture.h"
 
 #include <QGraphicsOpacityEffect>

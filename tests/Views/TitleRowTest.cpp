@@ -1,9 +1,9 @@
-#include "Views/TitleRow.h"
+#include "Views/Workspace/TitleRow.h"
 
 #include "Workspace/CurrentWorkspace.h"
 #include "Views/Kit/CloseDot.h"
-#include "Views/CollapseChevron.h"
-#include "Views/HangToggle.h"
+#include "Views/Workspace/CollapseChevron.h"
+#include "Views/Workspace/HangToggle.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "WindowFixture.h"

@@ -1,6 +1,6 @@
 // The workspace's questions as real boxes: buttons in order, Escape, plain
 // text, and the prompt's field.
-#include "Views/WorkspaceDialogBoxes.h"
+#include "Views/Workspace/WorkspaceDialogBoxes.h"
 
 #include <gtest/gtest.h>
 

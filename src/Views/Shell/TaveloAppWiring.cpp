@@ -9,7 +9,7 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
-#include "Views/WorkspaceDialogBoxes.h"
+#include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Kit/WindowNumber.h"

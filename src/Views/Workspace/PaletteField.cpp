@@ -1,4 +1,4 @@
-#include "Views/PaletteField.h"
+#include "Views/Workspace/PaletteField.h"
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
@@ -9,7 +9,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

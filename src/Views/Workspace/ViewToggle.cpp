@@ -1,4 +1,4 @@
-#include "Views/ViewToggle.h"
+#include "Views/Workspace/ViewToggle.h"
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"

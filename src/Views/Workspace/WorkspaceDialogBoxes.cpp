@@ -1,4 +1,4 @@
-#include "Views/WorkspaceDialogBoxes.h"
+#include "Views/Workspace/WorkspaceDialogBoxes.h"
 
 #include <QApplication>
 #include <QDialog>

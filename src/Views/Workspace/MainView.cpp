@@ -1,21 +1,21 @@
-#include "Views/MainView.h"
+#include "Views/Workspace/MainView.h"
 
 #include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ClosureMenu.h"
-#include "Views/ControlRow.h"
-#include "Views/EmptyState.h"
+#include "Views/Workspace/ControlRow.h"
+#include "Views/Workspace/EmptyState.h"
 #include "Views/Kit/Fade.h"
-#include "Views/Footer.h"
+#include "Views/Workspace/Footer.h"
 #include "Views/Kit/ScrollAreaPort.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/TitleRow.h"
+#include "Views/Workspace/TitleRow.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Watermark.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/Watermark.h"
+#include "Views/Workspace/WindowParts.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

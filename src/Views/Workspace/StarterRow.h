@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Starter.h"
+#include "Views/Workspace/Starter.h"
 
 #include <QAbstractButton>
 

@@ -1,10 +1,10 @@
-#include "Views/SourceButtons.h"
+#include "Views/Workspace/SourceButtons.h"
 
 #include "Workspace/AppState.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Views/VisionChip.h"
+#include "Views/Workspace/VisionChip.h"
 
 #include "Workspace/AppState.h"
 #include "Model/EnumNames.h"

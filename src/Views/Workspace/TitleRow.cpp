@@ -1,16 +1,16 @@
-#include "Views/TitleRow.h"
+#include "Views/Workspace/TitleRow.h"
 
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Views/Kit/CloseDot.h"
-#include "Views/CollapseChevron.h"
+#include "Views/Workspace/CollapseChevron.h"
 #include "Views/Kit/Fade.h"
-#include "Views/HangToggle.h"
+#include "Views/Workspace/HangToggle.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/WindowParts.h"
 #include "Workspace/Workspaces.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,4 +1,4 @@
-#include "Views/WindowParts.h"
+#include "Views/Workspace/WindowParts.h"
 
 WindowParts& WindowParts::shared()
 {

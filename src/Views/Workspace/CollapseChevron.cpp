@@ -1,7 +1,7 @@
-#include "Views/CollapseChevron.h"
+#include "Views/Workspace/CollapseChevron.h"
 
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/WindowParts.h"
 
 CollapseChevron::CollapseChevron(AppState& state, QWidget* parent)
     : GlyphButton(QSizeF(16, 16), parent), m_state(state)

@@ -1,12 +1,12 @@
-#include "Views/EmptyState.h"
+#include "Views/Workspace/EmptyState.h"
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
-#include "Views/StarterRow.h"
+#include "Views/Workspace/StarterRow.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/WindowParts.h"
 #include "Views/Kit/WrappedText.h"
 
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "Views/Watermark.h"
+#include "Views/Workspace/Watermark.h"
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"

@@ -1,4 +1,4 @@
-#include "Views/Stepper.h"
+#include "Views/Workspace/Stepper.h"
 
 #include "Workspace/AppState.h"
 #include "Services/Typeface.h"

@@ -1,13 +1,13 @@
-#include "Views/ControlRow.h"
+#include "Views/Workspace/ControlRow.h"
 
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"
-#include "Views/PaletteField.h"
+#include "Views/Workspace/PaletteField.h"
 #include "Views/Kit/Rule.h"
-#include "Views/SourceButtons.h"
-#include "Views/Stepper.h"
+#include "Views/Workspace/SourceButtons.h"
+#include "Views/Workspace/Stepper.h"
 #include "Views/Kit/TextLine.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

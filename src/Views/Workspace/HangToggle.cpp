@@ -1,10 +1,10 @@
-#include "Views/HangToggle.h"
+#include "Views/Workspace/HangToggle.h"
 
 #include "Workspace/AppState.h"
 #include "Platform/KeyText.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
-#include "Views/CollapseChevron.h"
+#include "Views/Workspace/CollapseChevron.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Kit/ViewEnvironment.h"
 

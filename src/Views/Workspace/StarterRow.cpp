@@ -1,4 +1,4 @@
-#include "Views/StarterRow.h"
+#include "Views/Workspace/StarterRow.h"
 
 #include "Services/Typeface.h"
 #include "Views/Kit/Fade.h"

@@ -1,4 +1,4 @@
-#include "Views/Footer.h"
+#include "Views/Workspace/Footer.h"
 
 #include "Workspace/AppState.h"
 #include "Model/EnumNames.h"
@@ -8,9 +8,9 @@
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/ViewToggle.h"
-#include "Views/VisionChip.h"
-#include "Views/WindowParts.h"
+#include "Views/Workspace/ViewToggle.h"
+#include "Views/Workspace/VisionChip.h"
+#include "Views/Workspace/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
