@@ -9,7 +9,7 @@
 #include "Bench/BenchWorkspaces.h"
 #include "Model/ColorNames.h"
 #include "Platform/UserDefaults.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 #include "TaveloMix/TaveloMix.h"
 
 #include <QLoggingCategory>

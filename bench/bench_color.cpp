@@ -1,7 +1,7 @@
 // The colour value: hex text and CMYK per colour in several spaces, and naming.
 #include "Model/ColorNames.h"
 #include "Model/TvColor.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "Settings/PreferencesStored.h"
 
 #include "Platform/UserDefaults.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 #include "Services/Vision.h"
 
 #include <QJsonDocument>

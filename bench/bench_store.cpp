@@ -3,7 +3,7 @@
 // page cache) and warm, beside `cat` of the same files as the input floor.
 // Warming and rescanning also report how long the main thread was kept from
 // its event loop (see MainThreadWatch).
-#include "Model/PaletteLocation.h"
+#include "Services/PaletteLocation.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteCache.h"
 #include "Services/PaletteStore.h"
@@ -397,7 +397,7 @@ BENCHMARK_CAPTURE(readRaw, warm, false)->Unit(benchmark::kMillisecond)->UseRealT
 
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 namespace {
 // A rescan of the whole library through the settings, the main thread watched

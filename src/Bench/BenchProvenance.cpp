@@ -4,7 +4,7 @@
 #include "Bench/BenchWorkspaces.h"
 #include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QLoggingCategory>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Model/TvColor.h"
 
 #include "Model/LabIlluminant.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "Services/ArchivedColor.h"
 
-#include "Services/ColorSpace.h"
+#include "Model/ColorSpace.h"
 
 #include <lcms2.h>
 

@@ -5,7 +5,7 @@
 
 #include "Services/ColorList.h"
 #include "Services/FileBytes.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/PaletteLocation.h"
+#include "Services/PaletteLocation.h"
 #include "Model/TvColor.h"
 #include "Services/PaletteFile.h"
 

@@ -5,7 +5,7 @@
 #include "Model/HueSectors.h"
 #include "Model/TextSpacing.h"
 #include "Platform/IcuRegex.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <array>
 #include <charconv>

@@ -3,7 +3,7 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/PreferencesStored.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 #include "Services/Palette.h"
 #include "Services/SecurityScope.h"
 #include "Services/Typeface.h"

@@ -7,7 +7,7 @@
 #include "Model/FormatOptions.h"
 #include "Model/HotKeyCombo.h"
 #include "Model/LabIlluminant.h"
-#include "Model/PaletteLocation.h"
+#include "Services/PaletteLocation.h"
 #include "Settings/SettingsTab.h"
 #include "Model/SwatchBackdrop.h"
 #include "Model/TvColor.h"

@@ -3,7 +3,7 @@
 #include "BenchFixture.h"
 
 #include "Model/ColorNames.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QSignalSpy>
 

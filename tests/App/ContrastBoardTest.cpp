@@ -2,7 +2,7 @@
 
 #include "Model/ColorKeys.h"
 #include "Platform/UserDefaults.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

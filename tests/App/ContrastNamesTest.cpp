@@ -2,7 +2,7 @@
 
 #include "Model/ColorNames.h"
 #include "Platform/UserDefaults.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QTemporaryDir>
 

@@ -4,7 +4,7 @@
 #include "Settings/OpeningState.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 #include "Services/Palette.h"
 #include "Services/SecurityScope.h"
 #include "Services/Typeface.h"

@@ -1,6 +1,6 @@
 #include "Model/ColorFormat.h"
 
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QLocale>
 

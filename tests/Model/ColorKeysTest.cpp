@@ -1,6 +1,6 @@
 // The packed colour key is the hex key as one number, in every working space.
 #include "Model/ColorKeys.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Model/PaletteLocation.h"
+#include "Services/PaletteLocation.h"
 
 #include "Services/SecurityScope.h"
 

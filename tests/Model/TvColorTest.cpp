@@ -1,6 +1,6 @@
 #include "Model/LabIlluminant.h"
 #include "Model/TvColor.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QJsonDocument>
 #include <QtConcurrent>

@@ -1,5 +1,5 @@
 #include "Model/TvColor.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "Services/Stylesheet.h"
 
 #include "Services/ColorList.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include "PaletteBytes.h"
 #include "TestSupport.h"

@@ -1,7 +1,7 @@
 #include "Services/PasteColours.h"
 
 #include "Model/Harmony.h"
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Services/ColorSpace.h"
+#include "Model/ColorSpace.h"
 
 #include <lcms2.h>
 

@@ -1,4 +1,4 @@
-#include "Services/ColorProfiles.h"
+#include "Model/ColorProfiles.h"
 
 #include "Model/NaturalOrder.h"
 

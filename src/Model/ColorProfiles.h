@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/LabIlluminant.h"
-#include "Services/ColorSpace.h"
+#include "Model/ColorSpace.h"
 
 #include <QString>
 #include <QStringList>
