@@ -1,7 +1,7 @@
 #include "Views/Kit/ListTimeline.h"
 
 #include "Platform/ManualScheduler.h"
-#include "WindowFixture.h"
+#include "Views/Workspace/WindowFixture.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "Views/Shell/ShellFixture.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-// The workspace world of tests/App plus what the window's views need: the
+// The workspace world of tests/Workspace plus what the window's views need: the
 // typefaces, a desktop that asks for no motion (fades land at once), the
 // window's parts and the shell's seams put back after each test, and the
 // shared settings a test changes put back as they were.
-#include "../App/WorkspaceFixture.h"
+#include "Workspace/WorkspaceFixture.h"
 
 #include "Platform/DesktopHints.h"
 #include "Settings/Preferences.h"

@@ -6,7 +6,7 @@
 #include "Bench/Bench.h"
 #include "Bench/BenchStored.h"
 #include "Bench/BenchWorkspaces.h"
-#include "WorkspaceFixture.h"
+#include "Workspace/WorkspaceFixture.h"
 
 #include <QTemporaryDir>
 
