@@ -25,7 +25,7 @@ CloseDot::CloseDot(QWidget* parent) : QAbstractButton(parent), m_hover(new Fade(
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
     ViewEnvironment::labelled(this, tr("Close"));
-    connect(this, &QAbstractButton::clicked, this, &CloseDot::closeKeyWindow);
+    connect(this, &QAbstractButton::clicked, this, &CloseDot::closeOwnWindow);
 }
 
 QSize CloseDot::sizeHint() const
@@ -40,11 +40,11 @@ QColor CloseDot::currentFill() const
     return mix(ViewEnvironment::faded(p.ink, 0.16), p.seal, m_hover->value());
 }
 
-void CloseDot::closeKeyWindow()
+void CloseDot::closeOwnWindow()
 {
     // The same road as the window's own close command (and its close guard).
-    if (QWidget* key = QApplication::activeWindow())
-        key->close();
+    if (QWidget* own = window(); own && own != this)
+        own->close();
 }
 
 void CloseDot::paintEvent(QPaintEvent*)
