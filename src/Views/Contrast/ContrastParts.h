@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Model/TvColor.h"
+#include "Views/Contrast/ContrastViewState.h"
+
+#include <QFont>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ContrastView;
+class QWidget;
+
+// What the Contrast window places that other components supply: the grids,
+// the pair's judgement (lightness rows, WCAG panel, Reach), the footer, the
+// add-to-palette control and the swatch drag. Each component sets its
+// members when it lands; tests replace them. A missing view leaves its place
+// empty; a missing drag leaves the chip without one. Main thread only.
+struct ContrastParts {
+    static ContrastParts& shared();
+    static void resetToDefaults();
+
+    using View = std::function<QWidget*(ContrastView&, QWidget* parent)>;
+    using SideView = std::function<QWidget*(ContrastView&, ContrastViewState::Side, QWidget* parent)>;
+
+    View matrix; // takes the window's menu and live width from the view's state
+    View ladder;
+    SideView lightness; // under each chip; shows nothing while the role is empty
+    View grades;        // the WCAG panel with its reading
+    View reach;
+    View footer;
+
+    // The add-to-palette control beside a chip, for the role's colour;
+    // `slidFrom` is the colour the side had before a kept slide.
+    std::function<QWidget*(ContrastView&, const TvColor& colour, const std::optional<TvColor>& slidFrom,
+                           QWidget* parent)>
+        addToPalette;
+    // A term that shows its definition when clicked (dotted underline, popover).
+    std::function<QWidget*(const QString& term, const QString& definition, const QFont& font, QWidget* parent)>
+        definedTerm;
+    // Starts dragging a colour (with its name) out of `source`; returns when the drag ends.
+    std::function<void(QWidget* source, const TvColor& colour, const std::optional<QString>& name)> dragColour;
+};
