@@ -8,7 +8,7 @@
 namespace {
 
 // System symbol name → Lucide icon. tools/fetch-icons.sh fetches the files.
-constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 15> symbols{{
+constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"eyedropper", u"pipette"},
     {u"number", u"hash"},
     {u"photo", u"image"},
@@ -21,10 +21,11 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 15> sy
     {u"plus", u"plus"},
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},
+    {u"square.and.arrow.up", u"share"},
     {u"eye", u"eye"},
     {u"arrow.left.arrow.right", u"arrow-left-right"},
     {u"arrow.up.arrow.down", u"arrow-up-down"},
-}};
+};
 
 } // namespace
 
