@@ -2,12 +2,14 @@
 
 #include "Model/TvColor.h"
 #include "Views/Contrast/ContrastViewState.h"
+#include "Workspace/AddToPaletteOptions.h"
 
 #include <QFont>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ContrastView;
 class QWidget;
@@ -31,11 +33,10 @@ struct ContrastParts {
     View reach;
     View footer;
 
-    // The add-to-palette control beside a chip, for the role's colour;
-    // `slidFrom` is the colour the side had before a kept slide.
-    std::function<QWidget*(ContrastView&, const TvColor& colour, const std::optional<TvColor>& slidFrom,
-                           QWidget* parent)>
-        addToPalette;
+    // The choices that replace `from` with `to` in the palettes that hold it,
+    // offered by a chip's add-to-palette control after a kept slide.
+    std::function<std::vector<AddToPaletteChoice>(ContrastView&, const TvColor& from, const TvColor& to)>
+        replacements;
     // A term that shows its definition when clicked (dotted underline, popover).
     std::function<QWidget*(const QString& term, const QString& definition, const QFont& font, QWidget* parent)>
         definedTerm;

@@ -11,6 +11,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Menus/AddToPaletteMenu.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -239,8 +240,7 @@ void RoleChip::refresh()
 void RoleChip::refreshAddToPalette()
 {
     const auto entry = current();
-    const auto& make = ContrastParts::shared().addToPalette;
-    bool show = entry && make;
+    bool show = entry.has_value();
     if (show) {
         const QString key = ColorKeys::hexKey(entry->color);
         for (const TvColor& c : ContrastSources::homePalette()) {
@@ -250,25 +250,33 @@ void RoleChip::refreshAddToPalette()
             }
         }
     }
-    const auto from = m_view.slidFrom(m_side);
-    const QString wanted =
-        show ? ColorKeys::hexKey(entry->color) + QLatin1Char('/') + (from ? ColorKeys::hexKey(*from) : QString())
-             : QString();
-    if (wanted == m_addKey)
+    if (!show) {
+        if (m_add)
+            m_add->hide();
         return;
-    m_addKey = wanted;
-    if (m_add) {
-        m_add->hide();
-        m_add->deleteLater();
-        m_add = nullptr;
     }
-    if (!show)
-        return;
-    m_add = make(m_view, entry->color, from, this);
-    if (m_add) {
+    if (!m_add) {
+        auto* icon = new AddToPaletteIcon(entry->color, nullptr, this);
         auto* row = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(1)->layout());
-        row->addWidget(m_add, 0, Qt::AlignVCenter);
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+        m_add = icon;
     }
+    auto* icon = static_cast<AddToPaletteIcon*>(m_add.data());
+    icon->setColor(entry->color);
+    // After a kept slide it also offers to replace the colour the side came from.
+    QPointer<ContrastView> view(&m_view);
+    const Side side = m_side;
+    icon->setReplacements([view, side]() -> std::vector<AddToPaletteChoice> {
+        const auto& make = ContrastParts::shared().replacements;
+        if (!view || !make)
+            return {};
+        const auto from = view->slidFrom(side);
+        const auto entry = side == Side::text ? view->board().text() : view->board().ground();
+        if (!from || !entry)
+            return {};
+        return make(*view, *from, entry->color);
+    });
+    m_add->show();
 }
 
 void RoleChip::dragEnterEvent(QDragEnterEvent* event)

@@ -48,5 +48,4 @@ private:
     TextLine* m_title;
     QAbstractButton* m_chip;
     QPointer<QWidget> m_add;
-    QString m_addKey; // what the control was made for
 };

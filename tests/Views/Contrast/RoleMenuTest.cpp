@@ -133,12 +133,6 @@ TEST(RoleChip, ShowsTheEntryNamesAndPreviews)
     ContrastParts::resetToDefaults();
     QList<TvColor> home;
     ContrastSources::setProvider({[] { return QList<Source>{}; }, [&home] { return home; }});
-    int addControls = 0;
-    ContrastParts::shared().addToPalette = [&](ContrastView&, const TvColor&, const std::optional<TvColor>&,
-                                               QWidget* parent) {
-        ++addControls;
-        return new QWidget(parent);
-    };
     ContrastBoard board;
     ContrastView view(board);
     RoleChip* chip = view.pair()->textChip();
@@ -146,21 +140,22 @@ TEST(RoleChip, ShowsTheEntryNamesAndPreviews)
     EXPECT_EQ(chip->codeLine(), QString());
     EXPECT_FALSE(chip->swatch());
     EXPECT_EQ(chip->accessibleLabel(), QStringLiteral("TEXT: not chosen"));
-    EXPECT_FALSE(chip->addToPalette());
+    EXPECT_FALSE(chip->addToPalette() && !chip->addToPalette()->isHidden());
 
     const auto e = *board.send(rgb(26, 26, 46));
     EXPECT_EQ(chip->accessibleLabel(), QStringLiteral("TEXT: ") + ContrastBoard::displayName(e) + " #1A1A2E");
-    EXPECT_TRUE(chip->addToPalette());
+    ASSERT_TRUE(chip->addToPalette());
+    EXPECT_FALSE(chip->addToPalette()->isHidden());
     view.state().setPreview(ContrastViewState::Side::text, rgb(1, 2, 3));
     EXPECT_EQ(chip->codeLine(), QStringLiteral("#010203"));
     EXPECT_EQ(chip->nameLine(), ContrastBoard::displayName(e)); // the name stays the entry's
 
     home = {rgb(26, 26, 46)};
     view.state().setPreview(ContrastViewState::Side::text, std::nullopt);
-    EXPECT_FALSE(chip->addToPalette()); // in the home palette
+    EXPECT_TRUE(chip->addToPalette()->isHidden()); // in the home palette
     home = {rgb(26, 26, 46, 0.5)};
     board.setVision(Vision::protanopia); // any redraw
-    EXPECT_TRUE(chip->addToPalette()); // another alpha is another colour
+    EXPECT_FALSE(chip->addToPalette()->isHidden()); // another alpha is another colour
     ContrastSources::setProvider({});
     ContrastParts::resetToDefaults();
 }
