@@ -15,10 +15,10 @@ class ContrastView;
 class QWidget;
 
 // What the Contrast window places that other components supply: the grids,
-// the pair's judgement (lightness rows, WCAG panel, Reach), the footer, the
-// add-to-palette control and the swatch drag. Each component sets its
+// the pair's judgement (lightness rows, WCAG panel, Reach, replacement
+// choices), the footer and the defined term. Each component sets its
 // members when it lands; tests replace them. A missing view leaves its place
-// empty; a missing drag leaves the chip without one. Main thread only.
+// empty. Main thread only.
 struct ContrastParts {
     static ContrastParts& shared();
     static void resetToDefaults();
@@ -40,6 +40,4 @@ struct ContrastParts {
     // A term that shows its definition when clicked (dotted underline, popover).
     std::function<QWidget*(const QString& term, const QString& definition, const QFont& font, QWidget* parent)>
         definedTerm;
-    // Starts dragging a colour (with its name) out of `source`; returns when the drag ends.
-    std::function<void(QWidget* source, const TvColor& colour, const std::optional<QString>& name)> dragColour;
 };

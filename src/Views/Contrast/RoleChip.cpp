@@ -8,6 +8,7 @@
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Kit/ColourDropReader.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -112,14 +113,13 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        const auto& drag = ContrastParts::shared().dragColour;
         const auto entry = m_role.current();
-        if (drag && entry && (event->buttons() & Qt::LeftButton) && m_pressedAt &&
+        if (entry && (event->buttons() & Qt::LeftButton) && m_pressedAt &&
             (event->position().toPoint() - *m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
             m_pressedAt.reset();
             setDown(false);
             // The entry's colour, never the preview.
-            drag(this, entry->color, entry->givenName);
+            SwatchDrag::dragColour(this, entry->color, entry->givenName);
             return;
         }
         QAbstractButton::mouseMoveEvent(event);
