@@ -1,5 +1,6 @@
 #include "Views/Workspace/TileViews.h"
 
+#include "Views/Kit/SwatchDrag.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/PaddedTiles.h"
 #include "Views/Workspace/PaletteTiles.h"
@@ -16,5 +17,8 @@ void TileViews::install()
     // The bar's menu lists the code formats only: no image editors.
     SwatchSeams::shared().copyAsMenu = [](QMenu& menu, const TvColor& color, AppState& state) {
         CopyAsMenu::fill(menu, color, state);
+    };
+    SwatchSeams::shared().dragColour = [](AppState& state, qint64 index, QWidget* source) {
+        SwatchDrag::dragListItem(source, index, state);
     };
 }
