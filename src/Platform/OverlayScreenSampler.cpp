@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -66,10 +67,17 @@ void ScreenPickOverlay::setPointer(std::optional<QPointF> local)
     update(dirty);
 }
 
-void ScreenPickOverlay::paintEvent(QPaintEvent*)
+void ScreenPickOverlay::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), m_still);
+    paint(painter, event->rect());
+}
+
+void ScreenPickOverlay::paint(QPainter& painter, const QRect& dirty) const
+{
+    // Only the dirty part of the still: a loupe move repaints two small squares.
+    const double ratio = m_still.isNull() ? 1.0 : double(m_still.width()) / std::max(1, width());
+    painter.drawImage(QRectF(dirty), m_still, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
     if (!m_pointer || m_still.isNull())
         return;
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRasterWindow>
 
+class QPainter;
 class QScreen;
 
 // One screen's still image under a frameless, on-top window that follows the
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] QRect loupeRect(QPointF local) const;
     [[nodiscard]] std::optional<QPointF> pointer() const { return m_pointer; }
     void setPointer(std::optional<QPointF> local);
+    // Paints the still and the loupe within `dirty`.
+    void paint(QPainter& painter, const QRect& dirty) const;
 
 signals:
     void clicked(QPointF global, Qt::KeyboardModifiers modifiers);
