@@ -1,5 +1,6 @@
 #include "Views/Shell/SystemWiring.h"
 
+#include "Platform/AppIntegration.h"
 #include "Platform/DesktopSession.h"
 #include "Platform/GlobalHotKey.h"
 #include "Platform/PortalHotKey.h"
@@ -7,6 +8,7 @@
 #include "Platform/SessionWatch.h"
 #include "Platform/XcbHotKey.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/ColourMenuSeams.h"
 #include "Services/Toasts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -96,4 +98,15 @@ void wireScreenAndHotKey()
     links.setWantedHotKey = [key](HotKeyCombo combo) { key->setWanted(combo); };
     links.observeSessionChanges = [key] { key->observeSessionChanges(); };
     links.attemptHotKey = [key](HotKeyCombo combo, const QString& reason) { key->attempt(combo, reason); };
+
+    auto& menus = ColourMenuSeams::shared();
+    menus.isInstalled = [](const QString& integration) {
+        const auto app = fromCaseName<AppIntegration>(integration);
+        return app && AppIntegrations::isInstalled(*app);
+    };
+    menus.sendToEditor = [](const TvColor& color, const QString& target) -> std::optional<QString> {
+        if (const auto to = fromCaseName<AdobeBridge::Target>(target))
+            return AdobeBridge::send(color, *to);
+        return AdobeBridge::unreachable();
+    };
 }
