@@ -172,6 +172,6 @@ void TaveloApp::wireNeighbours()
     wireLinks();
     wireContrastBoard();
     wireBench();
-    InteractionKit::install();
+    InteractionKit::install(this);
     Updates::shared().start();
 }
