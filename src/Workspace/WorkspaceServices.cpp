@@ -7,7 +7,8 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
 #include "Services/Toasts.h"
-#include "Workspace/WorkspaceSavePanels.h"
+#include "Workspace/PaletteSaveAsPanel.h"
+#include "Workspace/PaletteSavePrompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,8 +119,8 @@ WorkspaceServices defaultServices()
         return open.empty() ? nullptr : open.front();
     };
     s.isOurOwnDrag = [](const QString& path) { return isInDraggedPalettes(path); };
-    s.runSaveAsPanel = [](AppState& state) { WorkspaceSavePanels::saveAs(state); };
-    s.runSavePrompt = [](AppState& state) { WorkspaceSavePanels::installAsColourList(state); };
+    s.runSaveAsPanel = [](AppState& state) { PaletteSaveAsPanel::run(state); };
+    s.runSavePrompt = [](AppState& state) { PaletteSavePrompt::run(state); };
     s.runExport = [](ExportFormat, AppState&) {};
     return s;
 }
