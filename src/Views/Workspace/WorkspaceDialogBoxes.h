@@ -26,5 +26,6 @@ void prepareSaveDialog(QFileDialog& dialog, const WorkspaceDialogs::SavePanel& p
 // One name filter per format, in the panel's order.
 [[nodiscard]] QStringList saveFilters(const WorkspaceDialogs::SavePanel& panel);
 std::optional<QString> choosePicture(const WorkspaceDialogs::OpenPanel& panel);
+std::optional<QString> chooseExportFile(const WorkspaceDialogs::ExportPanel& panel);
 
 } // namespace WorkspaceDialogBoxes
