@@ -2,6 +2,7 @@
 
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/ColourDropReader.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
@@ -180,19 +181,19 @@ bool LibrarySearchRow::eventFilter(QObject* watched, QEvent* event)
 
 void LibrarySearchRow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasText())
+    if (ColourDropReader::canRead(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void LibrarySearchRow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasText())
+    if (ColourDropReader::canRead(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void LibrarySearchRow::dropEvent(QDropEvent* event)
 {
-    if (m_view.takeDroppedSearch(event->mimeData()))
+    if (m_view.takeDroppedSearch(event->mimeData(), event->source() != nullptr))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -3,12 +3,14 @@
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Library/LibraryRow.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Ribbon.h"
 #include "Workspace/AppState.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -18,6 +20,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -140,13 +143,35 @@ void LibraryTilePane::paintEvent(QPaintEvent*)
     painter.restore();
 }
 
+std::optional<qsizetype> LibraryTilePane::bandAt(const QPointF& point) const
+{
+    if (!Ribbon::interactive(m_colors, m_swatches) || !ribbonRect().contains(point))
+        return std::nullopt;
+    return Ribbon::bandAt(ribbonRect(), m_colors.size(), point.x());
+}
+
+void LibraryTilePane::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedBand = event->button() == Qt::LeftButton ? bandAt(event->position()) : std::nullopt;
+    m_pressPoint = event->position().toPoint();
+}
+
+void LibraryTilePane::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressedBand || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const qsizetype band = *std::exchange(m_pressedBand, std::nullopt);
+    SwatchDrag::dragColour(this, m_colors[band], (*m_swatches)[band].name);
+}
+
 void LibraryTilePane::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !Ribbon::interactive(m_colors, m_swatches))
+    const auto pressed = std::exchange(m_pressedBand, std::nullopt);
+    if (event->button() != Qt::LeftButton || !pressed)
         return;
-    if (const auto band = Ribbon::bandAt(ribbonRect(), m_colors.size(), event->position().x());
-        band && ribbonRect().contains(event->position()))
-        m_workspace().copy(m_colors[*band]);
+    if (bandAt(event->position()) == pressed)
+        m_workspace().copy(m_colors[*pressed]);
 }
 
 bool LibraryTilePane::event(QEvent* event)

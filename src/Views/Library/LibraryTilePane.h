@@ -36,6 +36,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -47,4 +49,8 @@ private:
     std::optional<LibraryDerivation::Highlight> m_highlight;
     LibraryDerivation::ColourMatch m_match = LibraryDerivation::ColourMatch::close;
     GlyphButton* m_load;
+    std::optional<qsizetype> m_pressedBand;
+    QPoint m_pressPoint;
+
+    [[nodiscard]] std::optional<qsizetype> bandAt(const QPointF& point) const;
 };

@@ -89,8 +89,11 @@ public:
     void showFewer(const Group& group);
     void rescan();
     void manageLocations();
-    // Takes a drop on the search line; false refuses it (the search stays).
-    bool takeDroppedSearch(const class QMimeData* mime);
+    // Takes a drop on the search line: one of our own swatches (`fromHere`:
+    // the drag started in this program) as code in the copy format, text as
+    // one line, else a dropped colour as its hex code. False refuses it (the
+    // search stays).
+    bool takeDroppedSearch(const class QMimeData* mime, bool fromHere = false);
 
     // --- Parts, for tests
     [[nodiscard]] LibraryList* list() const { return m_list; }
@@ -123,6 +126,7 @@ private:
     void warm();
     void focusSearch();
     void publish();
+    void takeSearch(const QString& text);
 
     QString m_search;
     std::optional<QString> m_opened;

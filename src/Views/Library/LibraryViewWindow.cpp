@@ -19,6 +19,10 @@
 #include "Views/Shell/TaveloApp.h"
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
+#include "Workspace/Workspaces.h"
+#include "Model/ColorFormat.h"
+#include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/SwatchDrag.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,6 +31,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     : QWidget(parent)
@@ -409,14 +414,38 @@ void LibraryView::keyPressEvent(QKeyEvent* event)
 
 // --- Drops on the search line ---------------------------------------------------
 
-bool LibraryView::takeDroppedSearch(const QMimeData* mime)
+bool LibraryView::takeDroppedSearch(const QMimeData* mime, bool fromHere)
 {
-    // Our own swatches and archived colours need the drag record and the
-    // colour drop reader; until they exist only text is taken.
-    if (!mime || !mime->hasText())
+    if (!mime)
         return false;
-    const QString text = oneLine(mime->text());
+    // Ours only when the drag started here and its flight is recorded.
+    if (const auto& flight = SwatchDrag::inFlight(); fromHere && flight) {
+        AppState* named = nullptr;
+        auto& registry = Workspaces::shared();
+        using Kind = SwatchDrag::Flight::Origin::Kind;
+        if (flight->origin.kind == Kind::palette || flight->origin.kind == Kind::harmony)
+            named = registry.existing(flight->origin.window);
+        if (!named)
+            named = registry.existing(CurrentWorkspace::shared().id());
+        if (!named)
+            named = &registry.frontmost();
+        const auto& p = Preferences::shared();
+        const QString code =
+            ColorFormats::string(p.format(), flight->color, named->exportName(flight->color), p.formatOptions());
+        takeSearch(oneLine(code));
+        return true;
+    }
+    if (mime->hasText()) {
+        takeSearch(oneLine(mime->text()));
+        return true;
+    }
+    return ColourDropReader::read(mime, this, [this](const TvColor& colour) {
+        takeSearch(colour.a >= 0.999 ? colour.hex() : u'#' + colour.hexWithAlpha());
+    });
+}
+
+void LibraryView::takeSearch(const QString& text)
+{
     m_searchRow->field()->setText(text);
     setSearch(text);
-    return true;
 }

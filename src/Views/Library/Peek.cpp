@@ -9,12 +9,16 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SwatchDrag.h"
+#include "Views/Menus/AddToPaletteMenu.h"
+#include "Views/Menus/CopyAsMenu.h"
 #include "Views/Kit/MenuBarIcon.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Library/LibraryDerivation.h"
 #include "Views/Library/LibraryRow.h"
 #include "Workspace/AppState.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -23,6 +27,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -236,11 +241,29 @@ void Peek::paintEvent(QPaintEvent*)
                      QFontMetricsF(where).elidedText(place, Qt::ElideMiddle, placeBox.width()));
 }
 
+void Peek::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedRow = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : std::nullopt;
+    m_pressPoint = event->position().toPoint();
+}
+
+void Peek::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressedRow || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const qsizetype index = m_shown[*std::exchange(m_pressedRow, std::nullopt)];
+    // The swatch's own name from the file, never the colour list's.
+    const std::optional<QString> name = index < m_names.size() ? m_names[index] : std::nullopt;
+    SwatchDrag::dragColour(this, m_colors[index], name);
+}
+
 void Peek::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    const auto pressed = std::exchange(m_pressedRow, std::nullopt);
+    if (event->button() != Qt::LeftButton || !pressed)
         return;
-    if (const auto row = rowAt(event->position().toPoint()))
+    if (const auto row = rowAt(event->position().toPoint()); row == pressed)
         m_workspace().copy(m_colors[m_shown[*row]]);
 }
 
@@ -261,7 +284,11 @@ void Peek::contextMenuEvent(QContextMenuEvent* event)
         Pasteboard::copyColor(c, code);
         Toasts::shared().show(tr("Copied %1").arg(code), 1.4);
     });
+    AppState& state = m_workspace();
+    CopyAsMenu::addSubmenu(menu, tr("Copy As"), c, state);
     menu.addSeparator();
+    AddToPaletteMenu::add(menu, c, &state);
     menu.addAction(tr("Add to the Bench"), this, [c] { Bench::shared().addStagedToBench(c); });
+    ContrastMenuItems::addSubmenu(menu, c, state, AppState::ToastPlace::own);
     menu.exec(event->globalPos());
 }

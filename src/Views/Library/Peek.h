@@ -45,6 +45,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -64,4 +66,6 @@ private:
     GlyphButton* m_load;
     GlyphButton* m_duplicate;
     GlyphButton* m_trash;
+    std::optional<qsizetype> m_pressedRow;
+    QPoint m_pressPoint;
 };

@@ -18,6 +18,7 @@
 #include "Views/Library/Ribbon.h"
 #include "Views/Shell/TaveloApp.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/TextLine.h"
 
 #include <QApplication>
@@ -269,6 +270,32 @@ TEST_F(LibraryWindow, TheSearchLineCountsSortsAndTakesDroppedText)
     settle();
     EXPECT_EQ(Preferences::shared().libraryMatch(), QStringLiteral("hue"));
     EXPECT_EQ(view.matchRow()->explanation()->text(), QStringLiteral("within 10° on the wheel, at any lightness"));
+}
+
+TEST_F(LibraryWindow, DroppedSwatchesAndColoursBecomeTheSearch)
+{
+    library(2);
+    LibraryView view;
+    settle();
+    AppState& state = make();
+    state.setCustomPalette({TvColor(1, 0, 0)});
+    const SwatchDrag::Flight flight{TvColor(0, 0.5, 1), QStringLiteral("ignored"),
+                                    SwatchDrag::Flight::Origin::palette(state.id(), QUuid::createUuid()), false};
+    SwatchDrag::begin(flight);
+    QMimeData carried;
+    carried.setText(QStringLiteral("not read"));
+    // Ours only when the drag started here: else its text is taken.
+    EXPECT_TRUE(view.takeDroppedSearch(&carried, false));
+    EXPECT_EQ(view.search(), QStringLiteral("not read"));
+    EXPECT_TRUE(view.takeDroppedSearch(&carried, true));
+    EXPECT_TRUE(view.search().contains(QStringLiteral("0080FF"), Qt::CaseInsensitive)) << view.search().toStdString();
+    SwatchDrag::end();
+
+    QMimeData colourOnly;
+    colourOnly.setColorData(QColor::fromRgbF(1, 0, 0, 0.5));
+    EXPECT_TRUE(view.takeDroppedSearch(&colourOnly, false));
+    settle();
+    EXPECT_EQ(view.search(), QStringLiteral("#FF000080"));
 }
 
 TEST_F(LibraryWindow, TilesShowThePaneOfTheOpenedEntry)
