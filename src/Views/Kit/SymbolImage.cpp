@@ -29,6 +29,12 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"eye", u"eye"},
     {u"arrow.left.arrow.right", u"arrow-left-right"},
     {u"arrow.up.arrow.down", u"arrow-up-down"},
+    {u"magnifyingglass", u"search"},
+    {u"chevron.right", u"chevron-right"},
+    {u"chevron.up", u"chevron-up"},
+    {u"arrow.clockwise", u"rotate-cw"},
+    {u"folder", u"folder"},
+    {u"slider.horizontal.3", u"sliders-horizontal"},
 };
 
 } // namespace
