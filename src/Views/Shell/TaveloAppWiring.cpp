@@ -176,7 +176,7 @@ void TaveloApp::wireNeighbours()
     wireContrastBoard();
     wireBench();
     wireScreenAndHotKey();
-    InteractionKit::install();
+    InteractionKit::install(this);
     TileViews::install();
     LibraryWiring::install();
     Updates::shared().start();
