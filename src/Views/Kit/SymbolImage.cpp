@@ -69,6 +69,7 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"paintpalette", u"palette"},
     {u"circle.lefthalf.filled.inverse", u"contrast"},
     {u"square.grid.3x3", u"grid-3x3"},
+    {u"checkmark", u"check"},
 };
 
 } // namespace
