@@ -123,9 +123,17 @@ void ClosureMenu::fill(QMenu* menu, const std::vector<Item>& items)
             choosable(action, item);
             break;
         }
-        case Item::Kind::plain:
-            choosable(menu->addAction(literal(item.title)), item);
+        case Item::Kind::plain: {
+            QAction* action = item.icon.isNull() ? menu->addAction(literal(item.title))
+                                                 : menu->addAction(item.icon, literal(item.title));
+            if (!item.shortcut.isEmpty()) {
+                // Shown only: the window's own keys do the work.
+                action->setShortcut(item.shortcut);
+                action->setShortcutContext(Qt::WidgetShortcut);
+            }
+            choosable(action, item);
             break;
+        }
         case Item::Kind::striped:
             choosable(menu->addAction(QIcon(PaletteIcon::strip(item.stripes)), literal(item.title)), item);
             break;

@@ -2,6 +2,8 @@
 
 #include "Model/TvColor.h"
 
+#include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -31,6 +33,8 @@ public:
         bool isCurrent = false;       // row: shown with a check mark
         std::function<void()> action; // row, plain, striped
         std::vector<Item> items;      // submenu, group
+        QIcon icon;                   // plain: shown before the title when set
+        QKeySequence shortcut;        // plain: the key shown beside the title
 
         // A choosable item with a colour chip before its title.
         static Item row(const QString& title, const TvColor& swatch, bool isCurrent,

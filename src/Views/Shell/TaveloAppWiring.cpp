@@ -9,6 +9,7 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
@@ -171,5 +172,6 @@ void TaveloApp::wireNeighbours()
     wireLinks();
     wireContrastBoard();
     wireBench();
+    ListWiring::install();
     Updates::shared().start();
 }
