@@ -14,6 +14,7 @@
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Kit/WindowNumber.h"
+#include "Views/Menus/InteractionKit.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
 
@@ -172,6 +173,7 @@ void TaveloApp::wireNeighbours()
     wireLinks();
     wireContrastBoard();
     wireBench();
+    InteractionKit::install();
     ListWiring::install();
     Updates::shared().start();
 }
