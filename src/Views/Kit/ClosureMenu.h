@@ -65,6 +65,8 @@ public:
     // Every item is enabled. popUp's own step; callers that place a menu
     // themselves use it too.
     [[nodiscard]] std::unique_ptr<QMenu> build(const std::vector<Item>& items);
+    // Adds `items` to a menu made elsewhere, their closures after the ones kept.
+    void addTo(QMenu& menu, const std::vector<Item>& items) { fill(&menu, items); }
     // Runs the closure numbered `tag`; a number out of range does nothing.
     void pick(int tag);
     // The number of closures kept.

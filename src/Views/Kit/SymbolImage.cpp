@@ -22,6 +22,10 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},
     {u"square.and.arrow.up", u"share"},
+    {u"doc.on.doc", u"files"},
+    {u"circle.lefthalf.filled", u"contrast"},
+    {u"rectangle.on.rectangle", u"copy"},
+    {u"trash", u"trash-2"},
 };
 
 } // namespace

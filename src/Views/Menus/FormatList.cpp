@@ -40,11 +40,12 @@ void addRow(QMenu& menu, ColorFormat format, bool shortLabel, const FormatList::
         QObject::connect(row, &QAction::triggered, row, [action = options.action, format] { action(format); });
         return;
     }
-    row->setCheckable(true);
-    row->setChecked(options.current == format);
-    // A check item acts only when switched on: choosing the checked row writes nothing.
-    QObject::connect(row, &QAction::triggered, row, [set = options.setCurrent, format](bool checked) {
-        if (checked && set)
+    // Only the chosen row carries a check; choosing it again writes nothing.
+    const bool chosen = options.current == format;
+    row->setCheckable(chosen);
+    row->setChecked(chosen);
+    QObject::connect(row, &QAction::triggered, row, [set = options.setCurrent, format, chosen] {
+        if (!chosen && set)
             set(format);
     });
 }

@@ -109,10 +109,11 @@ std::unique_ptr<QMenu> SpaceMenu::buildMenu()
     for (const auto& [space, title] : {std::pair{BlendSpace::sRGB, tr("sRGB (classic)")},
                                        std::pair{BlendSpace::okLab, tr("OKLab (perceptual)")}}) {
         QAction* choice = menu->addAction(title);
-        choice->setCheckable(true);
-        choice->setChecked(m_state.blendSpace() == space);
-        connect(choice, &QAction::triggered, choice, [state, space = space](bool checked) {
-            if (checked && state)
+        const bool chosen = m_state.blendSpace() == space;
+        choice->setCheckable(chosen);
+        choice->setChecked(chosen);
+        connect(choice, &QAction::triggered, choice, [state, space = space, chosen] {
+            if (!chosen && state)
                 state->setBlendSpace(space);
         });
     }

@@ -10,6 +10,7 @@
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Workspace/ListWiring.h"
+#include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
@@ -174,6 +175,7 @@ void TaveloApp::wireNeighbours()
     wireContrastBoard();
     wireBench();
     InteractionKit::install();
+    TileViews::install();
     ListWiring::install();
     Updates::shared().start();
 }

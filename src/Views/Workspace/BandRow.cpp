@@ -5,15 +5,19 @@
 #include "Model/ColorNames.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/DropZones.h"
+#include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/BandRowMenu.h"
+#include "Views/Workspace/RowParts.h"
 #include "Views/Workspace/SwatchPaint.h"
 #include "Views/Workspace/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -78,14 +82,6 @@ BandRow::BandRow(AppState& state, qint64 index, const TvColor& color, bool isSee
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&QWidget::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&QWidget::update));
 
-    const auto& parts = WindowParts::shared();
-    if (parts.draggableColour)
-        parts.draggableColour(this, state, index);
-    if (parts.takesDroppedSeed)
-        parts.takesDroppedSeed(this, state, index, [self = QPointer(this)](bool targeted) {
-            if (self)
-                self->setDropTarget(targeted);
-        });
     refreshLook();
     refreshHoverParts();
 }
@@ -207,7 +203,13 @@ void BandRow::paintEvent(QPaintEvent*)
         const double fade = m_hoverFade->value();
         if (m_hovered)
             p.fillRect(rect(), ViewEnvironment::faded(theme.ink, hoverOpacity));
-        SwatchPaint::block(p, QRectF(0, 0, w, closedHeight), m_color, ViewEnvironment::vision(this));
+        QPainterPath block;
+        block.addRect(QRectF(0, 0, w, closedHeight));
+        SwatchPaint::fill(p, block, m_color, ViewEnvironment::vision(this), 6, this);
+        SwatchPaint::edge(p,
+                          RowParts::groundEdgeSides(QRectF(0, 0, w, closedHeight), m_index,
+                                                    qint64(m_state->currentBands()->swatches.size())),
+                          m_color, this);
 
         // The copy tag, 12 pt in from the block's trailing edge.
         if (fade > 0) {
@@ -234,20 +236,13 @@ void BandRow::paintEvent(QPaintEvent*)
             p.drawEllipse(QRectF(w + seedDotInset, (closedHeight - seedDotSide) / 2, seedDotSide, seedDotSide));
         }
 
-        const bool benched = m_state->isBandBenched(m_index);
-        const bool held = SwatchPaint::heldInContrast(m_color);
+        SwatchPaint::Marks marks = SwatchPaint::marks(*m_state, m_index, m_color);
+        marks.bench = m_state->isBandBenched(m_index);
         double marksLeft = right;
-        if (benched || held) {
-            const double marksWidth = (benched ? markSide : 0) + (held ? markSide : 0) + (benched && held ? markGap : 0);
-            double x = right - marksInset() - marksWidth;
-            marksLeft = x;
-            const double y = (closedHeight - markSide) / 2;
-            if (benched) {
-                SwatchPaint::benchMark(p, QRectF(x, y, markSide, markSide), theme.inkSecondary);
-                x += markSide + markGap;
-            }
-            if (held)
-                SwatchPaint::contrastMark(p, QRectF(x, y, markSide, markSide), theme.inkSecondary);
+        if (const double marksWidth = SwatchPaint::rowWidth(marks, markSide, markGap); marksWidth > 0) {
+            marksLeft = right - marksInset() - marksWidth;
+            SwatchPaint::paintMarks(p, marks, QPointF(marksLeft, (closedHeight - markSide) / 2), markSide, markGap,
+                                    std::nullopt, this);
         }
 
         const QFont code = Typeface::mono(13, QFont::Normal);
@@ -319,7 +314,30 @@ void BandRow::click(double x)
 void BandRow::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressAt = event->position();
     event->accept();
+}
+
+void BandRow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !m_state ||
+        (event->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    SwatchDrag::dragListItem(this, m_index, *m_state);
+}
+
+void BandRow::showEvent(QShowEvent*)
+{
+    // The window routes drags to its rows: register once we are inside it.
+    if (m_dropZone || !m_state)
+        return;
+    m_dropZone = true;
+    DropRouter::on(RowParts::dropRoot(this))
+        .add(this, DropZones::seedRow([this] { return m_index; }, *m_state, [self = QPointer(this)](bool targeted) {
+                 if (self)
+                     self->setDropTarget(targeted);
+             }));
 }
 
 void BandRow::mouseReleaseEvent(QMouseEvent* event)

@@ -63,6 +63,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,4 +86,6 @@ private:
     bool m_hovered = false;
     bool m_dropTarget = false;
     bool m_pressed = false;
+    QPointF m_pressAt;
+    bool m_dropZone = false;
 };

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPointer>
 #include "Views/Workspace/PaletteColumns.h"
+#include "Views/Workspace/SwatchMenu.h"
+#include "Views/Workspace/SwatchSeams.h"
 #include "Views/Workspace/SwatchKeys.h"
 #include "Views/Workspace/WindowParts.h"
 
@@ -53,6 +55,11 @@ void ListWiring::install()
         })};
     };
     parts.contrastMenuItems = contrastItems;
+    // The tiles show the same swatch menu as the rows.
+    SwatchSeams::shared().swatchMenu = [](QMenu& menu, const TvColor& color, qint64 index, AppState& state) {
+        auto* closures = new ClosureMenu(&menu);
+        closures->addTo(menu, SwatchMenu::items(state, color, index, state.vision()));
+    };
     parts.addToPaletteMenu = [](AppState& state, const TvColor& color) {
         return std::vector<Item>{Item::custom(QStringLiteral("Add to Palette"), [&state, color](QMenu& menu) {
             AddToPaletteMenu::add(menu, color, &state);

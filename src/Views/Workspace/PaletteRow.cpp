@@ -5,9 +5,12 @@
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/DropZones.h"
+#include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/RowHover.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/SwatchMenu.h"
+#include "Views/Workspace/RowParts.h"
 #include "Views/Workspace/SwatchPaint.h"
 #include "Views/Workspace/WindowParts.h"
 #include "Workspace/AppState.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -60,11 +64,6 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
         });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&QWidget::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&QWidget::update));
-    if (const auto& reorderable = WindowParts::shared().reorderable)
-        reorderable(this, state, index, [self = QPointer(this)](bool targeted) {
-            if (self)
-                self->setDropTarget(targeted);
-        });
     refreshLook();
 }
 
@@ -177,7 +176,12 @@ void PaletteRow::paintEvent(QPaintEvent*)
     if (closedLook) {
         if (m_hovered)
             p.fillRect(rect(), ViewEnvironment::faded(theme.ink, hoverOpacity));
-        SwatchPaint::block(p, QRectF(0, 0, m_colourWidth, m_rowHeight), m_color, ViewEnvironment::vision(this));
+        QPainterPath block;
+        block.addRect(QRectF(0, 0, m_colourWidth, m_rowHeight));
+        SwatchPaint::fill(p, block, m_color, ViewEnvironment::vision(this), 6, this);
+        SwatchPaint::edge(p, RowParts::groundEdgeSides(QRectF(0, 0, m_colourWidth, m_rowHeight), m_index,
+                                             qint64(m_state->customPalette().size())),
+                          m_color, this);
 
         const QFont code = codeFont(m_showsNames);
         const QFont name = nameFont();
@@ -188,18 +192,11 @@ void PaletteRow::paintEvent(QPaintEvent*)
         const double left = m_colourWidth + leadingInset;
         double right = m_colourWidth + m_state->valuesAreaWidth() - trailingInset;
 
-        const bool benched = m_state->isPaletteSwatchBenched(m_index);
-        const bool held = SwatchPaint::heldInContrast(m_color);
-        if (benched || held) {
-            const QColor tint = theme.inkSecondary;
-            double x = right - (benched ? markSide : 0) - (held ? markSide : 0);
-            right = x - 8;
-            if (benched) {
-                SwatchPaint::benchMark(p, QRectF(x, top + 2, markSide, markSide), tint);
-                x += markSide;
-            }
-            if (held)
-                SwatchPaint::contrastMark(p, QRectF(x, top + 2, markSide, markSide), tint);
+        const auto marks = SwatchPaint::marks(*m_state, m_index, m_color);
+        if (marks.any()) {
+            const double marksWidth = SwatchPaint::rowWidth(marks, markSide, 0);
+            right -= marksWidth + 8;
+            SwatchPaint::paintMarks(p, marks, QPointF(right + 8, top + 2), markSide, 0, std::nullopt, this);
         }
         const double width = std::max(0.0, right - left);
         p.setPen(theme.ink);
@@ -266,7 +263,30 @@ void PaletteRow::click(double x)
 void PaletteRow::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_pressAt = event->position();
     event->accept();
+}
+
+void PaletteRow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !m_state || m_renaming ||
+        (event->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    SwatchDrag::dragPaletteRow(this, m_index, *m_state);
+}
+
+void PaletteRow::showEvent(QShowEvent*)
+{
+    // The window routes drags to its rows: register once we are inside it.
+    if (m_dropZone || !m_state)
+        return;
+    m_dropZone = true;
+    DropRouter::on(RowParts::dropRoot(this))
+        .add(this, DropZones::paletteRow([this] { return m_index; }, *m_state, [self = QPointer(this)](bool targeted) {
+                 if (self)
+                     self->setDropTarget(targeted);
+             }));
 }
 
 void PaletteRow::mouseReleaseEvent(QMouseEvent* event)

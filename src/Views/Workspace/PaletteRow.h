@@ -66,6 +66,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,5 +93,7 @@ private:
     QLineEdit* m_field = nullptr;
     QWidget* m_detail = nullptr;
     bool m_pressed = false;
+    QPointF m_pressAt;
+    bool m_dropZone = false;
     quint64 m_pendingClick = 0;
 };

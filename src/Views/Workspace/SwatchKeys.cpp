@@ -2,6 +2,7 @@
 
 #include "Settings/Preferences.h"
 #include "Views/Workspace/MainView.h"
+#include "Views/Workspace/SwatchSeams.h"
 #include "Views/Workspace/WindowParts.h"
 #include "Workspace/AppState.h"
 
@@ -285,7 +286,7 @@ bool SwatchKeys::letter(const Key& key, const Context& context, bool act)
         break;
     }
     case Qt::Key_T:
-        if (const auto& tearOff = WindowParts::shared().tearOff)
+        if (const auto& tearOff = SwatchSeams::shared().tearOff)
             tearOff(color, s.id(), index);
         break;
     case Qt::Key_C:

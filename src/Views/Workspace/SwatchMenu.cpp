@@ -3,6 +3,7 @@
 #include "Services/Pasteboard.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/MenuBarIcon.h"
+#include "Views/Workspace/SwatchSeams.h"
 #include "Views/Workspace/WindowParts.h"
 #include "Workspace/AppState.h"
 
@@ -57,7 +58,7 @@ void SwatchMenu::copyHex(AppState& state, const TvColor& color)
 Item SwatchMenu::tearOffItem(AppState& state, const TvColor& color, qint64 index)
 {
     Item item = Item::plain(tr("Tear Off into a Window"), on(state, [color, index](AppState& s) {
-                                if (const auto& tearOff = WindowParts::shared().tearOff)
+                                if (const auto& tearOff = SwatchSeams::shared().tearOff)
                                     tearOff(color, s.id(), index);
                             }));
     if (const auto& glyph = AppGlyph::tearOut())

@@ -1,10 +1,12 @@
 #include "Views/Workspace/SwatchPaint.h"
 
 #include "Contrast/ContrastBoard.h"
-#include "Views/Kit/AppGlyph.h"
+#include "Model/ColorKeys.h"
+#include "Views/Workspace/SwatchSeams.h"
+#include "Workspace/AppState.h"
 
+#include <QCoreApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -13,71 +15,78 @@ namespace {
 
 float unit(double v)
 {
-    return std::isfinite(v) ? float(std::clamp(v, 0.0, 1.0)) : 0.0f;
+    return std::isnan(v) ? 0.0f : float(std::clamp(v, 0.0, 1.0));
 }
 
 } // namespace
 
-QColor SwatchPaint::qcolor(const TvColor& color)
+namespace SwatchPaint {
+
+QColor qcolor(const TvColor& c)
 {
-    return QColor::fromRgbF(unit(color.r), unit(color.g), unit(color.b), unit(color.a));
+    return QColor::fromRgbF(unit(c.r), unit(c.g), unit(c.b), unit(c.a));
 }
 
-bool SwatchPaint::isTranslucent(const TvColor& color)
+QColor shown(const TvColor& color, Vision vision)
 {
-    return !(color.a >= opaqueAlpha);
+    return qcolor(Visions::simulate(vision, color));
 }
 
-void SwatchPaint::block(QPainter& painter, const QRectF& rect, const TvColor& color, Vision vision, double square)
+void fill(QPainter& painter, const QPainterPath& shape, const TvColor& color, Vision vision, double square,
+          const QWidget* view)
 {
-    if (isTranslucent(color)) {
-        // Light and mid grey squares, as the backdrop's checkerboard draws them.
-        painter.fillRect(rect, QColor(255, 255, 255));
-        const QColor dark(204, 204, 204);
-        const int columns = int(std::ceil(rect.width() / square));
-        const int rows = int(std::ceil(rect.height() / square));
+    painter.save();
+    painter.setClipPath(shape, Qt::IntersectClip);
+    const auto& checkerboard = SwatchSeams::shared().checkerboard;
+    if (color.a < opaqueAlpha && checkerboard)
+        checkerboard(painter, shape.boundingRect(), square, view);
+    painter.fillPath(shape, shown(color, vision));
+    painter.restore();
+}
+
+void edge(QPainter& painter, const QPainterPath& shape, const TvColor& color, const QWidget* view)
+{
+    if (const auto& groundEdge = SwatchSeams::shared().groundEdge) {
         painter.save();
-        painter.setClipRect(rect);
-        for (int y = 0; y < rows; ++y) {
-            for (int x = (y % 2); x < columns; x += 2)
-                painter.fillRect(QRectF(rect.left() + x * square, rect.top() + y * square, square, square), dark);
-        }
+        groundEdge(painter, shape, color, view);
         painter.restore();
     }
-    painter.fillRect(rect, qcolor(Visions::simulate(vision, color)));
 }
 
-void SwatchPaint::benchMark(QPainter& painter, const QRectF& rect, const QColor& tint)
+Marks marks(const AppState& state, qint64 index, const TvColor& color)
 {
-    if (const auto& glyph = AppGlyph::durivid()) {
-        glyph->paint(painter, rect, tint);
-        return;
+    return {state.isPaletteSwatchBenched(index), ContrastBoard::shared().heldHexes().contains(ColorKeys::hexKey(color))};
+}
+
+double rowWidth(const Marks& marks, double size, double spacing)
+{
+    const auto& seams = SwatchSeams::shared();
+    int n = 0;
+    n += marks.bench && seams.benchPeg ? 1 : 0;
+    n += marks.contrast && seams.contrastPeg ? 1 : 0;
+    return n == 0 ? 0 : n * size + (n - 1) * spacing;
+}
+
+void paintMarks(QPainter& painter, const Marks& marks, QPointF topLeft, double size, double spacing,
+                std::optional<QColor> tint, const QWidget* view)
+{
+    const auto& seams = SwatchSeams::shared();
+    double x = topLeft.x();
+    for (const auto& [wanted, peg] : {std::pair{marks.bench, &seams.benchPeg}, {marks.contrast, &seams.contrastPeg}}) {
+        if (!wanted || !*peg)
+            continue;
+        painter.save();
+        (*peg)(painter, QRectF(x, topLeft.y(), size, size), tint, view);
+        painter.restore();
+        x += size + spacing;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
-    painter.drawEllipse(rect);
-    painter.restore();
 }
 
-void SwatchPaint::contrastMark(QPainter& painter, const QRectF& rect, const QColor& tint)
+QString countText(qint64 count)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle = rect.adjusted(0.75, 0.75, -0.75, -0.75);
-    painter.setPen(QPen(tint, 1.2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(circle);
-    QPainterPath half;
-    half.moveTo(circle.center());
-    half.arcTo(circle, 90, 180);
-    half.closeSubpath();
-    painter.fillPath(half, tint);
-    painter.restore();
+    if (count == 1)
+        return QCoreApplication::translate("PaletteTiles", "1 COLOUR");
+    return QCoreApplication::translate("PaletteTiles", "%1 COLOURS").arg(count);
 }
 
-bool SwatchPaint::heldInContrast(const TvColor& color)
-{
-    return ContrastBoard::shared().heldHexes().contains(color.hexWithAlpha().toLower());
-}
+} // namespace SwatchPaint

@@ -4,30 +4,47 @@
 #include "Services/Vision.h"
 
 #include <QColor>
-#include <QRectF>
+#include <QPainterPath>
+#include <QString>
 
+#include <optional>
+
+class AppState;
 class QPainter;
+class QWidget;
 
-// Drawing the palette and band rows share: the colour block and the small
-// Bench and Contrast marks.
+// Drawing shared by the palette's tile views: a swatch in its shape, its
+// marks, and the texts that count or name colours.
 namespace SwatchPaint {
 
-// A colour's components as an sRGB QColor (clamped; NaN as 0).
-[[nodiscard]] QColor qcolor(const TvColor& color);
-// Below this alpha a colour counts as translucent.
-constexpr double opaqueAlpha = 0.999;
-[[nodiscard]] bool isTranslucent(const TvColor& color);
+inline constexpr double opaqueAlpha = 0.999;
 
-// The colour block: under a translucent colour a checkerboard of `square`
-// pt squares, then the colour as `vision` shows it.
-void block(QPainter& painter, const QRectF& rect, const TvColor& color, Vision vision, double square = 6);
+// The colour as the window's vision shows it, as an sRGB colour with its alpha.
+[[nodiscard]] QColor shown(const TvColor& color, Vision vision);
+// `c` as an sRGB QColor, clamped into range (not-a-number as 0).
+[[nodiscard]] QColor qcolor(const TvColor& c);
 
-// The Bench mark (the Bench glyph, a circle when it is missing) and the
-// Contrast mark (a circle half filled), `rect` square, in `tint`.
-void benchMark(QPainter& painter, const QRectF& rect, const QColor& tint);
-void contrastMark(QPainter& painter, const QRectF& rect, const QColor& tint);
+// Fills `shape` with the backdrop (cells of `square`) when the colour is
+// translucent, then the colour as `vision` shows it.
+void fill(QPainter& painter, const QPainterPath& shape, const TvColor& color, Vision vision, double square,
+          const QWidget* view);
+// The ground edge of the real colour along `shape`.
+void edge(QPainter& painter, const QPainterPath& shape, const TvColor& color, const QWidget* view);
 
-// The Contrast board holds this very colour (eight-digit codes, lower case).
-[[nodiscard]] bool heldInContrast(const TvColor& color);
+// Whether the palette swatch is on the Bench, and whether its colour is held in Contrast.
+struct Marks {
+    bool bench = false;
+    bool contrast = false;
+    [[nodiscard]] bool any() const { return bench || contrast; }
+};
+[[nodiscard]] Marks marks(const AppState& state, qint64 index, const TvColor& color);
+// The marks that have a painter, in a row of `size` squares `spacing` apart.
+// Returns their row's width (0 when none is drawn).
+double rowWidth(const Marks& marks, double size, double spacing);
+void paintMarks(QPainter& painter, const Marks& marks, QPointF topLeft, double size, double spacing,
+                std::optional<QColor> tint, const QWidget* view);
+
+// "1 COLOUR", else the count and " COLOURS".
+[[nodiscard]] QString countText(qint64 count);
 
 } // namespace SwatchPaint

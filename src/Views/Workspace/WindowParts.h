@@ -65,13 +65,6 @@ struct WindowParts {
     ColourItems contrastMenuItems; // Send to/Remove from Contrast, a divider, text and ground
     ColourItems addToPaletteMenu;  // "Add to Palette"
     std::function<std::vector<ClosureMenu::Item>(AppState&, const std::vector<TvColor>&)> addAllToPaletteMenu;
-    // Opens a colour card of `color` from `workspace`'s swatch or band `band`.
-    std::function<void(const TvColor& color, const QUuid& workspace, qint64 band)> tearOff;
-    // Drag and drop of a row; `targeted` tells the row whether a drag it would take is over it.
-    using RowDrop = std::function<void(QWidget* row, AppState&, qint64 index, std::function<void(bool)> targeted)>;
-    RowDrop reorderable;      // a palette row: drag source and reordering drop target
-    RowDrop takesDroppedSeed; // a band row: a colour dropped becomes a seed, files open
-    std::function<void(QWidget* row, AppState&, qint64 index)> draggableColour; // a band row as drag source
 
     // --- Workspace reads not on AppState yet
     // The tag that tells this window from others showing a palette of the same name.

@@ -1,6 +1,7 @@
 #include "Views/Workspace/BandRow.h"
 
 #include "Platform/ScreenSampler.h"
+#include "Views/Kit/DropRouter.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Workspace/BandRowMenu.h"
 #include "WindowFixture.h"
@@ -190,20 +191,20 @@ TEST_F(BandRowTest, HoverStaysWithTheBandEnteredLastAndGoesWithABandThatGoes)
     EXPECT_EQ(state.hoveredSwatch(), std::nullopt);
 }
 
-TEST_F(BandRowTest, ADropTargetSeedRowShowsTheOutline)
+TEST_F(BandRowTest, AShownRowTakesDropsThroughItsWindow)
 {
     AppState& state = triadic();
-    std::function<void(bool)> targeted;
-    WindowParts::shared().takesDroppedSeed = [&](QWidget*, AppState&, qint64 index, std::function<void(bool)> t) {
-        EXPECT_EQ(index, 0);
-        targeted = std::move(t);
-    };
-    auto r = row(state, 0);
-    ASSERT_TRUE(targeted);
-    targeted(true);
+    QWidget window;
+    auto* r = new BandRow(state, 0, state.currentBands()->swatches[0], true, &window);
+    r->resize(r->sizeHint());
+    window.show();
+    settle();
+    EXPECT_EQ(DropRouter::on(&window).zoneCount(), 1);
+    r->setDropTarget(true);
     EXPECT_TRUE(r->isDropTarget());
-    targeted(false);
-    EXPECT_FALSE(r->isDropTarget());
+    r->hide();
+    r->show(); // registered once
+    EXPECT_EQ(DropRouter::on(&window).zoneCount(), 1);
 }
 
 TEST_F(BandRowTest, TheMenusItemsByModeAndSeedRole)

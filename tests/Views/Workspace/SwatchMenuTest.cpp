@@ -1,5 +1,6 @@
 #include "Views/Workspace/SwatchMenu.h"
 
+#include "Views/Workspace/SwatchSeams.h"
 #include "WindowFixture.h"
 
 #include <QGuiApplication>
@@ -119,12 +120,13 @@ TEST_F(SwatchMenuTest, ActionsWorkOnTheMenusOwnSwatch)
     // Tearing off without a card hook does nothing; with one it asks for a card.
     named(items, QStringLiteral("Tear Off into a Window")).action();
     std::optional<qint64> tornBand;
-    WindowParts::shared().tearOff = [&](const TvColor&, const QUuid& workspace, qint64 band) {
+    SwatchSeams::shared().tearOff = [&](const TvColor&, const QUuid& workspace, qint64 band) {
         EXPECT_EQ(workspace, state.id());
         tornBand = band;
     };
     named(items, QStringLiteral("Tear Off into a Window")).action();
     EXPECT_EQ(tornBand, 2);
+    SwatchSeams::resetToDefaults();
 }
 
 } // namespace
