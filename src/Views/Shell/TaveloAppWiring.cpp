@@ -9,6 +9,7 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Shell/SystemWiring.h"
 #include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
@@ -174,7 +175,8 @@ void TaveloApp::wireNeighbours()
     wireLinks();
     wireContrastBoard();
     wireBench();
-    InteractionKit::install();
+    wireScreenAndHotKey();
+    InteractionKit::install(this);
     TileViews::install();
     ListWiring::install();
     Updates::shared().start();
