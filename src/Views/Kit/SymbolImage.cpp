@@ -8,7 +8,7 @@
 namespace {
 
 // System symbol name → Lucide icon. tools/fetch-icons.sh fetches the files.
-constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 12> symbols{{
+constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> symbols{{
     {u"eyedropper", u"pipette"},
     {u"number", u"hash"},
     {u"photo", u"image"},
@@ -21,6 +21,14 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 12> sy
     {u"plus", u"plus"},
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},
+    {u"doc.on.doc", u"copy"},
+    {u"slider.horizontal.3", u"sliders-horizontal"},
+    {u"slider.horizontal.below.rectangle", u"settings-2"},
+    {u"circle.lefthalf.filled", u"contrast"},
+    {u"paintpalette", u"palette"},
+    {u"trash", u"trash-2"},
+    {u"exclamationmark.triangle.fill", u"triangle-alert"},
+    {u"rectangle.on.rectangle", u"copy"},
 }};
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Workspace/BandDetail.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
@@ -67,6 +68,7 @@ void wireWorkspaces()
         return open.empty() ? nullptr : open.front();
     };
     WorkspaceDialogBoxes::install();
+    BandDetail::install();
 }
 
 void wireLinks()

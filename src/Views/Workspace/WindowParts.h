@@ -49,6 +49,11 @@ struct WindowParts {
                            QWidget* parent)>
         collapsedStrip;
 
+    // --- Pieces of the palette and band rows
+    // The inline inspector of an opened swatch or band; `name` is its display name.
+    std::function<QWidget*(AppState&, const TvColor&, const QString& name, qint64 index, QWidget* parent)>
+        bandDetail;
+
     // --- Workspace reads not on AppState yet
     // The tag that tells this window from others showing a palette of the same name.
     std::function<std::optional<QString>(const AppState&)> twinTag;
