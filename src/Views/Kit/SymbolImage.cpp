@@ -8,7 +8,7 @@
 namespace {
 
 // System symbol name → Lucide icon. tools/fetch-icons.sh fetches the files.
-constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> symbols{{
+constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"eyedropper", u"pipette"},
     {u"number", u"hash"},
     {u"photo", u"image"},
@@ -21,15 +21,16 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> sy
     {u"plus", u"plus"},
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},
-    {u"doc.on.doc", u"copy"},
+    {u"square.and.arrow.up", u"share"},
+    {u"doc.on.doc", u"files"},
+    {u"circle.lefthalf.filled", u"contrast"},
+    {u"rectangle.on.rectangle", u"copy"},
+    {u"trash", u"trash-2"},
     {u"slider.horizontal.3", u"sliders-horizontal"},
     {u"slider.horizontal.below.rectangle", u"settings-2"},
-    {u"circle.lefthalf.filled", u"contrast"},
     {u"paintpalette", u"palette"},
-    {u"trash", u"trash-2"},
     {u"exclamationmark.triangle.fill", u"triangle-alert"},
-    {u"rectangle.on.rectangle", u"copy"},
-}};
+};
 
 } // namespace
 

@@ -10,10 +10,12 @@
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Workspace/BandDetail.h"
+#include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Kit/WindowNumber.h"
+#include "Views/Menus/InteractionKit.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
 
@@ -173,5 +175,7 @@ void TaveloApp::wireNeighbours()
     wireLinks();
     wireContrastBoard();
     wireBench();
+    InteractionKit::install();
+    TileViews::install();
     Updates::shared().start();
 }

@@ -18,6 +18,8 @@
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ValuesTable.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Menus/AddToPaletteMenu.h"
+#include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/BandEditor.h"
 #include "Views/Workspace/DetailStop.h"
 #include "Views/Workspace/WindowParts.h"
@@ -211,6 +213,14 @@ BandDetailSeams& BandDetailSeams::shared()
 
 void BandDetail::install()
 {
+    auto& seams = BandDetailSeams::shared();
+    // The keyboard's Copy As menu holds the formats only, no image editors.
+    seams.fillCopyAs = [](QMenu& menu, const TvColor& colour, AppState& state) {
+        CopyAsMenu::fill(menu, colour, state, {}, {});
+    };
+    seams.addToPaletteIcon = [](const TvColor& colour, AppState& state, QWidget* parent) -> QWidget* {
+        return new AddToPaletteIcon(colour, &state, parent);
+    };
     WindowParts::shared().bandDetail = [](AppState& state, const TvColor& color, const QString& name, qint64 index,
                                           QWidget* parent) -> QWidget* {
         return new BandDetail(state, color, name, index, parent);
@@ -386,10 +396,7 @@ void BandDetail::followState()
     // A new profile or white point makes the remembered readings stale.
     for (auto signal :
          {&Preferences::rgbProfileChanged, &Preferences::cmykProfileChanged, &Preferences::labIlluminantChanged})
-        connect(&preferences, signal, this, [this] {
-            m_memo.reset();
-            refresh();
-        });
+        connect(&preferences, signal, this, &BandDetail::refresh);
     connect(&preferences, &Preferences::editorSpaceChanged, this, &BandDetail::refreshControls);
     connect(&preferences, &Preferences::editorPickerChanged, this, &BandDetail::refreshControls);
 }
@@ -433,10 +440,14 @@ QString BandDetail::hexText() const
 
 QList<std::pair<QString, QString>> BandDetail::formattedRows()
 {
-    if (m_memo && m_memo->color == m_color)
+    const quint64 generation = ColorProfiles::shared().generation();
+    const LabIlluminant illuminant = ColorProfiles::shared().labIlluminant();
+    if (m_memo && m_memo->color == m_color && m_memo->generation == generation && m_memo->illuminant == illuminant)
         return m_memo->rows;
     Memo memo;
     memo.color = m_color;
+    memo.generation = generation;
+    memo.illuminant = illuminant;
     if (const auto cmyk = ColorProfiles::shared().cmykSpace().cmykFromSRGB(m_color.r, m_color.g, m_color.b))
         memo.cmyk = *cmyk;
     for (const auto& row : ValuesTable::rows(m_color, true))
@@ -447,8 +458,7 @@ QList<std::pair<QString, QString>> BandDetail::formattedRows()
 
 std::optional<std::array<double, 4>> BandDetail::cachedCMYKReading()
 {
-    if (!m_memo || !(m_memo->color == m_color))
-        formattedRows();
+    formattedRows(); // refreshes the memo when it is stale
     return m_memo->cmyk;
 }
 

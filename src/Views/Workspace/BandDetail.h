@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/LabIlluminant.h"
 #include "Model/TvColor.h"
 
 #include <QList>
@@ -122,6 +123,9 @@ private:
     std::shared_ptr<bool> m_pendingCopy; // the deferred copy, cancelled by setting false
     struct Memo {
         TvColor color;
+        // The profiles and white point it was read in: a new one re-reads.
+        quint64 generation = 0;
+        LabIlluminant illuminant{};
         std::optional<std::array<double, 4>> cmyk;
         QList<std::pair<QString, QString>> rows;
     };
