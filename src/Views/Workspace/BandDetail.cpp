@@ -458,7 +458,7 @@ QList<std::pair<QString, QString>> BandDetail::formattedRows()
 
 std::optional<std::array<double, 4>> BandDetail::cachedCMYKReading()
 {
-    formattedRows(); // refreshes the memo when it is stale
+    (void)formattedRows(); // refreshes the memo when it is stale
     return m_memo->cmyk;
 }
 

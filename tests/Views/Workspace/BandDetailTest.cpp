@@ -212,6 +212,12 @@ TEST_F(BandDetailTest, ReadingsFollowTheColourAndTheProfile)
     Preferences::shared().setRgbProfile(QStringLiteral("Display P3"));
     EXPECT_NE(d.shownValues().value(1), "0 255 0");
     EXPECT_EQ(d.shownValues().value(1), d.formattedRows().value(1).second);
+    // The same colour under another white point reads afresh.
+    const QString lab = d.shownValues().value(3);
+    const LabIlluminant white = Preferences::shared().labIlluminant();
+    Preferences::shared().setLabIlluminant(white == LabIlluminant::d50 ? LabIlluminant::d65 : LabIlluminant::d50);
+    EXPECT_NE(d.shownValues().value(3), lab);
+    Preferences::shared().setLabIlluminant(white);
 }
 
 TEST_F(BandDetailTest, CopiesAsSitsBesideUpTo22Characters)
