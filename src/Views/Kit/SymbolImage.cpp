@@ -30,6 +30,9 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"slider.horizontal.below.rectangle", u"settings-2"},
     {u"paintpalette", u"palette"},
     {u"exclamationmark.triangle.fill", u"triangle-alert"},
+    {u"eye", u"eye"},
+    {u"arrow.left.arrow.right", u"arrow-left-right"},
+    {u"arrow.up.arrow.down", u"arrow-up-down"},
 };
 
 } // namespace
