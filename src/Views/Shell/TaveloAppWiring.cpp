@@ -177,7 +177,7 @@ void TaveloApp::wireNeighbours()
     wireContrastBoard();
     wireBench();
     wireScreenAndHotKey();
-    InteractionKit::install();
+    InteractionKit::install(this);
     TileViews::install();
     Updates::shared().start();
 }
