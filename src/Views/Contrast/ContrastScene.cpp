@@ -3,6 +3,7 @@
 #include "Views/Contrast/ContrastFooter.h"
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastLadder.h"
+#include "Views/Contrast/ContrastReach.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
@@ -23,6 +24,7 @@ void ContrastScene::wireParts()
         return new ContrastLadder(view.board(), parent);
     };
     parts.grades = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastGrades(view, parent); };
+    parts.reach = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastReach(view, parent); };
     parts.footer = [](ContrastView& view, QWidget* parent) -> QWidget* {
         return new ContrastFooter(view.board(), view.state(), parent);
     };
