@@ -4,6 +4,7 @@
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastLadder.h"
 #include "Views/Contrast/ContrastReach.h"
+#include "Views/Contrast/ContrastReplacements.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
@@ -25,6 +26,9 @@ void ContrastScene::wireParts()
     };
     parts.grades = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastGrades(view, parent); };
     parts.reach = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastReach(view, parent); };
+    parts.replacements = [](ContrastView& view, const TvColor& from, const TvColor& to) {
+        return ContrastReplacements::choices(view.board(), view.state(), from, to);
+    };
     parts.footer = [](ContrastView& view, QWidget* parent) -> QWidget* {
         return new ContrastFooter(view.board(), view.state(), parent);
     };
