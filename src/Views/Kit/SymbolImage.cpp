@@ -26,7 +26,6 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"circle.lefthalf.filled", u"contrast"},
     {u"rectangle.on.rectangle", u"copy"},
     {u"trash", u"trash-2"},
-    {u"slider.horizontal.3", u"sliders-horizontal"},
     {u"slider.horizontal.below.rectangle", u"settings-2"},
     {u"exclamationmark.triangle.fill", u"triangle-alert"},
     {u"eye", u"eye"},
@@ -73,6 +72,9 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"circle.lefthalf.filled.inverse", u"contrast"},
     {u"square.grid.3x3", u"grid-3x3"},
     {u"checkmark", u"check"},
+    {u"chevron.right", u"chevron-right"},
+    {u"chevron.up", u"chevron-up"},
+    {u"slider.horizontal.3", u"sliders-horizontal"},
 };
 
 } // namespace
