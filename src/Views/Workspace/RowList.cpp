@@ -81,13 +81,15 @@ void RowList::relayout()
         return;
     m_layingOut = true;
     double y = 0;
+    // Every row is as wide as the first says: asking each costs a layout per row.
+    const int hinted = m_rows.empty() ? 0 : m_rows.begin()->second->sizeHint().width();
+    const int w = hinted > 0 ? hinted : width();
     for (qint64 i = 0; i < m_count; ++i) {
         const double h = std::max(0.0, heightAt(i));
         if (QWidget* row = this->row(i)) {
             const int top = int(std::lround(y));
             const int bottom = int(std::lround(y + h));
-            const int w = std::max(row->sizeHint().width(), 0);
-            const QRect frame(0, top, w > 0 ? w : width(), bottom - top);
+            const QRect frame(0, top, w, bottom - top);
             if (row->geometry() != frame)
                 row->setGeometry(frame);
         }
