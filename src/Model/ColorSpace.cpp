@@ -148,6 +148,12 @@ std::unique_ptr<ColorSpace> ColorSpace::makeRGB(const QString& name, const Prima
     space->m_model = Model::rgb;
     space->m_name = name;
     space->m_fromSRGBLinear = multiply(*targetInverse, *source);
+    const auto back = invert(space->m_fromSRGBLinear);
+    if (!back) {
+        cmsCloseProfile(profile);
+        return nullptr;
+    }
+    space->m_toSRGBLinear = *back;
     space->m_transfer = t;
     space->m_lcms = std::make_unique<Lcms>();
     space->m_lcms->profile = profile;
@@ -211,6 +217,22 @@ std::optional<std::array<double, 3>> ColorSpace::rgbFromSRGB(double r, double g,
     return std::array<double, 3>{m_transfer.encode(m[0] * lr + m[1] * lg + m[2] * lb),
                                  m_transfer.encode(m[3] * lr + m[4] * lg + m[5] * lb),
                                  m_transfer.encode(m[6] * lr + m[7] * lg + m[8] * lb)};
+}
+
+std::optional<std::array<double, 3>> ColorSpace::sRGBFromRGB(double r, double g, double b) const
+{
+    if (m_model != Model::rgb)
+        return std::nullopt;
+    if (isCanonicalSRGB())
+        return std::array<double, 3>{r, g, b};
+    const double lr = m_transfer.decode(r);
+    const double lg = m_transfer.decode(g);
+    const double lb = m_transfer.decode(b);
+    const Mat3& m = m_toSRGBLinear;
+    const ColorSpace& s = sRGB();
+    return std::array<double, 3>{s.m_transfer.encode(m[0] * lr + m[1] * lg + m[2] * lb),
+                                 s.m_transfer.encode(m[3] * lr + m[4] * lg + m[5] * lb),
+                                 s.m_transfer.encode(m[6] * lr + m[7] * lg + m[8] * lb)};
 }
 
 std::optional<std::array<double, 4>> ColorSpace::cmykFromSRGB(double r, double g, double b) const

@@ -52,6 +52,9 @@ public:
     // Extended-sRGB components into this RGB space, unbounded. Identity for sRGB;
     // nothing for a CMYK space.
     [[nodiscard]] std::optional<std::array<double, 3>> rgbFromSRGB(double r, double g, double b) const;
+    // This RGB space's components back into extended sRGB, unbounded: the
+    // inverse of rgbFromSRGB. Nothing for a CMYK space.
+    [[nodiscard]] std::optional<std::array<double, 3>> sRGBFromRGB(double r, double g, double b) const;
     // Extended-sRGB components into this CMYK space, each nominally 0...1;
     // nothing when this is not a CMYK space or the conversion fails.
     [[nodiscard]] std::optional<std::array<double, 4>> cmykFromSRGB(double r, double g, double b) const;
@@ -67,6 +70,7 @@ private:
     QString m_name;
     bool m_device = false;
     std::array<double, 9> m_fromSRGBLinear{}; // linear sRGB -> linear target (RGB spaces)
+    std::array<double, 9> m_toSRGBLinear{};   // its inverse
     Transfer m_transfer;
     std::unique_ptr<Lcms> m_lcms;
 };

@@ -13,3 +13,14 @@ template <> struct EnumCases<EditorSpace> {
         {EditorSpace::cmyk, "cmyk"},
     }};
 };
+
+#include <QStringList>
+
+// The text space menus show: "RGB", "HSB", "HSL", "CMYK".
+[[nodiscard]] QString title(EditorSpace space);
+// The one-letter labels beside the sliders, in component order.
+[[nodiscard]] QStringList labels(EditorSpace space);
+// The sliders' accessibility names, translated afresh on every call.
+[[nodiscard]] QStringList spokenLabels(EditorSpace space);
+// 3, or 4 for CMYK.
+[[nodiscard]] int componentCount(EditorSpace space);

@@ -26,6 +26,8 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"circle.lefthalf.filled", u"contrast"},
     {u"rectangle.on.rectangle", u"copy"},
     {u"trash", u"trash-2"},
+    {u"slider.horizontal.below.rectangle", u"settings-2"},
+    {u"exclamationmark.triangle.fill", u"triangle-alert"},
     {u"eye", u"eye"},
     {u"arrow.left.arrow.right", u"arrow-left-right"},
     {u"arrow.up.arrow.down", u"arrow-up-down"},

@@ -10,6 +10,7 @@
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/SystemWiring.h"
+#include "Views/Workspace/BandDetail.h"
 #include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
@@ -72,6 +73,7 @@ void wireWorkspaces()
         return open.empty() ? nullptr : open.front();
     };
     WorkspaceDialogBoxes::install();
+    BandDetail::install();
 }
 
 void wireLinks()

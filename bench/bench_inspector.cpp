@@ -1,0 +1,92 @@
+// The band inspector: opening the detail of a swatch with its editor and
+// painting it, and one CMYK slider step through an ICC profile, from the new
+// value to the repainted editor and detail.
+#include "Model/ColorProfiles.h"
+#include "Services/Typeface.h"
+#include "Settings/Preferences.h"
+#include "Views/Kit/GradientSlider.h"
+#include "Views/Workspace/BandDetail.h"
+#include "Views/Workspace/BandEditor.h"
+#include "Workspace/AppState.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::vector<TvColor> palette(int n)
+{
+    std::vector<TvColor> colors;
+    for (int i = 0; i < n; ++i)
+        colors.emplace_back((i % 16) / 15.0, (i / 16 % 16) / 15.0, 0.5, 1.0);
+    return colors;
+}
+
+void BM_OpenDetailWithEditor(benchmark::State& run)
+{
+    Typeface::registerFonts();
+    AppState state(QUuid::createUuid(), false);
+    state.setCustomPalette(palette(12));
+    state.resetPaletteSwatchIDs();
+    state.setWindowSize(QSizeF(464, 700));
+    state.setEditingBands({3});
+    QImage target(464, 520, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : run) {
+        BandDetail detail(state, state.customPalette()[3], QStringLiteral("Swatch"), 3);
+        detail.resize(464, 520);
+        detail.show();
+        QCoreApplication::sendPostedEvents();
+        QPainter painter(&target);
+        detail.render(&painter);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_OpenDetailWithEditor)->Unit(benchmark::kMillisecond);
+
+void BM_CMYKSliderStepICC(benchmark::State& run)
+{
+    Typeface::registerFonts();
+    auto& profiles = ColorProfiles::shared();
+    profiles.loadIfNeeded();
+    QString icc;
+    for (const auto& profile : profiles.cmykProfiles())
+        if (profile.path)
+            icc = profile.name;
+    if (icc.isEmpty()) {
+        run.SkipWithError("no ICC CMYK profile installed");
+        return;
+    }
+    auto& preferences = Preferences::shared();
+    const QString oldProfile = preferences.cmykProfile();
+    const EditorSpace oldSpace = preferences.editorSpace();
+    preferences.setCmykProfile(icc);
+    preferences.setEditorSpace(EditorSpace::cmyk);
+    {
+        AppState state(QUuid::createUuid(), false);
+        state.setCustomPalette(palette(12));
+        state.resetPaletteSwatchIDs();
+        state.setWindowSize(QSizeF(464, 700));
+        state.setEditingBands({3});
+        BandDetail detail(state, state.customPalette()[3], QStringLiteral("Swatch"), 3);
+        detail.resize(464, 520);
+        detail.show();
+        QCoreApplication::sendPostedEvents();
+        QImage target(464, 520, QImage::Format_ARGB32_Premultiplied);
+        GradientSlider* black = detail.editor()->componentSliders().value(3);
+        int step = 0;
+        for (auto _ : run) {
+            emit black->changed((step++ % 50) / 100.0 + 0.2);
+            QPainter painter(&target);
+            detail.render(&painter);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+    }
+    preferences.setCmykProfile(oldProfile);
+    preferences.setEditorSpace(oldSpace);
+}
+BENCHMARK(BM_CMYKSliderStepICC)->Unit(benchmark::kMillisecond);
+
+} // namespace

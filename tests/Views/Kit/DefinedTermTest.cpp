@@ -1,0 +1,76 @@
+#include "Views/Kit/DefinedTerm.h"
+
+#include "Services/Typeface.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Host {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QLabel* term = new QLabel(QStringLiteral("typical vision"), window.get());
+    DefinedTerm* defined;
+
+    explicit Host(const QString& definition)
+    {
+        Typeface::registerFonts();
+        window->resize(400, 200);
+        term->setGeometry(20, 20, 90, 16);
+        defined = DefinedTerm::defined(term, definition);
+        window->show();
+    }
+};
+
+TEST(DefinedTermTest, AClickTogglesThePopoverAndItsWidthIsFixed)
+{
+    Host host(QStringLiteral("Word."));
+    EXPECT_EQ(host.term->toolTip(), "Word.");
+    EXPECT_EQ(host.term->accessibleDescription(), "Word.");
+    QTest::mouseClick(host.term, Qt::LeftButton, {}, QPoint(10, 8));
+    ASSERT_TRUE(host.defined->isShown());
+    ASSERT_TRUE(host.defined->popover());
+    EXPECT_TRUE(host.defined->popover()->isVisible());
+    EXPECT_EQ(host.defined->popover()->width(), 278);
+
+    // Closed by the platform (Escape, a click elsewhere): the next click opens it again.
+    host.defined->popover()->close();
+    EXPECT_FALSE(host.defined->isShown());
+    host.defined->toggle();
+    EXPECT_TRUE(host.defined->isShown());
+    host.defined->toggle();
+    EXPECT_FALSE(host.defined->isShown());
+    EXPECT_FALSE(host.defined->popover()->isVisible());
+}
+
+TEST(DefinedTermTest, ALongExplanationWrapsAndTheUnderlineFollowsTheTerm)
+{
+    Host shortOne(QStringLiteral("Word."));
+    shortOne.defined->toggle();
+    const int oneLine = shortOne.defined->popover()->height();
+    Host longOne(QString(QStringLiteral("A long explanation of the figure. ")).repeated(8));
+    longOne.defined->toggle();
+    EXPECT_EQ(longOne.defined->popover()->width(), 278);
+    EXPECT_GT(longOne.defined->popover()->height(), oneLine);
+
+    QWidget* dots = longOne.defined->underline();
+    ASSERT_TRUE(dots);
+    EXPECT_EQ(dots->x(), longOne.term->x());
+    EXPECT_EQ(dots->width(), longOne.term->width());
+    longOne.term->setGeometry(30, 40, 120, 16);
+    EXPECT_EQ(dots->geometry().left(), 30);
+    EXPECT_EQ(dots->width(), 120);
+    EXPECT_GT(dots->y(), longOne.term->geometry().bottom());
+    QImage image(dots->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    dots->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_GT(image.pixelColor(0, 1).alpha(), 0);   // the dots start at the left edge
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+    EXPECT_GT(image.pixelColor(3, 1).alpha(), 0);
+}
+
+} // namespace
