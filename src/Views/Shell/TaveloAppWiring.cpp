@@ -9,6 +9,7 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Pictures/PictureViews.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -175,5 +176,6 @@ void TaveloApp::wireNeighbours()
     wireBench();
     InteractionKit::install();
     TileViews::install();
+    PictureViews::install();
     Updates::shared().start();
 }
