@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -68,7 +69,7 @@ void EmphasisSegments::paintEvent(QPaintEvent*)
     QPainterPath back;
     back.addRoundedRect(QRectF(rect()), 7, 7);
     painter.fillPath(back, ViewEnvironment::faded(theme.ink, 0.055));
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(theme.seal, 1.5));
         painter.drawPath(back);
     }
@@ -106,4 +107,17 @@ void EmphasisSegments::keyPressEvent(QKeyEvent* event)
     }
     setSelected(next);
     emit chosen(next);
+}
+
+// The ring marks the control the keys reach, not one a click focused.
+void EmphasisSegments::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void EmphasisSegments::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QWidget::focusOutEvent(event);
 }

@@ -27,6 +27,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -35,4 +37,5 @@ private:
 
     QStringList m_titles;
     int m_selected = 0;
+    bool m_keyboardFocus = false;
 };

@@ -28,12 +28,14 @@ const TextLine::Colour inkTertiary = [](const Palette& p) { return p.inkTertiary
 ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     m_pins = new PicturePins(state, this);
+    m_pins->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_pins->setMinimumHeight(0);
     column->addWidget(m_pins);
 
     m_caption = new QWidget(this);
@@ -91,7 +93,8 @@ ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(par
             [this] { m_state.setExtractionCount(m_state.extractionCount() + 1); });
 
     for (auto signal : {&AppState::imageSourceChanged, &AppState::isPictureWindowOpenChanged,
-                        &AppState::windowSizeChanged, &AppState::customPaletteChanged})
+                        &AppState::windowSizeChanged, &AppState::customPaletteChanged,
+                        &AppState::paletteSwatchIDsChanged})
         connect(&state, signal, this, &ImageSourceView::refresh);
     connect(&Preferences::shared(), &Preferences::pictureShareChanged, this, &ImageSourceView::refresh);
     refresh();
@@ -133,7 +136,9 @@ void ImageSourceView::refresh()
     m_enlarge->updateGeometry();
     m_pins->setVisible(!windowOpen);
     m_controls->setVisible(!windowOpen);
-    m_pins->setFixedHeight(int(std::lround(m_state.picturePaneHeight())));
+    // The picture's row is as tall as the workspace says; a window not yet
+    // sized to it squeezes the picture rather than laying rows over it.
+    m_pins->setMaximumHeight(int(std::lround(m_state.picturePaneHeight())));
     m_caption->layout()->setContentsMargins(16, 10, 16, windowOpen ? 12 : 0);
     m_emphasis->setSelected(int(m_state.extractionEmphasis()));
     m_countText->setText(QString::number(m_state.extractionCount()));

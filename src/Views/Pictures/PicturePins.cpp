@@ -59,6 +59,11 @@ QRectF PicturePins::fitted(QSizeF pixels, QSizeF space)
     return {(space.width() - areaW) / 2, (space.height() - areaH) / 2, areaW, areaH};
 }
 
+QSize PicturePins::sizeHint() const
+{
+    return {width(), maximumHeight() < QWIDGETSIZE_MAX ? maximumHeight() : height()};
+}
+
 QRectF PicturePins::pictureArea() const
 {
     return fitted(pixelSize(m_state), QSizeF(size()));

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] QPointF pinCentre(qint64 index) const;
     [[nodiscard]] std::optional<qint64> pinAt(QPointF point) const;
     [[nodiscard]] static QString pinHelp(qint64 number, bool own);
+    // As tall as its maximum height allows.
+    [[nodiscard]] QSize sizeHint() const override;
 
     // The pin being dragged.
     [[nodiscard]] const std::optional<qint64>& dragging() const { return m_dragging; }

@@ -146,7 +146,7 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(PictureZoom::fit); });
 
     for (auto signal : {&AppState::imageSourceChanged, &AppState::customPaletteChanged,
-                        &AppState::currentPaletteNameChanged})
+                        &AppState::paletteSwatchIDsChanged, &AppState::currentPaletteNameChanged})
         connect(&state, signal, this, &PictureWindow::refresh);
     refresh();
 }

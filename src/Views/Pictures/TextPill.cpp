@@ -6,6 +6,7 @@
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,7 +54,7 @@ void TextPill::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 7, 7);
     painter.fillPath(shape, ViewEnvironment::faded(theme.ink, 0.08));
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(theme.seal, 1.5));
         painter.drawPath(shape);
     }
@@ -70,4 +71,17 @@ void TextPill::paintEvent(QPaintEvent*)
                            GlyphButton::symbolBox({side + textWidth + 4 + box / 2, height() / 2.0}, chevronPoints),
                            ink);
     }
+}
+
+// The ring marks the control the keys reach, not one a click focused.
+void TextPill::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void TextPill::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
