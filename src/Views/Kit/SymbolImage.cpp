@@ -26,6 +26,9 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"circle.lefthalf.filled", u"contrast"},
     {u"rectangle.on.rectangle", u"copy"},
     {u"trash", u"trash-2"},
+    {u"eye", u"eye"},
+    {u"arrow.left.arrow.right", u"arrow-left-right"},
+    {u"arrow.up.arrow.down", u"arrow-up-down"},
 };
 
 } // namespace

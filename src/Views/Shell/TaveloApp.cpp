@@ -5,6 +5,7 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
+#include "Views/Contrast/ContrastScene.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -108,6 +109,7 @@ void TaveloApp::declareScenes()
     };
     main.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
     WindowRegistry::shared().declare(std::move(main));
+    ContrastScene::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)
