@@ -10,6 +10,7 @@
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Pictures/PictureViews.h"
+#include "Views/Shell/SystemWiring.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -174,7 +175,8 @@ void TaveloApp::wireNeighbours()
     wireLinks();
     wireContrastBoard();
     wireBench();
-    InteractionKit::install();
+    wireScreenAndHotKey();
+    InteractionKit::install(this);
     TileViews::install();
     PictureViews::install();
     Updates::shared().start();
