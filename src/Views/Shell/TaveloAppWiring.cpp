@@ -16,6 +16,7 @@
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Kit/WindowNumber.h"
+#include "Views/Library/LibraryWiring.h"
 #include "Views/Menus/InteractionKit.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
@@ -179,5 +180,6 @@ void TaveloApp::wireNeighbours()
     InteractionKit::install(this);
     TileViews::install();
     PictureViews::install();
+    LibraryWiring::install();
     Updates::shared().start();
 }
