@@ -11,6 +11,7 @@
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Pictures/PictureViews.h"
 #include "Views/Shell/SystemWiring.h"
+#include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -180,6 +181,7 @@ void TaveloApp::wireNeighbours()
     InteractionKit::install(this);
     TileViews::install();
     PictureViews::install();
+    ListWiring::install();
     LibraryWiring::install();
     Updates::shared().start();
 }
