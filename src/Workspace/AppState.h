@@ -451,6 +451,8 @@ public:
     [[nodiscard]] PictureEmphasis extractionEmphasis() const;
     void setExtractionEmphasis(PictureEmphasis value);
     [[nodiscard]] bool canExtractFewer() const;
+    // The picture's colours still in the palette; 5 without a picture.
+    [[nodiscard]] qint64 extractionCount() const;
     // Pins: own colours sampled at a point (0...1, y from the top); 32 at most.
     void addPin(QPointF point);
     void movePin(qint64 index, QPointF point);

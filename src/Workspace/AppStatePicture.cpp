@@ -311,6 +311,15 @@ bool AppState::canExtractFewer() const
                        [](const PictureColour& c) { return !c.isOwn; });
 }
 
+qint64 AppState::extractionCount() const
+{
+    if (!m_imageSource)
+        return 5;
+    return std::count_if(m_imageSource->found.begin(), m_imageSource->found.end(), [this](const PictureColour& c) {
+        return std::find(m_paletteSwatchIDs.begin(), m_paletteSwatchIDs.end(), c.swatchID) != m_paletteSwatchIDs.end();
+    });
+}
+
 // --- Pins -------------------------------------------------------------------------------
 
 void AppState::addPin(QPointF point)

@@ -4,6 +4,7 @@
 #include "Model/ColorNames.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Workspace/AppState.h"
+#include "Workspace/DroppedFile.h"
 #include "Workspace/PaletteDrag.h"
 #include "Workspace/WorkspaceServices.h"
 
@@ -22,10 +23,10 @@ bool fromThisWindow(const SwatchDrag::Flight& flight, const AppState& state)
 
 Kind fileRule(const DragInfo& info)
 {
-    const QList<QUrl> urls = info.fileUrls();
-    if (urls.isEmpty())
+    // Only a file the window can open counts; anything else shows no drop.
+    if (!info.mime || !DroppedFile::accepted(*info.mime))
         return Kind::nothing;
-    for (const QUrl& url : urls) {
+    for (const QUrl& url : info.fileUrls()) {
         if (PaletteDrag::isOurOwn(url.toLocalFile()))
             return Kind::nothing;
     }
@@ -35,10 +36,10 @@ Kind fileRule(const DragInfo& info)
 bool openFile(AppState& state, const DragInfo& info)
 {
     state.setFileIsOver(false);
-    const QList<QUrl> urls = info.fileUrls();
-    if (urls.isEmpty())
+    const auto url = info.mime ? DroppedFile::accepted(*info.mime) : std::nullopt;
+    if (!url)
         return false;
-    state.open(urls.front());
+    state.open(*url);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Pictures/PictureViews.h"
 #include "Views/Shell/SystemWiring.h"
 #include "Views/Workspace/BandDetail.h"
 #include "Views/Workspace/ListWiring.h"
@@ -181,6 +182,7 @@ void TaveloApp::wireNeighbours()
     wireScreenAndHotKey();
     InteractionKit::install(this);
     TileViews::install();
+    PictureViews::install();
     ListWiring::install();
     LibraryWiring::install();
     Updates::shared().start();

@@ -4,6 +4,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ViewEnvironment.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -98,7 +99,7 @@ void BarPill::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(area, radius, radius);
     painter.fillPath(shape, fill());
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(ViewEnvironment::palette(this).seal, 1.5));
         painter.drawPath(shape);
     }
@@ -128,4 +129,17 @@ void BarPill::paintEvent(QPaintEvent*)
         SymbolCache::paint(painter, QStringLiteral("chevron.down"),
                            GlyphButton::symbolBox({x + side / 2, middle}, chevronPoints), ink);
     }
+}
+
+// The ring marks the control the keys reach, not one a click focused.
+void BarPill::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void BarPill::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }

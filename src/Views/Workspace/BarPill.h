@@ -32,6 +32,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] double imageWidth() const;
@@ -42,4 +44,5 @@ private:
     bool m_usesGlyph = false;
     bool m_chevron = false;
     bool m_active = false;
+    bool m_keyboardFocus = false;
 };

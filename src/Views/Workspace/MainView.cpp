@@ -15,6 +15,7 @@
 #include "Views/Workspace/TitleRow.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Pictures/ImageDropTarget.h"
 #include "Views/Workspace/Watermark.h"
 #include "Views/Workspace/WindowParts.h"
 
@@ -96,6 +97,7 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
     if (const auto& make = WindowParts::shared().swatchKeys)
         make(m_state, this);
     DropZones::attachWorkspaceWindow(this, state);
+    new ImageDropTarget(m_state, this);
 
     if (m_window)
         m_window->noticeStrip()->placeAbove(m_footer);

@@ -5,8 +5,10 @@
 #include "Bench/Bench.h"
 #include "Views/Workspace/WindowFixture.h"
 #include "Workspace/PaletteDrag.h"
+#include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollArea>
@@ -34,6 +36,16 @@ protected:
         info.possible = possible;
         info.modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
         return info;
+    }
+
+    // A palette file that exists: only files that exist are taken.
+    static QString aFile()
+    {
+        const QString path = TestSupport::homeDir() + QStringLiteral("/a.gpl");
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write("GIMP Palette\n");
+        return path;
     }
 
     DragInfo files(const QStringList& paths)
@@ -86,9 +98,9 @@ TEST_F(DropZonesTest, WorkspaceWindowClassifiesByOriginModeAndFiles)
         {"another window's swatch", &palette, colour(theirs), Kind::swatch},
         {"bench colour into bands with a drop role", &bands, colour(benchColour),
          bands.seedDropRole() ? Kind::swatch : Kind::nothing},
-        {"a file", &palette, files({QStringLiteral("/tmp/a.gpl")}), Kind::file},
+        {"a file", &palette, files({aFile()}), Kind::file},
         {"one of our dragged palettes among the files", &palette,
-         files({QStringLiteral("/tmp/a.gpl"), ownFile}), Kind::nothing},
+         files({aFile(), ownFile}), Kind::nothing},
         {"text from another program", &palette, DragInfo{}, Kind::nothing},
     };
     for (const auto& c : cases) {
@@ -97,7 +109,7 @@ TEST_F(DropZonesTest, WorkspaceWindowClassifiesByOriginModeAndFiles)
     }
     // While this window's palette is dragged out, files are not taken back.
     palette.setDraggingPaletteOut(true);
-    EXPECT_EQ(DropZones::workspaceWindow(palette).classify(files({QStringLiteral("/tmp/a.gpl")})), Kind::nothing);
+    EXPECT_EQ(DropZones::workspaceWindow(palette).classify(files({aFile()})), Kind::nothing);
 }
 
 TEST_F(DropZonesTest, PaletteOperationByGestureAndOrigin)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <optional>
+
+class AppState;
+class Fade;
+
+// A workspace's picture fitted into the view, with one numbered pin per
+// colour taken from it. A click on the picture adds a pin, a drag moves one
+// (the workspace samples the picture again under it), an Alt-click removes
+// one. With Shift held a drag moves nothing (the picture window pans then).
+class PicturePins : public QWidget {
+    Q_OBJECT
+public:
+    explicit PicturePins(AppState& state, QWidget* parent = nullptr);
+
+    // The picture's area for a picture of `pixels` in a space of `space`:
+    // as wide as the space unless that makes it too tall, centred.
+    [[nodiscard]] static QRectF fitted(QSizeF pixels, QSizeF space);
+    [[nodiscard]] QRectF pictureArea() const;
+    // A pin's centre in this view.
+    [[nodiscard]] QPointF pinCentre(qint64 index) const;
+    [[nodiscard]] std::optional<qint64> pinAt(QPointF point) const;
+    [[nodiscard]] static QString pinHelp(qint64 number, bool own);
+    // As tall as its maximum height allows.
+    [[nodiscard]] QSize sizeHint() const override;
+
+    // The pin being dragged.
+    [[nodiscard]] const std::optional<qint64>& dragging() const { return m_dragging; }
+
+signals:
+    void draggingChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void setDragging(std::optional<qint64> index);
+    [[nodiscard]] QPointF toPicture(QPointF point) const;
+    void paintPin(QPainter& painter, qint64 index, double lift) const;
+
+    AppState& m_state;
+    std::optional<qint64> m_dragging;
+    std::optional<qint64> m_pressedPin;
+    bool m_pressedPicture = false;
+    bool m_removing = false;
+    QPointF m_pressPoint;
+    // The pin last lifted, kept while it settles back.
+    std::optional<qint64> m_lifted;
+    Fade* m_lift = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "Views/Pictures/PictureViews.h"
+
+#include "Views/Pictures/ImageSourceView.h"
+#include "Views/Pictures/PictureWindow.h"
+#include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/WindowConfigurator.h"
+#include "Views/Shell/WindowRegistry.h"
+#include "Views/Workspace/WindowParts.h"
+#include "Workspace/AppState.h"
+#include "Workspace/Workspaces.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QUuid>
+
+namespace {
+
+// Keeps the workspace's isPictureWindowOpen equal to whether its window is visible.
+class PictureWindowLifetime final : public QObject {
+public:
+    PictureWindowLifetime(QWidget* window, AppState& state) : QObject(window), m_state(&state)
+    {
+        window->installEventFilter(this);
+    }
+    ~PictureWindowLifetime() override
+    {
+        if (m_state)
+            m_state->setIsPictureWindowOpen(false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_state && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            m_state->setIsPictureWindowOpen(static_cast<QWidget*>(watched)->isVisible());
+        return false;
+    }
+
+private:
+    QPointer<AppState> m_state;
+};
+
+QUuid workspaceOf(const QVariant& value)
+{
+    const QUuid id = value.toUuid();
+    return id.isNull() ? Workspaces::primaryID() : id;
+}
+
+} // namespace
+
+QWidget* PictureViews::makeWindow(AppState& state)
+{
+    auto* window = new ShellWindow;
+    new WindowConfigurator(window, false);
+    auto* content = new PictureWindow(state);
+    window->setContent(content);
+    window->setWindowTitle(content->title());
+    new PictureWindowLifetime(window, state);
+    return window;
+}
+
+void PictureViews::install()
+{
+    WindowParts::shared().imageSourceView = [](AppState& state, QWidget* parent) {
+        return new ImageSourceView(state, parent);
+    };
+    auto& registry = WindowRegistry::shared();
+    if (registry.isDeclared(TaveloApp::pictureScene))
+        return;
+    WindowRegistry::Scene scene;
+    scene.id = TaveloApp::pictureScene;
+    scene.kind = WindowRegistry::Kind::windowGroup;
+    scene.defaultSize = QSize(780, 620);
+    scene.make = [](const QVariant& value) -> QWidget* {
+        return makeWindow(Workspaces::shared().stateFor(workspaceOf(value)));
+    };
+    scene.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
+    registry.declare(std::move(scene));
+}

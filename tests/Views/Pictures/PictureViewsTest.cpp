@@ -1,0 +1,378 @@
+// The picture views: the invitation, pins, the panel and the picture window
+// with its zoom and pan.
+#include "Views/Workspace/WindowFixture.h"
+
+#include "Model/PictureShare.h"
+#include "Platform/ManualScheduler.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Pictures/DropInvitation.h"
+#include "Views/Pictures/EmphasisSegments.h"
+#include "Views/Pictures/ImageDropTarget.h"
+#include "Views/Pictures/ImageSourceView.h"
+#include "Views/Pictures/PicturePan.h"
+#include "Views/Pictures/PicturePins.h"
+#include "Views/Pictures/PictureViews.h"
+#include "Views/Pictures/PictureWindow.h"
+#include "Views/Pictures/StepGroup.h"
+#include "Views/Pictures/TextPill.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Four quadrants of plain colours, `w` × `h` pixels.
+QImage quadrants(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2 + 1, h / 2 + 1, Qt::red);
+    p.fillRect(w / 2, 0, w - w / 2, h / 2 + 1, Qt::green);
+    p.fillRect(0, h / 2, w / 2 + 1, h - h / 2, Qt::blue);
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, Qt::yellow);
+    return image;
+}
+
+class PictureViewsTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        Scheduler::setShared(&clock);
+        share = Preferences::shared().pictureShare();
+    }
+    void TearDown() override
+    {
+        Preferences::shared().setPictureShare(share);
+        Preferences::shared().openPictureWindow = nullptr;
+        Preferences::shared().closePictureWindow = nullptr;
+        Scheduler::setShared(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    // A palette workspace that took its colours from a picture of `w` × `h`.
+    AppState& withPicture(int w, int h, int colours = 2)
+    {
+        AppState& state = make();
+        state.setMode(HarmonyMode::paletteBuilder);
+        const QString file = folder.path() + QStringLiteral("/harbour.png");
+        EXPECT_TRUE(quadrants(w, h).save(file, "PNG"));
+        state.loadImage(QUrl::fromLocalFile(file));
+        EXPECT_TRUE(state.imageSource());
+        if (state.imageSource())
+            state.setExtractionCount(colours);
+        return state;
+    }
+
+    static void click(QWidget* w, QPointF at, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(w, Qt::LeftButton, mods, at.toPoint());
+    }
+
+    ManualScheduler clock;
+    QString share;
+    QTemporaryDir folder;
+};
+
+TEST_F(PictureViewsTest, TheInvitationShowsWhileAnOpenableFileIsOver)
+{
+    AppState& state = make();
+    QWidget content;
+    content.resize(400, 300);
+    ImageDropTarget target(state, &content);
+    content.show();
+    EXPECT_FALSE(target.invitation()->isVisible());
+    state.setFileIsOver(true);
+    EXPECT_TRUE(target.invitation()->isVisible());
+    EXPECT_EQ(target.invitation()->geometry(), content.rect());
+    EXPECT_TRUE(target.invitation()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    state.setDraggingPaletteOut(true);
+    EXPECT_FALSE(target.invitation()->isVisible()) << "never while the window drags its own palette out";
+    state.setDraggingPaletteOut(false);
+    state.setFileIsOver(false);
+    EXPECT_FALSE(target.invitation()->isVisible());
+    EXPECT_EQ(DropInvitation::kinds().front(), QStringLiteral("JPG · PNG · HEIC · TIFF · PDF"));
+}
+
+TEST_F(PictureViewsTest, ThePictureFitsTheSpace)
+{
+    struct Case {
+        const char* name;
+        QSizeF pixels;
+        QRectF area;
+    };
+    const Case cases[] = {
+        {"wide: full width, centred down", {400, 100}, {0, 112.5, 300, 75}},
+        {"tall: full height, centred across", {100, 400}, {112.5, 0, 75, 300}},
+        {"a sliver: the height limit", {1, 500}, {149.7, 0, 0.6, 300}},
+        {"one pixel high counts as 1", {30, 1}, {0, 145, 300, 10}},
+        {"no height at all counts as 1", {30, 0}, {0, 145, 300, 10}},
+    };
+    for (const Case& c : cases) {
+        const QRectF area = PicturePins::fitted(c.pixels, {300, 300});
+        EXPECT_NEAR(area.x(), c.area.x(), 1e-9) << c.name;
+        EXPECT_NEAR(area.y(), c.area.y(), 1e-9) << c.name;
+        EXPECT_NEAR(area.width(), c.area.width(), 1e-9) << c.name;
+        EXPECT_NEAR(area.height(), c.area.height(), 1e-9) << c.name;
+    }
+}
+
+TEST_F(PictureViewsTest, PinsAreAddedDraggedAndRemoved)
+{
+    AppState& state = withPicture(400, 100, 2);
+    PicturePins pins(state);
+    pins.resize(300, 300);
+    pins.show();
+    // A click at the area's centre pins (0.5, 0.5).
+    click(&pins, QPointF(150, 150));
+    ASSERT_EQ(state.imageSource()->found.size(), 3u);
+    EXPECT_EQ(state.imageSource()->found[2].point, QPointF(0.5, 0.5));
+    EXPECT_TRUE(state.imageSource()->found[2].isOwn);
+
+    // A drag lifts the pin and makes it the user's own.
+    const QPoint from = pins.pinCentre(0).toPoint();
+    QTest::mousePress(&pins, Qt::LeftButton, {}, from);
+    EXPECT_EQ(pins.dragging(), 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 140), pins.mapToGlobal(QPointF(40, 140)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&pins, &move);
+    QTest::mouseRelease(&pins, Qt::LeftButton, {}, QPoint(40, 140));
+    EXPECT_EQ(pins.dragging(), std::nullopt);
+    EXPECT_TRUE(state.imageSource()->found[0].isOwn);
+    EXPECT_NEAR(state.imageSource()->found[0].point.x(), 40.0 / 300, 1e-9);
+    EXPECT_EQ(PicturePins::pinHelp(1, true),
+              QStringLiteral("Colour 1, yours and kept when the picture is read again — drag to move it, "
+                             "Alt-click to remove"));
+
+    // With Shift held the pin stays where it is.
+    const QPointF before = state.imageSource()->found[1].point;
+    const QPoint second = pins.pinCentre(1).toPoint();
+    QTest::mousePress(&pins, Qt::LeftButton, Qt::ShiftModifier, second);
+    QMouseEvent shifted(QEvent::MouseMove, QPointF(20, 120), pins.mapToGlobal(QPointF(20, 120)), Qt::NoButton,
+                        Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&pins, &shifted);
+    QTest::mouseRelease(&pins, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 120));
+    EXPECT_EQ(state.imageSource()->found[1].point, before);
+    EXPECT_FALSE(state.imageSource()->found[1].isOwn);
+
+    // Alt-click removes, and the later pins move up a number.
+    const QUuid last = state.imageSource()->found[2].swatchID;
+    click(&pins, pins.pinCentre(1), Qt::AltModifier);
+    ASSERT_EQ(state.imageSource()->found.size(), 2u);
+    EXPECT_EQ(state.imageSource()->found[1].swatchID, last);
+}
+
+TEST_F(PictureViewsTest, ThePanelShrinksToItsCaptionWhileTheWindowIsOpen)
+{
+    AppState& state = withPicture(400, 100, 3);
+    state.setWindowSize(QSizeF(600, 1000));
+    std::vector<QUuid> opened;
+    std::vector<QUuid> closed;
+    Preferences::shared().openPictureWindow = [&](const QUuid& id) { opened.push_back(id); };
+    Preferences::shared().closePictureWindow = [&](const QUuid& id) { closed.push_back(id); };
+    ImageSourceView panel(state);
+    panel.resize(600, panel.sizeHint().height());
+    panel.show();
+    settle();
+    EXPECT_EQ(panel.nameLine()->text(), QStringLiteral("harbour.png"));
+    EXPECT_EQ(panel.pins()->height(), int(std::lround(state.picturePaneHeight())));
+    EXPECT_TRUE(panel.controlsRow()->isVisible());
+    EXPECT_EQ(panel.enlarge()->text(), QStringLiteral("Enlarge"));
+    QTest::mouseClick(panel.enlarge(), Qt::LeftButton);
+    EXPECT_EQ(opened, std::vector<QUuid>{state.id()});
+
+    state.setIsPictureWindowOpen(true);
+    EXPECT_FALSE(panel.pins()->isVisible());
+    EXPECT_FALSE(panel.controlsRow()->isVisible());
+    EXPECT_FALSE(panel.shareMenu()->isVisible());
+    EXPECT_EQ(panel.enlarge()->text(), QStringLiteral("Show here"));
+    QTest::mouseClick(panel.enlarge(), Qt::LeftButton);
+    EXPECT_EQ(closed, std::vector<QUuid>{state.id()});
+
+    // The share setting: the label follows it; a stored text naming no share is 50 %.
+    state.setIsPictureWindowOpen(false);
+    Preferences::shared().setPictureShare(QStringLiteral("tenth"));
+    EXPECT_EQ(panel.shareMenu()->text(), QStringLiteral("10%"));
+    Preferences::shared().setPictureShare(QStringLiteral("Tenth"));
+    EXPECT_EQ(panel.shareMenu()->text(), QStringLiteral("50%"));
+    EXPECT_EQ(PictureShares::fromStored(QStringLiteral("quarter")), PictureShare::quarter);
+}
+
+TEST_F(PictureViewsTest, TheStepsFollowWhatTheWorkspaceCanExtract)
+{
+    AppState& state = withPicture(400, 100, 2);
+    ImageSourceView panel(state);
+    EXPECT_TRUE(panel.count()->fewer()->isEnabled());
+    EXPECT_TRUE(panel.count()->more()->isEnabled());
+    EXPECT_EQ(panel.countLine()->text(), QStringLiteral("2"));
+    // A picture colour taken out of the palette no longer counts.
+    state.setSelectedSwatch(0);
+    state.removeSelectedSwatch();
+    EXPECT_EQ(state.extractionCount(), 1);
+    EXPECT_EQ(panel.countLine()->text(), QStringLiteral("1"));
+    QTest::mouseClick(panel.count()->more(), Qt::LeftButton);
+    EXPECT_EQ(state.extractionCount(), 2) << "one more than the count";
+
+    AppState& single = withPicture(400, 100, 1);
+    ImageSourceView one(single);
+    EXPECT_FALSE(one.count()->fewer()->isEnabled()) << "fewer than two found colours";
+
+    AppState& none = make();
+    EXPECT_EQ(none.extractionCount(), 5);
+}
+
+TEST_F(PictureViewsTest, DoneKeepsTheColoursAndPutsThePictureAway)
+{
+    AppState& state = withPicture(400, 100, 2);
+    const std::vector<TvColor> colours{TvColor(1, 0, 0, 1), TvColor(0, 1, 0, 1)};
+    state.setCustomPalette(colours);
+    PictureWindow window(state);
+    QTest::mouseClick(window.done(), Qt::LeftButton);
+    EXPECT_FALSE(state.imageSource());
+    EXPECT_TRUE(state.keptFromBefore().empty());
+    EXPECT_EQ(state.customPalette(), colours);
+    EXPECT_FALSE(window.footer()->isVisibleTo(&window)) << "the header alone without a picture";
+}
+
+TEST_F(PictureViewsTest, TheWindowSizesThePictureByZoom)
+{
+    struct Case {
+        const char* name;
+        PictureZoom zoom;
+        QSizeF pixels;
+        QSizeF size;
+    };
+    const Case cases[] = {
+        {"fit, wide", PictureZoom::fit, {4000, 1000}, {800, 200}},
+        {"fit, very tall uses the aspect itself", PictureZoom::fit, {100, 20000}, {3, 600}},
+        {"fit, no height counts as one pixel", PictureZoom::fit, {400, 0}, {800, 2}},
+        {"200 %", PictureZoom::double_, {4000, 1000}, {8000, 2000}},
+        {"25 %", PictureZoom::quarter, {4000, 1000}, {1000, 250}},
+    };
+    for (const Case& c : cases) {
+        const QSizeF s = PictureWindow::size(c.zoom, c.pixels, {800, 600});
+        EXPECT_NEAR(s.width(), c.size.width(), 1e-9) << c.name;
+        EXPECT_NEAR(s.height(), c.size.height(), 1e-9) << c.name;
+    }
+}
+
+TEST_F(PictureViewsTest, ZoomKeepsTheCentreAndTheKeysStopAtTheEnds)
+{
+    AppState& state = withPicture(800, 600, 2);
+    state.setCurrentPaletteName(QStringLiteral("Harbour"));
+    PictureWindow window(state);
+    window.resize(780, 620);
+    window.show();
+    settle();
+    EXPECT_EQ(window.title(), state.listName() + QStringLiteral(" — harbour.png"));
+    EXPECT_FALSE(window.zoomGroup()->fewer()->isEnabled()) << "nothing below Fit";
+    window.setZoom(PictureZoom::double_);
+    clock.advance(0.06);
+    QScrollBar* h = window.scrollArea()->horizontalScrollBar();
+    QScrollBar* v = window.scrollArea()->verticalScrollBar();
+    const QSize view = window.scrollArea()->viewport()->size();
+    const QSize document = window.scrollArea()->widget()->size();
+    EXPECT_EQ(document, QSize(1600, 1200));
+    EXPECT_NEAR(h->value() + view.width() / 2.0, document.width() / 2.0, 1.0) << "the centre stays";
+    EXPECT_NEAR(v->value() + view.height() / 2.0, document.height() / 2.0, 1.0);
+    EXPECT_EQ(window.zoomMenu()->text(), QStringLiteral("200%"));
+
+    QTest::keyClick(&window, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(window.zoom(), PictureZoom::quadruple);
+    QTest::keyClick(&window, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(window.zoom(), PictureZoom::quadruple) << "nothing above 400 %";
+    EXPECT_FALSE(window.zoomGroup()->more()->isEnabled());
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(window.zoom(), PictureZoom::double_);
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(window.zoom(), PictureZoom::fit);
+}
+
+TEST_F(PictureViewsTest, PanningMovesTheScrollBarsWithinRange)
+{
+    AppState& state = withPicture(800, 600, 1);
+    PictureWindow window(state);
+    window.resize(780, 620);
+    window.show();
+    settle();
+    window.setZoom(PictureZoom::double_);
+    clock.advance(0.06);
+    QScrollBar* h = window.scrollArea()->horizontalScrollBar();
+    QScrollBar* v = window.scrollArea()->verticalScrollBar();
+    QWidget* viewport = window.scrollArea()->viewport();
+    const QPoint start = viewport->rect().center();
+    auto press = [&](Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button, mods);
+        QApplication::sendEvent(viewport, &e);
+    };
+    auto drag = [&](Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, buttons, mods);
+        QApplication::sendEvent(viewport, &e);
+    };
+    auto release = [&](Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton, mods);
+        QApplication::sendEvent(viewport, &e);
+    };
+
+    // The middle button pans without a modifier: the picture follows the hand.
+    const int h0 = h->value();
+    const int v0 = v->value();
+    press(Qt::MiddleButton, {}, start);
+    EXPECT_TRUE(window.pan()->panning());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ClosedHandCursor);
+    drag(Qt::MiddleButton, {}, start + QPoint(30, 20));
+    EXPECT_EQ(h->value(), h0 - 30);
+    EXPECT_EQ(v->value(), v0 - 20);
+    release(Qt::MiddleButton, {}, start + QPoint(30, 20));
+    EXPECT_FALSE(window.pan()->panning());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Shift with the left button pans too, stops at the edge, and ends when the
+    // button goes up even after Shift was let go.
+    press(Qt::LeftButton, Qt::ShiftModifier, start);
+    drag(Qt::LeftButton, Qt::ShiftModifier, start + QPoint(5000, 5000));
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(v->value(), 0);
+    release(Qt::LeftButton, {}, start + QPoint(5000, 5000));
+    EXPECT_FALSE(window.pan()->panning());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A plain left drag does not pan; a press outside the picture starts nothing.
+    press(Qt::LeftButton, {}, start);
+    EXPECT_FALSE(window.pan()->panning());
+    release(Qt::LeftButton, {}, start);
+    QMouseEvent outside(QEvent::MouseButtonPress, QPointF(5, 5), window.footer()->mapToGlobal(QPointF(5, 5)),
+                        Qt::MiddleButton, Qt::MiddleButton, {});
+    QApplication::sendEvent(window.footer(), &outside);
+    EXPECT_FALSE(window.pan()->panning());
+
+    // Closing mid-pan gives the cursor back.
+    press(Qt::MiddleButton, {}, start);
+    ASSERT_TRUE(window.pan()->panning());
+    window.pan()->stop();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PictureViewsTest, TheSceneKeepsTheOpenFlagWithTheWindow)
+{
+    AppState& state = withPicture(400, 100, 1);
+    QWidget* window = PictureViews::makeWindow(state);
+    window->show();
+    EXPECT_TRUE(state.isPictureWindowOpen());
+    window->hide();
+    EXPECT_FALSE(state.isPictureWindowOpen());
+    window->show();
+    auto* content = window->findChild<PictureWindow*>();
+    ASSERT_TRUE(content);
+    QTest::mouseClick(content->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(state.isPictureWindowOpen());
+    EXPECT_TRUE(state.imageSource()) << "the workspace keeps its picture";
+}
+
+} // namespace
