@@ -95,8 +95,9 @@ TEST_F(ColorWheelTest, PointerPicks)
     for (const Case& c : cases) {
         wheel->pick(c.p, std::nullopt);
         EXPECT_NEAR(last.h, c.expected.h, 1e-6) << c.what;
-        if (c.expected.b > 0) // black has no saturation to speak of
+        if (c.expected.b > 0) { // black has no saturation to speak of
             EXPECT_NEAR(last.s, c.expected.s, 1e-6) << c.what;
+        }
         EXPECT_NEAR(last.b, c.expected.b, 1e-6) << c.what;
     }
     // Beyond the white–black side (left of centre at hue 0): a grey.
