@@ -2,6 +2,8 @@
 
 #include "Model/NumberText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,6 +79,21 @@ std::optional<Contrast::Grade> Contrast::gradeFromRawValue(int raw)
     if (raw < 0 || raw > 3)
         return std::nullopt;
     return Grade(raw);
+}
+
+QString Contrast::spoken(Grade grade)
+{
+    switch (grade) {
+    case Grade::below:
+        return QCoreApplication::translate("Contrast", "under 3 to 1");
+    case Grade::large:
+        return QCoreApplication::translate("Contrast", "reaches 3 to 1, AA for large text and interface parts");
+    case Grade::body:
+        return QCoreApplication::translate("Contrast", "reaches 4.5 to 1, AA for body text");
+    case Grade::enhanced:
+        return QCoreApplication::translate("Contrast", "reaches 7 to 1, AAA for body text");
+    }
+    return {};
 }
 
 TvColor Contrast::composited(const TvColor& text, const TvColor& ground)

@@ -18,6 +18,8 @@ namespace Contrast {
 enum class Grade { below = 0, large = 1, body = 2, enhanced = 3 };
 // 0...3; nothing for any other number.
 [[nodiscard]] std::optional<Grade> gradeFromRawValue(int raw);
+// The words a grade is read out as ("reaches 4.5 to 1, AA for body text").
+[[nodiscard]] QString spoken(Grade grade);
 
 // The opaque colour seen where the text covers the ground: both colours
 // clamped, the text's alpha taken as it is, the ground counted opaque.

@@ -8,7 +8,7 @@
 namespace {
 
 // System symbol name → Lucide icon. tools/fetch-icons.sh fetches the files.
-constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 12> symbols{{
+constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 17> symbols{{
     {u"eyedropper", u"pipette"},
     {u"number", u"hash"},
     {u"photo", u"image"},
@@ -18,6 +18,11 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 12> sy
     {u"list.bullet", u"list"},
     {u"square.grid.3x3.fill", u"grid-3x3"},
     {u"eye.trianglebadge.exclamationmark", u"eye"},
+    {u"eye", u"eye"},
+    {u"arrow.down.right.and.arrow.up.left", u"minimize-2"},
+    {u"doc.on.doc", u"copy"},
+    {u"square.stack.3d.up", u"layers"},
+    {u"circle.lefthalf.filled", u"contrast"},
     {u"plus", u"plus"},
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},

@@ -5,6 +5,8 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
+#include "Views/Bench/BenchWindow.h"
+#include "Views/Cards/CardWindow.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -108,6 +110,8 @@ void TaveloApp::declareScenes()
     };
     main.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
     WindowRegistry::shared().declare(std::move(main));
+    BenchWindow::declare();
+    CardWindow::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)
