@@ -13,7 +13,7 @@ namespace {
 // The rewriting by the pattern as first written.
 QString plainDividingFractions(QStringView text)
 {
-    static const IcuRegex plain(QStringLiteral(R"((-?\d+(?:\.\d+)?)\s*/\s*255(?:\.0)?\b)"));
+    static const IcuRegex plain(QStringLiteral(R"((-?(?:\d+(?:\.\d+)?|\.\d+))\s*/\s*255(?:\.0)?\b)"));
     QString out;
     qsizetype copied = 0;
     plain.forEachMatch(text, [&](const IcuRegex::Match& m) {
@@ -27,7 +27,16 @@ QString plainDividingFractions(QStringView text)
         const QByteArray bytes = group.toLatin1();
         double value = 0;
         const auto [p, ec] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-        if (ec != std::errc() || !std::isfinite(value))
+        // A magnitude too small for a double reads as zero (DecimalNumber's
+        // rule); one too large is no number. Only a fraction can underflow:
+        // its whole part is zero.
+        const qsizetype point = bytes.indexOf('.');
+        const QByteArray whole = bytes.left(point < 0 ? bytes.size() : point);
+        const bool underflow = ec == std::errc::result_out_of_range && point >= 0 &&
+                               whole.count('0') + whole.count('-') == whole.size();
+        if (underflow)
+            value = bytes.startsWith('-') ? -0.0 : 0.0;
+        else if (ec != std::errc() || !std::isfinite(value))
             return true;
         char buffer[400];
         const auto [end, ec2] =

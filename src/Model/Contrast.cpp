@@ -143,9 +143,11 @@ QString Contrast::lcText(double lc)
 
 Contrast::OKLCH Contrast::oklch(const TvColor& color)
 {
-    const double R = linearised(color.r);
-    const double G = linearised(color.g);
-    const double B = linearised(color.b);
+    // Mirrored for negative values, as every other conversion of the system
+    // decodes extended sRGB, so a colour has one lightness everywhere.
+    const double R = TvColor::linearize(color.r);
+    const double G = TvColor::linearize(color.g);
+    const double B = TvColor::linearize(color.b);
     const double l = std::cbrt(0.4122214708 * R + 0.5363325363 * G + 0.0514459929 * B);
     const double m = std::cbrt(0.2119034982 * R + 0.6806995451 * G + 0.1073969566 * B);
     const double s = std::cbrt(0.0883024619 * R + 0.2817188376 * G + 0.6299787005 * B);

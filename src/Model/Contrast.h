@@ -46,8 +46,8 @@ struct OKLCH {
     friend bool operator==(const OKLCH&, const OKLCH&) = default;
 };
 
-// The colour's OKLCH, its r, g, b linearised unclamped by the plain sRGB rule
-// (a value up to 0.04045 is divided by 12.92, so negatives stay linear).
+// The colour's OKLCH, its r, g, b linearised unclamped by the sign-preserving
+// sRGB rule (the curve applied to the magnitude, the sign put back).
 [[nodiscard]] OKLCH oklch(const TvColor& color);
 
 struct Fitted {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageWriter>
+#include <QSet>
 
 #include <png.h>
 #include <QPainter>
@@ -166,19 +167,34 @@ QString xml(const QList<Entry>& entries, const QString& name, const FormatOption
            u"\">\n"_s + lines.join(u"\n"_s) + u"\n</palette>"_s;
 }
 
+// Markdown would read these as emphasis, code, links, raw HTML, entities,
+// table cells or a heading's closing marks.
+QString markdownEscaped(const QString& text)
+{
+    static const QString special = u"\\`*_{}[]<>|&~#"_s;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : withoutLineBreaks(text)) {
+        if (special.contains(c))
+            out.append(u'\\');
+        out.append(c);
+    }
+    return out;
+}
+
 QString markdown(const QList<Entry>& entries, const QString& name, const FormatOptions& options)
 {
     QStringList rows;
     for (const Entry& e : entries) {
         const TvColor::RGB255 rgb = e.color.rgb255();
         const TvColor::CMYK cmyk = e.color.cmyk();
-        rows.append(u"| "_s + QString(e.name).replace(u'|', u"\\|"_s) + u" | `"_s +
+        rows.append(u"| "_s + markdownEscaped(e.name) + u" | `"_s +
                     prefixedHex(e.color, options) + u"` | "_s + QString::number(rgb.r) + u' ' +
                     QString::number(rgb.g) + u' ' + QString::number(rgb.b) + u" | "_s +
                     NumberText::fixed(cmyk.c * 100, 0) + u' ' + NumberText::fixed(cmyk.m * 100, 0) + u' ' +
                     NumberText::fixed(cmyk.y * 100, 0) + u' ' + NumberText::fixed(cmyk.k * 100, 0) + u" |"_s);
     }
-    return u"# "_s + name + u"\n\n| Name | Hex | RGB | CMYK |\n| --- | --- | --- | --- |\n"_s +
+    return u"# "_s + markdownEscaped(name) + u"\n\n| Name | Hex | RGB | CMYK |\n| --- | --- | --- | --- |\n"_s +
            rows.join(u"\n"_s);
 }
 
@@ -222,16 +238,64 @@ QString svg(const QList<Entry>& entries, const FormatOptions& options)
 
 enum class Sheet { css, scss, sass, less };
 
+// Less takes only ASCII letters, digits, "-" and "_" in a variable's name:
+// accented letters keep their base letter, anything else goes.
+QString lessName(const QString& slug)
+{
+    QString text;
+    for (const QChar c : slug.normalized(QString::NormalizationForm_KD)) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                          (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
+        if (keep && !(u == u'-' && text.endsWith(u'-')))
+            text.append(c);
+    }
+    while (text.startsWith(u'-'))
+        text.remove(0, 1);
+    while (text.endsWith(u'-'))
+        text.chop(1);
+    if (text.isEmpty())
+        return u"color"_s;
+    return text.front().isDigit() ? u"color-"_s + text : text;
+}
+
+// The key under which a stylesheet tells two variables apart: their text,
+// except that Sass reads "-" and "_" as one.
+QString variableKey(Sheet sheet, const QString& name)
+{
+    if (sheet != Sheet::scss && sheet != Sheet::sass)
+        return name;
+    return QString(name).replace(u'_', u'-');
+}
+
+// Each name once: a repeated one is numbered "-2", "-3", … so that no
+// declaration hides an earlier colour.
+QStringList variableNames(Sheet sheet, const QList<Entry>& entries)
+{
+    QStringList out;
+    QSet<QString> taken;
+    for (const Entry& e : entries) {
+        QString base = ColorFormats::cssSlug(e.name, sheet == Sheet::css);
+        if (sheet == Sheet::less)
+            base = lessName(base);
+        QString name = base;
+        for (int n = 2; taken.contains(variableKey(sheet, name)); ++n)
+            name = base + u'-' + QString::number(n);
+        taken.insert(variableKey(sheet, name));
+        out.append(name);
+    }
+    return out;
+}
+
 QString stylesheet(Sheet sheet, const QList<Entry>& entries, const QString& name,
                    const FormatOptions& options)
 {
     const QString prefix = sheet == Sheet::css ? u"  --"_s : sheet == Sheet::less ? u"@"_s : u"$"_s;
     const QString ending = sheet == Sheet::sass ? QString() : u";"_s;
+    const QStringList names = variableNames(sheet, entries);
     QStringList lines;
-    for (const Entry& e : entries) {
-        lines.append(prefix + ColorFormats::cssSlug(e.name, sheet == Sheet::css) + u": #"_s +
-                     hexValue(e.color, options) + ending);
-    }
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        lines.append(prefix + names[i] + u": #"_s + hexValue(entries[i].color, options) + ending);
     // The palette name must not end its comment early: "*/" in CSS, a line
     // break after "//".
     if (sheet == Sheet::css) {

@@ -4,8 +4,9 @@
 #include "Model/Harmony.h"
 #include "Model/HueSectors.h"
 #include "Model/TextSpacing.h"
-#include "Platform/IcuRegex.h"
 #include "Model/ColorProfiles.h"
+#include "Platform/IcuRegex.h"
+#include "Services/Stylesheet.h"
 
 #include <array>
 #include <charconv>
@@ -44,20 +45,23 @@ const IcuRegex& codeHex6()
     return re;
 }
 
+// A number may start at its point (".25"); a hue unit after it is part of it.
 const IcuRegex& number()
 {
-    static const IcuRegex re(QStringLiteral(R"(-?\d+(\.\d+)?%?)"));
+    static const IcuRegex re(QStringLiteral(R"((-?(?:\d+(?:\.\d+)?|\.\d+))(%|deg|grad|rad|turn)?)"),
+                             IcuRegex::Option::caseInsensitive);
     return re;
 }
 
-// "(-?\d+(?:\.\d+)?)\s*/\s*255(?:\.0)?\b", except that a number never starts
+// "(-?(?:\d+(?:\.\d+)?|\.\d+))\s*/\s*255(?:\.0)?\b", except that a number never starts
 // inside a run of digits. A match could only start there when the same text
 // from the start of the run matches too, which is further left; without the
 // look-behind every digit of a long run that is not over 255 would be searched
 // again from scratch, and the search would take the square of the run.
 const IcuRegex& fraction()
 {
-    static const IcuRegex re(QStringLiteral(R"((-?(?<!\d)\d+(?:\.\d+)?)\s*/\s*255(?:\.0)?\b)"));
+    static const IcuRegex re(
+        QStringLiteral(R"((-?(?:(?<!\d)\d+(?:\.\d+)?|\.\d+))\s*/\s*255(?:\.0)?\b)"));
     return re;
 }
 
@@ -71,6 +75,28 @@ const IcuRegex& functionOpening()
     return re;
 }
 
+// The CSS notations the stylesheet reader knows beyond the five above; color()
+// only with a space name and a blank after it, so that Color(0.1, 0.2, 0.3)
+// and Color(hue: 0.5, …) stay code.
+const IcuRegex& otherOpening()
+{
+    static const IcuRegex re(
+        QStringLiteral(R"((?<![A-Za-z])(oklab|lab|lch|color(?=\(\s*[A-Za-z][A-Za-z0-9-]*\s))\(([^()]*)\))"),
+        IcuRegex::Option::caseInsensitive);
+    return re;
+}
+
+double degreesOf(double value, QStringView unit)
+{
+    if (unit.compare(u"rad", Qt::CaseInsensitive) == 0)
+        return value * 180 / std::numbers::pi;
+    if (unit.compare(u"grad", Qt::CaseInsensitive) == 0)
+        return value * 0.9;
+    if (unit.compare(u"turn", Qt::CaseInsensitive) == 0)
+        return value * 360;
+    return value;
+}
+
 double clamp01(double v)
 {
     if (!(v >= 0))
@@ -81,6 +107,12 @@ double clamp01(double v)
 double alphaAt(const QList<double>& numbers, qsizetype index)
 {
     return numbers.size() > index ? clamp01(numbers[index]) : 1.0;
+}
+
+template <typename W>
+double alphaAt(const QList<W>& numbers, qsizetype index)
+{
+    return numbers.size() > index ? clamp01(numbers[index].value) : 1.0;
 }
 
 bool isAsciiHexDigit(QChar c)
@@ -173,29 +205,37 @@ std::optional<TvColor> PasteColours::colour(QStringView rawLine)
     if (!rgb)
         rgb = numbers(openings.rgb, line);
     if (rgb && rgb->size() >= 3) {
-        const QList<double>& v = *rgb;
-        const double scale = (v[0] > 1 || v[1] > 1 || v[2] > 1) ? 255.0 : 1.0;
-        return TvColor(v[0] / scale, v[1] / scale, v[2] / scale, alphaAt(v, 3));
+        const QList<Written>& v = *rgb;
+        // A percentage is a fraction already; only channels written as bytes
+        // decide whether bytes were meant, and only they are divided.
+        bool bytes = false;
+        for (int i = 0; i < 3; ++i)
+            bytes = bytes || (!v[i].percent && v[i].value > 1);
+        auto channel = [&](int i) { return bytes && !v[i].percent ? v[i].value / 255 : v[i].value; };
+        return TvColor(channel(0), channel(1), channel(2), alphaAt(v, 3));
     }
 
     auto hsl = numbers(openings.hsla, line);
     if (!hsl)
         hsl = numbers(openings.hsl, line);
     if (hsl && hsl->size() >= 3) {
-        const QList<double>& v = *hsl;
-        auto fraction = [](double x) { return x > 1 ? x / 100 : x; };
-        const TvColor color = HueSectors::fromHSL(v[0], fraction(v[1]), fraction(v[2]), alphaAt(v, 3));
+        const QList<Written>& v = *hsl;
+        auto fraction = [](const Written& x) { return !x.percent && x.value > 1 ? x.value / 100 : x.value; };
+        const TvColor color = HueSectors::fromHSL(v[0].degrees, fraction(v[1]), fraction(v[2]), alphaAt(v, 3));
         // Huge saturation and lightness can overflow; that is no colour.
         if (std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b))
             return color;
     }
 
     if (const auto oklch = numbers(openings.oklch, line); oklch && oklch->size() >= 3) {
-        const QList<double>& v = *oklch;
-        const double L = v[0] > 1 ? v[0] / 100 : v[0];
-        const double alpha = v.size() > 3 ? v[3] : 1.0;
-        return Harmony::color(L, v[1], v[2] * std::numbers::pi / 180, alpha);
+        const QList<Written>& v = *oklch;
+        const double L = !v[0].percent && v[0].value > 1 ? v[0].value / 100 : v[0].value;
+        const double alpha = v.size() > 3 ? v[3].value : 1.0;
+        return Harmony::color(L, v[1].value, v[2].degrees * std::numbers::pi / 180, alpha);
     }
+
+    if (const auto other = otherNotation(line))
+        return *other;
 
     if (const auto color = codeColour(line))
         return color;
@@ -285,20 +325,38 @@ std::optional<TvColor> PasteColours::argb(QStringView digits)
     return TvColor(rgb->r, rgb->g, rgb->b, alpha / 255.0);
 }
 
-QList<double> PasteColours::allNumbers(QStringView text)
+QList<PasteColours::Written> PasteColours::writtenNumbers(QStringView text)
 {
-    QList<double> out;
+    QList<Written> out;
     number().forEachMatch(text, [&](const IcuRegex::Match& m) {
-        QStringView token = text.sliced(m.start, m.end - m.start);
-        const bool percent = token.endsWith(u'%');
-        if (percent)
-            token.chop(1);
+        const QStringView unit = m.group(text, 2);
         // Digits of other scripts match \d but are no decimal number here.
-        if (const auto value = DecimalNumber::parse(token))
-            out.append(percent ? *value / 100 : *value);
+        if (const auto value = DecimalNumber::parse(m.group(text, 1))) {
+            const bool percent = unit == u"%";
+            const double v = percent ? *value / 100 : *value;
+            out.append({v, percent, percent ? v : degreesOf(v, unit)});
+        }
         return true;
     });
     return out;
+}
+
+QList<double> PasteColours::allNumbers(QStringView text)
+{
+    QList<double> out;
+    for (const Written& w : writtenNumbers(text))
+        out.append(w.value);
+    return out;
+}
+
+std::optional<std::optional<TvColor>> PasteColours::otherNotation(QStringView line)
+{
+    if (!line.contains(u'('))
+        return std::nullopt;
+    const auto m = otherOpening().firstMatch(line);
+    if (!m)
+        return std::nullopt;
+    return Stylesheet::functionColour(m->group(line, 1).toString().toLower(), m->group(line, 2));
 }
 
 PasteColours::Openings PasteColours::functionOpenings(QStringView text)
@@ -320,14 +378,14 @@ PasteColours::Openings PasteColours::functionOpenings(QStringView text)
     return out;
 }
 
-std::optional<QList<double>> PasteColours::numbers(qsizetype opening, QStringView text)
+std::optional<QList<PasteColours::Written>> PasteColours::numbers(qsizetype opening, QStringView text)
 {
     if (opening < 0)
         return std::nullopt;
     const qsizetype close = text.indexOf(u')', opening);
     if (close < 0)
         return std::nullopt;
-    return allNumbers(text.sliced(opening, close - opening));
+    return writtenNumbers(text.sliced(opening, close - opening));
 }
 
 QString PasteColours::dividingFractions(QStringView text)

@@ -10,7 +10,8 @@
 
 // Colours from typed or pasted text, one colour a line: hex codes ("#" with 3,
 // 6 or 8 digits, a bare six-digit hex word, "0x" with 6 or 8), rgb(), rgba(),
-// hsl(), hsla() and oklch(), Android colour resources, colour code written for
+// hsl(), hsla() and oklch() (and lab(), lch(), oklab() and color() as the
+// stylesheet reader reads them), Android colour resources, colour code written for
 // the platforms the code formats serve (components as fractions, as bytes or
 // as "n/255"), and three plain numbers. Lines that read as no colour are
 // skipped. Whole stylesheets go to Stylesheet instead.
@@ -36,6 +37,14 @@ private:
     static std::optional<TvColor> codeColour(QStringView line);
     static std::optional<TvColor> argb(QStringView digits);
     static QList<double> allNumbers(QStringView text);
+    // A number as written: its value ("%" already divided by 100), whether it
+    // was a percentage, and its value in degrees when a hue unit followed it.
+    struct Written {
+        double value = 0;
+        bool percent = false;
+        double degrees = 0;
+    };
+    static QList<Written> writtenNumbers(QStringView text);
     // Where the first "rgba(", "rgb(", "hsla(", "hsl(" and "oklch(" of a text
     // end (any letter case, not right after a letter); -1 for a missing one.
     struct Openings {
@@ -48,5 +57,9 @@ private:
     static Openings functionOpenings(QStringView text);
     // The numbers between a function's opening and the next ")"; nothing when
     // the function is missing or has no ")".
-    static std::optional<QList<double>> numbers(qsizetype opening, QStringView text);
+    static std::optional<QList<Written>> numbers(qsizetype opening, QStringView text);
+    // A CSS notation this reader does not list itself (lab(), lch(), oklab(),
+    // color()), read as the stylesheet reader reads it. Nothing when the line
+    // holds none; an unreadable one is no colour, never RGB numbers.
+    static std::optional<std::optional<TvColor>> otherNotation(QStringView line);
 };

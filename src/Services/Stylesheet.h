@@ -62,6 +62,11 @@ public:
     // text after the prefix ("--brandBlue" → "brandBlue").
     static QString displayName(QStringView key);
 
+    // One colour function: its lower-case name (rgb, rgba, hsl, hsla, oklch,
+    // oklab, lab, lch, color) and the text between its parentheses. Nothing
+    // when it does not read; the colour-text reader shares it.
+    static std::optional<TvColor> functionColour(QStringView name, QStringView arguments);
+
 private:
     friend struct StylesheetProbe; // tests reach the private steps
 
@@ -81,7 +86,6 @@ private:
     // "}" and the line breaks, a selector when "{" ended it.
     static void declarations(QStringView text, const std::function<void(const Declaration&)>& visit);
     static QList<TvColor> colours(QStringView value);
-    static std::optional<TvColor> functionColour(QStringView name, QStringView arguments);
     static TvColor p3(double red, double green, double blue, double alpha);
     static std::optional<TvColor> hexColour(QStringView digits);
     static QString withoutUnresolvable(QStringView text);

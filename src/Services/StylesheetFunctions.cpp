@@ -10,6 +10,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -128,16 +129,21 @@ std::optional<TvColor> Stylesheet::functionColour(QStringView name, QStringView 
     if (name == u"rgb" || name == u"rgba") {
         color = TvColor(fraction(n0, 255), fraction(n1, 255), fraction(n2, 255), alpha);
     } else if (name == u"hsl" || name == u"hsla") {
-        color = HueSectors::fromHSL(n0.value, fraction(n1, 1), fraction(n2, 1), alpha);
+        // A bare number above 1 is a percentage written without its sign, as
+        // CSS allows ("hsl(120 100 50)"), not a fraction in the thousands.
+        auto hslPart = [](const Number& n) { return n.percent || n.value > 1 ? n.value / 100 : n.value; };
+        color = HueSectors::fromHSL(n0.value, hslPart(n1), hslPart(n2), alpha);
     } else if (name == u"oklch") {
-        color = Harmony::color(fraction(n0, 1), okScaled(n1), n2.value * radiansPerDegree, alpha);
+        // A negative chroma is 0, as CSS clamps it, not the opposite hue.
+        const double chroma = std::max(okScaled(n1), 0.0);
+        color = Harmony::color(fraction(n0, 1), chroma, n2.value * radiansPerDegree, alpha);
     } else if (name == u"oklab") {
         color = TvColor::fromOklab(fraction(n0, 1), okScaled(n1), okScaled(n2), alpha);
     } else if (name == u"lab") {
         auto scaled = [](const Number& n) { return n.percent ? n.value * 1.25 : n.value; };
         color = fromLab(n0.value, scaled(n1), scaled(n2), alpha);
     } else if (name == u"lch") {
-        const double chroma = n1.percent ? n1.value * 1.5 : n1.value;
+        const double chroma = std::max(n1.percent ? n1.value * 1.5 : n1.value, 0.0);
         const double hue = n2.value * radiansPerDegree;
         color = fromLab(n0.value, chroma * std::cos(hue), chroma * std::sin(hue), alpha);
     } else if (name == u"color" && space == u"srgb") {

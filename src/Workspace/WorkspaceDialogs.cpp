@@ -12,6 +12,7 @@ WorkspaceDialogs headless()
         return std::optional<WorkspaceDialogs::SaveChoice>();
     };
     d.choosePicture = [](const WorkspaceDialogs::OpenPanel&) { return std::optional<QString>(); };
+    d.chooseExportFile = [](const WorkspaceDialogs::ExportPanel&) { return std::optional<QString>(); };
     return d;
 }
 

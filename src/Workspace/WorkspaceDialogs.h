@@ -46,6 +46,13 @@ struct WorkspaceDialogs {
         ExportFormat format = ExportFormat::ase;
         friend bool operator==(const SaveChoice&, const SaveChoice&) = default;
     };
+    // A save panel for one export: the proposed file name (with the
+    // format's extension), the message shown as its title.
+    struct ExportPanel {
+        QString name;
+        QString message;
+        QString extension; // without a dot
+    };
     // A panel that chooses one picture file.
     struct OpenPanel {
         QString message;
@@ -61,6 +68,8 @@ struct WorkspaceDialogs {
     std::function<std::optional<SaveChoice>(const SavePanel&)> chooseSaveFile;
     // The chosen file's absolute path, or none.
     std::function<std::optional<QString>(const OpenPanel&)> choosePicture;
+    // The chosen file's absolute path, or none.
+    std::function<std::optional<QString>(const ExportPanel&)> chooseExportFile;
 
     static WorkspaceDialogs& shared();
     // Every member back to the headless answers.

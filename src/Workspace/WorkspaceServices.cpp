@@ -7,6 +7,8 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
 #include "Services/Toasts.h"
+#include "Workspace/ExportRunner.h"
+#include "Workspace/PaletteDrag.h"
 #include "Workspace/WorkspaceSavePanels.h"
 
 #include <QCoreApplication>
@@ -33,16 +35,6 @@ std::optional<int> toastWindow(std::optional<qint64> window)
     if (!window || *window < INT_MIN || *window > INT_MAX)
         return std::nullopt;
     return int(*window);
-}
-
-// Palettes dragged out are written to $XDG_RUNTIME_DIR/Tavelo/dragged-palettes.
-bool isInDraggedPalettes(const QString& path)
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty() || path.isEmpty())
-        return false;
-    const QString folder = QDir::cleanPath(runtime + QStringLiteral("/Tavelo/dragged-palettes"));
-    return QDir::cleanPath(QFileInfo(path).absolutePath()) == folder;
 }
 
 WorkspaceServices defaultServices()
@@ -117,10 +109,10 @@ WorkspaceServices defaultServices()
         const auto open = WorkspaceServices::shared().openWorkspaces();
         return open.empty() ? nullptr : open.front();
     };
-    s.isOurOwnDrag = [](const QString& path) { return isInDraggedPalettes(path); };
+    s.isOurOwnDrag = [](const QString& path) { return PaletteDrag::isOurOwn(path); };
     s.runSaveAsPanel = [](AppState& state) { WorkspaceSavePanels::saveAs(state); };
     s.runSavePrompt = [](AppState& state) { WorkspaceSavePanels::installAsColourList(state); };
-    s.runExport = [](ExportFormat, AppState&) {};
+    s.runExport = [](ExportFormat format, AppState& state) { ExportRunner::run(format, state); };
     return s;
 }
 

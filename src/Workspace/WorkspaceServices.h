@@ -23,8 +23,8 @@ class UserDefaults;
 // replaceable function: it defaults to the real neighbour where one exists
 // (notices, the Bench, settings, the shared scheduler, the nested-loop
 // deferral, the save question, the screen sampler, picture extraction, the save
-// panels) and to a harmless stand-in where it does not yet (windows and the
-// window shaper, the workspace registry, the export panel, text-field undo),
+// and export panels) and to a harmless stand-in where it does not yet (windows
+// and the window shaper, the workspace registry, text-field undo),
 // which the shell replaces. Tests replace
 // members and restore them with resetToDefaults().
 struct WorkspaceServices {

@@ -101,15 +101,19 @@ TEST(ContrastLightness, Oklch)
     EXPECT_NEAR(red.l, 0.62796, 1e-5);
     EXPECT_NEAR(red.c, std::hypot(0.22486, 0.12585), 1e-5);
     EXPECT_NEAR(red.h, std::atan2(0.12585, 0.22486), 1e-4);
-    // Negative components are linearised on the straight segment (-0.5 / 12.92),
-    // not mirrored as TvColor::oklab mirrors them.
-    const TvColor negative{-0.5, 0, 0, 1};
-    const double cube = std::cbrt(0.4122214708 * -0.5 / 12.92);
-    const double m = std::cbrt(0.2119034982 * -0.5 / 12.92);
-    const double s = std::cbrt(0.0883024619 * -0.5 / 12.92);
-    EXPECT_NEAR(Contrast::oklch(negative).l, 0.2104542553 * cube + 0.7936177850 * m - 0.0040720468 * s,
+    // Negative components are mirrored, as TvColor::oklab mirrors them: a
+    // colour has one lightness everywhere. On the straight segment both rules
+    // agree.
+    for (const double r : {-0.5, -0.04, -1.2}) {
+        const TvColor negative{r, 0.2, 0.1, 1};
+        EXPECT_NEAR(Contrast::oklch(negative).l, negative.oklab().L, 1e-9) << r;
+    }
+    const double lin = -0.5 < -0.04045 ? -std::pow((0.5 + 0.055) / 1.055, 2.4) : -0.5 / 12.92;
+    const double cube = std::cbrt(0.4122214708 * lin);
+    const double m = std::cbrt(0.2119034982 * lin);
+    const double s = std::cbrt(0.0883024619 * lin);
+    EXPECT_NEAR(Contrast::oklch({-0.5, 0, 0, 1}).l, 0.2104542553 * cube + 0.7936177850 * m - 0.0040720468 * s,
                 1e-12);
-    EXPECT_GT(std::fabs(Contrast::oklch(negative).l - negative.oklab().L), 0.05);
 }
 
 TEST(ContrastLightness, ColourOfAGreyNeedsNoEasing)

@@ -92,8 +92,8 @@ TEST(PaletteExportLayout, XmlMarkdownHtml)
               "  <color name=\"Sea\" hex=\"#3a6ea5\" r=\"58\" g=\"110\" b=\"165\" alpha=\"1.00\"/>\n"
               "</palette>");
     EXPECT_EQ(text(ExportFormat::markdown, {red}, {"A|B <c>"}, "Fire & Ice"),
-              "# Fire & Ice\n\n| Name | Hex | RGB | CMYK |\n| --- | --- | --- | --- |\n"
-              "| A\\|B <c> | `#ff0000` | 255 0 0 | 0 100 100 0 |");
+              "# Fire \\& Ice\n\n| Name | Hex | RGB | CMYK |\n| --- | --- | --- | --- |\n"
+              "| A\\|B \\<c\\> | `#ff0000` | 255 0 0 | 0 100 100 0 |");
     EXPECT_EQ(text(ExportFormat::html, {sea}, {"Sea"}, "Coast"),
               "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Coast</title>\n<style>\n"
               "  body { font: 14px -apple-system, system-ui, sans-serif; margin: 2rem; }\n"
@@ -132,8 +132,9 @@ TEST(PaletteExportLayout, Stylesheets)
     EXPECT_EQ(text(ExportFormat::less, colors, names, "Fire"), "// Fire\n@red: #ff0000;\n@red-2: #3a6ea5;\n");
     EXPECT_EQ(text(ExportFormat::css, {}, {}, "E"), "/* E */\n:root {\n\n}\n");
     EXPECT_EQ(text(ExportFormat::less, {}, {}, "E"), "// E\n\n");
-    // Identifiers are not made unique.
-    EXPECT_EQ(text(ExportFormat::css, colors, {"Sky Blue", "sky-blue"}, "x").count("--sky-blue:"), 2);
+    // Names that slug alike are numbered, so no declaration hides another.
+    EXPECT_EQ(text(ExportFormat::css, colors, {"Sky Blue", "sky-blue"}, "x"),
+              "/* x */\n:root {\n  --sky-blue: #ff0000;\n  --sky-blue-2: #3a6ea5;\n}\n");
 }
 
 TEST(PaletteExportLayout, AseOfOneSwatch)
@@ -221,7 +222,7 @@ TEST(PaletteExportOptions, MarkupNamesAreEscaped)
     EXPECT_TRUE(text(ExportFormat::xml, {red}, names, "x").contains("name=\"" + entity + "\""));
     EXPECT_TRUE(text(ExportFormat::html, {red}, names, "x").contains("<figcaption>" + entity + "<br>"));
     EXPECT_TRUE(text(ExportFormat::svg, {red}, names, "x").contains("<title>" + entity + " #ff0000"));
-    EXPECT_TRUE(text(ExportFormat::markdown, {red}, names, "x").contains("| <b>\"Fish\" & Chips</b> |"));
+    EXPECT_TRUE(text(ExportFormat::markdown, {red}, names, "x").contains("| \\<b\\>\"Fish\" \\& Chips\\</b\\> |"));
 }
 
 // --- Mended: every document stays readable with any name -----------------------
@@ -271,6 +272,55 @@ TEST(PaletteExportMended, XmlAndSvgStayWellFormed)
             EXPECT_EQ(read[i], expected) << caseName(format).toStdString();
         }
     }
+}
+
+// Every colour keeps a variable of its own: names that slug alike (case,
+// emoji and punctuation only, Sass's "-" and "_") are numbered, and a number
+// already taken by a name is skipped.
+TEST(PaletteExportMended, StylesheetVariablesNeverCollide)
+{
+    const Names names{"Red", "red", "🔥", "*/", "«»", "red-2", "brand_blue", "brand-blue"};
+    const QList<TvColor> colors(names.size(), sea);
+    auto variables = [&](ExportFormat format, const QString& prefix) {
+        QStringList out;
+        for (const QString& line : text(format, colors, names, "x").split('\n')) {
+            const QString t = line.trimmed();
+            if (t.startsWith(prefix))
+                out.append(t.mid(prefix.size()).section(':', 0, 0));
+        }
+        return out;
+    };
+    EXPECT_EQ(variables(ExportFormat::css, "--"),
+              QStringList({"red", "red-2", "color", "color-2", "color-3", "red-2-2", "brand_blue", "brand-blue"}));
+    EXPECT_EQ(variables(ExportFormat::scss, "$"),
+              QStringList({"red", "red-2", "color", "color-2", "color-3", "red-2-2", "brand_blue", "brand-blue-2"}));
+    EXPECT_EQ(variables(ExportFormat::sass, "$"), variables(ExportFormat::scss, "$"));
+    EXPECT_EQ(variables(ExportFormat::less, "@"),
+              QStringList({"red", "red-2", "color", "color-2", "color-3", "red-2-2", "brand_blue", "brand-blue"}));
+}
+
+// Less takes ASCII names only: accents fall away, other letters go.
+TEST(PaletteExportMended, LessNamesAreAscii)
+{
+    const Names names{"grün-梅", "Crème Brûlée", "梅", "9 Ærø", "grun"};
+    const QList<TvColor> colors(names.size(), red);
+    EXPECT_EQ(text(ExportFormat::less, colors, names, "x"),
+              "// x\n@grun: #ff0000;\n@creme-brulee: #ff0000;\n@color: #ff0000;\n@color-9-r: #ff0000;\n"
+              "@grun-2: #ff0000;\n");
+    // Other sheets keep the letters.
+    EXPECT_TRUE(text(ExportFormat::scss, colors, names, "x").contains("$grün-梅: #ff0000;"));
+}
+
+// Names and titles read as plain text in a Markdown renderer: no emphasis,
+// no markup, no broken table row.
+TEST(PaletteExportMended, MarkdownEscapesNamesAndTitle)
+{
+    const QString out = text(ExportFormat::markdown, {red, sea}, {"*star* _u_", "</x> `c` [l](u) a|b\nc"},
+                             "# T #");
+    EXPECT_TRUE(out.startsWith("# \\# T \\#\n\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("| \\*star\\* \\_u\\_ | `#ff0000`")) << out.toStdString();
+    EXPECT_TRUE(out.contains("| \\</x\\> \\`c\\` \\[l\\](u) a\\|b c | `#3a6ea5`")) << out.toStdString();
+    EXPECT_EQ(out.count('\n'), 5);
 }
 
 // A palette name cannot end a stylesheet comment early.

@@ -1,7 +1,8 @@
 #include "Services/PasteColours.h"
 
-#include "Model/Harmony.h"
 #include "Model/ColorProfiles.h"
+#include "Model/Harmony.h"
+#include "Model/HueSectors.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"rgb(255 0 0 / 50%)", TvColor(1, 0, 0, 0.5)}, LineCase{"rgba(255, 0, 0, 128)", red},
         LineCase{"rgba(255, 0, 0, -3)", TvColor(1, 0, 0, 0)},
         LineCase{"rgb(300, 0, 0)", TvColor(300 * b255, 0, 0, 1)}, LineCase{"RGB(255,0,0)", red},
-        LineCase{"rgb(255, 0, 0", red}, LineCase{"rgb(.5, .5, .5)", TvColor(5 * b255, 5 * b255, 5 * b255, 1)},
+        LineCase{"rgb(255, 0, 0", red}, LineCase{"rgb(.5, .5, .5)", TvColor(0.5, 0.5, 0.5, 1)},
         LineCase{"argb(1, 2, 3)", TvColor(1 * b255, 2 * b255, 3 * b255, 1)},
         // hsl()
         LineCase{"hsl(-120, 100%, 50%)", blue}, LineCase{"hsl(120, 100, 50)", green},
@@ -109,6 +110,47 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\u0661\u0662\u0663 1 2", std::nullopt}, LineCase{"nothing here", std::nullopt},
         LineCase{"", std::nullopt}),
     [](const testing::TestParamInfo<LineCase>& info) { return caseName(int(info.index), info.param.line); });
+
+// Readings that once gave a plainly wrong colour, and their neighbours that
+// must read as before.
+INSTANTIATE_TEST_SUITE_P(
+    Mended, PasteColoursLine,
+    testing::Values(
+        // a number may start at its point
+        LineCase{"rgba(0,0,255,.25)", TvColor(0, 0, 1, 0.25)}, LineCase{"rgb(-.5, 0, 0)", TvColor(-0.5, 0, 0, 1)},
+        LineCase{"0.5, .5, .25", TvColor(0.5, 0.5, 0.25, 1)},
+        LineCase{"UIColor(red: .5, green: .25, blue: 1, alpha: .5)", TvColor(0.5, 0.25, 1, 0.5)},
+        LineCase{"NSColor(red: .5/255, green: 0, blue: 0, alpha: 1)", TvColor(0.5 * b255, 0, 0, 1), 1e-6},
+        // percentages are fractions already; only bytes are divided by 255
+        LineCase{"rgb(110% -10% 50%)", TvColor(1.1, -0.1, 0.5, 1)},
+        LineCase{"rgb(10% 20 30)", TvColor(0.1, 20 * b255, 30 * b255, 1)},
+        LineCase{"rgb(100%, 255, 0)", TvColor(1, 1, 0, 1)}, LineCase{"rgb(1, 0.5, 0)", TvColor(1, 0.5, 0, 1)},
+        LineCase{"hsl(180 150% 50%)", HueSectors::fromHSL(180, 1.5, 0.5, 1)},
+        LineCase{"hsl(180, 50, 50)", HueSectors::fromHSL(180, 0.5, 0.5, 1)},
+        // hue units turn into degrees
+        LineCase{"hsl(0.5turn 100% 50%)", TvColor(0, 1, 1, 1)}, LineCase{"hsl(200grad 100% 50%)", TvColor(0, 1, 1, 1)},
+        LineCase{"hsl(3.141592653589793rad 100% 50%)", TvColor(0, 1, 1, 1)},
+        LineCase{"HSL(180DEG, 100%, 50%)", TvColor(0, 1, 1, 1)},
+        // the other CSS notations read as stylesheets read them, never as RGB numbers
+        LineCase{"oklab(0.9 0 0)", TvColor::fromOklab(0.9, 0, 0, 1)},
+        LineCase{"color(display-p3 1 0 0)", red}, LineCase{"color: color(srgb 0 0 1 / 50%);", TvColor(0, 0, 1, 0.5)},
+        LineCase{"lab(100 0 0)", TvColor(1, 1, 1, 1), 1e-7}, LineCase{"LCH(0 0 0)", TvColor(0, 0, 0, 1)},
+        LineCase{"color(rec2020 1 0 0)", std::nullopt}, LineCase{"lab(50 40)", std::nullopt},
+        // code that only looks alike keeps its code reading
+        LineCase{"Color(0.1, 0.2, 0.3)", TvColor(0.1, 0.2, 0.3, 1)},
+        LineCase{"new Color(255, 0, 0)", red}, LineCase{"slab(1, 0.5, 0)", TvColor(1, 0.5, 0, 1)}),
+    [](const testing::TestParamInfo<LineCase>& info) { return caseName(int(info.index), info.param.line); });
+
+TEST(PasteColours, OklchHueUnits)
+{
+    const auto degrees = single(QStringLiteral("oklch(0.7 0.1 180)"));
+    const auto turn = single(QStringLiteral("oklch(0.7 0.1 0.5turn)"));
+    const auto percent = single(QStringLiteral("oklch(150% 0.1 180)"));
+    ASSERT_TRUE(degrees && turn && percent);
+    EXPECT_EQ(*degrees, *turn);
+    // A lightness written with "%" is not divided a second time.
+    EXPECT_EQ(*percent, Harmony::color(1.5, 0.1, std::numbers::pi, 1));
+}
 
 TEST(PasteColours, OklchForms)
 {
@@ -158,7 +200,8 @@ TEST(PasteColours, DividingFractions)
         {"18/255", "0.070588"},       {"(18 / 255.0, -18/255)", "(0.070588, -0.070588)"},
         {"5-3/255", "5-0.011765"},    {"1.5/255", "0.005882"},
         {"18/2550", "18/2550"},       {"18/255x", "18/255x"},
-        {"\u0661/255", "\u0661/255"},
+        {"\u0661/255", "\u0661/255"}, {".5/255", "0.001961"},
+        {"x.5 / 255", "x0.001961"},   {"-.5/255", "-0.001961"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(PasteColours::dividingFractions(QString::fromUtf8(text)), QString::fromUtf8(expected))

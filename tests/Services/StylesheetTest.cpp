@@ -114,8 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"hsla(480, 100%, 50%, 1)", green}, FunctionCase{"hsl(-240 100% 50%)", green},
         FunctionCase{"hsl(120% 100% 50%)", green}, FunctionCase{"hsl(0.5turn 100% 50%)", std::nullopt},
         FunctionCase{"hsl(2rad 100% 50%)", std::nullopt},
-        // bare saturation and lightness are fractions, not percentages
-        FunctionCase{"hsl(120, 50, 50)", TvColor(2500, -2400, 2500, 1)},
+        // a bare saturation or lightness above 1 is a percentage without its sign;
+        // up to 1 it stays a fraction
+        FunctionCase{"hsl(120 100 50)", green}, FunctionCase{"hsl(120, 50, 50)", TvColor(0.25, 0.75, 0.25, 1)},
+        FunctionCase{"hsl(120, 1, 50%)", green},
+        // a leading point is a number
+        FunctionCase{"rgba(0,0,255,.25)", TvColor(0, 0, 1, 0.25)},
         // alpha forms
         FunctionCase{"rgb(255 0 0 / 50%)", TvColor(1, 0, 0, 0.5)},
         FunctionCase{"rgba(255, 0, 0, 0.5)", TvColor(1, 0, 0, 0.5)},
@@ -167,6 +171,10 @@ TEST(StylesheetFunctions, PercentagesScaleEachSpace)
     same("oklch(70% 0.1 120)", "oklch(0.7 0.1 120)");
     same("oklch(0.7 25% 120)", "oklch(0.7 0.1 120)");
     same("oklab(0.7 25% -25%)", "oklab(0.7 0.1 -0.1)");
+    // A negative chroma is clamped to 0, not turned into the opposite hue.
+    same("oklch(0.7 -0.1 120)", "oklch(0.7 0 120)");
+    same("oklch(0.7 -25% 120)", "oklch(0.7 0 120)");
+    same("lch(50 -30 40)", "lab(50 0 0)");
     same("color(display-p3 100% 50% 0%)", "color(display-p3 1 0.5 0)");
     same("lab(50 40 59.5 / 1.5)", "lab(50 40 59.5)");
 }

@@ -1,6 +1,11 @@
 #include "Views/Kit/ClosureMenu.h"
 
+#include "Model/ColorKeys.h"
+#include "Settings/Preferences.h"
+#include "Services/PaletteCache.h"
+#include "Views/Kit/ColourMenuSeams.h"
 #include "Views/Kit/PaletteIcon.h"
+#include "Workspace/AddToPaletteOptions.h"
 
 #include <QAction>
 #include <QCursor>
@@ -137,21 +142,69 @@ void ClosureMenu::fill(QMenu* menu, const std::vector<Item>& items)
             fill(sub, item.items);
             break;
         }
-        case Item::Kind::heading: {
-            // A section header: a title that cannot be chosen.
-            QAction* action = menu->addAction(literal(item.title));
-            action->setEnabled(false);
-            QFont font = action->font();
-            font.setWeight(QFont::DemiBold);
-            font.setPointSizeF(font.pointSizeF() * 0.85);
-            action->setFont(font);
+        case Item::Kind::heading:
+            addHeading(*menu, item.title);
             break;
-        }
         case Item::Kind::separator:
             menu->addSeparator();
             break;
         }
     }
+}
+
+QAction* ClosureMenu::addHeading(QMenu& menu, const QString& title)
+{
+    QAction* action = menu.addAction(QString(title).replace(u'&', QStringLiteral("&&")));
+    action->setEnabled(false);
+    QFont font = action->font();
+    font.setWeight(QFont::DemiBold);
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    action->setFont(font);
+    return action;
+}
+
+std::vector<Item> ClosureMenu::addToPalette(const TvColor& color, std::function<void(const QUuid&)> openWindow,
+                                            std::function<void()> first)
+{
+    std::vector<Item> out;
+    for (auto& choice : AddToPaletteOptions::choices(color, nullptr, std::move(openWindow))) {
+        auto action = [first, run = choice.action] {
+            if (first)
+                first();
+            if (run)
+                run();
+        };
+        if (choice.stripes && !choice.stripes->isEmpty())
+            out.push_back(Item::striped(choice.label, *choice.stripes, std::move(action)));
+        else
+            out.push_back(Item::plain(choice.label, std::move(action)));
+    }
+    return out;
+}
+
+std::vector<Item> ClosureMenu::inLibrary(const TvColor& color)
+{
+    const auto& open = ColourMenuSeams::shared().openInNewWindow;
+    if (!open)
+        return {};
+    constexpr int shown = 12;
+    const quint32 key = ColorKeys::packedKey(color);
+    std::vector<Item> entries;
+    for (const auto& entry : Preferences::shared().availablePalettes()) {
+        const QList<TvColor> colors = PaletteCache::shared().colors(entry);
+        const bool holds = std::any_of(colors.begin(), colors.end(),
+                                       [key](const TvColor& c) { return ColorKeys::packedKey(c) == key; });
+        if (!holds)
+            continue;
+        entries.push_back(Item::plain(entry.name, [open, entry] { open(entry); }));
+        if (int(entries.size()) == shown)
+            break;
+    }
+    if (entries.empty())
+        return {};
+    std::vector<Item> out{Item::separator(), Item::heading(tr("Already in the Library"))};
+    std::move(entries.begin(), entries.end(), std::back_inserter(out));
+    return out;
 }
 
 void ClosureMenu::pick(int tag)

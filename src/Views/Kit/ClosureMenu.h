@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QAction;
 class QMenu;
 
 // A pop-up menu described as a list of items whose actions are closures,
@@ -60,6 +62,20 @@ public:
     void pick(int tag);
     // The number of closures kept.
     [[nodiscard]] int actionCount() const { return int(m_actions.size()); }
+
+    // The add-to-palette choices for a colour (no home; duplicates refused),
+    // `first` run before the addition: striped items for destinations with
+    // colours, plain ones otherwise; empty without choices.
+    [[nodiscard]] static std::vector<Item> addToPalette(const TvColor& color,
+                                                        std::function<void(const QUuid&)> openWindow,
+                                                        std::function<void()> first = {});
+    // The library palettes already holding the colour (same eight-digit key,
+    // alpha included): a separator, "Already in the Library" and the first 12
+    // as items opening the palette in a new window. Empty without a match,
+    // or while nothing can open a library palette in a new window.
+    [[nodiscard]] static std::vector<Item> inLibrary(const TvColor& color);
+    // A section heading: a title that cannot be chosen.
+    static QAction* addHeading(QMenu& menu, const QString& title);
 
     // The 14 × 14 pt colour chip of a row: the colour made opaque (components
     // clamped, not-a-number as 0) in a rounded square outlined in system grey

@@ -8,7 +8,7 @@
 namespace {
 
 // System symbol name → Lucide icon. tools/fetch-icons.sh fetches the files.
-constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 17> symbols{{
+constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"eyedropper", u"pipette"},
     {u"number", u"hash"},
     {u"photo", u"image"},
@@ -26,7 +26,8 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 17> sy
     {u"plus", u"plus"},
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},
-}};
+    {u"square.and.arrow.up", u"share"},
+};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/DropZones.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Workspace/ControlRow.h"
 #include "Views/Workspace/EmptyState.h"
@@ -92,6 +93,7 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
     buildExpanded();
     m_dropBorder = new DropBorder(this);
     m_dropBorder->hide();
+    DropZones::attachWorkspaceWindow(this, state);
 
     if (m_window)
         m_window->noticeStrip()->placeAbove(m_footer);

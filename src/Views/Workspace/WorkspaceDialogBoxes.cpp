@@ -36,6 +36,7 @@ void WorkspaceDialogBoxes::install()
     dialogs.chooseFolder = &chooseFolder;
     dialogs.chooseSaveFile = &chooseSaveFile;
     dialogs.choosePicture = &choosePicture;
+    dialogs.chooseExportFile = &chooseExportFile;
 }
 
 int WorkspaceDialogBoxes::alert(const WorkspaceDialogs::Alert& alert)
@@ -166,6 +167,18 @@ std::optional<QString> WorkspaceDialogBoxes::choosePicture(const WorkspaceDialog
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     dialog.setNameFilter(QFileDialog::tr("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> WorkspaceDialogBoxes::chooseExportFile(const WorkspaceDialogs::ExportPanel& panel)
+{
+    QFileDialog dialog(parentWindow(), panel.message);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(panel.extension);
+    dialog.selectFile(panel.name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

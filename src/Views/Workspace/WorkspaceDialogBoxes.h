@@ -18,5 +18,6 @@ std::optional<QString> askText(const WorkspaceDialogs::TextPrompt& prompt);
 std::optional<QString> chooseFolder(const WorkspaceDialogs::FolderPanel& panel);
 std::optional<WorkspaceDialogs::SaveChoice> chooseSaveFile(const WorkspaceDialogs::SavePanel& panel);
 std::optional<QString> choosePicture(const WorkspaceDialogs::OpenPanel& panel);
+std::optional<QString> chooseExportFile(const WorkspaceDialogs::ExportPanel& panel);
 
 } // namespace WorkspaceDialogBoxes

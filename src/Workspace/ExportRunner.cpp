@@ -1,0 +1,89 @@
+#include "Workspace/ExportRunner.h"
+
+#include "Services/ColorList.h"
+#include "Services/PaletteExport.h"
+#include "Settings/Preferences.h"
+#include "Workspace/AppState.h"
+#include "Workspace/PaletteDrag.h"
+#include "Workspace/WorkspaceDialogs.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ExportRunner", text);
+}
+
+std::optional<QString> writeList(const PaletteDrag::Contents& palette, const QString& path)
+{
+    // The list is named after the palette, whatever the file is called.
+    ColorList list(palette.name);
+    for (const auto& entry : PaletteExport::entries(palette.colors, palette.names))
+        list.setColor(entry.color, entry.name);
+    return list.write(path);
+}
+
+std::optional<QString> writeBytes(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace ExportRunner {
+
+void run(ExportFormat format, AppState& state)
+{
+    const PaletteDrag::Contents palette = PaletteDrag::contents(state);
+    if (palette.colors.isEmpty())
+        return;
+    const QString title = ExportFormats::title(format);
+    const QString extension = ExportFormats::fileExtension(format);
+    WorkspaceDialogs::ExportPanel panel;
+    panel.name = palette.name + u'.' + extension;
+    panel.extension = extension;
+    panel.message = ExportFormats::group(format) == ExportFormats::Group::palette
+                        ? tr("%1 \u2014 other applications can open this as a palette.").arg(title)
+                        : title;
+    const auto& choose = WorkspaceDialogs::shared().chooseExportFile;
+    const auto path = choose ? choose(panel) : std::nullopt;
+    if (!path || path->isEmpty())
+        return;
+
+    const auto say = [&state](const QString& message) {
+        state.showNotice(message, AppState::noticeSeconds, AppState::ToastPlace::own);
+    };
+    std::optional<QString> failure;
+    if (format == ExportFormat::clr) {
+        failure = writeList(palette, *path);
+    } else {
+        const auto bytes = PaletteExport::data(format, palette.colors, palette.names, palette.name,
+                                               Preferences::shared().formatOptions());
+        if (!bytes) {
+            say(tr("Nothing to write for %1").arg(title));
+            return;
+        }
+        failure = writeBytes(*bytes, *path);
+    }
+    if (failure) {
+        say(*failure);
+        return;
+    }
+    Preferences::shared().setLastExport(caseName(format));
+    say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title));
+}
+
+} // namespace ExportRunner
