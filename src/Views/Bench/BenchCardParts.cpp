@@ -5,7 +5,7 @@
 #include "Services/Toasts.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ColourParts.h"
+#include "Views/Menus/CopyAsMenu.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/WindowNumber.h"
@@ -58,8 +58,8 @@ void addCopyItems(QMenu& menu, const TvColor& color, AppState* workspace)
             guarded->copy(color);
     })->setEnabled(workspace != nullptr);
     menu.addAction(QCoreApplication::translate("BenchCard", "Copy HEX Value"), [color] { copyHexValue(color); });
-    if (const auto& copyAs = ColourParts::shared().copyAsMenu)
-        copyAs(menu, color, workspace);
+    if (workspace)
+        CopyAsMenu::addSubmenu(menu, QCoreApplication::translate("BenchCard", "Copy As"), color, *workspace);
 }
 
 } // namespace BenchCardParts

@@ -3,17 +3,20 @@
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorKeys.h"
-#include "Model/ColorNames.h"
 #include "Model/ColorProfiles.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Bench/BenchCardParts.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Kit/ContrastPeg.h"
+#include "Views/Kit/DropRouter.h"
+#include "Views/Kit/DropZones.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/MenuBarIcon.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Menus/AddToPaletteMenu.h"
+#include "Views/Menus/CopyAsMenu.h"
 #include "Workspace/AppState.h"
 
 #include <QContextMenuEvent>
@@ -59,23 +62,13 @@ BenchColumnView::BenchColumnView(Bench& bench, const BenchColumn& column, QWidge
     : QWidget(parent), m_bench(bench), m_column(column), m_hover(new Fade(this, 0.12))
 {
     setAttribute(Qt::WA_Hover);
-    setAcceptDrops(true);
     m_remove = BenchCardParts::removeButton(tr("Remove from the Bench"), this);
     connect(m_remove, &QAbstractButton::clicked, this, [this] { m_bench.removeBenchColumn(m_column.id); });
 
     const ColourParts& parts = ColourParts::shared();
     if (parts.valuesRows)
         m_rows = parts.valuesRows(true, this);
-    if (parts.addToPaletteIcon) {
-        QPointer<BenchColumnView> self(this);
-        m_addIcon = parts.addToPaletteIcon(
-            [self]() -> std::optional<TvColor> {
-                if (!self)
-                    return std::nullopt;
-                return self->currentColour();
-            },
-            nullptr, this);
-    }
+    m_addIcon = new AddToPaletteIcon(bench.currentColor(column), nullptr, this);
 
     connect(&bench, &Bench::benchActiveChanged, this, qOverload<>(&QWidget::update));
     connect(&bench, &Bench::benchWellsChanged, this, &BenchColumnView::refresh);
@@ -160,9 +153,10 @@ void BenchColumnView::refresh()
     m_remove->setVisible(!isWellParent());
     if (m_rows.setColour)
         m_rows.setColour(currentColour());
-    if (m_addIcon)
-        m_addIcon->setVisible(!isLinked());
+    m_addIcon->setColor(currentColour());
+    m_addIcon->setVisible(!isLinked());
     const bool wells = !m_bench.benchWells().empty();
+    setDropTarget(!wells);
     ViewEnvironment::labelled(this, wells ? tr("Reordering is paused while a well is on the Bench") : QString());
     setAccessibleDescription(isActive() ? tr("Active on the Bench") : tr("Click to make it the active column"));
     setAccessibleName(name() + QStringLiteral(", ") + code());
@@ -189,11 +183,9 @@ void BenchColumnView::place()
         y += h;
     }
     m_markerTop = y + 13;
-    if (m_addIcon) {
-        const QSize s = m_addIcon->sizeHint();
-        m_addIcon->setGeometry(int(w - inset) - s.width(), int(std::lround(m_markerTop + pegSize / 2 - s.height() / 2.0)),
-                               s.width(), s.height());
-    }
+    const QSize s = m_addIcon->sizeHint();
+    m_addIcon->setGeometry(int(w - inset) - s.width(), int(std::lround(m_markerTop + pegSize / 2 - s.height() / 2.0)),
+                           s.width(), s.height());
     BenchCardParts::placeRemoveButton(m_remove, this);
 }
 
@@ -272,25 +264,7 @@ void BenchColumnView::mouseMoveEvent(QMouseEvent* event)
     if ((event->position().toPoint() - m_pressedAt).manhattanLength() < 4)
         return;
     m_pressed = false;
-    const auto& drag = ColourParts::shared().dragColour;
-    if (!drag)
-        return;
-    SwatchDrag::Flight flight;
-    flight.color = currentColour();
-    flight.origin = SwatchDrag::Flight::Origin::bench(m_column.id);
-    // A name that is only the colour list's adds nothing.
-    const QString own = name();
-    if (own != ColorNames::shared().name(flight.color))
-        flight.name = own;
-    const bool reorders = m_bench.benchWells().empty();
-    if (reorders)
-        m_bench.setDraggingBenchColumn(m_column.id);
-    Bench* bench = &m_bench;
-    const QUuid id = m_column.id;
-    drag(this, flight);
-    // The card may be gone now; the Bench is not.
-    if (reorders && bench->draggingBenchColumn() == id)
-        bench->setDraggingBenchColumn(std::nullopt);
+    DropZones::dragBenchColumn(this, m_column.id, m_bench, BenchView::currentWorkspace());
 }
 
 void BenchColumnView::enterEvent(QEnterEvent*)
@@ -325,13 +299,12 @@ std::unique_ptr<QMenu> BenchColumnView::buildMenu()
     menu->addSeparator();
     BenchCardParts::addCopyItems(*menu, colour, workspace);
     menu->addSeparator();
-    const ColourParts& parts = ColourParts::shared();
-    if (!isLinked() && parts.addToPaletteMenu) {
-        parts.addToPaletteMenu(*menu, colour, nullptr);
+    if (!isLinked()) {
+        AddToPaletteMenu::add(*menu, colour, nullptr);
         menu->addSeparator();
     }
-    if (parts.contrastMenuItems)
-        parts.contrastMenuItems(*menu, colour, workspace);
+    if (workspace)
+        ContrastMenuItems::addSubmenu(*menu, colour, *workspace, AppState::ToastPlace::keyWindow);
     menu->addAction(tr("Remove from the Bench"), [bench, id] { bench->removeBenchColumn(id); });
     return menu;
 }
@@ -342,59 +315,32 @@ void BenchColumnView::contextMenuEvent(QContextMenuEvent* event)
     menu->exec(event->globalPos());
 }
 
-bool BenchColumnView::acceptsDrop(const QMimeData* data) const
+BenchView* BenchColumnView::dropRoot() const
 {
-    if (!m_bench.benchWells().empty())
-        return false;
-    if (m_bench.draggingBenchColumn())
-        return true;
-    const auto& read = ColourParts::shared().flightOf;
-    return read && read(data);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<BenchView*>(w))
+            return view;
+    }
+    return nullptr;
 }
 
-void BenchColumnView::dragEnterEvent(QDragEnterEvent* event)
+void BenchColumnView::setDropTarget(bool on)
 {
-    if (!acceptsDrop(event->mimeData())) {
-        event->ignore();
+    BenchView* root = dropRoot();
+    if (!root || on == m_dropZone)
+        return;
+    m_dropZone = on;
+    if (!on) {
+        DropRouter::on(root).remove(this);
+        m_dropTargeted = false;
+        update();
         return;
     }
-    m_dropTargeted = true;
-    update();
-    event->acceptProposedAction();
-}
-
-void BenchColumnView::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->acceptProposedAction();
-}
-
-void BenchColumnView::dragLeaveEvent(QDragLeaveEvent*)
-{
-    m_dropTargeted = false;
-    update();
-}
-
-void BenchColumnView::dropEvent(QDropEvent* event)
-{
-    m_dropTargeted = false;
-    update();
-    m_bench.setSwatchIsOver(false);
-    if (!m_bench.benchWells().empty()) {
-        event->ignore();
-        return;
-    }
-    if (const auto dragged = m_bench.draggingBenchColumn()) {
-        m_bench.moveBenchColumn(*dragged, m_column.id);
-        m_bench.setDraggingBenchColumn(std::nullopt);
-        event->acceptProposedAction();
-        return;
-    }
-    const auto& read = ColourParts::shared().flightOf;
-    const auto flight = read ? read(event->mimeData()) : std::nullopt;
-    if (!flight) {
-        event->ignore();
-        return;
-    }
-    m_bench.receive(*flight, m_column.id);
-    event->acceptProposedAction();
+    QPointer<BenchColumnView> self(this);
+    DropRouter::on(root).add(this, DropZones::benchColumn(m_column.id, m_bench, [self](bool targeted) {
+        if (!self)
+            return;
+        self->m_dropTargeted = targeted;
+        self->update();
+    }));
 }

@@ -6,7 +6,9 @@
 #include <QPoint>
 #include <QWidget>
 
+class AddToPaletteIcon;
 class Bench;
+class BenchView;
 class Fade;
 class GlyphButton;
 class QMenu;
@@ -40,7 +42,7 @@ public:
     [[nodiscard]] bool showsMarkerRow() const { return isHeldInContrast() || !isLinked(); }
     [[nodiscard]] bool isDropTargeted() const { return m_dropTargeted; }
     [[nodiscard]] GlyphButton* removeButton() const { return m_remove; }
-    [[nodiscard]] QWidget* addToPaletteIcon() const { return m_addIcon; }
+    [[nodiscard]] AddToPaletteIcon* addToPaletteIcon() const { return m_addIcon; }
 
     // The context menu, built as it opens.
     [[nodiscard]] std::unique_ptr<QMenu> buildMenu();
@@ -55,15 +57,13 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void refresh();
     void place();
-    [[nodiscard]] bool acceptsDrop(const QMimeData* data) const;
+    // Takes drops (reorders and colours) only while the Bench has no well.
+    void setDropTarget(bool on);
+    [[nodiscard]] BenchView* dropRoot() const;
 
     Bench& m_bench;
     BenchColumn m_column;
@@ -72,7 +72,8 @@ private:
     bool m_closesRow = false;
     GlyphButton* m_remove;
     ColourParts::Rows m_rows;
-    QWidget* m_addIcon = nullptr;
+    AddToPaletteIcon* m_addIcon = nullptr;
+    bool m_dropZone = false;
     QPoint m_pressedAt;
     bool m_pressed = false;
     // Laid out by place().

@@ -4,7 +4,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/ColourParts.h"
+#include "Workspace/AddToPaletteOptions.h"
 #include "Views/Bench/BenchRail.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Kit/SymbolCache.h"
@@ -136,19 +136,14 @@ QString BenchFooter::looseTagText(long long count)
 std::vector<ClosureMenu::Item> BenchFooter::looseMenuItems(const std::vector<BenchView::LooseEntry>& loose,
                                                            Vision vision, Bench& bench)
 {
-    const ColourParts& parts = ColourParts::shared();
     std::vector<ClosureMenu::Item> items;
     for (const BenchView::LooseEntry& entry : loose) {
         std::vector<ClosureMenu::Item> sub;
         sub.push_back(ClosureMenu::Item::heading(tr("Add to")));
-        if (parts.addToPaletteItems) {
-            for (auto& item : parts.addToPaletteItems(entry.color))
-                sub.push_back(std::move(item));
-        }
-        if (parts.inLibraryItems) {
-            for (auto& item : parts.inLibraryItems(entry.color))
-                sub.push_back(std::move(item));
-        }
+        for (auto& item : ClosureMenu::addToPalette(entry.color, AddToPaletteOptions::defaultOpenWindow(), [] {}))
+            sub.push_back(std::move(item));
+        for (auto& item : ClosureMenu::inLibrary(entry.color))
+            sub.push_back(std::move(item));
         if (entry.column) {
             const QUuid id = *entry.column;
             sub.push_back(ClosureMenu::Item::separator());

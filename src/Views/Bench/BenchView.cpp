@@ -11,7 +11,8 @@
 #include "Views/Bench/BenchGutter.h"
 #include "Views/Bench/BenchHeader.h"
 #include "Views/Bench/BenchKeys.h"
-#include "Views/Kit/ColourParts.h"
+#include "Views/Kit/DropRouter.h"
+#include "Views/Kit/DropZones.h"
 #include "Views/Bench/BenchWellView.h"
 #include "Views/Bench/HorizontalScrollOffset.h"
 #include "Views/Kit/ClosureMenu.h"
@@ -230,7 +231,7 @@ BenchView::BenchView(Bench& bench, ShellWindow* window, QWidget* parent)
       m_tracker(new ScrollTracker(this)),
       m_windowWidth(BenchMetrics::minimumContentWidth())
 {
-    setAcceptDrops(true);
+    DropRouter::on(this).add(this, DropZones::benchWindow(bench));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -479,38 +480,4 @@ void BenchView::installKeys()
         return;
     m_keysInstalled = true;
     BenchKeys::install(m_bench, window(), this);
-}
-
-void BenchView::dragEnterEvent(QDragEnterEvent* event)
-{
-    const auto& read = ColourParts::shared().flightOf;
-    if (read && read(event->mimeData())) {
-        m_bench.setSwatchIsOver(true);
-        event->acceptProposedAction();
-        return;
-    }
-    event->ignore();
-}
-
-void BenchView::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->acceptProposedAction();
-}
-
-void BenchView::dragLeaveEvent(QDragLeaveEvent*)
-{
-    m_bench.setSwatchIsOver(false);
-}
-
-void BenchView::dropEvent(QDropEvent* event)
-{
-    m_bench.setSwatchIsOver(false);
-    const auto& read = ColourParts::shared().flightOf;
-    const auto flight = read ? read(event->mimeData()) : std::nullopt;
-    if (!flight) {
-        event->ignore();
-        return;
-    }
-    m_bench.receive(*flight, std::nullopt);
-    event->acceptProposedAction();
 }

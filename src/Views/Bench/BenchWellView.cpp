@@ -8,6 +8,8 @@
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Menus/AddToPaletteMenu.h"
+#include "Views/Menus/CopyAsMenu.h"
 #include "Workspace/AppState.h"
 
 #include <QHBoxLayout>
@@ -94,16 +96,14 @@ BenchWellView::BenchWellView(Bench& bench, const BenchWell& well, QWidget* paren
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addStretch(1);
-    if (parts.addToPaletteIcon) {
+    {
         QPointer<BenchWellView> self(this);
         Bench* benchPtr = &bench;
-        m_addIcon = parts.addToPaletteIcon(
-            [self]() -> std::optional<TvColor> { return self ? self->colour() : std::nullopt; },
-            [self, benchPtr] {
-                if (self)
-                    benchPtr->closeWellAfterKeeping(self->m_well.id);
-            },
-            m_actions);
+        m_addIcon = new AddToPaletteIcon(bench.wellColor(well).value_or(TvColor()), nullptr, m_actions);
+        m_addIcon->setAfterChoosing([self, benchPtr] {
+            if (self)
+                benchPtr->closeWellAfterKeeping(self->m_well.id);
+        });
         row->addWidget(m_addIcon, 0, Qt::AlignVCenter);
     }
     m_addToBench = new AddToBenchButton(m_actions);
@@ -142,6 +142,8 @@ void BenchWellView::refresh()
     // Nothing at all while the mix cannot be made.
     for (QWidget* child : {static_cast<QWidget*>(m_remove), m_actions})
         child->setVisible(mix.has_value());
+    if (mix)
+        m_addIcon->setColor(*mix);
     if (m_rows.widget) {
         m_rows.widget->setVisible(mix.has_value());
         if (mix && m_rows.setColour)
@@ -254,11 +256,9 @@ std::unique_ptr<QMenu> BenchWellView::buildMenu()
     menu->addSeparator();
     Bench* bench = &m_bench;
     const QUuid id = m_well.id;
-    const ColourParts& parts = ColourParts::shared();
-    if (parts.addToPaletteMenu)
-        parts.addToPaletteMenu(*menu, *mix, [bench, id] { bench->closeWellAfterKeeping(id); });
+    AddToPaletteMenu::add(*menu, *mix, nullptr, [bench, id] { bench->closeWellAfterKeeping(id); });
     menu->addAction(tr("Add to the Bench as a Colour"), [bench, id] { bench->addWellToBench(id); });
-    if (parts.contrastMenuItems)
-        parts.contrastMenuItems(*menu, *mix, workspace);
+    if (workspace)
+        ContrastMenuItems::addSubmenu(*menu, *mix, *workspace, AppState::ToastPlace::keyWindow);
     return menu;
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class AddToPaletteIcon;
 class Bench;
 class GlyphButton;
 class QMenu;
@@ -48,7 +49,7 @@ private:
     BenchWell m_well;
     GlyphButton* m_remove;
     QWidget* m_actions;
-    QWidget* m_addIcon = nullptr;
+    AddToPaletteIcon* m_addIcon = nullptr;
     QAbstractButton* m_addToBench;
     ColourParts::Rows m_rows;
     double m_titleTop = 0;

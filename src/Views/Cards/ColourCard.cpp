@@ -18,7 +18,9 @@
 #include "Views/Kit/MenuBarIcon.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/WindowNumber.h"
+#include "Views/Kit/SwatchDrag.h"
+#include "Views/Menus/AddToPaletteMenu.h"
+#include "Views/Menus/CopyAsMenu.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
 
@@ -155,24 +157,15 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
     auto* copyAs = new FooterIcon(nullptr, QStringLiteral("doc.on.doc"), QStringLiteral("chevron.down"), m_footer);
     ViewEnvironment::labelled(copyAs, tr("Copy this colour as…"));
     connect(copyAs, &QAbstractButton::clicked, this, [this] {
-        const auto& fill = ColourParts::shared().copyAsMenu;
-        if (!fill)
+        AppState* state = workspace();
+        if (!state)
             return;
-        QMenu holder;
-        fill(holder, m_color, workspace());
-        // The submenu itself pops up from the button.
-        QMenu* shown = &holder;
-        if (holder.actions().size() == 1 && holder.actions().front()->menu())
-            shown = holder.actions().front()->menu();
-        shown->exec(m_copyAs->mapToGlobal(QPoint(0, m_copyAs->height())));
+        QMenu menu;
+        CopyAsMenu::fill(menu, m_color, *state);
+        menu.exec(m_copyAs->mapToGlobal(QPoint(0, m_copyAs->height())));
     });
-    copyAs->setEnabled(bool(ColourParts::shared().copyAsMenu));
     m_copyAs = copyAs;
-    if (const auto& make = ColourParts::shared().addToPaletteIcon) {
-        QPointer<ColourCard> self(this);
-        m_addIcon = make([self]() -> std::optional<TvColor> { return self ? std::optional(self->m_color) : std::nullopt; },
-                         nullptr, m_footer);
-    }
+    m_addIcon = new AddToPaletteIcon(m_color, nullptr, m_footer);
     auto* bench = new FooterIcon(&AppGlyph::durivid(), QStringLiteral("square.stack.3d.up"), QString(), m_footer);
     bench->active = [this] { return isBenched(); };
     connect(bench, &QAbstractButton::clicked, this, &ColourCard::toggleBench);
@@ -407,18 +400,16 @@ std::unique_ptr<QMenu> ColourCard::buildMenu()
         }
         Toasts::shared().show(tr("Copied %1").arg(hex), 1.4, std::nullopt, window);
     });
-    const ColourParts& parts = ColourParts::shared();
-    if (parts.copyAsMenu)
-        parts.copyAsMenu(*menu, colour, workspace());
+    if (AppState* state = workspace())
+        CopyAsMenu::addSubmenu(*menu, tr("Copy As"), colour, *state);
     menu->addSeparator();
-    if (parts.addToPaletteMenu)
-        parts.addToPaletteMenu(*menu, colour, nullptr);
+    AddToPaletteMenu::add(*menu, colour, nullptr);
     menu->addAction(isBenched() ? tr("Remove from the Bench") : tr("Add to the Bench"), [self] {
         if (self)
             self->toggleBench();
     });
-    if (parts.contrastMenuItems)
-        parts.contrastMenuItems(*menu, colour, workspace());
+    if (AppState* state = workspace())
+        ContrastMenuItems::addSubmenu(*menu, colour, *state, AppState::ToastPlace::own);
     return menu;
 }
 
@@ -437,6 +428,7 @@ void ColourCard::refresh()
         own->setWindowTitle(title);
     m_name->setText(title);
     m_code->setText(hexText(m_color));
+    m_addIcon->setColor(m_color);
     ViewEnvironment::labelled(m_benchButton, isBenched() ? tr("Remove from the Bench") : tr("Add to the Bench"));
     ViewEnvironment::labelled(m_contrastButton,
                               isHeldInContrast() ? tr("Remove from Contrast") : tr("Send to Contrast"));
@@ -538,10 +530,8 @@ void ColourCard::place()
     double fx = 0;
     m_copyAs->move(int(fx), 0);
     fx += 27 + 7;
-    if (m_addIcon) {
-        const QSize s = m_addIcon->sizeHint();
-        m_addIcon->setGeometry(int(fx), (27 - s.height()) / 2, s.width(), s.height());
-    }
+    const QSize s = m_addIcon->sizeHint();
+    m_addIcon->setGeometry(int(fx), (27 - s.height()) / 2, s.width(), s.height());
     const double right = m_footer->width();
     m_contrastButton->move(int(right - 27), 0);
     m_benchButton->move(int(right - 27 - 7 - 27), 0);
@@ -585,12 +575,7 @@ void ColourCard::mouseMoveEvent(QMouseEvent* event)
     if (!m_pressedOnBlock || m_dragged || (event->position().toPoint() - m_pressedAt).manhattanLength() < 4)
         return;
     m_dragged = true;
-    if (const auto& drag = ColourParts::shared().dragColour) {
-        SwatchDrag::Flight flight;
-        flight.color = m_color;
-        flight.origin = SwatchDrag::Flight::Origin::loose();
-        drag(this, flight);
-    }
+    SwatchDrag::dragColour(this, m_color, std::optional<QString>());
 }
 
 void ColourCard::mouseReleaseEvent(QMouseEvent* event)

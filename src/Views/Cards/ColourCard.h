@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class AddToPaletteIcon;
 class AppState;
 class CloseDot;
 class GlyphButton;
@@ -118,7 +119,7 @@ private:
     std::vector<std::pair<QLabel*, QLabel*>> m_rowLabels;
     QWidget* m_footer;
     QAbstractButton* m_copyAs;
-    QWidget* m_addIcon = nullptr;
+    AddToPaletteIcon* m_addIcon = nullptr;
     QAbstractButton* m_benchButton;
     QAbstractButton* m_contrastButton;
     bool m_pressedOnBlock = false;

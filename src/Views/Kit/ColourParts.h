@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Model/Contrast.h"
-#include "Model/SwatchDragFlight.h"
 #include "Model/TvColor.h"
 #include "Services/Palette.h"
-#include "Views/Kit/ClosureMenu.h"
 
 #include <QColor>
 #include <QList>
@@ -15,18 +13,14 @@
 #include <utility>
 #include <vector>
 
-class AppState;
-class QMenu;
-class QMimeData;
 class QPainter;
 class QPainterPath;
 class QWidget;
 
-// What the Bench window and the colour cards place or call that other
-// components supply: the colour controls, the shared colour menus, the grade
-// badge, swatch drags and drops. Each component sets its members when it lands;
-// tests replace them. A missing view leaves its place empty and a missing
-// menu leaves its items out, so nothing pretends to work. Main thread only.
+// What the Bench window and the colour cards place that other components
+// supply: the colour controls and the grade badge. Each component sets its
+// members when it lands; tests replace them. A missing view leaves its place
+// empty, so nothing pretends to work. Main thread only.
 struct ColourParts {
     static ColourParts& shared();
     // Puts every member back to its default (all empty).
@@ -66,27 +60,4 @@ struct ColourParts {
     std::function<void(QPainter&, const QPainterPath&, const TvColor&, const Palette&)> groundEdge;
     // Draws the badge of a contrast grade in a square.
     std::function<void(QPainter&, const QRectF&, Contrast::Grade, const Palette&)> gradeMark;
-
-    // --- Colour menus
-    // Appends the "Copy As" submenu for a colour and workspace.
-    std::function<void(QMenu&, const TvColor&, AppState*)> copyAsMenu;
-    // Appends the Contrast items for a colour; notices go to the key window.
-    std::function<void(QMenu&, const TvColor&, AppState*)> contrastMenuItems;
-    // Appends the "Add to Palette" submenu; `afterChoosing` runs after a choice.
-    std::function<void(QMenu&, const TvColor&, std::function<void()> afterChoosing)> addToPaletteMenu;
-    // The small add-to-palette glyph offering the choices for the colour the
-    // getter gives when it is clicked.
-    std::function<QWidget*(std::function<std::optional<TvColor>()> colour, std::function<void()> afterChoosing,
-                           QWidget* parent)>
-        addToPaletteIcon;
-    // Items of a closure menu: one per place the colour can be added, and
-    // the library palettes that hold it.
-    std::function<std::vector<ClosureMenu::Item>(const TvColor&)> addToPaletteItems;
-    std::function<std::vector<ClosureMenu::Item>(const TvColor&)> inLibraryItems;
-
-    // --- Drags and drops
-    // Starts an in-app drag of a colour from `source`; returns when it ends.
-    std::function<void(QWidget* source, const SwatchDrag::Flight&)> dragColour;
-    // The in-app colour drag a drop carries, if any.
-    std::function<std::optional<SwatchDrag::Flight>(const QMimeData*)> flightOf;
 };

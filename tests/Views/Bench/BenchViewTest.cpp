@@ -159,7 +159,8 @@ TEST_F(BenchViewTest, LooseColoursAreThoseNoOpenPaletteHolds)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(items[0].title.endsWith(QStringLiteral("   ") + TvColor(0.2, 0.3, 0.4, 1).hex())) << items[0].title.toStdString();
     EXPECT_EQ(items[0].items.back().title, QStringLiteral("Remove from the Bench"));
-    EXPECT_EQ(items[1].items.size(), 1u) << "a well's mix has no removal";
+    for (const auto& item : items[1].items)
+        EXPECT_NE(item.title, QStringLiteral("Remove from the Bench")) << "a well's mix has no removal";
     EXPECT_NEAR(items[0].swatch.r, items[0].swatch.g, 1e-9) << "chips are drawn through the simulation";
     items[0].items.back().action();
     EXPECT_EQ(bench->benchColumns().size(), 2u);

@@ -114,7 +114,11 @@ TEST_F(ColourCardTest, TheBenchActionAddsAndRemovesEvenATranslucentCard)
     for (const Case& c : cases) {
         ColourCard card(request(c.colour));
         EXPECT_FALSE(card.isBenched()) << c.name;
-        EXPECT_EQ(card.buildMenu()->actions().at(5)->text(), QStringLiteral("Add to the Bench")) << c.name;
+        QStringList titles;
+        const auto menu = card.buildMenu();
+        for (QAction* a : menu->actions())
+            titles << a->text();
+        EXPECT_TRUE(titles.contains(QStringLiteral("Add to the Bench"))) << c.name;
         card.toggleBench();
         ASSERT_EQ(Bench::shared().benchColumns().size(), 1u) << c.name;
         EXPECT_TRUE(card.isBenched()) << c.name << ": columns count as opaque, so the card must too";
