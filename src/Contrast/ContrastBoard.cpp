@@ -125,6 +125,12 @@ void ContrastBoard::setMeasure(Measure value)
         emit measureChanged();
 }
 
+void ContrastBoard::setVision(Vision value)
+{
+    if (store(m_vision, value))
+        emit visionChanged();
+}
+
 void ContrastBoard::setWeight(int value)
 {
     if (store(m_weight, value))

@@ -3,6 +3,7 @@
 #include "Model/Contrast.h"
 #include "Model/EnumNames.h"
 #include "Model/TvColor.h"
+#include "Services/Vision.h"
 
 #include <QFont>
 #include <QHash>
@@ -144,6 +145,9 @@ public:
     void setMatrixRowsAreText(bool value);
     [[nodiscard]] Measure measure() const { return m_measure; }
     void setMeasure(Measure measure);
+    // The colour vision the Contrast window is drawn through; not saved.
+    [[nodiscard]] Vision vision() const { return m_vision; }
+    void setVision(Vision vision);
     // Specimen size in px, always within 9...96: a size out of range is held
     // to it, one that is not finite is ignored.
     [[nodiscard]] double size() const { return m_size; }
@@ -246,6 +250,7 @@ signals:
     void ladderFixesGroundChanged();
     void matrixRowsAreTextChanged();
     void measureChanged();
+    void visionChanged();
     void sizeChanged();
     void weightChanged();
     void familyChanged();
@@ -276,6 +281,7 @@ private:
     bool m_ladderFixesGround = true;
     bool m_matrixRowsAreText = true;
     Measure m_measure = Measure::wcag;
+    Vision m_vision = Vision::typical;
     double m_size = 16;
     int m_weight = 400;
     std::optional<QString> m_family;

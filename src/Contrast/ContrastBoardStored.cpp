@@ -258,6 +258,8 @@ void ContrastBoard::apply(const Stored& stored)
             notice(tr("One saved colour did not fit in Contrast"));
         else if (left > 1)
             notice(tr("%1 saved colours did not fit in Contrast").arg(left));
+        // What the user set before the record came in stands: only the colours merge.
+        return;
     }
 
     setSize(stored.size); // held to 9...96; a size that is not finite leaves the default

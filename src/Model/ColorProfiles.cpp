@@ -117,6 +117,7 @@ void ColorProfiles::selectRGB(const QString& name)
                 m_selectedRGB = choice.name;
             }
             m_rgbSpace.store(choice.space, std::memory_order_release);
+            m_generation.fetch_add(1, std::memory_order_acq_rel);
             return;
         }
     }
@@ -125,6 +126,7 @@ void ColorProfiles::selectRGB(const QString& name)
         m_selectedRGB = defaultRGBName;
     }
     m_rgbSpace.store(&canonicalRGB(), std::memory_order_release);
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 const ColorSpace* ColorProfiles::spaceForProfileFile(const QString& path)
@@ -176,6 +178,7 @@ void ColorProfiles::selectCMYK(const QString& name)
         m_selectedCMYK = selected;
     }
     m_cmykSpace.store(space, std::memory_order_release);
+    m_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 QString ColorProfiles::selectedRGB() const

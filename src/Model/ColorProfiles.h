@@ -57,6 +57,10 @@ public:
     [[nodiscard]] LabIlluminant labIlluminant() const { return m_labIlluminant.load(std::memory_order_relaxed); }
     void setLabIlluminant(LabIlluminant value) { m_labIlluminant.store(value, std::memory_order_relaxed); }
 
+    // Raised on every choice of an RGB or CMYK space, so that texts computed
+    // in the old spaces can tell they are stale.
+    [[nodiscard]] quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
+
     [[nodiscard]] QString selectedRGB() const;
     [[nodiscard]] QString selectedCMYK() const;
     [[nodiscard]] std::vector<Profile> cmykProfiles() const;
@@ -83,4 +87,5 @@ private:
     std::atomic<const ColorSpace*> m_rgbSpace{&ColorSpace::sRGB()};
     std::atomic<const ColorSpace*> m_cmykSpace{&ColorSpace::deviceCMYK()};
     std::atomic<LabIlluminant> m_labIlluminant{LabIlluminant::d50};
+    std::atomic<quint64> m_generation{0};
 };

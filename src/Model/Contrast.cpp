@@ -1,5 +1,7 @@
 #include "Model/Contrast.h"
 
+#include <QCoreApplication>
+
 #include "Model/NumberText.h"
 
 #include <QCoreApplication>

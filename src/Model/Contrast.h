@@ -18,7 +18,7 @@ namespace Contrast {
 enum class Grade { below = 0, large = 1, body = 2, enhanced = 3 };
 // 0...3; nothing for any other number.
 [[nodiscard]] std::optional<Grade> gradeFromRawValue(int raw);
-// The words a grade is read out as ("reaches 4.5 to 1, AA for body text").
+// The grade in words, for tooltips and accessibility ("under 3 to 1", ...).
 [[nodiscard]] QString spoken(Grade grade);
 
 // The opaque colour seen where the text covers the ground: both colours

@@ -30,3 +30,12 @@ QString NumberText::fixed(double value, int decimals)
     appendFixed(out, value, decimals);
     return out;
 }
+
+QString NumberText::withoutLeadingZero(const QString& figure)
+{
+    if (figure.startsWith(QLatin1StringView("0.")))
+        return figure.mid(1);
+    if (figure.startsWith(QLatin1StringView("-0.")))
+        return QLatin1Char('-') + figure.mid(2);
+    return figure;
+}

@@ -14,4 +14,8 @@ namespace NumberText {
 [[nodiscard]] QString fixed(double value, int decimals);
 void appendFixed(QString& out, double value, int decimals);
 
+// One figure without the zero before its decimal point: "0.63" gives ".63",
+// "-0.05" gives "-.05"; any other figure ("10.50", "1.00", "0") stays as it is.
+[[nodiscard]] QString withoutLeadingZero(const QString& figure);
+
 } // namespace NumberText

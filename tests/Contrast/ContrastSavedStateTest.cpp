@@ -268,7 +268,37 @@ TEST_F(ContrastSavedState, ColoursThatCameFirstAreKeptBesideTheSavedOnes)
     EXPECT_EQ(board.entries()[3].id, twin.id);
     EXPECT_EQ(board.textID(), early.id);  // the newer choice stands
     EXPECT_EQ(board.groundID(), twin.id); // the saved ground, held by its twin
-    EXPECT_EQ(board.size(), 30);
+    EXPECT_EQ(board.size(), 16);          // only the colours merge
+}
+
+TEST_F(ContrastSavedState, AMergingRestoreLeavesWhatWasSetFirst)
+{
+    QJsonObject o = minimal(2);
+    o["size"] = 30;
+    o["weight"] = 700;
+    o["specimen"] = QStringLiteral("Saved words");
+    o["target"] = QStringLiteral("aaa");
+    o["mode"] = QStringLiteral("ladder");
+    o["ladderFixesGround"] = false;
+    o["matrixRowsAreText"] = false;
+    o["wasOpen"] = true;
+    write(o);
+
+    ContrastBoard board(&defaults);
+    board.hold(rgb(250, 0, 0));
+    board.setSize(20);
+    board.setSpecimen(QStringLiteral("Mine"));
+    board.setMode(ContrastBoard::Mode::matrix);
+    board.restoreIfNeeded();
+    EXPECT_EQ(board.entries().size(), 3);
+    EXPECT_EQ(board.size(), 20);
+    EXPECT_EQ(board.weight(), 400);
+    EXPECT_EQ(board.specimen(), QStringLiteral("Mine"));
+    EXPECT_EQ(board.target(), ContrastBoard::Target::aa);
+    EXPECT_EQ(board.mode(), ContrastBoard::Mode::matrix);
+    EXPECT_TRUE(board.ladderFixesGround());
+    EXPECT_TRUE(board.matrixRowsAreText());
+    EXPECT_FALSE(board.wasOpenAtLastQuit());
 }
 
 TEST_F(ContrastSavedState, SavedColoursThatDoNotFitAreAnnounced)

@@ -6,7 +6,7 @@
 #include "Model/NumberText.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ColourParts.h"
+#include "Views/Kit/GradeMark.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QHelpEvent>
@@ -196,8 +196,8 @@ void BenchGutter::paintEvent(QPaintEvent*)
     painter.setFont(valueFont());
     painter.setPen(p.ink);
     painter.drawText(QRectF(x, rowTop, figureWidth + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, figure);
-    if (const auto& mark = ColourParts::shared().gradeMark)
-        mark(painter, QRectF(x + figureWidth + 4, rowTop + (rowHeight - 9) / 2, 9, 9), grade(r), p);
+    GradeMark::paint(painter, QRectF(x + figureWidth + 4, rowTop + (rowHeight - 9) / 2, 9, 9), grade(r), p,
+                     layoutDirection());
 
     if (m_showsGlyph) {
         const QRectF m = mixChip();

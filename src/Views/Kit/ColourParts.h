@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Model/Contrast.h"
 #include "Model/TvColor.h"
 #include "Services/Palette.h"
 
@@ -18,7 +17,7 @@ class QPainterPath;
 class QWidget;
 
 // What the Bench window and the colour cards place that other components
-// supply: the colour controls and the grade badge. Each component sets its
+// supply: the colour controls. Each component sets its
 // members when it lands; tests replace them. A missing view leaves its place
 // empty, so nothing pretends to work. Main thread only.
 struct ColourParts {
@@ -58,6 +57,4 @@ struct ColourParts {
     std::function<void(QPainter&, const QPainterPath&, double squareSize)> checkerboard;
     // Strokes the edge of a swatch shape as strong as the colour is near the ground.
     std::function<void(QPainter&, const QPainterPath&, const TvColor&, const Palette&)> groundEdge;
-    // Draws the badge of a contrast grade in a square.
-    std::function<void(QPainter&, const QRectF&, Contrast::Grade, const Palette&)> gradeMark;
 };

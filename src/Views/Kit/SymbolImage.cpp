@@ -18,15 +18,19 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"list.bullet", u"list"},
     {u"square.grid.3x3.fill", u"grid-3x3"},
     {u"eye.trianglebadge.exclamationmark", u"eye"},
-    {u"eye", u"eye"},
     {u"arrow.down.right.and.arrow.up.left", u"minimize-2"},
-    {u"doc.on.doc", u"copy"},
     {u"square.stack.3d.up", u"layers"},
-    {u"circle.lefthalf.filled", u"contrast"},
     {u"plus", u"plus"},
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},
     {u"square.and.arrow.up", u"share"},
+    {u"doc.on.doc", u"files"},
+    {u"circle.lefthalf.filled", u"contrast"},
+    {u"rectangle.on.rectangle", u"copy"},
+    {u"trash", u"trash-2"},
+    {u"eye", u"eye"},
+    {u"arrow.left.arrow.right", u"arrow-left-right"},
+    {u"arrow.up.arrow.down", u"arrow-up-down"},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Views/Kit/ToastStrip.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -27,9 +28,17 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return QWidget::mousePressEvent(event);
+        if (auto* shell = qobject_cast<ShellWindow*>(window()))
+            shell->setLiveResizing(true);
         if (QWindow* handle = window()->windowHandle())
             handle->startSystemResize(m_edges);
         event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (auto* shell = qobject_cast<ShellWindow*>(window()))
+            shell->setLiveResizing(false);
+        QWidget::mouseReleaseEvent(event);
     }
 
 private:
@@ -124,6 +133,17 @@ void ShellWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         emit becameKey();
+}
+
+bool ShellWindow::event(QEvent* event)
+{
+    // The window manager ran the resize; it has ended once the pointer is
+    // seen again without a button down.
+    if (m_liveResizing && (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove ||
+                           event->type() == QEvent::WindowActivate) &&
+        QGuiApplication::mouseButtons() == Qt::NoButton)
+        m_liveResizing = false;
+    return QWidget::event(event);
 }
 
 void ShellWindow::resizeEvent(QResizeEvent* event)

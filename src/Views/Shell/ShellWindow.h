@@ -32,6 +32,10 @@ public:
     [[nodiscard]] bool isResizable() const { return m_resizable; }
     // Width of the edge grips in logical pixels; corners are twice as long.
     static constexpr int gripWidth = 6;
+    // The user is dragging an edge grip (from its press until the pointer is
+    // back in the window with no button down).
+    [[nodiscard]] bool isLiveResizing() const { return m_liveResizing; }
+    void setLiveResizing(bool value) { m_liveResizing = value; }
 
 signals:
     // Shown by the program (not by the window manager restoring it).
@@ -44,6 +48,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void placeGrips();
@@ -54,4 +59,5 @@ private:
     QList<QWidget*> m_grips;
     bool m_resizable = true;
     bool m_closed = false;
+    bool m_liveResizing = false;
 };

@@ -7,6 +7,7 @@
 #include "Services/Typeface.h"
 #include "Views/Bench/BenchWindow.h"
 #include "Views/Cards/CardWindow.h"
+#include "Views/Contrast/ContrastScene.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -112,6 +113,7 @@ void TaveloApp::declareScenes()
     WindowRegistry::shared().declare(std::move(main));
     BenchWindow::declare();
     CardWindow::declare();
+    ContrastScene::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)

@@ -9,6 +9,7 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
@@ -173,5 +174,6 @@ void TaveloApp::wireNeighbours()
     wireContrastBoard();
     wireBench();
     InteractionKit::install();
+    TileViews::install();
     Updates::shared().start();
 }

@@ -1,0 +1,217 @@
+#include "Views/Contrast/ContrastHeader.h"
+
+#include "Model/EnumNames.h"
+#include "Services/Typeface.h"
+#include "Views/Contrast/ContrastViewState.h"
+#include "Views/Kit/CloseDot.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Shell/WindowDragHandle.h"
+#include "Views/Workspace/VisionChip.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+using ViewEnvironment::faded;
+
+QFont tabFont(bool selected)
+{
+    QFont font = Typeface::mono(9, selected ? QFont::Medium : QFont::Normal);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    return font;
+}
+
+QFont visionFont()
+{
+    QFont font = Typeface::mono(9.5, QFont::Medium);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    return font;
+}
+
+// The eye, and the vision's name while one is simulated.
+class VisionButton final : public QAbstractButton {
+public:
+    VisionButton(ContrastBoard& board, QWidget* parent) : QAbstractButton(parent), m_board(board)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        ViewEnvironment::labelled(this, ContrastHeader::tr(
+                                            "See this window as one kind of colour vision sees it. The figures "
+                                            "stay as they are: WCAG is defined on the colours themselves"));
+    }
+
+    [[nodiscard]] QString caption() const
+    {
+        return m_board.vision() == Vision::typical ? QString() : Visions::title(m_board.vision()).toUpper();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const double symbol = GlyphButton::symbolBox({}, 11).width();
+        double w = 8 + symbol + 8;
+        if (const QString c = caption(); !c.isEmpty())
+            w += 6 + QFontMetricsF(visionFont()).horizontalAdvance(c);
+        return {int(std::ceil(w)), 26};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Palette& p = ViewEnvironment::palette(this);
+        const bool typical = m_board.vision() == Vision::typical;
+        if (!typical) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(faded(p.ink, 0.07));
+            painter.drawRoundedRect(QRectF(rect()), 7, 7);
+        }
+        const QColor ink = typical ? p.inkTertiary : p.sealInk;
+        const double side = GlyphButton::symbolBox({}, 11).width();
+        SymbolCache::paint(painter,
+                           typical ? QStringLiteral("eye") : QStringLiteral("eye.trianglebadge.exclamationmark"),
+                           QRectF(8, (height() - side) / 2, side, side), ink);
+        if (const QString c = caption(); !c.isEmpty()) {
+            painter.setFont(visionFont());
+            painter.setPen(ink);
+            painter.drawText(QRectF(8 + side + 6, 0, width() - side - 22, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             c);
+        }
+    }
+
+private:
+    ContrastBoard& m_board;
+};
+
+// The tabs' tinted ground.
+class TabGroup final : public QWidget {
+public:
+    explicit TabGroup(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faded(ViewEnvironment::palette(this).ink, 0.07));
+        painter.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+};
+
+} // namespace
+
+ContrastHeader::ContrastHeader(ContrastBoard& board, ContrastViewState& state, QWidget* parent)
+    : QWidget(parent), m_board(board), m_state(state)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_handle = new WindowDragHandle(this);
+
+    auto* row = new QHBoxLayout(this);
+    // The close dot's hit area reaches 6 pt past the dot: the insets count from the dot.
+    const int hit = int(CloseDot::hitMargin);
+    row->setContentsMargins(20 - hit, 14, 20, 12);
+    row->setSpacing(12);
+
+    m_close = new CloseDot(this);
+    // The key window may be another one on X11: close this one, by its own close path.
+    disconnect(m_close, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    row->addWidget(m_close);
+    row->addSpacing(-hit);
+
+    auto* seal = new TextLine(tr("濃淡"), Typeface::mincho(12, QFont::Medium),
+                              [](const Palette& p) { return p.seal; }, this);
+    row->addWidget(seal);
+    auto* word = new TextLine(tr("ZEVUR"), Typeface::mono(10, QFont::Normal),
+                              [](const Palette& p) { return p.inkTertiary; }, this);
+    word->setTracking(2);
+    row->addWidget(word);
+    row->addStretch(1);
+
+    m_vision = new VisionButton(board, this);
+    connect(m_vision, &QAbstractButton::clicked, this, &ContrastHeader::popUpVisionMenu);
+    row->addWidget(m_vision);
+
+    m_tabs = new TabGroup(this);
+    auto* tabs = new QHBoxLayout(m_tabs);
+    tabs->setContentsMargins(2, 2, 2, 2);
+    tabs->setSpacing(2);
+    const std::pair<QString, ContrastBoard::Mode> titles[] = {
+        {tr("PAIR"), ContrastBoard::Mode::pair},
+        {tr("MATRIX"), ContrastBoard::Mode::matrix},
+        {tr("LADDER"), ContrastBoard::Mode::ladder},
+    };
+    for (const auto& [title, mode] : titles) {
+        const double w = std::ceil(QFontMetricsF(tabFont(true)).horizontalAdvance(title)) + 20;
+        auto* tab = new GlyphButton(QSizeF(w, 22), m_tabs);
+        tab->setFocusPolicy(Qt::NoFocus);
+        tab->setProperty("mode", int(mode));
+        tab->setInk([](const Palette& p, const GlyphButton::Look& look) { return look.on ? p.ink : p.inkTertiary; });
+        tab->setFill([](const Palette& p, const GlyphButton::Look& look) { return faded(p.ink, look.on ? 0.12 : 0); },
+                     5);
+        connect(tab, &QAbstractButton::clicked, this, [this, mode = mode] { m_board.setMode(mode); });
+        tab->setGlyphText(title, tabFont(false));
+        tabs->addWidget(tab);
+        m_tabButtons.append(tab);
+    }
+    row->addWidget(m_tabs);
+
+    connect(&board, &ContrastBoard::modeChanged, this, &ContrastHeader::refresh);
+    connect(&board, &ContrastBoard::entriesChanged, this, &ContrastHeader::refresh);
+    connect(&board, &ContrastBoard::visionChanged, this, &ContrastHeader::refresh);
+    refresh();
+}
+
+GlyphButton* ContrastHeader::tab(ContrastBoard::Mode mode) const
+{
+    for (GlyphButton* tab : m_tabButtons) {
+        if (tab->property("mode").toInt() == int(mode))
+            return tab;
+    }
+    return nullptr;
+}
+
+void ContrastHeader::refresh()
+{
+    m_tabs->setVisible(m_board.entries().size() >= 2);
+    for (GlyphButton* tab : std::as_const(m_tabButtons)) {
+        const bool on = tab->property("mode").toInt() == int(m_board.mode());
+        tab->setOn(on);
+        tab->setGlyphText(tab->glyphText(), tabFont(on));
+    }
+    m_vision->updateGeometry();
+    m_vision->update();
+}
+
+std::vector<ClosureMenu::Item> ContrastHeader::visionItems(ContrastBoard& board)
+{
+    std::vector<ClosureMenu::Item> items;
+    const Vision current = board.vision();
+    for (const Vision vision : allCases<Vision>()) {
+        items.push_back(ClosureMenu::Item::plain(VisionChip::itemTitle(vision, vision == current),
+                                                 [&board, vision] { board.setVision(vision); }));
+    }
+    return items;
+}
+
+void ContrastHeader::popUpVisionMenu()
+{
+    m_state.menu().popUp(visionItems(m_board));
+}
+
+void ContrastHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_handle->setGeometry(rect());
+    m_handle->lower();
+}

@@ -1,0 +1,33 @@
+#include "Views/Contrast/ContrastScene.h"
+
+#include "Views/Contrast/ContrastView.h"
+#include "Views/Contrast/ContrastWindowFrame.h"
+#include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/WindowRegistry.h"
+
+#include <QCoreApplication>
+
+void ContrastScene::declare()
+{
+    WindowRegistry::Scene scene;
+    scene.id = TaveloApp::contrastScene;
+    scene.kind = WindowRegistry::Kind::single;
+    scene.title = QCoreApplication::translate("ContrastScene", "Contrast");
+    scene.resizing = WindowRegistry::Resizing::automatic;
+    scene.make = [](const QVariant&) -> QWidget* { return make(); };
+    WindowRegistry::shared().declare(std::move(scene));
+}
+
+ShellWindow* ContrastScene::make()
+{
+    auto* window = new ShellWindow;
+    auto* view = new ContrastView(ContrastBoard::shared(), window);
+    window->setContent(view);
+    // No control holds the keyboard when the window opens.
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setFocus();
+    window->resize(ContrastView::minimumWidth, view->sizeHint().height());
+    new ContrastWindowFrame(window);
+    return window;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Contrast/ContrastBoard.h"
+#include "Services/FrontCapabilities.h"
+#include "Views/Contrast/ContrastViewState.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class ContrastHeader;
+class Invitation;
+class PairColumns;
+class QVBoxLayout;
+class ShellWindow;
+class SpecimenBox;
+class TypeControls;
+
+// The Contrast window's content: the header, then by the board's mode the
+// matrix or the ladder (from two held colours on) under the type controls,
+// else the pair (specimen, chips, type controls, WCAG panel, Reach) once
+// both roles are filled, else the invitation over the chips; then the
+// footer, with the window's notices standing on it. 620 to 950 pt wide, as
+// tall as its content. A colour dropped anywhere joins the board. Changes go
+// through the board; the sections share the window's state object.
+class ContrastView : public QWidget {
+    Q_OBJECT
+public:
+    using Side = ContrastViewState::Side;
+
+    explicit ContrastView(ContrastBoard& board = ContrastBoard::shared(), ShellWindow* window = nullptr,
+                          QWidget* parent = nullptr);
+    ~ContrastView() override;
+
+    static constexpr int minimumWidth = 620;
+    static constexpr int maximumWidth = 950;
+
+    [[nodiscard]] ContrastBoard& board() const { return m_board; }
+    [[nodiscard]] ContrastViewState& state() const { return *m_state; }
+
+    enum class Body { matrix, ladder, pair, invitation };
+    [[nodiscard]] static Body bodyFor(const ContrastBoard& board);
+    [[nodiscard]] Body body() const { return m_body; }
+
+    // The colour a side shows now: the slider's preview, else the role's colour.
+    [[nodiscard]] std::optional<TvColor> shownColour(Side side) const;
+    // The colour the side had before a kept slide, while the side still plays
+    // the entry the slide produced and that entry's colour differs from it.
+    [[nodiscard]] std::optional<TvColor> slidFrom(Side side) const;
+
+    [[nodiscard]] FrontCapabilities frontCapabilities() const;
+    // The window-wide drop outline shows.
+    [[nodiscard]] bool dropBorderShown() const;
+
+    // --- Sections, for the window and for tests (null when not shown)
+    [[nodiscard]] ContrastHeader* header() const { return m_header; }
+    [[nodiscard]] SpecimenBox* specimen() const { return m_specimen; }
+    [[nodiscard]] TypeControls* typeControls() const { return m_type; }
+    [[nodiscard]] PairColumns* pair() const { return m_pair; }
+    [[nodiscard]] Invitation* invitation() const { return m_invitation; }
+    [[nodiscard]] QWidget* grid() const { return m_grid; }
+    [[nodiscard]] QWidget* footer() const { return m_footer; }
+    [[nodiscard]] QWidget* dropBorder() const { return m_dropBorder; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void rebuildBody();
+    void refreshDropBorder();
+    void fitWindow();
+    void watchRole(Side side);
+    QWidget* rule();
+
+    ContrastBoard& m_board;
+    ContrastViewState* m_state;
+    QPointer<ShellWindow> m_window;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_bodyArea = nullptr;
+    Body m_body = Body::invitation;
+    bool m_built = false;
+
+    ContrastHeader* m_header = nullptr;
+    SpecimenBox* m_specimen = nullptr;
+    TypeControls* m_type = nullptr;
+    PairColumns* m_pair = nullptr;
+    Invitation* m_invitation = nullptr;
+    QPointer<QWidget> m_grid;
+    QPointer<QWidget> m_matrixView;
+    QPointer<QWidget> m_ladderView;
+    QPointer<QWidget> m_gradesView;
+    QPointer<QWidget> m_reachView;
+    QWidget* m_footer = nullptr;
+    QWidget* m_dropBorder = nullptr;
+    QList<QWidget*> m_rules;
+};

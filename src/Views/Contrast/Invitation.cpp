@@ -1,0 +1,83 @@
+#include "Views/Contrast/Invitation.h"
+
+#include "Contrast/ContrastBoard.h"
+#include "Services/Typeface.h"
+#include "Views/Kit/WrappedText.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int sideInset = 50;
+constexpr int leastHeight = 220;
+constexpr int gap = 12;
+
+} // namespace
+
+Invitation::Invitation(ContrastBoard& board, QWidget* parent) : QWidget(parent), m_board(board)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(sideInset, 0, sideInset, 0);
+    column->setSpacing(gap);
+    column->addStretch(1);
+    m_headline = new WrappedText(QString(), Typeface::mincho(15, QFont::Normal),
+                                 [](const Palette& p) { return p.inkSecondary; }, this);
+    m_headline->setAlignment(Qt::AlignHCenter);
+    m_second = new WrappedText(QString(), Typeface::mincho(12.5, QFont::Normal),
+                               [](const Palette& p) { return p.inkTertiary; }, this);
+    m_second->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_headline);
+    column->addWidget(m_second);
+    column->addStretch(1);
+    connect(&board, &ContrastBoard::entriesChanged, this, &Invitation::refresh);
+    connect(&board, &ContrastBoard::textIDChanged, this, &Invitation::refresh);
+    refresh();
+}
+
+Invitation::Wording Invitation::wording(const ContrastBoard& board)
+{
+    if (board.entries().isEmpty())
+        return {tr("Send two colours here to see how one reads on the other."),
+                tr("Press C over a swatch, drag one in, choose from a picker below, or click the WCAG figure "
+                   "between two columns on the Bench.")};
+    if (!board.text())
+        return {tr("Choose a text colour below, or send one more colour, to see how the two read on each other."),
+                {}};
+    return {tr("Choose a ground below, or send one more colour, to see how the two read on each other."), {}};
+}
+
+Invitation::Wording Invitation::shown() const
+{
+    return {m_headline->text(), m_second->isHidden() ? QString() : m_second->text()};
+}
+
+void Invitation::refresh()
+{
+    const Wording w = wording(m_board);
+    m_headline->setText(w.headline);
+    m_second->setText(w.second);
+    m_second->setVisible(!w.second.isEmpty());
+    updateGeometry();
+}
+
+int Invitation::heightForWidth(int width) const
+{
+    const int inner = std::max(1, width - 2 * sideInset);
+    int h = m_headline->heightForWidth(inner);
+    if (!m_second->isHidden())
+        h += gap + m_second->heightForWidth(inner);
+    return std::max(leastHeight, h);
+}
+
+QSize Invitation::sizeHint() const
+{
+    return {620, heightForWidth(620)};
+}
+
+QSize Invitation::minimumSizeHint() const
+{
+    return {2 * sideInset + 100, leastHeight};
+}
