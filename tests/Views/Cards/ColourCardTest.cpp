@@ -198,6 +198,24 @@ TEST_F(ColourCardTest, ResamplingReplacesTheColourAndACancelKeepsIt)
     ScreenSampler::setShared(nullptr);
 }
 
+TEST_F(ColourCardTest, AReSampledCardIsRecordedWithItsOpeningColour)
+{
+    ManualScreenSampler sampler;
+    ScreenSampler::setShared(&sampler);
+    ShellWindow* window = CardWindow::make(request(rgb(11, 22, 33)));
+    window->show();
+    settle();
+    static_cast<ColourCard*>(window->content())->resample();
+    sampler.finish(rgb(99, 99, 99));
+    bool found = false;
+    for (const auto& r : TearOff::openCardRequests())
+        found = found || r.color == rgb(11, 22, 33);
+    EXPECT_TRUE(found);
+    window->close();
+    settle();
+    ScreenSampler::setShared(nullptr);
+}
+
 TEST_F(ColourCardTest, AFrameOffEveryScreenOpensOnOne)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
