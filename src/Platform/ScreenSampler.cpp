@@ -1,5 +1,13 @@
 #include "Platform/ScreenSampler.h"
 
+#include "Platform/DesktopSession.h"
+#include "Platform/OverlayScreenSampler.h"
+#include "Platform/PortalScreenSampler.h"
+#include "Services/Toasts.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 namespace {
 
 // No backend: nothing can be picked.
@@ -9,6 +17,7 @@ public:
 };
 
 ScreenSampler* g_override = nullptr;
+std::function<void(const QString&)> g_noticeSink;
 
 } // namespace
 
@@ -33,4 +42,48 @@ bool ManualScreenSampler::finish(std::optional<TvColor> color, Qt::KeyboardModif
     m_waiting.erase(m_waiting.begin());
     done(color, modifiers);
     return true;
+}
+
+std::unique_ptr<ScreenSampler> ScreenSampler::forSession()
+{
+    if (DesktopSession::isWayland())
+        return std::make_unique<PortalScreenSampler>(QDBusConnection::sessionBus());
+    if (DesktopSession::qtOnX11())
+        return std::make_unique<OverlayScreenSampler>();
+    return std::make_unique<UnavailableScreenSampler>();
+}
+
+QString ScreenSampler::unavailableMessage()
+{
+    return QCoreApplication::translate("ScreenSampler", "Picking from the screen is not available here");
+}
+
+void ScreenSampler::setNoticeSink(std::function<void(const QString&)> sink)
+{
+    g_noticeSink = std::move(sink);
+}
+
+void ScreenSampler::notice(const QString& message)
+{
+    if (g_noticeSink)
+        g_noticeSink(message);
+    else
+        Toasts::shared().show(message);
+}
+
+void ScreenSampler::deliver(Completion done, std::optional<TvColor> color, Qt::KeyboardModifiers modifiers)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QCoreApplication::closingDown()) {
+        done(color, modifiers);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [done = std::move(done), color, modifiers] { done(color, modifiers); }, Qt::QueuedConnection);
+}
+
+void UnavailableScreenSampler::pick(Completion done)
+{
+    notice(unavailableMessage());
+    deliver(std::move(done), std::nullopt, QGuiApplication::queryKeyboardModifiers());
 }

@@ -5,13 +5,17 @@
 #include <QFlags>
 #include <Qt>
 
+#include <QString>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 // The screen colour sampler: one pick of a colour anywhere on the screen.
-// Backends (an X11 overlay, the desktop portal) come with the picking views;
-// without one the shared sampler answers every pick with nothing.
+// Backends: an overlay over a screen grab on X11 and the desktop portal on
+// Wayland (forSession() chooses); the default shared sampler answers every
+// pick with nothing until the application installs one.
 class ScreenSampler {
 public:
     // The picked colour (none when nothing was picked) and the keyboard
@@ -27,6 +31,30 @@ public:
     static ScreenSampler& shared();
     // Replaces the shared sampler; nullptr restores the default.
     static void setShared(ScreenSampler* sampler);
+
+    // The backend this desktop session allows: the portal in a Wayland
+    // session (even when Qt runs through XWayland), the overlay on X11, else
+    // one that tells the user picking is not available.
+    static std::unique_ptr<ScreenSampler> forSession();
+
+    // "Picking from the screen is not available here"
+    static QString unavailableMessage();
+    // Where a failed pick's notice goes (the current workspace's window); the
+    // default shows it in the key window.
+    static void setNoticeSink(std::function<void(const QString&)> sink);
+    static void notice(const QString& message);
+
+protected:
+    // Calls `done` on the next turn of the main loop, or at once when the
+    // application is quitting and no turn will come.
+    static void deliver(Completion done, std::optional<TvColor> color, Qt::KeyboardModifiers modifiers);
+};
+
+// A sampler for a session where nothing can be picked: each pick says so and
+// gives no colour.
+class UnavailableScreenSampler final : public ScreenSampler {
+public:
+    void pick(Completion done) override;
 };
 
 // A sampler driven by hand (tests): picks wait until finish() answers the

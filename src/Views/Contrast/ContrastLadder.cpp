@@ -56,7 +56,8 @@ protected:
         painter.drawRoundedRect(swatch.adjusted(0.25, 0.25, -0.25, -0.25), 3.75, 3.75);
         const QFont caretFont = Typeface::mono(9, QFont::Normal);
         const double caret = QFontMetricsF(caretFont).horizontalAdvance(QStringLiteral("\u2304"));
-        const QRectF title(26, 0, width() - 26 - 8 - caret, height());
+        const double wanted = QFontMetricsF(GridButton::font()).horizontalAdvance(ContrastLadder::chooserTitle(m_board));
+        const QRectF title(26, 0, std::min(wanted + 1, width() - 26 - 8 - caret), height());
         painter.setFont(GridButton::font());
         painter.setPen(p.inkSecondary);
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
@@ -187,6 +188,7 @@ ContrastLadder::ContrastLadder(ContrastBoard& board, QWidget* parent)
     m_rungColumn->setContentsMargins(0, 0, 0, 0);
     m_rungColumn->setSpacing(0);
     m_scroll->setWidget(m_rungs);
+    m_rungs->setAutoFillBackground(false); // setWidget turns it on; the window's ground shows through
     column->addWidget(m_scroll);
 
     auto* key = new QHBoxLayout;

@@ -1,5 +1,8 @@
 #include "Views/Contrast/ContrastScene.h"
 
+#include "Views/Contrast/ContrastLadder.h"
+#include "Views/Contrast/ContrastMatrix.h"
+#include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastWindowFrame.h"
 #include "Views/Shell/ShellWindow.h"
@@ -8,8 +11,20 @@
 
 #include <QCoreApplication>
 
+void ContrastScene::wireParts()
+{
+    auto& parts = ContrastParts::shared();
+    parts.matrix = [](ContrastView& view, QWidget* parent) -> QWidget* {
+        return new ContrastMatrix(view.board(), view.state(), parent);
+    };
+    parts.ladder = [](ContrastView& view, QWidget* parent) -> QWidget* {
+        return new ContrastLadder(view.board(), parent);
+    };
+}
+
 void ContrastScene::declare()
 {
+    wireParts();
     WindowRegistry::Scene scene;
     scene.id = TaveloApp::contrastScene;
     scene.kind = WindowRegistry::Kind::single;

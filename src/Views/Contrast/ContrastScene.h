@@ -7,7 +7,9 @@ class ShellWindow;
 // kept by ContrastWindowFrame.
 namespace ContrastScene {
 
+// Declares the scene and sets the Contrast window's own parts (matrix, ladder).
 void declare();
+void wireParts();
 // A new Contrast window (not shown).
 [[nodiscard]] ShellWindow* make();
 

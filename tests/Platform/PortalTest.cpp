@@ -1,0 +1,333 @@
+#include "Platform/GlobalHotKey.h"
+#include "Platform/PortalHotKey.h"
+#include "Platform/PortalRequest.h"
+#include "Platform/PortalScreenSampler.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <mutex>
+
+namespace {
+
+constexpr auto portalName = "org.freedesktop.portal.Desktop";
+
+} // namespace
+
+struct TestShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TestShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, TestShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+Q_DECLARE_METATYPE(TestShortcut)
+
+namespace {
+
+// The test's own portal: answers each request with what the test chose.
+class FakePortal : public QObject {
+    Q_OBJECT
+public:
+    QDBusConnection bus;
+    QString clientName; // the client's unique name, for the Request paths
+    QDBusConnection client;
+    int pickAnswer = 0;
+    bool vanish = false;
+    double rgb[3] = {0.25, 0.5, 1.0};
+    bool unreadableColour = false;
+    QString sessionPath = QStringLiteral("/org/freedesktop/portal/desktop/session/1/t");
+    std::mutex lock;
+    QStringList bound; // under lock: the portal runs on its own thread
+
+    QStringList boundTriggers()
+    {
+        std::lock_guard guard(lock);
+        return bound;
+    }
+
+    FakePortal(QDBusConnection portalBus, QDBusConnection clientBus)
+        : bus(std::move(portalBus)), client(std::move(clientBus))
+    {
+    }
+
+    void respond(const QString& token, uint code, const QVariantMap& results)
+    {
+        const QString path = PortalRequest::expectedPath(client, token);
+        QTimer::singleShot(0, this, [this, path, code, results] {
+            QDBusMessage signal =
+                QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+            signal << code << results;
+            bus.send(signal);
+        });
+    }
+
+    void activate()
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(PortalRequest::path),
+                                                         QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
+                                                         QStringLiteral("Activated"));
+        signal << QVariant::fromValue(QDBusObjectPath(sessionPath)) << QStringLiteral("pick") << qulonglong(1)
+               << QVariantMap();
+        bus.send(signal);
+    }
+};
+
+class FakeScreenshot : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+public:
+    explicit FakeScreenshot(FakePortal* portal) : QDBusAbstractAdaptor(portal), m_portal(portal) {}
+
+public slots:
+    QDBusObjectPath PickColor(const QString&, const QVariantMap& options)
+    {
+        const QString token = options.value(QStringLiteral("handle_token")).toString();
+        if (m_portal->vanish) {
+            m_portal->bus.unregisterService(QString::fromLatin1(portalName));
+        } else {
+            QVariantMap results;
+            if (m_portal->unreadableColour) {
+                results.insert(QStringLiteral("color"), QStringLiteral("orange"));
+            } else {
+                QDBusArgument colour;
+                colour.beginStructure();
+                colour << m_portal->rgb[0] << m_portal->rgb[1] << m_portal->rgb[2];
+                colour.endStructure();
+                results.insert(QStringLiteral("color"), QVariant::fromValue(colour));
+            }
+            m_portal->respond(token, uint(m_portal->pickAnswer), results);
+        }
+        return QDBusObjectPath(PortalRequest::expectedPath(m_portal->client, token));
+    }
+
+private:
+    FakePortal* m_portal;
+};
+
+class FakeShortcuts : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+public:
+    explicit FakeShortcuts(FakePortal* portal) : QDBusAbstractAdaptor(portal), m_portal(portal) {}
+    uint version() const { return 1; }
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap& options)
+    {
+        const QString token = options.value(QStringLiteral("handle_token")).toString();
+        m_portal->respond(token, 0, {{QStringLiteral("session_handle"), m_portal->sessionPath}});
+        return QDBusObjectPath(PortalRequest::expectedPath(m_portal->client, token));
+    }
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath&, const QList<TestShortcut>& shortcuts, const QString&,
+                                  const QVariantMap& options)
+    {
+        {
+            std::lock_guard guard(m_portal->lock);
+            for (const TestShortcut& shortcut : shortcuts)
+                m_portal->bound.append(shortcut.properties.value(QStringLiteral("preferred_trigger")).toString());
+        }
+        const QString token = options.value(QStringLiteral("handle_token")).toString();
+        m_portal->respond(token, 0, {});
+        return QDBusObjectPath(PortalRequest::expectedPath(m_portal->client, token));
+    }
+
+private:
+    FakePortal* m_portal;
+};
+
+class PortalTest : public ::testing::Test {
+protected:
+    QProcess daemon;
+    QString address;
+    // The portal answers from its own thread, as a real one answers from
+    // its own process, so a blocking call from here gets its answer.
+    QThread portalThread;
+    std::unique_ptr<FakePortal> portal;
+    QStringList notices;
+
+    void SetUp() override
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (program.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address=1")});
+        if (!daemon.waitForStarted(3000) || !daemon.waitForReadyRead(3000))
+            GTEST_SKIP() << "no private session bus could start";
+        address = QString::fromUtf8(daemon.readLine().trimmed());
+        ScreenSampler::setNoticeSink([this](const QString& message) { notices.append(message); });
+    }
+
+    void TearDown() override
+    {
+        ScreenSampler::setNoticeSink(nullptr);
+        // The portal goes on its own thread, so its adaptors see it go there.
+        if (portal)
+            portal.release()->deleteLater();
+        portalThread.quit();
+        portalThread.wait();
+        for (const char* name : {"portal", "client"})
+            QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            daemon.waitForFinished(3000);
+        }
+    }
+
+    QDBusConnection bus(const char* name) const
+    {
+        return QDBusConnection::connectToBus(address, QString::fromLatin1(name));
+    }
+
+    void startPortal(bool withShortcuts)
+    {
+        qDBusRegisterMetaType<TestShortcut>();
+        qDBusRegisterMetaType<QList<TestShortcut>>();
+        portal = std::make_unique<FakePortal>(bus("portal"), bus("client"));
+        new FakeScreenshot(portal.get());
+        if (withShortcuts)
+            new FakeShortcuts(portal.get());
+        ASSERT_TRUE(portal->bus.registerObject(QString::fromLatin1(PortalRequest::path), portal.get(),
+                                               QDBusConnection::ExportAdaptors));
+        portal->moveToThread(&portalThread);
+        portalThread.start();
+        ASSERT_TRUE(portal->bus.registerService(QString::fromLatin1(portalName)));
+    }
+
+    template <typename Done> static bool waitFor(Done done)
+    {
+        QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+};
+
+struct Picked {
+    int calls = 0;
+    std::optional<TvColor> color;
+};
+
+} // namespace
+
+TEST_F(PortalTest, PickColorAnswersGiveTheColourACancelOrANotice)
+{
+    startPortal(false);
+    struct Row {
+        int answer;
+        bool unreadable;
+        bool gives;
+        bool tells;
+    };
+    for (const Row& row : {Row{0, false, true, false}, Row{1, false, false, false}, Row{2, false, false, true},
+                           Row{0, true, false, true}}) {
+        notices.clear();
+        portal->pickAnswer = row.answer;
+        portal->unreadableColour = row.unreadable;
+        PortalScreenSampler sampler(portal->client);
+        Picked picked;
+        sampler.pick([&](std::optional<TvColor> color, Qt::KeyboardModifiers) {
+            ++picked.calls;
+            picked.color = color;
+        });
+        ASSERT_TRUE(waitFor([&] { return picked.calls > 0; })) << "answer " << row.answer;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picked.calls, 1);
+        EXPECT_EQ(picked.color.has_value(), row.gives) << "answer " << row.answer;
+        if (row.gives) {
+            EXPECT_EQ(*picked.color, TvColor(0.25, 0.5, 1.0, 1.0));
+        }
+        EXPECT_EQ(notices.size(), row.tells ? 1 : 0) << "answer " << row.answer;
+    }
+}
+
+TEST_F(PortalTest, APortalThatLeavesOrIsMissingGivesNoColourAndANotice)
+{
+    startPortal(false);
+    portal->vanish = true;
+    PortalScreenSampler sampler(portal->client);
+    Picked picked;
+    sampler.pick([&](std::optional<TvColor> color, Qt::KeyboardModifiers) {
+        ++picked.calls;
+        picked.color = color;
+    });
+    ASSERT_TRUE(waitFor([&] { return picked.calls > 0; }));
+    EXPECT_FALSE(picked.color);
+    EXPECT_EQ(notices, QStringList{ScreenSampler::unavailableMessage()});
+
+    // Nobody owns the name any more: the call itself fails.
+    Picked again;
+    sampler.pick([&](std::optional<TvColor> color, Qt::KeyboardModifiers) {
+        ++again.calls;
+        again.color = color;
+    });
+    ASSERT_TRUE(waitFor([&] { return again.calls > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_EQ(notices.size(), 2);
+}
+
+TEST_F(PortalTest, WithoutGlobalShortcutsTheHotKeyIsUnavailable)
+{
+    startPortal(false);
+    PortalHotKeyBackend backend(portal->client);
+    EXPECT_FALSE(backend.offered());
+    EXPECT_FALSE(backend.hold(HotKeyCombo::optionCommandP));
+}
+
+TEST_F(PortalTest, GlobalShortcutsBindOncePerCombinationAndActivationPresses)
+{
+    startPortal(true);
+    GlobalHotKey key(std::make_unique<PortalHotKeyBackend>(portal->client));
+    ASSERT_TRUE(key.backend().offered());
+    int presses = 0;
+    std::vector<bool> reports;
+    key.installHandlers([&] { ++presses; }, [&](bool held) { reports.push_back(held); });
+    key.setWanted(HotKeyCombo::optionCommandP);
+    key.attempt(HotKeyCombo::optionCommandP, QStringLiteral("asked"));
+    ASSERT_TRUE(waitFor([&] { return !portal->boundTriggers().isEmpty(); }));
+    EXPECT_EQ(portal->boundTriggers(), QStringList{QStringLiteral("CTRL+ALT+p")});
+
+    // Activations and re-applications do not bind again.
+    key.sessionEvent(QStringLiteral("app active"));
+    key.attempt(HotKeyCombo::optionCommandP, QStringLiteral("asked"));
+    portal->activate();
+    ASSERT_TRUE(waitFor([&] { return presses == 1; }));
+    EXPECT_EQ(portal->boundTriggers().size(), 1);
+
+    key.setWanted(HotKeyCombo::controlOptionCommandC);
+    key.attempt(HotKeyCombo::controlOptionCommandC, QStringLiteral("asked"));
+    ASSERT_TRUE(waitFor([&] { return portal->boundTriggers().size() == 2; }));
+    EXPECT_EQ(portal->boundTriggers().last(), QStringLiteral("CTRL+ALT+LOGO+c"));
+    EXPECT_EQ(reports, std::vector<bool>(4, true));
+}
+
+#include "PortalTest.moc"
