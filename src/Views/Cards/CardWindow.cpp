@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <cmath>
@@ -34,10 +35,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Show || m_done)
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        // A card has no menu bar; the menu commands may have given it one.
+        if (auto* shell = qobject_cast<ShellWindow*>(window); shell && shell->menuBar() && !shell->menuBar()->isHidden()) {
+            const int h = shell->menuBarHeight();
+            shell->menuBar()->hide();
+            if (h > 0)
+                shell->resize(shell->width(), std::max(shell->minimumHeight(), shell->height() - h));
+        }
+        if (m_done)
             return false;
         m_done = true;
-        auto* window = static_cast<QWidget*>(watched);
         if (!m_frame)
             return false;
         QList<QRectF> areas;
