@@ -8,6 +8,7 @@
 #include "Views/Bench/BenchWindow.h"
 #include "Views/Cards/CardWindow.h"
 #include "Views/Contrast/ContrastScene.h"
+#include "Views/Library/LibraryScene.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -114,6 +115,7 @@ void TaveloApp::declareScenes()
     BenchWindow::declare();
     CardWindow::declare();
     ContrastScene::declare();
+    LibraryScene::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)
