@@ -45,7 +45,7 @@ done
 # and would cost start-up time and memory; other characters fall back to the
 # system's fonts.
 pyftsubset "$FONTS/ZenOldMincho-Regular.ttf" \
-    --unicodes="U+0020-007E,U+00A0-024F,U+2000-206F,U+2100-21FF,U+3000-30FF,U+5370,U+6DE1,U+6FC3,U+FF00-FFEF" \
+    --unicodes="U+0020-007E,U+00A0-024F,U+2000-206F,U+2100-21FF,U+3000-30FF,U+5370,U+6885,U+6DE1,U+6FC3,U+76BF,U+FF00-FFEF" \
     --layout-features='*' --output-file="$WORK/zen.ttf"
 mv "$WORK/zen.ttf" "$FONTS/ZenOldMincho-Regular.ttf"
 

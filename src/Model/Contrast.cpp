@@ -4,6 +4,8 @@
 
 #include "Model/NumberText.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -18,6 +18,8 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"list.bullet", u"list"},
     {u"square.grid.3x3.fill", u"grid-3x3"},
     {u"eye.trianglebadge.exclamationmark", u"eye"},
+    {u"arrow.down.right.and.arrow.up.left", u"minimize-2"},
+    {u"square.stack.3d.up", u"layers"},
     {u"plus", u"plus"},
     {u"swatchpalette", u"palette"},
     {u"xmark", u"x"},

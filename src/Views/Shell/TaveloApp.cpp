@@ -5,6 +5,8 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
+#include "Views/Bench/BenchWindow.h"
+#include "Views/Cards/CardWindow.h"
 #include "Views/Contrast/ContrastScene.h"
 #include "Views/Library/LibraryScene.h"
 #include "Views/Shell/AppDelegate.h"
@@ -110,6 +112,8 @@ void TaveloApp::declareScenes()
     };
     main.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
     WindowRegistry::shared().declare(std::move(main));
+    BenchWindow::declare();
+    CardWindow::declare();
     ContrastScene::declare();
     LibraryScene::declare();
 }

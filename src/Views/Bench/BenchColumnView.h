@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Bench/BenchColumn.h"
+#include "Views/Kit/ColourParts.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class AddToPaletteIcon;
+class Bench;
+class BenchView;
+class Fade;
+class GlyphButton;
+class QMenu;
+
+// The card of one Bench column: the colour as a block, where it comes from,
+// its name, code and values, and markers for the contrast board and adding
+// to a palette. A click makes it active; ✕ takes it off (not while it feeds a
+// well); it drags out, takes reorders and dropped colours while no well
+// exists, and has a menu of copies, palettes, Contrast and removal.
+class BenchColumnView : public QWidget {
+    Q_OBJECT
+public:
+    BenchColumnView(Bench& bench, const BenchColumn& column, QWidget* parent = nullptr);
+    ~BenchColumnView() override;
+
+    void setColumn(const BenchColumn& column);
+    [[nodiscard]] const BenchColumn& column() const { return m_column; }
+    // The last card carries a hairline along its trailing edge.
+    void setClosesRow(bool closes);
+    [[nodiscard]] bool closesRow() const { return m_closesRow; }
+
+    // What the card shows now.
+    [[nodiscard]] TvColor currentColour() const;
+    [[nodiscard]] QString badge() const;
+    [[nodiscard]] QString name() const;
+    [[nodiscard]] QString code() const;
+    [[nodiscard]] bool isActive() const;
+    [[nodiscard]] bool isWellParent() const;
+    [[nodiscard]] bool isLinked() const;
+    [[nodiscard]] bool isHeldInContrast() const;
+    [[nodiscard]] bool showsMarkerRow() const { return isHeldInContrast() || !isLinked(); }
+    [[nodiscard]] bool isDropTargeted() const { return m_dropTargeted; }
+    [[nodiscard]] GlyphButton* removeButton() const { return m_remove; }
+    [[nodiscard]] AddToPaletteIcon* addToPaletteIcon() const { return m_addIcon; }
+
+    // The context menu, built as it opens.
+    [[nodiscard]] std::unique_ptr<QMenu> buildMenu();
+
+    static constexpr int blockHeight = 104;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void refresh();
+    void place();
+    // Takes drops (reorders and colours) only while the Bench has no well.
+    void setDropTarget(bool on);
+    [[nodiscard]] BenchView* dropRoot() const;
+
+    Bench& m_bench;
+    BenchColumn m_column;
+    Fade* m_hover;
+    bool m_dropTargeted = false;
+    bool m_closesRow = false;
+    GlyphButton* m_remove;
+    ColourParts::Rows m_rows;
+    AddToPaletteIcon* m_addIcon = nullptr;
+    bool m_dropZone = false;
+    QPoint m_pressedAt;
+    bool m_pressed = false;
+    // Laid out by place().
+    double m_badgeTop = 0;
+    double m_badgeHeight = 0;
+    double m_nameTop = 0;
+    double m_codeTop = 0;
+    double m_markerTop = 0;
+};

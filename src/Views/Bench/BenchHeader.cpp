@@ -1,0 +1,188 @@
+#include "Views/Bench/BenchHeader.h"
+
+#include "Bench/Bench.h"
+#include "Platform/ScreenSampler.h"
+#include "Settings/Preferences.h"
+#include "Services/Typeface.h"
+#include "Views/Bench/BenchView.h"
+#include "Views/Kit/CloseDot.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Shell/WindowDragHandle.h"
+#include "Views/Workspace/VisionChip.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+QFont wordFont()
+{
+    QFont font = Typeface::mono(9, QFont::Medium);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    return font;
+}
+
+// The vision button: the eye (a warning eye and the simulation's name while
+// one is in force) on a faint rounded ground.
+class VisionButton : public QAbstractButton {
+public:
+    VisionButton(Bench& bench, QWidget* parent) : QAbstractButton(parent), m_bench(bench)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+        ViewEnvironment::labelled(
+            this, BenchHeader::tr("See the Bench as one kind of colour vision sees it. The figures stay as they are"));
+    }
+
+    [[nodiscard]] QString word() const
+    {
+        const Vision v = m_bench.vision();
+        return v == Vision::typical ? QString() : Visions::title(v).toUpper();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const double symbol = GlyphButton::symbolBox({}, 11).width();
+        double w = 8 + symbol + 8;
+        const QString text = word();
+        if (!text.isEmpty())
+            w += 6 + QFontMetricsF(wordFont()).horizontalAdvance(text);
+        return {int(std::ceil(w)), 26};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Palette& p = ViewEnvironment::palette(this);
+        const bool typical = m_bench.vision() == Vision::typical;
+        if (!typical) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ViewEnvironment::faded(p.ink, 0.07));
+            painter.drawRoundedRect(QRectF(rect()), 7, 7);
+        }
+        const QColor ink = typical ? p.inkTertiary : p.sealInk;
+        const QRectF box = GlyphButton::symbolBox({0, 0}, 11);
+        const QRectF symbol(8, (height() - box.height()) / 2, box.width(), box.height());
+        SymbolCache::paint(painter, typical ? QStringLiteral("eye") : QStringLiteral("eye.trianglebadge.exclamationmark"),
+                           symbol, ink);
+        if (!typical) {
+            painter.setFont(wordFont());
+            painter.setPen(ink);
+            painter.drawText(QRectF(symbol.right() + 6, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             word());
+        }
+    }
+
+private:
+    Bench& m_bench;
+};
+
+} // namespace
+
+BenchHeader::BenchHeader(BenchView& view, QWidget* parent) : QWidget(parent), m_view(view)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Bench& bench = view.bench();
+
+    m_handle = new WindowDragHandle(this);
+    m_close = new CloseDot(this);
+    // On X11 the key window may be another.
+    m_close->setClosesOwnWindow(true);
+    m_mark = new TextLine(tr("梅皿"), {}, [](const Palette& p) { return p.seal; }, this);
+    m_word = new TextLine(tr("DURIVID"), {}, [](const Palette& p) { return p.inkTertiary; }, this);
+
+    m_sample = new GlyphButton(QSizeF(20, 18), this);
+    m_sample->setSymbol(QStringLiteral("eyedropper"), 11);
+    m_sample->setInk([](const Palette& p, const GlyphButton::Look&) { return ViewEnvironment::faded(p.ink, 0.55); });
+    ViewEnvironment::labelled(m_sample, tr("Sample a colour onto the Bench, staged for mixing"));
+    connect(m_sample, &QAbstractButton::clicked, this, &BenchHeader::sample);
+
+    m_vision = new VisionButton(bench, this);
+    connect(m_vision, &QAbstractButton::clicked, this, &BenchHeader::popUpVisionMenu);
+
+    m_status = new TextLine(QString(), {}, [](const Palette& p) { return p.inkTertiary; }, this);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20 - int(CloseDot::hitMargin), 18, 20, 14);
+    row->setSpacing(12);
+    row->addWidget(m_close, 0, Qt::AlignVCenter);
+    row->addSpacing(-int(CloseDot::hitMargin));
+    row->addWidget(m_mark, 0, Qt::AlignVCenter);
+    row->addWidget(m_word, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(m_sample, 0, Qt::AlignVCenter);
+    row->addWidget(m_vision, 0, Qt::AlignVCenter);
+    row->addWidget(m_status, 0, Qt::AlignVCenter);
+    m_handle->lower();
+
+    connect(&bench, &Bench::benchColumnsChanged, this, &BenchHeader::refresh);
+    connect(&bench, &Bench::benchWellsChanged, this, &BenchHeader::refresh);
+    connect(&bench, &Bench::benchActiveChanged, this, &BenchHeader::refresh);
+    connect(&bench, &Bench::visionChanged, this, &BenchHeader::refresh);
+    connect(&view, &BenchView::rowChanged, this, &BenchHeader::refresh);
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchHeader::refreshFonts);
+    refreshFonts();
+}
+
+std::vector<ClosureMenu::Item> BenchHeader::visionMenuItems(Vision current, std::function<void(Vision)> choose)
+{
+    std::vector<ClosureMenu::Item> items;
+    for (const Vision vision : allCases<Vision>())
+        items.push_back(ClosureMenu::Item::plain(VisionChip::itemTitle(vision, vision == current),
+                                                 [choose, vision] { choose(vision); }));
+    return items;
+}
+
+QString BenchHeader::visionWord() const
+{
+    return static_cast<VisionButton*>(m_vision)->word();
+}
+
+void BenchHeader::sample()
+{
+    QPointer<BenchHeader> self(this);
+    ScreenSampler::shared().pick([self](std::optional<TvColor> colour, Qt::KeyboardModifiers) {
+        if (self && colour)
+            self->m_view.bench().addStagedToBench(*colour);
+    });
+}
+
+void BenchHeader::popUpVisionMenu()
+{
+    Bench& bench = m_view.bench();
+    m_view.menu().popUp(visionMenuItems(bench.vision(), [&bench](Vision v) { bench.setVision(v); }));
+}
+
+void BenchHeader::refreshFonts()
+{
+    m_mark->setTextFont(Typeface::mincho(12, QFont::Medium));
+    QFont word = Typeface::mono(10, QFont::Normal);
+    m_word->setTextFont(word);
+    m_word->setTracking(2);
+    m_status->setTextFont(Typeface::mono(9, QFont::Normal));
+    m_status->setTracking(1.6);
+    refresh();
+}
+
+void BenchHeader::refresh()
+{
+    m_status->setText(m_view.statusText());
+    m_vision->updateGeometry();
+    m_vision->setFixedSize(m_vision->sizeHint());
+    m_vision->update();
+}
+
+void BenchHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_handle->setGeometry(rect());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Services/Vision.h"
+#include "Views/Kit/ClosureMenu.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class BenchView;
+class CloseDot;
+class GlyphButton;
+class TextLine;
+class WindowDragHandle;
+
+// The Bench window's top band: the close dot, the two-word title, the sample
+// button (a screen pick staged on the Bench), the vision button with its menu
+// of simulations, and the status text; an empty part moves the window.
+class BenchHeader : public QWidget {
+    Q_OBJECT
+public:
+    BenchHeader(BenchView& view, QWidget* parent = nullptr);
+
+    // The vision menu's items, the current simulation checked.
+    [[nodiscard]] static std::vector<ClosureMenu::Item> visionMenuItems(Vision current,
+                                                                        std::function<void(Vision)> choose);
+
+    [[nodiscard]] CloseDot* closeDot() const { return m_close; }
+    [[nodiscard]] GlyphButton* sampleButton() const { return m_sample; }
+    [[nodiscard]] QAbstractButton* visionButton() const { return m_vision; }
+    [[nodiscard]] TextLine* status() const { return m_status; }
+    // The vision button's word (empty with typical vision).
+    [[nodiscard]] QString visionWord() const;
+
+    // Starts a screen pick; its colour is staged on the Bench.
+    void sample();
+    void popUpVisionMenu();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void refreshFonts();
+
+    BenchView& m_view;
+    WindowDragHandle* m_handle;
+    CloseDot* m_close;
+    TextLine* m_mark;
+    TextLine* m_word;
+    GlyphButton* m_sample;
+    QAbstractButton* m_vision;
+    TextLine* m_status;
+};

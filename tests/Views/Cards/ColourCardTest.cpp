@@ -1,0 +1,234 @@
+#include "Views/Bench/BenchViewFixture.h"
+
+#include "Model/ColorNames.h"
+
+#include "Platform/ScreenSampler.h"
+#include "Views/Cards/CardWindow.h"
+#include "Views/Cards/ColourCard.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Shell/ShellWindow.h"
+#include "Workspace/WorkspaceLinks.h"
+#include "Workspace/Workspaces.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+class ColourCardTest : public BenchViewFixture {
+protected:
+    std::vector<WorkspaceLinks::BenchColumn> linked;
+
+    void SetUp() override
+    {
+        BenchViewFixture::SetUp();
+        Bench::shared().setBenchWells({});
+        Bench::shared().setBenchColumns({});
+        WorkspaceLinks::resetToDefaults();
+        WorkspaceLinks::shared().appendBenchColumn = [this](const WorkspaceLinks::BenchColumn& c) {
+            linked.push_back(c);
+        };
+        ColourParts::shared().valuesTableRows = [](const TvColor& c, bool) {
+            std::vector<std::pair<QString, QString>> rows;
+            for (const char* label : {"HEX", "RGB", "HSL", "LAB", "OKLCH", "CMYK"})
+                rows.emplace_back(QString::fromLatin1(label), c.hex());
+            return rows;
+        };
+    }
+
+    void TearDown() override
+    {
+        Bench::shared().setBenchWells({});
+        Bench::shared().setBenchColumns({});
+        WorkspaceLinks::resetToDefaults();
+        BenchViewFixture::TearDown();
+    }
+
+    static TearOff::Request request(const TvColor& colour)
+    {
+        TearOff::Request r;
+        r.color = colour;
+        return r;
+    }
+};
+
+TEST(ColourCardFaces, RowsFitTheHeightAtLeastOneAndNeverANonFiniteCount)
+{
+    struct Case {
+        double height;
+        long long rows;
+    };
+    const Case cases[] = {
+        {190, 1}, {247.9, 1}, {248, 2}, {284, 3}, {391.9, 5}, {392, 6}, {430, 6}, {5000, 6},
+        {std::nan(""), 1}, {std::numeric_limits<double>::infinity(), 6}, {-std::numeric_limits<double>::infinity(), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColourCard::rowCount(c.height, 6), c.rows) << c.height;
+    EXPECT_EQ(ColourCard::rowCount(400, 0), 0) << "no rows at all";
+}
+
+TEST(ColourCardFaces, CodesShowAlphaBelowTheOpaqueThreshold)
+{
+    EXPECT_EQ(ColourCard::hexText(TvColor(1, 0, 0, 0.999)), QStringLiteral("#FF0000"));
+    const QString nearly = ColourCard::hexText(TvColor(1, 0, 0, 0.9985));
+    EXPECT_EQ(nearly.size(), 9);
+    EXPECT_TRUE(nearly.endsWith(QStringLiteral("FF"), Qt::CaseInsensitive)) << nearly.toStdString();
+    EXPECT_TRUE(ColourCard::hexText(TvColor(0, 0, 0, 0.5)).endsWith(QStringLiteral("80"))) << "half alpha";
+}
+
+TEST_F(ColourCardTest, TheFaceFollowsTheHeightAndTheCacheTheColour)
+{
+    ColourCard card(request(rgb(10, 20, 30)));
+    card.show();
+    card.resize(326, 189);
+    EXPECT_FALSE(card.showsFullFace());
+    EXPECT_TRUE(card.expandButton()->isVisibleTo(&card));
+    card.resize(326, 190);
+    EXPECT_TRUE(card.showsFullFace());
+    EXPECT_EQ(card.shownRows().size(), 1u);
+    card.resize(326, 430);
+    ASSERT_EQ(card.shownRows().size(), 6u);
+    EXPECT_EQ(card.shownRows()[0].second, rgb(10, 20, 30).hex());
+    card.setColour(rgb(200, 0, 0));
+    EXPECT_EQ(card.shownRows()[0].second, rgb(200, 0, 0).hex()) << "no old readings beside a new colour";
+}
+
+TEST_F(ColourCardTest, TheTitleIsThePalettesNameForTheColour)
+{
+    palette(QStringLiteral("Warm"), {rgb(200, 10, 10)}, {QStringLiteral("Ember")});
+    ColourCard named(request(rgb(200, 10, 10)));
+    EXPECT_EQ(named.name(), QStringLiteral("Ember"));
+    ColourCard plain(request(rgb(0, 0, 255)));
+    EXPECT_EQ(plain.name(), ColorNames::shared().name(rgb(0, 0, 255)));
+}
+
+TEST_F(ColourCardTest, TheBenchActionAddsAndRemovesEvenATranslucentCard)
+{
+    struct Case {
+        const char* name;
+        TvColor colour;
+    };
+    const Case cases[] = {{"opaque", rgb(20, 40, 60)}, {"translucent", TvColor(0.2, 0.4, 0.6, 0.5)}};
+    for (const Case& c : cases) {
+        ColourCard card(request(c.colour));
+        EXPECT_FALSE(card.isBenched()) << c.name;
+        QStringList titles;
+        const auto menu = card.buildMenu();
+        for (QAction* a : menu->actions())
+            titles << a->text();
+        EXPECT_TRUE(titles.contains(QStringLiteral("Add to the Bench"))) << c.name;
+        card.toggleBench();
+        ASSERT_EQ(Bench::shared().benchColumns().size(), 1u) << c.name;
+        EXPECT_TRUE(card.isBenched()) << c.name << ": columns count as opaque, so the card must too";
+        card.toggleBench();
+        EXPECT_TRUE(Bench::shared().benchColumns().empty()) << c.name << ": a second press takes it off";
+    }
+}
+
+TEST_F(ColourCardTest, ACardFromASwatchBenchesItsOwnSwatchFirst)
+{
+    AppState& source = palette(QStringLiteral("P"), {rgb(1, 1, 1), rgb(9, 9, 9), rgb(2, 2, 2), rgb(9, 9, 9)});
+    source.setMode(HarmonyMode::paletteBuilder);
+    TearOff::Request r = request(rgb(9, 9, 9));
+    r.workspace = source.id();
+    r.band = 3;
+    ColourCard card(r);
+    card.toggleBench();
+    ASSERT_EQ(linked.size(), 1u);
+    EXPECT_EQ(linked[0].origin.index, 3);
+
+    // A workspace that has closed: a loose copy.
+    linked.clear();
+    r.workspace = QUuid::createUuid();
+    ColourCard orphan(r);
+    orphan.toggleBench();
+    EXPECT_TRUE(linked.empty());
+    ASSERT_EQ(Bench::shared().benchColumns().size(), 1u);
+    EXPECT_EQ(Bench::shared().benchColumns()[0].source.kind, SourceKind::staged);
+}
+
+TEST_F(ColourCardTest, TheContrastButtonComparesTheAlphaByte)
+{
+    ContrastBoard::shared().hold(TvColor(1, 0, 0, 0.5));
+    ColourCard card(request(TvColor(1, 0, 0, 1)));
+    EXPECT_FALSE(card.isHeldInContrast());
+    EXPECT_EQ(card.contrastButton()->toolTip(), QStringLiteral("Send to Contrast"));
+    ColourCard held(request(TvColor(1, 0, 0, 0.5)));
+    EXPECT_TRUE(held.isHeldInContrast());
+    EXPECT_EQ(held.contrastButton()->toolTip(), QStringLiteral("Remove from Contrast"));
+}
+
+TEST_F(ColourCardTest, CompactingKeepsTheTopAndExpandingRestoresTheHeight)
+{
+    hints.setValues({.reduceMotion = true});
+    for (const auto& [start, restored] : {std::pair{300, 300}, std::pair{430, 430}}) {
+        ShellWindow* window = CardWindow::make(request(rgb(5, 6, 7)));
+        window->setGeometry(100, 120, 326, start);
+        window->show();
+        settle();
+        auto* card = static_cast<ColourCard*>(window->content());
+        if (start == 430) {
+            card->expand();
+            EXPECT_EQ(window->height(), 430) << "never compacted: 430";
+        }
+        card->compact();
+        EXPECT_EQ(window->geometry(), QRect(100, 120, 326, 150));
+        EXPECT_FALSE(card->showsFullFace());
+        card->expand();
+        EXPECT_EQ(window->geometry(), QRect(100, 120, 326, restored));
+        window->close();
+        settle();
+    }
+}
+
+TEST_F(ColourCardTest, ResamplingReplacesTheColourAndACancelKeepsIt)
+{
+    ManualScreenSampler sampler;
+    ScreenSampler::setShared(&sampler);
+    ColourCard card(request(rgb(1, 2, 3)));
+    card.resample();
+    sampler.finish(std::nullopt);
+    EXPECT_EQ(card.colour(), rgb(1, 2, 3));
+    card.resample();
+    sampler.finish(rgb(4, 5, 6), Qt::ShiftModifier);
+    EXPECT_EQ(card.colour(), rgb(4, 5, 6));
+    EXPECT_EQ(card.request().color, rgb(1, 2, 3)) << "the request stays as opened";
+    ScreenSampler::setShared(nullptr);
+}
+
+TEST_F(ColourCardTest, AReSampledCardIsRecordedWithItsOpeningColour)
+{
+    ManualScreenSampler sampler;
+    ScreenSampler::setShared(&sampler);
+    ShellWindow* window = CardWindow::make(request(rgb(11, 22, 33)));
+    window->show();
+    settle();
+    static_cast<ColourCard*>(window->content())->resample();
+    sampler.finish(rgb(99, 99, 99));
+    bool found = false;
+    for (const auto& r : TearOff::openCardRequests())
+        found = found || r.color == rgb(11, 22, 33);
+    EXPECT_TRUE(found);
+    window->close();
+    settle();
+    ScreenSampler::setShared(nullptr);
+}
+
+TEST_F(ColourCardTest, AFrameOffEveryScreenOpensOnOne)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TearOff::Request r = request(rgb(9, 8, 7));
+    r.frame = StoredFrame{double(area.right() + 4000), double(area.bottom() + 4000), 326, 300};
+    ShellWindow* window = CardWindow::make(r);
+    window->show();
+    settle();
+    EXPECT_TRUE(area.intersects(window->geometry())) << window->geometry().x();
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(window->width(), 326);
+    window->close();
+    settle();
+}
+
+} // namespace
