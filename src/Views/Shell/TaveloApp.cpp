@@ -1,6 +1,7 @@
 // The application object: scenes, launch, the workspace window and the quit.
 #include "Views/Shell/TaveloApp.h"
 
+#include "Views/About/AboutScenes.h"
 #include "Contrast/ContrastBoard.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
@@ -110,6 +111,7 @@ void TaveloApp::declareScenes()
     main.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
     WindowRegistry::shared().declare(std::move(main));
     ContrastScene::declare();
+    AboutScenes::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)
