@@ -7,6 +7,9 @@
 #include "Views/Kit/ColourMenuSeams.h"
 #include "Views/Kit/DropRouter.h"
 #include "Views/Menus/CopyAsMenu.h"
+#include "Views/Menus/MenuCommands.h"
+#include "Workspace/CurrentWorkspace.h"
+#include "Workspace/Workspaces.h"
 #include "Workspace/AppState.h"
 
 #include <QCoreApplication>
@@ -91,5 +94,23 @@ void BM_InLibrary(benchmark::State& loop)
         benchmark::DoNotOptimize(ClosureMenu::inLibrary(color).size());
 }
 BENCHMARK(BM_InLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_MenuRefresh(benchmark::State& loop)
+{
+    std::vector<AppState*> open;
+    for (int i = 0; i < 8; ++i) {
+        AppState& state = Workspaces::shared().stateFor(QUuid::createUuid());
+        std::vector<TvColor> colours;
+        for (int c = 0; c < 64; ++c)
+            colours.emplace_back(c / 64.0, 0.5, 1 - c / 64.0, 1.0);
+        state.setCustomPalette(colours);
+        open.push_back(&state);
+    }
+    CurrentWorkspace::shared().setId(open[3]->id());
+    MenuCommands commands;
+    for (auto _ : loop)
+        commands.refresh();
+}
+BENCHMARK(BM_MenuRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,12 +3,13 @@
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Menus/ExportMenu.h"
 #include "Views/Menus/FormatMenu.h"
+#include "Views/Menus/MenuCommands.h"
 #include "Views/Menus/PasteColoursDialog.h"
 #include "Views/Workspace/WindowParts.h"
 
 namespace InteractionKit {
 
-void install()
+void install(QObject* owner)
 {
     auto& parts = WindowParts::shared();
     parts.formatMenu = [](AppState& state, QWidget* parent) -> QWidget* { return new FormatMenu(state, parent); };
@@ -16,6 +17,7 @@ void install()
     parts.dragPaletteOut = [](AppState& state, QWidget* source) { SwatchDrag::dragPalette(source, state); };
     parts.pasteColours = [](AppState& state) { PasteColoursDialog::run(state); };
     parts.exportMenu = [](AppState& state, QWidget* parent) -> QWidget* { return new ExportMenu(state, parent); };
+    MenuCommands::install(owner);
 }
 
 } // namespace InteractionKit

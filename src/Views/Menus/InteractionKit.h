@@ -1,8 +1,9 @@
 #pragma once
 
 // Puts the interaction kit in the workspace window's places: the FORMAT and
-// SPACE pop-ups (and, as they land, the export menu, the paste dialog and the
-// palette drag-out). Called once by the shell's wiring.
+// SPACE pop-ups, the export menu, the paste dialog and the palette drag-out;
+// and the menu commands, owned by `owner`. Called once by the shell's wiring.
+class QObject;
 namespace InteractionKit {
-void install();
+void install(QObject* owner);
 } // namespace InteractionKit

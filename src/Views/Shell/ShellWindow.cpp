@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -103,6 +104,28 @@ void ShellWindow::setContent(QWidget* content)
     m_strip->raise();
     for (QWidget* grip : std::as_const(m_grips))
         grip->raise();
+}
+
+void ShellWindow::setMenuBar(QMenuBar* bar)
+{
+    if (bar == m_menuBar)
+        return;
+    delete m_menuBar;
+    m_menuBar = bar;
+    if (!bar)
+        return;
+    bar->setParent(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    m_strip->raise();
+    for (QWidget* grip : std::as_const(m_grips))
+        grip->raise();
+}
+
+int ShellWindow::menuBarHeight() const
+{
+    if (!m_menuBar || m_menuBar->isNativeMenuBar() || m_menuBar->isHidden())
+        return 0;
+    return m_menuBar->sizeHint().height();
 }
 
 void ShellWindow::setResizable(bool resizable)

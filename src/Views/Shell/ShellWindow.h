@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMenuBar;
 class ToastStrip;
 
 // The top-level frame every window of the application lives in: a window
@@ -26,6 +27,14 @@ public:
     void setContent(QWidget* content);
     [[nodiscard]] QWidget* content() const { return m_content.data(); }
     [[nodiscard]] ToastStrip* noticeStrip() const { return m_strip; }
+
+    // The menu bar above the content (owned by the window from now on).
+    void setMenuBar(QMenuBar* bar);
+    [[nodiscard]] QMenuBar* menuBar() const { return m_menuBar; }
+    // The height the menu bar takes in the window: 0 when it is hidden or the
+    // desktop shows it in a global menu. Frames given to the window add it,
+    // so the content keeps its size.
+    [[nodiscard]] int menuBarHeight() const;
 
     // Edge grips on or off (off for windows that take their content's size).
     void setResizable(bool resizable);
@@ -54,6 +63,7 @@ private:
     void placeGrips();
 
     QWidget* m_contentArea = nullptr;
+    QMenuBar* m_menuBar = nullptr;
     QPointer<QWidget> m_content;
     ToastStrip* m_strip = nullptr;
     QList<QWidget*> m_grips;

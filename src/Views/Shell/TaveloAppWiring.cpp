@@ -175,7 +175,7 @@ void TaveloApp::wireNeighbours()
     wireContrastBoard();
     wireBench();
     wireScreenAndHotKey();
-    InteractionKit::install();
+    InteractionKit::install(this);
     TileViews::install();
     Updates::shared().start();
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Services/FrontCapabilities.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppState;
+class QAction;
+class QKeySequence;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// Every command of the application as one set of actions, in the standard
+// menus (Tavelo, File, Edit, View, Window, Help) and the five of its own
+// (Palette, Colour, Library, Contrast, Bench). Commands act on the target
+// workspace (TaveloApp::frontWorkspace(), resolved at each refresh and each
+// choice) and on what the key window offers (its root view's
+// frontCapabilities()). Titles, checks and enabled states follow the models'
+// signals and focus changes. Each action is an application shortcut added to
+// every top-level window, so its key works where no menu bar shows; a key
+// shared by two items is bound once and only shown on the twin. Main thread only.
+class MenuCommands final : public QObject {
+    Q_OBJECT
+public:
+    explicit MenuCommands(QObject* parent = nullptr);
+    ~MenuCommands() override;
+
+    // The set made by install(), if any.
+    static MenuCommands* instance();
+    // Makes the application's set, adds it to every window shown from now on
+    // (a menu bar on the shell's windows) and installs the text-field undo.
+    static MenuCommands& install(QObject* owner);
+
+    // The menus in bar order.
+    [[nodiscard]] QList<QMenu*> menus() const;
+    // A menu bar of the shared menus.
+    [[nodiscard]] QMenuBar* makeMenuBar(QWidget* parent) const;
+    // An action by its name ("file.save", "view.vision.next", ...); null for none.
+    [[nodiscard]] QAction* action(const QString& name) const;
+    [[nodiscard]] QStringList actionNames() const;
+    // Adds the actions to a top-level window; a shell window also gets a menu bar.
+    void attach(QWidget* window);
+
+    // What the key window offers; none when it offers nothing.
+    [[nodiscard]] static std::optional<FrontCapabilities> front();
+    // Larger and Smaller: the step within 9...96 px, or a beep when another
+    // window than the Contrast window is key.
+    static void sizeContrast(double step);
+    // The library's opened entry while its window is key and its search is not focused.
+    [[nodiscard]] static std::optional<PaletteStore::Entry> openedLibraryEntry();
+    // Font families sorted naturally.
+    [[nodiscard]] static QStringList faces();
+
+public slots:
+    // Recomputes every title, check and enabled state.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& key,
+                 const QString& symbol, std::function<void()> run);
+    void showKey(QAction* twin, const QKeySequence& key);
+    void buildApplicationMenu();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildPaletteMenu();
+    void buildColourMenu();
+    void buildLibraryMenu();
+    void buildContrastMenu();
+    void buildBenchMenu();
+    void buildWindowMenu();
+    void buildHelpMenu();
+    void follow();
+    void followTarget();
+    void followFront();
+    void scheduleRefresh();
+    void refreshView(AppState& target, const std::optional<FrontCapabilities>& front);
+    void refreshPalette(AppState& target);
+    void refreshLibrary();
+    void refreshContrast();
+    void refreshBench();
+
+    QList<QPointer<QMenu>> m_menus;
+    QHash<QString, QPointer<QAction>> m_actions;
+    // A menu closed from outside (a test sweeping windows): the set stops.
+    bool m_broken = false;
+    QList<QAction*> m_bound; // every action with a key of its own
+    QPointer<AppState> m_target;
+    std::unique_ptr<AppState> m_blank;
+    std::vector<QMetaObject::Connection> m_targetConnections;
+    QPointer<QObject> m_frontView;
+    QMetaObject::Connection m_frontConnection;
+    bool m_refreshPending = false;
+};
