@@ -5,7 +5,7 @@
 # and a row there together.
 set -eu
 VERSION="${1:-1.87.0}"
-ICONS="pipette hash image library chevron-down move-diagonal-2 list grid-3x3 eye plus palette x share files contrast copy trash-2 arrow-left-right arrow-up-down"
+ICONS="pipette hash image library chevron-down move-diagonal-2 list grid-3x3 eye plus palette x share files contrast copy trash-2 arrow-left-right arrow-up-down check"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$ROOT/resources/Icons/Symbols"
 WORK="$(mktemp -d)"

@@ -226,6 +226,8 @@ public:
     [[nodiscard]] static std::optional<QString> ownName(const TvColor& color);
     // True when no registered workspace's palette holds the colour.
     [[nodiscard]] static bool isLoose(const TvColor& color);
+    // isLoose of each colour, in order, looking through the palettes once.
+    [[nodiscard]] static QList<bool> areLoose(const QList<TvColor>& colors);
     // ownName, else the given name, else the colour-name list's name.
     [[nodiscard]] static QString displayName(const Entry& entry);
 

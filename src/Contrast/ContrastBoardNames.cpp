@@ -67,6 +67,22 @@ bool ContrastBoard::isLoose(const TvColor& color)
     return true;
 }
 
+QList<bool> ContrastBoard::areLoose(const QList<TvColor>& colors)
+{
+    // One pass over the palettes for all of them: a full board against many
+    // large palettes would otherwise key every swatch once per colour.
+    QSet<QString> held;
+    for (const OpenPalette& palette : registeredPalettes()) {
+        for (const TvColor& swatch : palette.colours)
+            held.insert(ColorKeys::hexKey(swatch));
+    }
+    QList<bool> out;
+    out.reserve(colors.size());
+    for (const TvColor& color : colors)
+        out.append(!held.contains(ColorKeys::hexKey(color)));
+    return out;
+}
+
 QString ContrastBoard::displayName(const Entry& entry)
 {
     if (auto name = ownName(entry.color))

@@ -1,5 +1,7 @@
 #include "Views/Contrast/ContrastScene.h"
 
+#include "Views/Contrast/ContrastFooter.h"
+#include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastLadder.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Contrast/ContrastParts.h"
@@ -19,6 +21,10 @@ void ContrastScene::wireParts()
     };
     parts.ladder = [](ContrastView& view, QWidget* parent) -> QWidget* {
         return new ContrastLadder(view.board(), parent);
+    };
+    parts.grades = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastGrades(view, parent); };
+    parts.footer = [](ContrastView& view, QWidget* parent) -> QWidget* {
+        return new ContrastFooter(view.board(), view.state(), parent);
     };
 }
 

@@ -29,6 +29,7 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"eye", u"eye"},
     {u"arrow.left.arrow.right", u"arrow-left-right"},
     {u"arrow.up.arrow.down", u"arrow-up-down"},
+    {u"checkmark", u"check"},
 };
 
 } // namespace

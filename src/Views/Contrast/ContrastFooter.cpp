@@ -1,0 +1,220 @@
+#include "Views/Contrast/ContrastFooter.h"
+
+#include "Services/Typeface.h"
+#include "Settings/Preferences.h"
+#include "Views/Contrast/ContrastRoleMenu.h"
+#include "Views/Contrast/ContrastViewState.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+using ViewEnvironment::faded;
+
+QFont stripFont()
+{
+    QFont f = Typeface::mono(9, QFont::Normal);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    return f;
+}
+
+// A word (and, for the loose colours, a seal dot and a chevron) on a faint rounded ground.
+class StripButton final : public QAbstractButton {
+public:
+    StripButton(bool withDot, QWidget* parent) : QAbstractButton(parent), m_dot(withDot)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setWord(const QString& word)
+    {
+        m_word = word;
+        updateGeometry();
+        update();
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        double w = (m_dot ? 7 : 8) * 2 + QFontMetricsF(stripFont()).horizontalAdvance(m_word);
+        if (m_dot)
+            w += 5 + 6 + 6 + GlyphButton::symbolBox({}, 6.5).width();
+        return {int(std::ceil(w)), 20};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Palette& p = ViewEnvironment::palette(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faded(p.ink, 0.07));
+        painter.drawRoundedRect(QRectF(rect()), 5, 5);
+        double x = m_dot ? 7 : 8;
+        if (m_dot) {
+            painter.setBrush(p.seal);
+            painter.drawEllipse(QRectF(x, (height() - 5) / 2.0, 5, 5));
+            x += 5 + 6;
+        }
+        painter.setFont(stripFont());
+        painter.setPen(p.inkSecondary);
+        const double w = QFontMetricsF(stripFont()).horizontalAdvance(m_word);
+        painter.drawText(QRectF(x, 0, w + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, m_word);
+        if (m_dot) {
+            const double side = GlyphButton::symbolBox({}, 6.5).width();
+            SymbolCache::paint(painter, QStringLiteral("chevron.down"),
+                               QRectF(x + w + 6, (height() - side) / 2, side, side), p.inkSecondary);
+        }
+    }
+
+private:
+    bool m_dot;
+    QString m_word;
+};
+
+} // namespace
+
+ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, QWidget* parent)
+    : QWidget(parent), m_board(board), m_state(state)
+{
+    setFixedHeight(40);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 0, 18, 0);
+    row->setSpacing(7);
+    auto tertiary = [](const Palette& p) { return p.inkTertiary; };
+    m_count = new TextLine(QString(), stripFont(), tertiary, this);
+    m_rest = new TextLine(QString(), stripFont(), tertiary, this);
+    row->addWidget(m_count);
+    row->addWidget(m_rest);
+    auto* loose = new StripButton(true, this);
+    ViewEnvironment::labelled(loose, tr("Colours kept in this window and in no open palette. Click to add one to a "
+                                        "palette, open a Library palette that holds it, or let it go"));
+    m_loose = loose;
+    connect(m_loose, &QAbstractButton::clicked, this, [this] {
+        m_state.menu().popUp(looseMenu(m_board));
+        refresh(); // a colour added to a palette is no longer loose
+    });
+    row->addWidget(m_loose);
+    row->addStretch(1);
+    auto* clear = new StripButton(false, this);
+    clear->setWord(tr("CLEAR"));
+    ViewEnvironment::labelled(clear, tr("Remove every colour from the contrast window"));
+    m_clear = clear;
+    connect(m_clear, &QAbstractButton::clicked, this, [this] { m_board.clearAsking(); });
+    row->addWidget(m_clear);
+
+    for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::modeChanged, &ContrastBoard::measureChanged,
+                        &ContrastBoard::visionChanged})
+        connect(&board, signal, this, &ContrastFooter::refresh);
+    refresh();
+}
+
+QStringList ContrastFooter::countTexts(const ContrastBoard& board)
+{
+    const qsizetype n = board.entries().size();
+    if (board.mode() == ContrastBoard::Mode::matrix && n >= 2) {
+        const qsizetype m = board.matrixEntries().size();
+        const QString measure =
+            board.measure() == ContrastBoard::Measure::wcag ? QStringLiteral("WCAG") : QStringLiteral("APCA Lc");
+        QStringList texts{tr("MATRIX · %1 PAIRS · %2").arg(m * (m - 1)).arg(measure)};
+        if (m < n)
+            texts.append(tr("%1 OF %2 · THE REST IN THE LADDER").arg(m).arg(n));
+        return texts;
+    }
+    if (board.mode() == ContrastBoard::Mode::ladder && n >= 2)
+        return {tr("LADDER · %1 COLOURS HELD").arg(n)};
+    if (n == 1)
+        return {tr("PAIR · 1 COLOUR HELD")};
+    return {tr("PAIR · %1 COLOURS HELD").arg(n)};
+}
+
+QList<ContrastBoard::Entry> ContrastFooter::loose(const ContrastBoard& board)
+{
+    QList<TvColor> colours;
+    for (const ContrastBoard::Entry& e : board.entries())
+        colours.append(e.color);
+    const QList<bool> loose = ContrastBoard::areLoose(colours);
+    QList<ContrastBoard::Entry> out;
+    for (qsizetype i = 0; i < loose.size(); ++i) {
+        if (loose[i])
+            out.append(board.entries()[i]);
+    }
+    return out;
+}
+
+QString ContrastFooter::looseText(qsizetype count)
+{
+    return count == 1 ? tr("1 NOT IN ANY OPEN PALETTE") : tr("%1 NOT IN ANY OPEN PALETTE").arg(count);
+}
+
+std::vector<ClosureMenu::Item> ContrastFooter::looseMenu(ContrastBoard& board)
+{
+    using Item = ClosureMenu::Item;
+    std::vector<Item> items;
+    QPointer<ContrastBoard> b(&board);
+    const auto openWindow = [](const QUuid& workspace) {
+        if (const auto& open = Preferences::shared().openMainWindow)
+            open(workspace);
+    };
+    for (const ContrastBoard::Entry& e : loose(board)) {
+        std::vector<Item> inner;
+        inner.push_back(Item::heading(tr("Add to")));
+        for (Item& item : ClosureMenu::addToPalette(e.color, openWindow, [] {}))
+            inner.push_back(std::move(item));
+        for (Item& item : ClosureMenu::inLibrary(e.color))
+            inner.push_back(std::move(item));
+        inner.push_back(Item::separator());
+        inner.push_back(Item::plain(tr("Remove from Contrast"), [b, id = e.id] {
+            if (b)
+                b->remove(id);
+        }));
+        items.push_back(Item::submenu(ContrastBoard::displayName(e) + QStringLiteral("   ") +
+                                          ContrastRoleMenu::code(e.color),
+                                      Visions::simulate(board.vision(), e.color), std::move(inner)));
+    }
+    return items;
+}
+
+QStringList ContrastFooter::shownTexts() const
+{
+    QStringList texts{m_count->text()};
+    if (!m_rest->isHidden())
+        texts.append(m_rest->text());
+    return texts;
+}
+
+void ContrastFooter::refresh()
+{
+    const QStringList texts = countTexts(m_board);
+    m_count->setText(texts.value(0));
+    m_rest->setText(texts.value(1));
+    m_rest->setVisible(texts.size() > 1);
+    const qsizetype looseCount = loose(m_board).size();
+    static_cast<StripButton*>(m_loose)->setWord(looseText(looseCount));
+    m_loose->setVisible(looseCount > 0);
+    m_clear->setVisible(!m_board.entries().isEmpty());
+}
+
+void ContrastFooter::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The palettes of other windows may have changed while this one was behind.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refresh();
+}
+
+void ContrastFooter::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Contrast/ContrastBoard.h"
+#include "Views/Kit/ClosureMenu.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <vector>
+
+class ContrastViewState;
+class TextLine;
+
+// The Contrast window's last strip: what the window shows and how many
+// colours it holds, the colours held in no open palette (each to add to a
+// palette, find in the Library or let go) and CLEAR.
+class ContrastFooter : public QWidget {
+    Q_OBJECT
+public:
+    ContrastFooter(ContrastBoard& board, ContrastViewState& state, QWidget* parent = nullptr);
+
+    // The count text (and the second text when the matrix leaves colours out).
+    [[nodiscard]] static QStringList countTexts(const ContrastBoard& board);
+    [[nodiscard]] static QList<ContrastBoard::Entry> loose(const ContrastBoard& board);
+    [[nodiscard]] static QString looseText(qsizetype count);
+    [[nodiscard]] static std::vector<ClosureMenu::Item> looseMenu(ContrastBoard& board);
+
+    [[nodiscard]] QStringList shownTexts() const;
+    [[nodiscard]] QAbstractButton* looseButton() const { return m_loose; }
+    [[nodiscard]] QAbstractButton* clearButton() const { return m_clear; }
+
+    void refresh();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ContrastBoard& m_board;
+    ContrastViewState& m_state;
+    TextLine* m_count;
+    TextLine* m_rest;
+    QAbstractButton* m_loose;
+    QAbstractButton* m_clear;
+};

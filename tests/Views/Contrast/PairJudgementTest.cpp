@@ -1,0 +1,175 @@
+#include "Contrast/ContrastTestSupport.h"
+#include "Views/Contrast/ContrastFooter.h"
+#include "Views/Contrast/ContrastGrades.h"
+#include "Views/Contrast/ContrastParts.h"
+#include "Views/Contrast/ContrastView.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ContrastTest;
+
+namespace {
+
+QStringList titles(const std::vector<ClosureMenu::Item>& items)
+{
+    QStringList out;
+    for (const auto& item : items)
+        out.append(item.title);
+    return out;
+}
+
+} // namespace
+
+TEST(ContrastFooter, CountTextsByModeAndCount)
+{
+    struct Row {
+        const char* name;
+        ContrastBoard::Mode mode;
+        int held;
+        ContrastBoard::Measure measure;
+        QStringList texts;
+    };
+    using M = ContrastBoard::Mode;
+    const auto wcag = ContrastBoard::Measure::wcag;
+    const Row rows[] = {
+        {"empty", M::pair, 0, wcag, {"PAIR · 0 COLOURS HELD"}},
+        {"one", M::pair, 1, wcag, {"PAIR · 1 COLOUR HELD"}},
+        {"matrix with one shows the pair", M::matrix, 1, wcag, {"PAIR · 1 COLOUR HELD"}},
+        {"matrix with two", M::matrix, 2, wcag, {"MATRIX · 2 PAIRS · WCAG"}},
+        {"matrix with ten", M::matrix, 10, wcag, {"MATRIX · 90 PAIRS · WCAG"}},
+        {"matrix with eleven", M::matrix, 11, wcag,
+         {"MATRIX · 90 PAIRS · WCAG", "10 OF 11 · THE REST IN THE LADDER"}},
+        {"apca", M::matrix, 3, ContrastBoard::Measure::apca, {"MATRIX · 6 PAIRS · APCA Lc"}},
+        {"ladder", M::ladder, 5, wcag, {"LADDER · 5 COLOURS HELD"}},
+        {"pair with three", M::pair, 3, wcag, {"PAIR · 3 COLOURS HELD"}},
+    };
+    for (const Row& r : rows) {
+        ContrastBoard board;
+        for (int i = 0; i < r.held; ++i)
+            board.hold(rgb(i, i, i));
+        board.setMode(r.mode);
+        board.setMeasure(r.measure);
+        EXPECT_EQ(ContrastFooter::countTexts(board), r.texts) << r.name;
+    }
+}
+
+TEST(ContrastFooter, LooseColoursMenuAndClear)
+{
+    FakeWorkspaces workspaces;
+    FakeWorkspace w;
+    w.colours = {rgb(10, 10, 10)};
+    workspaces.registered.append(w);
+    ContrastBoard board;
+    ContrastViewState state;
+    ContrastFooter footer(board, state);
+    EXPECT_TRUE(footer.looseButton()->isHidden());
+    EXPECT_TRUE(footer.clearButton()->isHidden());
+
+    board.hold(rgb(10, 10, 10)); // in a palette
+    EXPECT_TRUE(footer.looseButton()->isHidden());
+    EXPECT_FALSE(footer.clearButton()->isHidden());
+    board.hold(rgb(20, 20, 20, 0.5));
+    board.hold(rgb(30, 30, 30));
+    EXPECT_FALSE(footer.looseButton()->isHidden());
+    EXPECT_EQ(ContrastFooter::looseText(1), QStringLiteral("1 NOT IN ANY OPEN PALETTE"));
+    EXPECT_EQ(ContrastFooter::looseText(3), QStringLiteral("3 NOT IN ANY OPEN PALETTE"));
+
+    auto menu = ContrastFooter::looseMenu(board);
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_TRUE(menu[0].title.endsWith(QStringLiteral("#14141480")));
+    EXPECT_TRUE(menu[1].title.endsWith(QStringLiteral("   #1E1E1E")));
+    const QStringList inner = titles(menu[1].items);
+    EXPECT_EQ(inner.first(), QStringLiteral("Add to"));
+    EXPECT_EQ(inner.last(), QStringLiteral("Remove from Contrast"));
+    menu[1].items.back().action();
+    EXPECT_EQ(board.entries().size(), 2); // only that entry went
+}
+
+TEST(ContrastGrades, FiguresRowsAndSentences)
+{
+    struct Row {
+        double ratio;
+        const char* figure;
+        bool aa, aaa;
+    };
+    const Row rows[] = {{4.499, "4.49", false, false}, {4.5, "4.50", true, false}, {9.999, "9.99", true, true},
+                        {10, "10.0", true, true},      {21, "21.0", true, true},   {1, "1.00", false, false}};
+    ContrastBoard board;
+    for (const Row& r : rows) {
+        EXPECT_EQ(ContrastBoard::ratioFigure(r.ratio), QString::fromUtf8(r.figure)) << r.ratio;
+        const auto c = ContrastGrades::criteria(false);
+        EXPECT_EQ(ContrastGrades::passes(r.ratio, c[0].threshold), r.aa) << r.ratio;
+        EXPECT_EQ(ContrastGrades::passes(r.ratio, c[1].threshold), r.aaa) << r.ratio;
+    }
+    EXPECT_EQ(ContrastGrades::criteria(true)[0].title, QStringLiteral("AA · large text"));
+    EXPECT_EQ(ContrastGrades::criteria(true).last().title, QStringLiteral("AA · interface parts"));
+
+    EXPECT_EQ(ContrastGrades::plainText(ContrastGrades::typeSentence(board)),
+              QStringLiteral("Your text: 16 px, weight 400."));
+    EXPECT_EQ(ContrastGrades::verdictSentence(board, 4.6),
+              QStringLiteral("With a contrast ratio of 4.60:1, it passes AA (4.5:1) but not AAA (7:1)."));
+    board.setSize(18.66);
+    board.setWeight(700);
+    EXPECT_EQ(ContrastGrades::sizeText(board.size()), QStringLiteral("18.7"));
+    EXPECT_EQ(ContrastGrades::classification(board), QStringLiteral("Under WCAG 2.2 this is classified as large text."));
+    EXPECT_EQ(ContrastGrades::verdictSentence(board, 4.499),
+              QStringLiteral("With a contrast ratio of 4.49:1, it passes AA (3:1) but not AAA (4.5:1)."));
+    EXPECT_EQ(ContrastGrades::verdictSentence(board, 2.9),
+              QStringLiteral("With a contrast ratio of 2.90:1, it passes neither AA (3:1) nor AAA (4.5:1)."));
+    EXPECT_EQ(ContrastGrades::sizeText(24), QStringLiteral("24"));
+    EXPECT_EQ(ContrastGrades::sizeText(12.5), QStringLiteral("12.5"));
+    EXPECT_FALSE(ContrastGrades::faceNote(board));
+}
+
+TEST(ContrastGrades, FaceNotesWithAFakeCatalogue)
+{
+    FakeFontCatalogue fonts;
+    fonts.add(QStringLiteral("Plain"), {{QStringLiteral("Regular"), 400, false}});
+    ContrastBoard board;
+    board.setFamily(QStringLiteral("Plain"));
+    board.setWeight(400);
+    EXPECT_TRUE(ContrastGrades::faceNote(board)->startsWith(QStringLiteral("WCAG measures the colours alone")));
+    EXPECT_EQ(ContrastGrades::plainText(ContrastGrades::typeSentence(board)),
+              QStringLiteral("Your text: 16 px, weight 400, in Plain."));
+    board.setWeight(700);
+    const QString bold = *ContrastGrades::faceNote(board);
+    EXPECT_TRUE(bold.startsWith(QStringLiteral("Plain has no 700, so the specimen is drawn at 400"))) << bold.toStdString();
+    EXPECT_TRUE(bold.contains(QStringLiteral("synthetic bold")));
+    board.setWeight(300);
+    EXPECT_FALSE(ContrastGrades::faceNote(board)->contains(QStringLiteral("synthetic bold")));
+    board.setFamily(QStringLiteral("Gone"));
+    EXPECT_TRUE(ContrastGrades::faceNote(board)->startsWith(QStringLiteral("WCAG measures")));
+}
+
+TEST(ContrastGrades, ThePanelFollowsThePairTypeAndVision)
+{
+    ContrastParts::resetToDefaults();
+    ContrastBoard board;
+    board.send(rgb(0, 0, 0));
+    board.send(rgb(255, 255, 255));
+    ContrastView view(board);
+    ContrastGrades grades(view);
+    EXPECT_EQ(grades.shownFigure(), QStringLiteral("21.0"));
+    EXPECT_EQ(grades.shownTag(), QStringLiteral("SYMMETRIC"));
+    auto verdicts = grades.shownVerdicts();
+    ASSERT_EQ(verdicts.size(), 3);
+    EXPECT_EQ(verdicts[0].first, QStringLiteral("AA · normal text"));
+    EXPECT_TRUE(verdicts[0].second && verdicts[1].second && verdicts[2].second);
+
+    view.state().setPreview(ContrastViewState::Side::text, rgb(140, 140, 140)); // about 3.4:1
+    EXPECT_EQ(grades.shownFigure(), ContrastBoard::ratioFigure(grades.ratio()));
+    verdicts = grades.shownVerdicts();
+    EXPECT_FALSE(verdicts[0].second);
+    EXPECT_TRUE(verdicts[2].second);
+    board.setSize(24);
+    EXPECT_EQ(grades.shownVerdicts()[0].first, QStringLiteral("AA · large text"));
+    EXPECT_EQ(grades.shownReading().size(), 3);
+
+    board.setVision(Vision::protanopia);
+    EXPECT_EQ(grades.shownTag(), QStringLiteral("TYPICAL VISION"));
+    EXPECT_TRUE(ContrastGrades::columnHelp(Vision::protanopia)
+                    .startsWith(QStringLiteral("The colours are drawn as protanopia sees them")));
+    EXPECT_EQ(grades.shownFigure(), ContrastBoard::ratioFigure(grades.ratio())); // unchanged by the vision
+}
