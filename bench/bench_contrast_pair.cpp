@@ -1,10 +1,11 @@
 // The pair view's judgement: the footer rebuilt over a full board against
-// eight open palettes of 256 swatches, and the WCAG panel with its reading
-// redrawn for a new preview colour.
+// eight open palettes of 256 swatches, the WCAG panel with its reading
+// redrawn for a new preview colour, and Reach's search at its worst.
 #include "Contrast/ContrastBoard.h"
 #include "Services/Typeface.h"
 #include "Views/Contrast/ContrastFooter.h"
 #include "Views/Contrast/ContrastGrades.h"
+#include "Views/Contrast/ContrastReach.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastViewState.h"
 
@@ -67,5 +68,20 @@ void gradesForANewPreview(benchmark::State& run)
     }
 }
 BENCHMARK(gradesForANewPreview)->Unit(benchmark::kMillisecond);
+
+void reachAtItsWorst(benchmark::State& run)
+{
+    // Saturated colours whose walks both fail, against 32 held and 256 swatches to hand.
+    QList<TvColor> toHand;
+    for (int i = 0; i < 32 + 256; ++i)
+        toHand.append(colour(i));
+    const TvColor text(1, 0, 0.2, 1);
+    const TvColor ground(0.1, 0.2, 1, 1);
+    for (auto _ : run) {
+        auto result = ContrastReach::routes(text, ground, 21, toHand);
+        benchmark::DoNotOptimize(result.found.size());
+    }
+}
+BENCHMARK(reachAtItsWorst)->Unit(benchmark::kMillisecond);
 
 } // namespace

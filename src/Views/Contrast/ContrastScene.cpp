@@ -3,6 +3,8 @@
 #include "Views/Contrast/ContrastFooter.h"
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastLadder.h"
+#include "Views/Contrast/ContrastReach.h"
+#include "Views/Contrast/ContrastReplacements.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
@@ -23,6 +25,10 @@ void ContrastScene::wireParts()
         return new ContrastLadder(view.board(), parent);
     };
     parts.grades = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastGrades(view, parent); };
+    parts.reach = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastReach(view, parent); };
+    parts.replacements = [](ContrastView& view, const TvColor& from, const TvColor& to) {
+        return ContrastReplacements::choices(view.board(), view.state(), from, to);
+    };
     parts.footer = [](ContrastView& view, QWidget* parent) -> QWidget* {
         return new ContrastFooter(view.board(), view.state(), parent);
     };
