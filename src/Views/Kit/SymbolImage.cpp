@@ -70,6 +70,9 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"circle.lefthalf.filled.inverse", u"contrast"},
     {u"square.grid.3x3", u"grid-3x3"},
     {u"checkmark", u"check"},
+    {u"chevron.right", u"chevron-right"},
+    {u"chevron.up", u"chevron-up"},
+    {u"slider.horizontal.3", u"sliders-horizontal"},
 };
 
 } // namespace

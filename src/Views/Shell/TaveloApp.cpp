@@ -7,6 +7,7 @@
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/Contrast/ContrastScene.h"
+#include "Views/Library/LibraryScene.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -112,6 +113,7 @@ void TaveloApp::declareScenes()
     WindowRegistry::shared().declare(std::move(main));
     ContrastScene::declare();
     AboutScenes::declare();
+    LibraryScene::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)

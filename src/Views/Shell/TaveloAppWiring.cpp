@@ -15,6 +15,7 @@
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Kit/WindowNumber.h"
+#include "Views/Library/LibraryWiring.h"
 #include "Views/Menus/InteractionKit.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
@@ -177,5 +178,6 @@ void TaveloApp::wireNeighbours()
     wireScreenAndHotKey();
     InteractionKit::install(this);
     TileViews::install();
+    LibraryWiring::install();
     Updates::shared().start();
 }
