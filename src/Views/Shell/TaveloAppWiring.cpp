@@ -10,6 +10,7 @@
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/SystemWiring.h"
+#include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -178,6 +179,7 @@ void TaveloApp::wireNeighbours()
     wireScreenAndHotKey();
     InteractionKit::install(this);
     TileViews::install();
+    ListWiring::install();
     LibraryWiring::install();
     Updates::shared().start();
 }
