@@ -1,6 +1,7 @@
 // The application object: scenes, launch, the workspace window and the quit.
 #include "Views/Shell/TaveloApp.h"
 
+#include "Views/About/AboutScenes.h"
 #include "Contrast/ContrastBoard.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
@@ -115,6 +116,7 @@ void TaveloApp::declareScenes()
     BenchWindow::declare();
     CardWindow::declare();
     ContrastScene::declare();
+    AboutScenes::declare();
     LibraryScene::declare();
 }
 
