@@ -1,57 +1,72 @@
 #include "NaturalOrder.h"
 
-#include <QChar>
+#include <QLocale>
+
+#include <unicode/ucol.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
-bool isDigit(QChar c)
+struct CollatorDeleter {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using Collator = std::unique_ptr<UCollator, CollatorDeleter>;
+
+Collator openCollator(const QString& locale)
 {
-    return c >= u'0' && c <= u'9';
+    UErrorCode status = U_ZERO_ERROR;
+    Collator collator(ucol_open(locale.toUtf8().constData(), &status));
+    if (U_FAILURE(status) || !collator) {
+        status = U_ZERO_ERROR;
+        collator.reset(ucol_open("", &status));
+        if (U_FAILURE(status))
+            return nullptr;
+    }
+    status = U_ZERO_ERROR;
+    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    return collator;
+}
+
+// One collator per locale and thread: comparisons may run on worker threads.
+const UCollator* collatorFor(const QString& locale)
+{
+    thread_local std::map<QString, Collator> collators;
+    auto it = collators.find(locale);
+    if (it == collators.end())
+        it = collators.emplace(locale, openCollator(locale)).first;
+    return it->second.get();
+}
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
 }
 
 } // namespace
 
+QString naturalOrderLocale()
+{
+    const QString name = QLocale::system().name();
+    if (name == u"C" || name == u"POSIX" || name.startsWith(u"C.") || name.isEmpty())
+        return QString();
+    return name;
+}
+
+int naturalCompareIn(QStringView a, QStringView b, const QString& locale)
+{
+    if (const UCollator* collator = collatorFor(locale)) {
+        const UCollationResult order = ucol_strcoll(collator, a.utf16(), int32_t(a.size()), b.utf16(),
+                                                    int32_t(b.size()));
+        if (order != UCOL_EQUAL)
+            return order == UCOL_LESS ? -1 : 1;
+    }
+    return sign(a.compare(b, Qt::CaseSensitive));
+}
+
 int naturalCompare(QStringView a, QStringView b)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            // Compare digit runs by value: skip leading zeros, then by length, then digit by digit.
-            qsizetype si = i;
-            qsizetype sj = j;
-            while (si < a.size() && a[si] == u'0')
-                ++si;
-            while (sj < b.size() && b[sj] == u'0')
-                ++sj;
-            qsizetype ei = si;
-            qsizetype ej = sj;
-            while (ei < a.size() && isDigit(a[ei]))
-                ++ei;
-            while (ej < b.size() && isDigit(b[ej]))
-                ++ej;
-            const qsizetype li = ei - si;
-            const qsizetype lj = ej - sj;
-            if (li != lj)
-                return li < lj ? -1 : 1;
-            for (qsizetype k = 0; k < li; ++k) {
-                if (a[si + k] != b[sj + k])
-                    return a[si + k] < b[sj + k] ? -1 : 1;
-            }
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const QChar ca = a[i].toCaseFolded();
-        const QChar cb = b[j].toCaseFolded();
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
+    static const QString locale = naturalOrderLocale();
+    return naturalCompareIn(a, b, locale);
 }

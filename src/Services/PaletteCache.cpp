@@ -52,12 +52,25 @@ std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
 class PaletteCache::WarmPass : public QObject {
 public:
     WarmPass(PaletteCache* cache, QList<PaletteStore::Entry> entries, std::function<void()> done)
-        : QObject(cache), m_cache(cache), m_entries(std::move(entries)), m_done(std::move(done))
+        : QObject(cache), m_cache(cache), m_entries(std::move(entries)), m_done(std::move(done)),
+          m_generation(cache->m_generation)
     {
+    }
+
+    void cancel()
+    {
+        m_cancelled = true;
+        deleteLater();
     }
 
     void next()
     {
+        if (m_cancelled)
+            return;
+        if (stale()) {
+            finish();
+            return;
+        }
         QElapsedTimer slice;
         slice.start();
         while (m_index < m_entries.size()) {
@@ -73,19 +86,31 @@ public:
             if (!entry.url) {
                 ++m_index;
                 m_cache->m_store.insert(entry.id(), PaletteStore::loadNamed(entry.name));
+                emit m_cache->stored();
                 QTimer::singleShot(0, this, [this] { next(); }); // yield once
                 return;
             }
             readRun();
             return;
         }
-        if (m_done)
-            m_done();
-        deleteLater();
+        finish();
     }
 
 private:
     static constexpr qint64 sliceMs = 4;
+
+    // The cache was cleared since this pass began: what it read may be older
+    // than the files now, so it stores nothing more.
+    [[nodiscard]] bool stale() const { return m_cache->m_generation != m_generation; }
+
+    void finish()
+    {
+        m_channel.reset();
+        m_pending.clear();
+        if (m_done)
+            m_done();
+        deleteLater();
+    }
 
     // What the reader hands over; shared with it, so it outlives the pass.
     struct Channel {
@@ -138,7 +163,7 @@ private:
 
     void drain()
     {
-        if (!m_channel)
+        if (!m_channel || m_cancelled)
             return;
         bool finished = false;
         {
@@ -147,6 +172,13 @@ private:
             m_channel->ready.clear();
             m_channel->drainPosted = false;
             finished = m_channel->finished;
+        }
+        if (stale()) {
+            if (finished)
+                finish();
+            else
+                m_pending.clear(); // the reader's last drain ends the pass
+            return;
         }
         QElapsedTimer slice;
         slice.start();
@@ -160,6 +192,8 @@ private:
                 m_cache->m_store.insert(key, std::move(read));
         }
         m_pending.remove(0, taken);
+        if (taken > 0)
+            emit m_cache->stored();
         if (!m_pending.isEmpty()) {
             QTimer::singleShot(0, this, [this] { drain(); });
             return;
@@ -176,6 +210,8 @@ private:
     std::function<void()> m_done;
     std::shared_ptr<Channel> m_channel;
     QList<std::pair<QString, PaletteFile::Swatches>> m_pending;
+    quint64 m_generation = 0;
+    bool m_cancelled = false;
 };
 
 PaletteCache::PaletteCache(QObject* parent) : QObject(parent) {}
@@ -228,10 +264,26 @@ bool PaletteCache::contains(const PaletteStore::Entry& entry) const
 void PaletteCache::clear()
 {
     m_store.clear();
+    ++m_generation;
 }
 
-void PaletteCache::warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done)
+PaletteCache::Warming PaletteCache::warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done)
 {
     auto* pass = new WarmPass(this, entries, std::move(done));
+    Warming handle;
+    handle.m_pass = pass;
     pass->next();
+    return handle;
+}
+
+void PaletteCache::Warming::cancel()
+{
+    if (auto* pass = static_cast<WarmPass*>(m_pass.data()))
+        pass->cancel();
+    m_pass.clear();
+}
+
+bool PaletteCache::Warming::running() const
+{
+    return !m_pass.isNull();
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,20 @@ public:
     [[nodiscard]] QStringList names(const PaletteStore::Entry& entry);
     [[nodiscard]] bool contains(const PaletteStore::Entry& entry) const;
     [[nodiscard]] qsizetype count() const { return m_store.size(); }
+    // Empties the store; passes already running store nothing more.
     void clear();
+
+    // A running warm() pass; cancelling it stores nothing more and skips
+    // its `done`. Copies refer to the same pass; a finished pass ignores it.
+    class Warming {
+    public:
+        void cancel();
+        [[nodiscard]] bool running() const;
+
+    private:
+        friend class PaletteCache;
+        QPointer<QObject> m_pass;
+    };
 
     // Fills the cache for the entries not yet in it, in order: colour lists on
     // the main thread (yielding after each), files by one background reader,
@@ -36,14 +50,19 @@ public:
     // A result is stored only if its key is still absent. `done`
     // runs on the main thread when every entry has been handled. Passes may
     // overlap; each skips what the other stored.
-    void warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done = {});
+    Warming warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done = {});
 
     // How a palette is read: a plain file through the palette-file readers
     // (anything else, such as a folder or a pipe, reads as empty), a list
     // through the store. Safe on any thread for entries with a file.
     static PaletteFile::Swatches load(const PaletteStore::Entry& entry);
 
+signals:
+    // A warm pass stored palettes.
+    void stored();
+
 private:
     class WarmPass;
     QHash<QString, PaletteFile::Swatches> m_store;
+    quint64 m_generation = 0; // bumped by clear()
 };

@@ -94,6 +94,8 @@ std::optional<QString> PaletteStore::save(const QList<TvColor>& colors,
         return tr("The folder “%1” could not be created.").arg(*folder);
     if (auto error = list.write(fileFor(name)))
         return *error;
+    // A list written again under a name trashed earlier is listed again.
+    trashedThisSession().remove(name);
     ColorListRegistry::shared().attach(list);
     return std::nullopt;
 }

@@ -77,3 +77,14 @@ QString WindowPlacement::frameKey(const QString& name)
 {
     return QStringLiteral("NSWindow Frame ") + name;
 }
+
+QString WindowPlacement::frameText(const QRect& frame)
+{
+    return QString::number(frame.x()) + u' ' + QString::number(frame.y()) + u' ' +
+           QString::number(frame.width()) + u' ' + QString::number(frame.height());
+}
+
+void WindowPlacement::saveFrame(const QString& name, const QRect& frame)
+{
+    UserDefaults::shared().setString(frameKey(name), frameText(frame));
+}

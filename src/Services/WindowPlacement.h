@@ -41,4 +41,9 @@ enum class Change { moved, resized };
 // The user-defaults key of a saved frame.
 [[nodiscard]] QString frameKey(const QString& name);
 
+// A frame as it is saved: "x y width height", whole numbers.
+[[nodiscard]] QString frameText(const QRect& frame);
+// Saves the frame for `name` in the shared user defaults.
+void saveFrame(const QString& name, const QRect& frame);
+
 } // namespace WindowPlacement

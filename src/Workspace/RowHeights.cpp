@@ -33,3 +33,11 @@ const RowHeights::Cell* RowHeights::existing(qint64 index) const
     const auto it = m_store->cells.find(index);
     return it == m_store->cells.end() ? nullptr : it->second.get();
 }
+
+void RowHeights::clearFrom(qint64 index) const
+{
+    for (auto it = m_store->cells.lower_bound(index); it != m_store->cells.end(); ++it) {
+        if (it->second->height())
+            it->second->setHeight(std::nullopt);
+    }
+}

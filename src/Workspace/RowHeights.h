@@ -35,6 +35,8 @@ public:
     Cell& cell(qint64 index) const;
     // Rows 0..<count take `height`; every other row that has a height loses it.
     void replaceAll(qint64 count, double height) const;
+    // Every cell at or past `index` that has a height loses it (a shorter list).
+    void clearFrom(qint64 index) const;
     // The cell of a row when it exists, without making one.
     [[nodiscard]] const Cell* existing(qint64 index) const;
 

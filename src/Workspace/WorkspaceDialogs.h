@@ -40,9 +40,10 @@ struct WorkspaceDialogs {
         QString name;   // proposed file name, with the preset format's extension
         std::vector<ExportFormat> formats;
         ExportFormat format = ExportFormat::ase; // preset
+        QString message;                         // shown in the panel
     };
     struct SaveChoice {
-        QString path; // absolute, with the chosen format's extension
+        QString path; // absolute, exactly as the panel confirmed it
         ExportFormat format = ExportFormat::ase;
         friend bool operator==(const SaveChoice&, const SaveChoice&) = default;
     };

@@ -172,6 +172,13 @@ double valuesAreaWidth(const Layout& layout)
     return scrolls ? 220 : 232;
 }
 
+double colourAreaWidth(const QSizeF& windowSize)
+{
+    constexpr double least = 232;
+    const double w = windowSize.width();
+    return w > 1 ? std::max(w - 220 - 12, least) : least;
+}
+
 QSizeF openingSize(const Layout& layout, const Screen& screen)
 {
     if (layout.folded)

@@ -110,6 +110,10 @@ struct PicturePane {
 [[nodiscard]] bool viewToggleVisible(const Layout& layout);
 // 220 while a vertical scroll bar takes room, else 232.
 [[nodiscard]] double valuesAreaWidth(const Layout& layout);
+// The colour block of a palette row, band row or band editor: the window's
+// width less 232 (the values area and its gap), at least 232; 232 before the
+// window is measured.
+[[nodiscard]] double colourAreaWidth(const QSizeF& windowSize);
 // The size a window takes when it sizes itself to its content.
 [[nodiscard]] QSizeF openingSize(const Layout& layout, const Screen& screen);
 

@@ -9,7 +9,8 @@
 #include "Services/Toasts.h"
 #include "Workspace/ExportRunner.h"
 #include "Workspace/PaletteDrag.h"
-#include "Workspace/WorkspaceSavePanels.h"
+#include "Workspace/PaletteSaveAsPanel.h"
+#include "Workspace/PaletteSavePrompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,8 +111,8 @@ WorkspaceServices defaultServices()
         return open.empty() ? nullptr : open.front();
     };
     s.isOurOwnDrag = [](const QString& path) { return PaletteDrag::isOurOwn(path); };
-    s.runSaveAsPanel = [](AppState& state) { WorkspaceSavePanels::saveAs(state); };
-    s.runSavePrompt = [](AppState& state) { WorkspaceSavePanels::installAsColourList(state); };
+    s.runSaveAsPanel = [](AppState& state) { PaletteSaveAsPanel::run(state); };
+    s.runSavePrompt = [](AppState& state) { PaletteSavePrompt::run(state); };
     s.runExport = [](ExportFormat format, AppState& state) { ExportRunner::run(format, state); };
     return s;
 }

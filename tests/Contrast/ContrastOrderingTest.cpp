@@ -132,6 +132,7 @@ TEST(ContrastFamilies, NaturalOrderWhateverTheLocale)
     EXPECT_EQ(ContrastBoard::families(),
               (QStringList{"Alpha", "beta", "font 2", "Font 2", "Font 9", "Font 10"}));
     fonts.order = {"Font 2", "font 2"};
-    EXPECT_EQ(ContrastBoard::families(), (QStringList{"Font 2", "font 2"})); // equal names keep their order
+    // Names that differ only in case have one order too, as the file manager lists them.
+    EXPECT_EQ(ContrastBoard::families(), (QStringList{"font 2", "Font 2"}));
     QLocale::setDefault(previous);
 }

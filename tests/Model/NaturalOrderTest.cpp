@@ -14,15 +14,36 @@ TEST(NaturalOrder, Table)
     const Case cases[] = {
         {u"Font 9", u"Font 10", -1},
         {u"font 10", u"Font 9", 1},
-        {u"abc", u"ABC", 0},
-        {u"Press 007", u"Press 7", 0},
+        // Case weighs after the letters; equal names are told apart, so the order is total.
+        {u"abc", u"ABC", -1},
+        {u"Press 007", u"Press 7", -1},
+        {u"abc", u"abc", 0},
         {u"a", u"ab", -1},
         {u"", u"a", -1},
         {u"x2y", u"x10", -1},
         {u"99999999999999999999999", u"100000000000000000000000", -1},
+        {u"Palette 9", u"Palette 10", -1},
+        {u"beach", u"Coral", -1},
+        {u"Coral", u"beach", 1},
+        {u"École", u"Zinc", -1},
+        {u"Éclat", u"École", -1},
+        {u"eclat", u"Éclat", -1},
     };
     for (const Case& c : cases) {
         const int got = naturalCompare(QStringView(c.a), QStringView(c.b));
         EXPECT_EQ((got > 0) - (got < 0), c.sign) << QString::fromUtf16(c.a).toStdString();
     }
+}
+
+TEST(NaturalOrder, FollowsTheLocalesCollation)
+{
+    // Swedish sorts "ä" after "z"; German files it with "a".
+    EXPECT_GT(naturalCompareIn(u"\u00e4pple", u"zebra", QStringLiteral("sv")), 0);
+    EXPECT_LT(naturalCompareIn(u"\u00e4pple", u"zebra", QStringLiteral("de")), 0);
+    // Both keep numbers by value and letters before case.
+    for (const QString& locale : {QStringLiteral("sv"), QStringLiteral("de"), QString()}) {
+        EXPECT_LT(naturalCompareIn(u"Palette 9", u"Palette 10", locale), 0) << locale.toStdString();
+        EXPECT_LT(naturalCompareIn(u"beach", u"Coral", locale), 0) << locale.toStdString();
+    }
+    EXPECT_EQ(naturalOrderLocale(), QString()) << "tests run in the C locale: the root collation";
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <cstdlib>
 
 #include <sys/stat.h>
@@ -310,6 +312,42 @@ TEST_F(StoreTest, AListStoredWhileAPassWaitsIsKept)
     runUntil([&] { return done; });
     ASSERT_TRUE(done);
     EXPECT_EQ(cache.swatches(entry).size(), 2); // the pass's result did not replace it
+}
+
+TEST_F(StoreTest, APassOlderThanAClearStoresNothingAndACancelledOneStops)
+{
+    // Found here: a file read before a rescan's clear() was stored after it.
+    const QString path = tree.filePath("R/old.gpl");
+    write(path, gpl(5));
+    const Entry entry{QStringLiteral("old"), QUuid::createUuid(), path, std::nullopt};
+    PaletteCache cache;
+    int stored = 0;
+    QObject::connect(&cache, &PaletteCache::stored, [&] { ++stored; });
+    bool done = false;
+    const PaletteCache::Warming pass = cache.warm({entry}, [&] { done = true; });
+    EXPECT_TRUE(pass.running());
+    cache.clear();
+    runUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(cache.contains(entry));
+    EXPECT_EQ(stored, 0);
+
+    bool cancelledDone = false;
+    PaletteCache::Warming cancelled = cache.warm({entry}, [&] { cancelledDone = true; });
+    cancelled.cancel();
+    EXPECT_FALSE(cancelled.running());
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(cancelledDone);
+    EXPECT_FALSE(cache.contains(entry));
+
+    cache.warm({entry}, [&] { done = true; });
+    done = false;
+    runUntil([&] { return done; });
+    EXPECT_TRUE(cache.contains(entry));
+    EXPECT_GE(stored, 1);
 }
 
 // --- Installed colour lists ---------------------------------------------------

@@ -161,14 +161,15 @@ TEST_F(Save, AnUntitledPaletteIsInstalledUnderTheNameGiven)
                                               colors + QStringLiteral("/Sun-Moon.clr"), 2}));
     EXPECT_EQ(benchReconciles > 0, true);
 
-    // Another list of a name already there is asked again, not overwritten.
+    // Another list of a name already there is asked about, not overwritten.
     installList(QStringLiteral("Taken"), {blue});
     AppState& other = make();
     other.setCustomPalette({white});
-    promptAnswers = {QStringLiteral("Taken"), std::nullopt};
+    promptAnswers = {QStringLiteral("Taken")};
     other.savePalette();
-    ASSERT_EQ(prompts.size(), 3u);
-    EXPECT_EQ(prompts[2].informative, QStringLiteral("“Taken” is already there. Choose another name."));
+    ASSERT_EQ(prompts.size(), 2u);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Replace “Taken”?"));
     EXPECT_EQ(PaletteStore::loadNamed(QStringLiteral("Taken")).front().color, blue);
 }
 

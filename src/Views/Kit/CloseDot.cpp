@@ -25,7 +25,14 @@ CloseDot::CloseDot(QWidget* parent) : QAbstractButton(parent), m_hover(new Fade(
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
     ViewEnvironment::labelled(this, tr("Close"));
-    connect(this, &QAbstractButton::clicked, this, &CloseDot::closeKeyWindow);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_closesOwnWindow) {
+            closeKeyWindow();
+            return;
+        }
+        if (QWidget* own = window(); own && own != this)
+            own->close();
+    });
 }
 
 QSize CloseDot::sizeHint() const
@@ -38,6 +45,11 @@ QColor CloseDot::currentFill() const
 {
     const Palette& p = ViewEnvironment::palette(this);
     return mix(ViewEnvironment::faded(p.ink, 0.16), p.seal, m_hover->value());
+}
+
+void CloseDot::setClosesOwnWindow(bool own)
+{
+    m_closesOwnWindow = own;
 }
 
 void CloseDot::closeKeyWindow()

@@ -21,6 +21,9 @@ public:
 
     // Closes the application's key window, if there is one.
     static void closeKeyWindow();
+    // Closes the dot's own window instead: on X11 the window a click lands in
+    // may become active only after the click.
+    void setClosesOwnWindow(bool own);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,4 +32,5 @@ protected:
 
 private:
     Fade* m_hover;
+    bool m_closesOwnWindow = false;
 };

@@ -93,6 +93,15 @@ Item Item::separator()
     return Item{};
 }
 
+Item Item::custom(const QString& title, std::function<void(QMenu&)> fill)
+{
+    Item item;
+    item.kind = Kind::custom;
+    item.title = title;
+    item.fill = std::move(fill);
+    return item;
+}
+
 ClosureMenu::ClosureMenu(QObject* parent) : QObject(parent) {}
 
 void ClosureMenu::popUp(const std::vector<Item>& items)
@@ -128,9 +137,17 @@ void ClosureMenu::fill(QMenu* menu, const std::vector<Item>& items)
             choosable(action, item);
             break;
         }
-        case Item::Kind::plain:
-            choosable(menu->addAction(literal(item.title)), item);
+        case Item::Kind::plain: {
+            QAction* action = item.icon.isNull() ? menu->addAction(literal(item.title))
+                                                 : menu->addAction(item.icon, literal(item.title));
+            if (!item.shortcut.isEmpty()) {
+                // Shown only: the window's own keys do the work.
+                action->setShortcut(item.shortcut);
+                action->setShortcutContext(Qt::WidgetShortcut);
+            }
+            choosable(action, item);
             break;
+        }
         case Item::Kind::striped:
             choosable(menu->addAction(QIcon(PaletteIcon::strip(item.stripes)), literal(item.title)), item);
             break;
@@ -144,6 +161,10 @@ void ClosureMenu::fill(QMenu* menu, const std::vector<Item>& items)
         }
         case Item::Kind::heading:
             addHeading(*menu, item.title);
+            break;
+        case Item::Kind::custom:
+            if (item.fill)
+                item.fill(*menu);
             break;
         case Item::Kind::separator:
             menu->addSeparator();

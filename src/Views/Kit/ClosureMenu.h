@@ -2,6 +2,8 @@
 
 #include "Model/TvColor.h"
 
+#include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -25,7 +27,7 @@ class ClosureMenu : public QObject {
     Q_OBJECT
 public:
     struct Item {
-        enum class Kind { row, plain, submenu, striped, group, heading, separator };
+        enum class Kind { row, plain, submenu, striped, group, heading, separator, custom };
         Kind kind = Kind::separator;
         QString title;
         TvColor swatch;               // row, submenu
@@ -33,6 +35,9 @@ public:
         bool isCurrent = false;       // row: shown with a check mark
         std::function<void()> action; // row, plain, striped
         std::vector<Item> items;      // submenu, group
+        QIcon icon;                   // plain: shown before the title when set
+        QKeySequence shortcut;        // plain: the key shown beside the title
+        std::function<void(QMenu&)> fill; // custom: adds its own actions (a component's menu)
 
         // A choosable item with a colour chip before its title.
         static Item row(const QString& title, const TvColor& swatch, bool isCurrent,
@@ -47,6 +52,8 @@ public:
         static Item group(const QString& title, const QList<TvColor>& stripes, std::vector<Item> items);
         static Item heading(const QString& title);
         static Item separator();
+        // Entries a component adds to the menu itself; `title` names them for readers.
+        static Item custom(const QString& title, std::function<void(QMenu&)> fill);
     };
 
     explicit ClosureMenu(QObject* parent = nullptr);
@@ -58,6 +65,8 @@ public:
     // Every item is enabled. popUp's own step; callers that place a menu
     // themselves use it too.
     [[nodiscard]] std::unique_ptr<QMenu> build(const std::vector<Item>& items);
+    // Adds `items` to a menu made elsewhere, their closures after the ones kept.
+    void addTo(QMenu& menu, const std::vector<Item>& items) { fill(&menu, items); }
     // Runs the closure numbered `tag`; a number out of range does nothing.
     void pick(int tag);
     // The number of closures kept.

@@ -1,6 +1,9 @@
 #include "Views/Kit/PaletteIcon.h"
 
+#include "Services/PaletteCache.h"
+
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,22 +16,94 @@ double unit(double v)
     return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
 }
 
+double finite(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
 // The platform's system grey.
 const QColor systemGrey = QColor::fromRgb(142, 142, 147);
 
+// The square icon, painted from its colours at whatever size it is asked for.
+class SquareEngine final : public QIconEngine {
+public:
+    explicit SquareEngine(QList<TvColor> bands)
+        : m_bands(std::move(bands))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        const QRectF r(rect);
+        const double n = double(m_bands.size());
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        for (qsizetype i = 0; i < m_bands.size(); ++i) {
+            const TvColor& c = m_bands[i];
+            // Wide-gamut and translucent colours are shown as they are.
+            const QColor color = QColor::fromRgbF(float(finite(c.r)), float(finite(c.g)), float(finite(c.b)), float(unit(c.a)))
+                                     .toExtendedRgb();
+            const double left = r.left() + r.width() * double(i) / n;
+            const double right = r.left() + r.width() * double(i + 1) / n;
+            painter->fillRect(QRectF(left, r.top(), right - left, r.height()), color);
+        }
+        painter->setPen(QPen(QColor(0, 0, 0, int(std::lround(0.18 * 255))), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        const QSize device = (QSizeF(size) * scale).toSize();
+        QPixmap out(device.isEmpty() ? QSize(1, 1) : device);
+        out.fill(Qt::transparent);
+        QPainter p(&out);
+        paint(&p, QRect(QPoint(0, 0), out.size()), mode, state);
+        p.end();
+        out.setDevicePixelRatio(scale);
+        return out;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    bool isNull() override { return m_bands.isEmpty(); }
+
+    QIconEngine* clone() const override { return new SquareEngine(m_bands); }
+
+    QString key() const override { return QStringLiteral("PaletteIcon.square"); }
+
+private:
+    QList<TvColor> m_bands;
+};
+
 } // namespace
 
-QList<TvColor> PaletteIcon::stripBands(const QList<TvColor>& colors)
+QList<TvColor> PaletteIcon::bands(const QList<TvColor>& colors)
 {
-    const qsizetype n = colors.size();
-    const qsizetype bands = std::min<qsizetype>(n, 6);
+    const qsizetype count = colors.size();
+    const qsizetype n = std::min<qsizetype>(count, 6);
     QList<TvColor> out;
-    for (qsizetype i = 0; i < bands; ++i) {
-        const qsizetype index =
-            bands == 1 ? 0 : qsizetype(std::lround(double(i) * double(n - 1) / double(bands - 1)));
-        out << colors[index];
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        out << colors[i * count / n];
     return out;
+}
+
+std::optional<QIcon> PaletteIcon::image(const QList<TvColor>& colors)
+{
+    if (colors.isEmpty())
+        return std::nullopt;
+    return QIcon(new SquareEngine(bands(colors)));
+}
+
+std::optional<QIcon> PaletteIcon::image(const PaletteStore::Entry& entry)
+{
+    return image(PaletteCache::shared().colors(entry));
 }
 
 QPixmap PaletteIcon::strip(const QList<TvColor>& colors, qreal dpr)
@@ -45,19 +120,17 @@ QPixmap PaletteIcon::strip(const QList<TvColor>& colors, qreal dpr)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 3, 3);
-    const QList<TvColor> bands = stripBands(colors);
-    if (!bands.isEmpty()) {
-        p.save();
-        p.setClipPath(outline);
-        const double band = (w - 1) / double(bands.size());
-        for (qsizetype i = 0; i < bands.size(); ++i) {
-            const TvColor& c = bands[i];
-            p.fillRect(
-                QRectF(0.5 + double(i) * band, 0, band + 0.5, h),
-                QColor::fromRgbF(float(unit(c.r)), float(unit(c.g)), float(unit(c.b)), float(unit(c.a))));
-        }
-        p.restore();
+    p.setClipPath(outline);
+    const QList<TvColor> shown = bands(colors);
+    const double n = double(std::max<qsizetype>(shown.size(), 1));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const TvColor& c = shown[i];
+        const double left = 0.5 + (w - 1) * double(i) / n;
+        const double right = 0.5 + (w - 1) * double(i + 1) / n;
+        p.fillRect(QRectF(left, 0.5, right - left, h - 1),
+                   QColor::fromRgbF(float(unit(c.r)), float(unit(c.g)), float(unit(c.b)), 1.0f));
     }
+    // Stroked inside the clip: only the inner half of the line shows.
     QColor stroke = systemGrey;
     stroke.setAlphaF(0.45f);
     p.setPen(QPen(stroke, 1));

@@ -6,6 +6,7 @@
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/Contrast/ContrastScene.h"
+#include "Views/Library/LibraryScene.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -110,6 +111,7 @@ void TaveloApp::declareScenes()
     main.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
     WindowRegistry::shared().declare(std::move(main));
     ContrastScene::declare();
+    LibraryScene::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)

@@ -10,11 +10,13 @@
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/SystemWiring.h"
+#include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Kit/WindowNumber.h"
+#include "Views/Library/LibraryWiring.h"
 #include "Views/Menus/InteractionKit.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
@@ -177,5 +179,7 @@ void TaveloApp::wireNeighbours()
     wireScreenAndHotKey();
     InteractionKit::install(this);
     TileViews::install();
+    ListWiring::install();
+    LibraryWiring::install();
     Updates::shared().start();
 }

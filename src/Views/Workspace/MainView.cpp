@@ -93,6 +93,8 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
     buildExpanded();
     m_dropBorder = new DropBorder(this);
     m_dropBorder->hide();
+    if (const auto& make = WindowParts::shared().swatchKeys)
+        make(m_state, this);
     DropZones::attachWorkspaceWindow(this, state);
 
     if (m_window)
@@ -307,7 +309,9 @@ void MainView::refreshContent()
     m_empty->setVisible(form == ContentForm::empty);
     if (form != m_contentForm) {
         m_contentForm = form;
-        // The old view may be mid-event (a click that changed the form).
+        // The old view may be mid-event (a click that changed the form). Its
+        // rows get no leave: nothing stays hovered.
+        m_state.setHoveredSwatch(std::nullopt);
         if (m_content) {
             m_content->hide();
             m_content->deleteLater();

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Model/TvColor.h"
+#include "Views/Kit/ClosureMenu.h"
 
 #include "Workspace/WorkspaceSeams.h"
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppState;
 class QMenu;
@@ -48,6 +51,20 @@ struct WindowParts {
     std::function<QWidget*(AppState&, std::optional<WorkspaceSeam::CompactOrientation> orientation,
                            QWidget* parent)>
         collapsedStrip;
+
+    // Every workspace window's keyboard handling of its swatches and bands.
+    View swatchKeys;
+
+    // --- Pieces of the palette and band rows
+    // The inline inspector of an opened swatch or band; `name` is its display name.
+    std::function<QWidget*(AppState&, const TvColor&, const QString& name, qint64 index, QWidget* parent)>
+        bandDetail;
+    // Items of a colour's menus; empty leaves them out.
+    using ColourItems = std::function<std::vector<ClosureMenu::Item>(AppState&, const TvColor&)>;
+    ColourItems copyAsMenu;        // the "Copy As" submenu, formats only
+    ColourItems contrastMenuItems; // Send to/Remove from Contrast, a divider, text and ground
+    ColourItems addToPaletteMenu;  // "Add to Palette"
+    std::function<std::vector<ClosureMenu::Item>(AppState&, const std::vector<TvColor>&)> addAllToPaletteMenu;
 
     // --- Workspace reads not on AppState yet
     // The tag that tells this window from others showing a palette of the same name.

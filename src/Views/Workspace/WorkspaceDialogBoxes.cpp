@@ -1,8 +1,13 @@
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 
+#include "Workspace/PaletteSaveAsPanel.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
@@ -132,30 +137,58 @@ WorkspaceDialogBoxes::chooseSaveFile(const WorkspaceDialogs::SavePanel& panel)
     if (panel.formats.empty())
         return std::nullopt;
     QFileDialog dialog(parentWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    prepareSaveDialog(dialog, panel);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const auto at = saveFilters(panel).indexOf(dialog.selectedNameFilter());
+    const ExportFormat format = at >= 0 ? panel.formats[std::size_t(at)] : panel.format;
+    // The dialog asked about replacing this very path: write nothing else.
+    return WorkspaceDialogs::SaveChoice{dialog.selectedFiles().constFirst(), format};
+}
+
+QStringList WorkspaceDialogBoxes::saveFilters(const WorkspaceDialogs::SavePanel& panel)
+{
     QStringList filters;
     for (ExportFormat format : panel.formats)
         filters << filterFor(format);
+    return filters;
+}
+
+void WorkspaceDialogBoxes::prepareSaveDialog(QFileDialog& dialog, const WorkspaceDialogs::SavePanel& panel)
+{
+    // Qt's own dialog: its name field is ours to keep in step with the format.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("PaletteSaveAsPanel", "Format:"));
+    const QStringList filters = saveFilters(panel);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filterFor(panel.format));
     dialog.setDefaultSuffix(ExportFormats::fileExtension(panel.format));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        const auto at = filters.indexOf(filter);
-        if (at >= 0)
-            dialog.setDefaultSuffix(ExportFormats::fileExtension(panel.formats[std::size_t(at)]));
-    });
     if (!panel.folder.isEmpty())
         dialog.setDirectory(panel.folder);
     dialog.selectFile(panel.name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const auto at = filters.indexOf(dialog.selectedNameFilter());
-    const ExportFormat format = at >= 0 ? panel.formats[std::size_t(at)] : panel.format;
-    QString path = dialog.selectedFiles().constFirst();
-    const QString extension = u'.' + ExportFormats::fileExtension(format);
-    if (!path.endsWith(extension, Qt::CaseInsensitive))
-        path += extension;
-    return WorkspaceDialogs::SaveChoice{path, format};
+    if (!panel.message.isEmpty()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* message = new QLabel(panel.message, &dialog);
+            message->setObjectName(QStringLiteral("savePanelMessage"));
+            message->setTextFormat(Qt::PlainText);
+            message->setWordWrap(true);
+            grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+    const std::vector<ExportFormat> formats = panel.formats;
+    const auto follow = [&dialog, formats](int at) {
+        if (at < 0 || std::size_t(at) >= formats.size())
+            return;
+        const ExportFormat format = formats[std::size_t(at)];
+        dialog.setDefaultSuffix(ExportFormats::fileExtension(format));
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(PaletteSaveAsPanel::renamed(name->text(), format));
+    };
+    // The list's own index: it changes however the format is picked.
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        QObject::connect(types, &QComboBox::currentIndexChanged, &dialog, follow);
 }
 
 std::optional<QString> WorkspaceDialogBoxes::choosePicture(const WorkspaceDialogs::OpenPanel& panel)

@@ -137,16 +137,18 @@ TEST(PaletteIcon, StripSamplesUpToSixBands)
     QList<TvColor> ten;
     for (int i = 0; i < 10; ++i)
         ten << TvColor(i / 9.0, 0, 0);
-    const QList<TvColor> bands = PaletteIcon::stripBands(ten);
+    const QList<TvColor> bands = PaletteIcon::bands(ten);
     ASSERT_EQ(bands.size(), 6);
-    EXPECT_EQ(bands.front(), ten.front());
-    EXPECT_EQ(bands.back(), ten.back());
-    EXPECT_EQ(PaletteIcon::stripBands({TvColor(0, 1, 0)}), QList<TvColor>{TvColor(0, 1, 0)});
-    EXPECT_TRUE(PaletteIcon::stripBands({}).isEmpty());
+    // Band i shows colour i × 10 ÷ 6: the last colour is left out.
+    EXPECT_EQ(bands, (QList<TvColor>{ten[0], ten[1], ten[3], ten[5], ten[6], ten[8]}));
+    EXPECT_EQ(PaletteIcon::bands({TvColor(0, 1, 0)}), QList<TvColor>{TvColor(0, 1, 0)});
+    EXPECT_TRUE(PaletteIcon::bands({}).isEmpty());
 
     const QPixmap strip = PaletteIcon::strip({TvColor(1, 0, 0), TvColor(0, 0, 1)}, 1);
     EXPECT_EQ(strip.size(), QSize(22, 14));
     EXPECT_EQ(pixel(strip, 5, 7), QColor(255, 0, 0));
     EXPECT_EQ(pixel(strip, 16, 7), QColor(0, 0, 255));
     EXPECT_EQ(pixel(PaletteIcon::strip({}, 1), 11, 7).alpha(), 0); // clear inside
+    // Opaque and clamped: half-transparent wide-gamut red shows as plain red.
+    EXPECT_EQ(pixel(PaletteIcon::strip({TvColor(1.4, -0.2, 0, 0.5)}, 1), 11, 7), QColor(255, 0, 0));
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,4 +86,43 @@ TEST(WorkspaceDialogBoxes, APromptGivesItsTextOnlyForTheFirstButton)
 
     whenShown([](QWidget* box) { buttonTitled(box, QStringLiteral("Cancel"))->click(); });
     EXPECT_FALSE(WorkspaceDialogBoxes::askText(prompt));
+}
+
+TEST(WorkspaceDialogBoxes, TheSavePanelKeepsTheNamesExtensionWithItsFormat)
+{
+    QTemporaryDir folder;
+    WorkspaceDialogs::SavePanel panel;
+    panel.folder = folder.path();
+    panel.name = QStringLiteral("Ocean Study.ase");
+    panel.formats = {ExportFormat::ase, ExportFormat::gpl, ExportFormat::clr};
+    panel.format = ExportFormat::ase;
+    panel.message = QStringLiteral("Other <b>applications</b>");
+    QStringList formatLabels;
+    whenShown([&](QWidget* box) {
+        auto* dialog = qobject_cast<QFileDialog*>(box);
+        ASSERT_TRUE(dialog);
+        formatLabels << dialog->labelText(QFileDialog::FileType);
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->textFormat(), Qt::PlainText);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(name && types);
+        EXPECT_EQ(name->text(), QStringLiteral("Ocean Study.ase"));
+        ASSERT_EQ(types->count(), 3);
+        EXPECT_EQ(types->itemText(1), QStringLiteral("GIMP Palette (*.gpl)"));
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        EXPECT_EQ(name->text(), QStringLiteral("Ocean Study.gpl"));
+        name->setText(QStringLiteral("Reef"));
+        types->setCurrentIndex(2);
+        emit types->activated(2);
+        EXPECT_EQ(name->text(), QStringLiteral("Reef.clr"));
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own, through the public slot
+    });
+    const auto choice = WorkspaceDialogBoxes::chooseSaveFile(panel);
+    EXPECT_EQ(formatLabels, QStringList{QStringLiteral("Format:")});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->path, folder.path() + QStringLiteral("/Reef.clr"));
+    EXPECT_EQ(choice->format, ExportFormat::clr);
 }

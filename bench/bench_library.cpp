@@ -1,0 +1,205 @@
+// The Palette Library at scale: 5,000 palettes in 40 watched folders, about
+// 20 named swatches each. With a warm cache, each derivation a keystroke
+// causes (every sort key, a text query, a colour query per match kind) and a
+// frame of the list (15 rows) and of the grid (16 tiles of 256 cells); beside
+// them, the derivation on a cold cache (every palette read) and the
+// palettes menu built over the same library.
+#include "Services/PaletteCache.h"
+#include "Services/PaletteExport.h"
+#include "Settings/Preferences.h"
+#include "Views/Library/LibraryDerivation.h"
+#include "Views/Library/LibraryList.h"
+#include "Views/Library/LibraryView.h"
+#include "Views/Library/PaletteList.h"
+#include "Workspace/Workspaces.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int folders = 40;
+constexpr int perFolder = 125;
+constexpr int swatches = 20;
+
+TvColor colourAt(int seed, int i)
+{
+    const quint32 v = quint32(seed * 2654435761u + i * 40503u) & 0xFFFFFF;
+    return TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0);
+}
+
+struct Library {
+    QTemporaryDir dir;
+    QList<PaletteLocation> locations;
+    QList<PaletteStore::Entry> entries;
+    QList<PaletteStore::Entry> tileEntries; // 16 palettes of 256 colours
+
+    Library()
+    {
+        int seed = 0;
+        for (int f = 0; f < folders; ++f) {
+            PaletteLocation location;
+            location.nickname = QStringLiteral("Folder %1").arg(f);
+            location.path = dir.path() + QStringLiteral("/f%1").arg(f);
+            QDir().mkpath(location.path);
+            locations << location;
+            for (int i = 0; i < perFolder; ++i, ++seed)
+                entries << write(location, QStringLiteral("Palette %1").arg(seed), seed, swatches);
+        }
+        for (int i = 0; i < 16; ++i)
+            tileEntries << write(locations[0], QStringLiteral("Wide %1").arg(i), 9000 + i, 256);
+    }
+
+    static PaletteStore::Entry write(const PaletteLocation& location, const QString& name, int seed, int count)
+    {
+        QList<TvColor> colours;
+        QList<std::optional<QString>> names;
+        for (int i = 0; i < count; ++i) {
+            colours << colourAt(seed, i);
+            names << QStringLiteral("Swatch %1 %2").arg(seed).arg(i);
+        }
+        const QString path = location.path + u'/' + name + QStringLiteral(".gpl");
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(*PaletteExport::data(ExportFormat::gpl, colours, names, name, {}));
+        return {name, location.id, path, std::nullopt};
+    }
+
+    void warm() const
+    {
+        for (const auto& e : entries)
+            PaletteCache::shared().swatches(e);
+        for (const auto& e : tileEntries)
+            PaletteCache::shared().swatches(e);
+    }
+
+    LibraryDerivation::Inputs inputs() const
+    {
+        LibraryDerivation::Inputs in;
+        in.locations = locations;
+        in.available = entries;
+        return in;
+    }
+};
+
+Library& library()
+{
+    static Library lib;
+    return lib;
+}
+
+void derive(benchmark::State& state, LibraryDerivation::Inputs in)
+{
+    library().warm();
+    const auto reader = LibraryDerivation::Reader::shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LibraryDerivation::matches(in, reader));
+}
+
+void BM_SortByName(benchmark::State& state)
+{
+    derive(state, library().inputs());
+}
+BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
+
+void BM_SortBySize(benchmark::State& state)
+{
+    auto in = library().inputs();
+    in.sortByName = false;
+    derive(state, in);
+}
+BENCHMARK(BM_SortBySize)->Unit(benchmark::kMillisecond);
+
+void BM_SortByDate(benchmark::State& state)
+{
+    auto in = library().inputs();
+    in.sortByDate = true;
+    derive(state, in);
+}
+BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
+
+void BM_TextQuery(benchmark::State& state)
+{
+    auto in = library().inputs();
+    in.search = QStringLiteral("swatch 77 1"); // matches swatch names, not palette names
+    derive(state, in);
+}
+BENCHMARK(BM_TextQuery)->Unit(benchmark::kMillisecond);
+
+void BM_ColourQuery(benchmark::State& state)
+{
+    auto in = library().inputs();
+    in.search = QStringLiteral("#3A7BD5");
+    in.match = LibraryDerivation::rawValue(LibraryDerivation::allMatches[state.range(0)]);
+    state.SetLabel(in.match.toStdString());
+    derive(state, in);
+}
+BENCHMARK(BM_ColourQuery)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_ColdDerivationBySize(benchmark::State& state)
+{
+    auto in = library().inputs();
+    in.sortByName = false;
+    const auto reader = LibraryDerivation::Reader::shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PaletteCache::shared().clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(LibraryDerivation::matches(in, reader));
+    }
+}
+BENCHMARK(BM_ColdDerivationBySize)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void frame(benchmark::State& state, bool tiles)
+{
+    auto& lib = library();
+    lib.warm();
+    auto& p = Preferences::shared();
+    p.setPaletteLocations({lib.locations[0]});
+    p.setLibraryCollapsed({});
+    p.setLibraryExpanded({lib.locations[0].id.toString(QUuid::WithoutBraces).toUpper()});
+    p.setLibraryTiles(tiles);
+    p.setAvailablePalettes(tiles ? lib.tileEntries : lib.entries.mid(0, 15));
+    LibraryView view;
+    view.resize(452, 1400);
+    view.list()->resize(452, tiles ? 480 : 15 * 54 + 40);
+    QPixmap target(view.list()->viewport()->size());
+    for (auto _ : state)
+        view.list()->viewport()->render(&target);
+    p.setLibraryTiles(false);
+}
+
+void BM_ListFrame15Rows(benchmark::State& state)
+{
+    frame(state, false);
+}
+BENCHMARK(BM_ListFrame15Rows)->Unit(benchmark::kMillisecond);
+
+void BM_GridFrame16Tiles(benchmark::State& state)
+{
+    frame(state, true);
+}
+BENCHMARK(BM_GridFrame16Tiles)->Unit(benchmark::kMillisecond);
+
+void BM_PalettesMenu(benchmark::State& state)
+{
+    auto& lib = library();
+    lib.warm();
+    auto& p = Preferences::shared();
+    p.setPaletteLocations(lib.locations);
+    p.setAvailablePalettes(lib.entries);
+    AppState& workspace = Workspaces::shared().frontmost();
+    for (auto _ : state) {
+        QMenu menu;
+        PaletteList::fill(menu, workspace);
+        benchmark::DoNotOptimize(menu.actions().size());
+    }
+}
+BENCHMARK(BM_PalettesMenu)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,504 @@
+#include "Views/Library/LibraryList.h"
+
+#include "Services/PaletteCache.h"
+#include "Services/Typeface.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Library/LibraryEntryMenu.h"
+#include "Views/Library/LibraryTile.h"
+#include "Views/Library/LibraryView.h"
+#include "Views/Library/Peek.h"
+#include "Views/Library/Ribbon.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QUrl>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QFont tracked(QFont font, double spacing)
+{
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return font;
+}
+
+double headingHeight()
+{
+    return 9 + QFontMetricsF(Typeface::mono(9, QFont::Normal)).height() + 9;
+}
+
+double capRowHeight()
+{
+    return 9 + QFontMetricsF(Typeface::sans(11.5, QFont::Normal)).height() + 9;
+}
+
+} // namespace
+
+LibraryList::LibraryList(LibraryView& view, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_view(view)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    m_peek = new Peek([this]() -> AppState& { return m_view.state(); }, viewport());
+    m_peek->hide();
+}
+
+QRectF LibraryList::loadButton(const QRectF& row)
+{
+    const QFont font = Typeface::sans(9.5, QFont::Normal);
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(tr("Load")) + 18;
+    const double h = metrics.height() + 10;
+    return QRectF(row.right() - 14 - w, row.center().y() - h / 2, w, h);
+}
+
+void LibraryList::relayout()
+{
+    m_items.clear();
+    const auto& groups = m_view.groups();
+    const auto& inputs = m_view.inputs();
+    const bool tiles = inputs.tiles;
+    const double width = viewport()->width();
+    double y = 0;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const LibraryDerivation::Group& group = groups[g];
+        const double hh = headingHeight();
+        m_items.append({Item::Kind::heading, QRectF(0, y, width, hh), g, {}, 0});
+        y += hh;
+        if (LibraryDerivation::isFolded(group, inputs))
+            continue;
+        const QList<PaletteStore::Entry> shown = LibraryDerivation::shownEntries(group, inputs);
+        if (tiles) {
+            const double side = std::max(10.0, (width - 40 - 30) / 4);
+            y += 4;
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const qsizetype column = i % 4;
+                const qsizetype row = i / 4;
+                const QRectF cell(20 + double(column) * (side + 10), y + double(row) * (side + 10), side, side);
+                m_items.append({Item::Kind::tile, cell, g, shown[i], 0});
+            }
+            const qsizetype rows = (shown.size() + 3) / 4;
+            y += rows > 0 ? double(rows) * side + double(rows - 1) * 10 : 0;
+            y += 4;
+        } else {
+            for (const PaletteStore::Entry& entry : shown) {
+                m_items.append({Item::Kind::row, QRectF(0, y, width, rowHeight), g, entry, 0});
+                y += rowHeight;
+                if (m_view.opened() == entry.id())
+                    y += m_peek->heightFor(PaletteCache::shared().colors(entry).size());
+            }
+        }
+        const qsizetype hidden = group.entries.size() - shown.size();
+        if (hidden > 0) {
+            m_items.append({Item::Kind::more, QRectF(0, y, width, capRowHeight()), g, {}, hidden});
+            y += capRowHeight();
+        } else if (LibraryDerivation::offersFewer(group, inputs)) {
+            m_items.append({Item::Kind::fewer, QRectF(0, y, width, capRowHeight()), g, {}, 0});
+            y += capRowHeight();
+        }
+    }
+    if (groups.isEmpty()) {
+        const double h = 26 + QFontMetricsF(Typeface::sans(12.5, QFont::Normal)).height() + 8 +
+                         3 * QFontMetricsF(Typeface::sans(10.5, QFont::Normal)).height() + 26;
+        m_items.append({Item::Kind::empty, QRectF(0, y, width, h), -1, {}, 0});
+        y += h;
+    }
+    y += tiles ? 8 : 4;
+    m_contentHeight = int(std::ceil(y));
+    verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(20);
+    if (m_hover && *m_hover >= m_items.size())
+        m_hover.reset();
+    placePeek();
+    viewport()->update();
+}
+
+void LibraryList::placePeek()
+{
+    const auto opened = m_view.opened();
+    for (const Item& item : std::as_const(m_items)) {
+        if (item.kind == Item::Kind::row && opened == item.entry.id()) {
+            const QList<TvColor> colors = PaletteCache::shared().colors(item.entry);
+            const auto highlight = m_view.highlightOf(item.entry);
+            if (m_peek->isHidden() || !(m_peek->entry() == item.entry))
+                m_peek->setEntry(item.entry, colors, highlight ? std::optional(highlight->index) : std::nullopt);
+            m_peek->setGeometry(0, int(item.rect.bottom()) - verticalScrollBar()->value(), viewport()->width(),
+                                m_peek->heightFor(colors.size()));
+            m_peek->show();
+            return;
+        }
+    }
+    m_peek->hide();
+}
+
+void LibraryList::revealOpened()
+{
+    const auto opened = m_view.opened();
+    if (!opened)
+        return;
+    for (const Item& item : std::as_const(m_items)) {
+        if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && item.entry.id() == *opened) {
+            QRectF wanted = item.rect;
+            if (item.kind == Item::Kind::row && !m_peek->isHidden())
+                wanted.setBottom(wanted.bottom() + m_peek->height());
+            const int top = verticalScrollBar()->value();
+            const int bottom = top + viewport()->height();
+            if (wanted.top() < top)
+                verticalScrollBar()->setValue(int(wanted.top()));
+            else if (wanted.bottom() > bottom)
+                verticalScrollBar()->setValue(int(std::ceil(std::min(wanted.bottom() - viewport()->height(),
+                                                                      wanted.top()))));
+            return;
+        }
+    }
+}
+
+void LibraryList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void LibraryList::scrollContentsBy(int, int)
+{
+    placePeek();
+    viewport()->update();
+}
+
+QPointF LibraryList::toContent(const QPoint& viewportPoint) const
+{
+    return QPointF(viewportPoint.x(), viewportPoint.y() + verticalScrollBar()->value());
+}
+
+std::optional<qsizetype> LibraryList::itemAt(const QPoint& viewportPoint) const
+{
+    const QPointF at = toContent(viewportPoint);
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].rect.contains(at))
+            return i;
+    }
+    return std::nullopt;
+}
+
+// --- Painting -------------------------------------------------------------------------
+
+void LibraryList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.translate(0, -verticalScrollBar()->value());
+    const QRectF visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (!item.rect.intersects(visible))
+            continue;
+        const bool hovered = m_hover == i;
+        switch (item.kind) {
+        case Item::Kind::heading:
+            paintHeading(painter, item);
+            break;
+        case Item::Kind::row:
+            paintRow(painter, item, hovered);
+            break;
+        case Item::Kind::tile:
+            paintTile(painter, item, hovered);
+            break;
+        case Item::Kind::more:
+        case Item::Kind::fewer:
+            paintCapRow(painter, item);
+            break;
+        case Item::Kind::empty:
+            paintEmpty(painter, item);
+            break;
+        }
+    }
+}
+
+void LibraryList::paintHeading(QPainter& painter, const Item& item)
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    const LibraryDerivation::Group& group = m_view.groups()[item.group];
+    const bool folded = LibraryDerivation::isFolded(group, m_view.inputs());
+    const QRectF inner = item.rect.adjusted(20, 9, -20, -9);
+    painter.save();
+    painter.translate(inner.left() + 5, inner.center().y());
+    painter.rotate(folded ? 0 : 90);
+    SymbolCache::paint(painter, QStringLiteral("chevron.right"), QRectF(-4.5, -4.5, 9, 9), p.inkTertiary);
+    painter.restore();
+    const QFont title = tracked(Typeface::mono(9, QFont::Normal), 1.8);
+    painter.setFont(title);
+    painter.setPen(group.offline ? p.inkIcon : p.inkTertiary);
+    const double titleX = inner.left() + 10 + 9;
+    const double titleWidth = QFontMetricsF(title).horizontalAdvance(group.title);
+    painter.drawText(QRectF(titleX, inner.top(), inner.right() - titleX, inner.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, group.title);
+    if (group.trailing) {
+        const QFont trailing = tracked(Typeface::mono(9, QFont::Normal), 1.2);
+        const double trailingWidth = QFontMetricsF(trailing).horizontalAdvance(*group.trailing);
+        const double ruleLeft = titleX + titleWidth + 9;
+        const double ruleRight = inner.right() - trailingWidth - 9;
+        if (ruleRight > ruleLeft)
+            painter.fillRect(QRectF(ruleLeft, inner.center().y() - 0.5, ruleRight - ruleLeft, 1),
+                             ViewEnvironment::faded(p.ink, 0.06));
+        painter.setFont(trailing);
+        painter.setPen(p.inkTertiary);
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, *group.trailing);
+    }
+}
+
+void LibraryList::paintRow(QPainter& painter, const Item& item, bool hovered)
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    const PaletteStore::Entry& entry = item.entry;
+    const QList<TvColor> colors = PaletteCache::shared().colors(entry);
+    const auto highlight = m_view.highlightOf(entry);
+    const bool open = m_view.opened() == entry.id();
+    const bool loaded = m_view.isLoaded(entry);
+    const QRectF row = item.rect;
+    if (open || hovered)
+        painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05));
+    Ribbon::paint(painter, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
+                  highlight ? std::optional(highlight->index) : std::nullopt);
+
+    const double textX = row.left() + ribbonWidth + 16;
+    const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
+    const QFont lineFont = Typeface::mono(9.5, QFont::Normal);
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF lineMetrics(lineFont);
+    const double block = nameMetrics.height() + 3 + lineMetrics.height();
+    const double top = row.center().y() - block / 2;
+    const bool showsLoad = hovered && !open;
+    const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
+    painter.setFont(nameFont);
+    painter.setPen(p.ink);
+    painter.drawText(QRectF(textX, top, textRight - textX, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     nameMetrics.elidedText(entry.name, Qt::ElideRight, std::max(0.0, textRight - textX)));
+
+    const double lineY = top + nameMetrics.height() + 3;
+    double x = textX;
+    painter.setFont(lineFont);
+    QString first;
+    if (highlight) {
+        first = LibraryView::matchText(colors, *highlight, m_view.match()).value_or(QString());
+        painter.setPen(p.seal);
+    } else {
+        first = QString::number(colors.size());
+        painter.setPen(ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
+    }
+    painter.drawText(QRectF(x, lineY, textRight - x, lineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, first);
+    x += lineMetrics.horizontalAdvance(first) + 6;
+    if (entry.location && entry.url) {
+        const QString extension = QFileInfo(*entry.url).suffix().toUpper();
+        if (!extension.isEmpty()) {
+            const QFont tagFont = tracked(lineFont, 1);
+            painter.setFont(tagFont);
+            painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
+            painter.drawText(QRectF(x, lineY, std::max(0.0, textRight - x), lineMetrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, extension);
+        }
+    }
+    if (showsLoad) {
+        const QRectF button = loadButton(row);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(p.seal);
+        painter.drawRoundedRect(button, 7, 7);
+        painter.setPen(Qt::white);
+        painter.setFont(Typeface::sans(9.5, QFont::Normal));
+        painter.drawText(button, Qt::AlignCenter, tr("Load"));
+        painter.restore();
+    }
+    if (loaded)
+        painter.fillRect(QRectF(row.left(), row.top(), 2, row.height()), p.seal);
+}
+
+void LibraryList::paintTile(QPainter& painter, const Item& item, bool hovered)
+{
+    const auto highlight = m_view.highlightOf(item.entry);
+    LibraryTile::Look look;
+    look.opened = m_view.opened() == item.entry.id();
+    look.hovered = hovered;
+    look.current = m_view.isLoaded(item.entry);
+    LibraryTile::paint(painter, item.rect, PaletteCache::shared().colors(item.entry),
+                       highlight ? std::optional(highlight->index) : std::nullopt, look,
+                       ViewEnvironment::palette(this));
+}
+
+void LibraryList::paintCapRow(QPainter& painter, const Item& item)
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    painter.setFont(Typeface::sans(11.5, QFont::Normal));
+    painter.setPen(p.inkSecondary);
+    const QString text = item.kind == Item::Kind::more ? tr("%1 more…").arg(QString::number(item.hidden))
+                                                       : tr("Show fewer");
+    painter.drawText(item.rect.adjusted(20, 9, -20, -9), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void LibraryList::paintEmpty(QPainter& painter, const Item& item)
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    const QString& search = m_view.inputs().search;
+    const QString first = search.isEmpty() ? tr("No palettes yet") : tr("Nothing matches “%1”").arg(search);
+    const QString second =
+        search.isEmpty()
+            ? tr("Watch a folder of .ase, .aco, .gpl or .clr files and they appear here.")
+            : tr("Search looks at palette names, swatch names and colours: a hex, rgb(), hsl() or oklch(), a swatch "
+                 "dropped on the field, or a colour in any code format the app copies.");
+    const QFont firstFont = Typeface::sans(12.5, QFont::Normal);
+    const QRectF box = item.rect.adjusted(20, 26, -20, -26);
+    painter.setPen(p.inkSecondary);
+    painter.setFont(firstFont);
+    const double firstHeight = QFontMetricsF(firstFont).height();
+    painter.drawText(QRectF(box.left(), box.top(), box.width(), firstHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(firstFont).elidedText(first, Qt::ElideRight, box.width()));
+    painter.setFont(Typeface::sans(10.5, QFont::Normal));
+    painter.drawText(QRectF(box.left(), box.top() + firstHeight + 8, box.width(), box.height() - firstHeight - 8),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, second);
+}
+
+// --- Pointer ------------------------------------------------------------------------
+
+bool LibraryList::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && m_hover) {
+        m_hover.reset();
+        viewport()->update();
+    }
+    if (event->type() == QEvent::ToolTip) {
+        const auto at = itemAt(static_cast<QHelpEvent*>(event)->pos());
+        if (at && m_items[*at].kind == Item::Kind::heading) {
+            const bool folded = LibraryDerivation::isFolded(m_view.groups()[m_items[*at].group], m_view.inputs());
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               folded ? tr("Show this folder’s palettes") : tr("Fold this folder shut"), viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void LibraryList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = itemAt(event->position().toPoint());
+    m_pressPoint = event->position().toPoint();
+    m_dragged = false;
+}
+
+void LibraryList::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto at = itemAt(event->position().toPoint());
+    if (at != m_hover) {
+        m_hover = at;
+        viewport()->update();
+    }
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressed || m_dragged)
+        return;
+    const Item& item = m_items[*m_pressed];
+    if (item.kind != Item::Kind::row && item.kind != Item::Kind::tile)
+        return;
+    if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragged = true;
+    startDrag(item.entry);
+}
+
+void LibraryList::startDrag(const PaletteStore::Entry& entry)
+{
+    auto* mime = new QMimeData;
+    // A list without a file of its own drags nothing usable.
+    if (entry.url && QFileInfo(*entry.url).isFile())
+        mime->setUrls({QUrl::fromLocalFile(*entry.url)});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
+void LibraryList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto at = itemAt(event->position().toPoint());
+    const auto pressed = std::exchange(m_pressed, std::nullopt);
+    if (event->button() != Qt::LeftButton || m_dragged || !at || at != pressed)
+        return;
+    const Item item = m_items[*at];
+    switch (item.kind) {
+    case Item::Kind::heading:
+        m_view.toggleFolded(m_view.groups()[item.group]);
+        break;
+    case Item::Kind::more:
+        m_view.showInFull(m_view.groups()[item.group]);
+        break;
+    case Item::Kind::fewer:
+        m_view.showFewer(m_view.groups()[item.group]);
+        break;
+    case Item::Kind::row:
+        if (m_hover == at && m_view.opened() != item.entry.id() &&
+            loadButton(item.rect).contains(toContent(event->position().toPoint()))) {
+            LibraryEntryMenu::load(item.entry, m_view.state());
+            break;
+        }
+        [[fallthrough]];
+    case Item::Kind::tile:
+        m_view.toggleOpened(item.entry);
+        break;
+    case Item::Kind::empty:
+        break;
+    }
+}
+
+void LibraryList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const auto at = itemAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !at)
+        return;
+    const Item& item = m_items[*at];
+    if (item.kind == Item::Kind::row || item.kind == Item::Kind::tile) {
+        // The release that follows is not a click of its own.
+        m_pressed.reset();
+        LibraryEntryMenu::load(item.entry, m_view.state());
+    } else {
+        mousePressEvent(event);
+    }
+}
+
+void LibraryList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const auto at = itemAt(event->pos());
+    if (!at || (m_items[*at].kind != Item::Kind::row && m_items[*at].kind != Item::Kind::tile))
+        return;
+    const auto menu = LibraryEntryMenu::build(m_items[*at].entry, [this]() -> AppState& { return m_view.state(); });
+    menu->exec(event->globalPos());
+}
+
+void LibraryList::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    if (m_hover) {
+        m_hover.reset();
+        viewport()->update();
+    }
+}
+
+void LibraryList::keyPressEvent(QKeyEvent* event)
+{
+    // The library's own keys, not the scroll area's.
+    event->ignore();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Views/Library/LibraryDerivation.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+#include <optional>
+
+class LibraryView;
+class Peek;
+
+// The scrolling middle of the library window: the groups under their
+// headings as rows (with the opened row's peek beneath it) or as a grid of
+// tiles, the "N more…" and "Show fewer" rows of capped groups, and the empty
+// state. Everything but the peek is painted; nothing is a widget per entry.
+// It reads what to show from its LibraryView and tells it of clicks.
+class LibraryList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit LibraryList(LibraryView& view, QWidget* parent = nullptr);
+
+    // One laid-out piece of the content.
+    struct Item {
+        enum class Kind { heading, row, tile, more, fewer, empty };
+        Kind kind = Kind::row;
+        QRectF rect; // content coordinates
+        qsizetype group = -1;
+        PaletteStore::Entry entry;
+        qsizetype hidden = 0; // more
+    };
+
+    // Lays the content out again from the view's groups.
+    void relayout();
+    // Scrolls as little as shows the opened entry whole.
+    void revealOpened();
+
+    [[nodiscard]] const QList<Item>& items() const { return m_items; }
+    [[nodiscard]] Peek* peek() const { return m_peek; }
+    [[nodiscard]] std::optional<qsizetype> hovered() const { return m_hover; }
+    // The "Load" button of a hovered row, in content coordinates.
+    [[nodiscard]] static QRectF loadButton(const QRectF& row);
+    // The item at a point of the viewport.
+    [[nodiscard]] std::optional<qsizetype> itemAt(const QPoint& viewportPoint) const;
+    [[nodiscard]] int contentHeight() const { return m_contentHeight; }
+
+    static constexpr double rowHeight = 54;
+    static constexpr double ribbonWidth = 232;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void paintHeading(QPainter& painter, const Item& item);
+    void paintRow(QPainter& painter, const Item& item, bool hovered);
+    void paintTile(QPainter& painter, const Item& item, bool hovered);
+    void paintCapRow(QPainter& painter, const Item& item);
+    void paintEmpty(QPainter& painter, const Item& item);
+    void placePeek();
+    void startDrag(const PaletteStore::Entry& entry);
+    [[nodiscard]] QPointF toContent(const QPoint& viewportPoint) const;
+
+    LibraryView& m_view;
+    QList<Item> m_items;
+    int m_contentHeight = 0;
+    std::optional<qsizetype> m_hover;
+    std::optional<qsizetype> m_pressed;
+    QPoint m_pressPoint;
+    bool m_dragged = false;
+    Peek* m_peek = nullptr;
+};

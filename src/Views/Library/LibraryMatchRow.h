@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class GlyphButton;
+class LibraryView;
+class TextLine;
+
+// Under the search line while the search reads as a colour: "MATCH", the
+// three match kinds as a segmented choice stored in the settings, and the
+// explanation of the kind in force.
+class LibraryMatchRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LibraryMatchRow(LibraryView& view, QWidget* parent = nullptr);
+
+    [[nodiscard]] const QList<GlyphButton*>& segments() const { return m_segments; }
+    [[nodiscard]] TextLine* explanation() const { return m_explanation; }
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LibraryView& m_view;
+    QWidget* m_group;
+    QList<GlyphButton*> m_segments;
+    TextLine* m_explanation;
+};

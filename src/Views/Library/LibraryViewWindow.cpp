@@ -1,0 +1,451 @@
+// The library window's root view: its state, the derivation on every input
+// change, the stacking of its parts, the keys, the published capabilities
+// and the cache warming.
+#include "Views/Library/LibraryView.h"
+
+#include "Model/ColorProfiles.h"
+#include "Platform/Scheduler.h"
+#include "Services/PaletteCache.h"
+#include "Settings/Preferences.h"
+#include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Library/FixedWidthWindow.h"
+#include "Views/Library/LibraryEntryMenu.h"
+#include "Views/Library/LibraryList.h"
+#include "Views/Library/LibraryMatchRow.h"
+#include "Views/Library/LibrarySearchRow.h"
+#include "Views/Library/LibraryTilePane.h"
+#include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/TaveloApp.h"
+#include "Workspace/AppState.h"
+#include "Workspace/CurrentWorkspace.h"
+#include "Workspace/Workspaces.h"
+#include "Model/ColorFormat.h"
+#include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/SwatchDrag.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
+    : QWidget(parent)
+    , m_window(window)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(fixedWidth, minimumContentHeight);
+    setMaximumWidth(fixedWidth);
+    m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
+    m_groups = LibraryDerivation::matches(m_inputs, LibraryDerivation::Reader::shared());
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    buildHeader();
+    stack->addWidget(m_header);
+    m_searchRow = new LibrarySearchRow(*this, this);
+    stack->addWidget(m_searchRow);
+    m_matchRow = new LibraryMatchRow(*this, this);
+    stack->addWidget(m_matchRow);
+    m_list = new LibraryList(*this, this);
+    stack->addWidget(m_list, 1);
+    m_tilePane = new LibraryTilePane([this]() -> AppState& { return state(); }, this);
+    stack->addWidget(m_tilePane);
+    buildFooter();
+    stack->addWidget(m_footer);
+    if (m_window) {
+        if (ToastStrip* strip = m_window->noticeStrip()) {
+            strip->placeAbove(m_footer);
+            strip->raise();
+        }
+        connect(m_window, &ShellWindow::becameKey, this, [this] { focusSearch(); });
+    }
+
+    // Changes of the library's inputs are taken together, once per turn.
+    m_redraw = new QTimer(this);
+    m_redraw->setSingleShot(true);
+    m_redraw->setInterval(0);
+    connect(m_redraw, &QTimer::timeout, this, [this] { rederive(); });
+    const auto later = [this] { m_redraw->start(); };
+    auto& p = Preferences::shared();
+    for (auto signal : {&Preferences::availablePalettesChanged, &Preferences::paletteLocationsChanged,
+                        &Preferences::librarySortByNameChanged, &Preferences::librarySortByDateChanged,
+                        &Preferences::librarySortAscendingChanged, &Preferences::libraryMatchChanged,
+                        &Preferences::libraryCollapsedChanged, &Preferences::libraryExpandedChanged,
+                        &Preferences::libraryTilesChanged, &Preferences::labIlluminantChanged})
+        connect(&p, signal, this, later);
+    connect(&p, &Preferences::availablePalettesChanged, this, [this] { warm(); });
+    connect(&PaletteCache::shared(), &PaletteCache::stored, this, [this] {
+        // Newly read palettes may change what a search keeps or the size order.
+        if (!m_redraw->isActive())
+            QTimer::singleShot(50, this, [this] { m_redraw->start(); });
+    });
+    connect(&p, &Preferences::libraryFindRequestedChanged, this, [this] {
+        if (!Preferences::shared().libraryFindRequested())
+            return;
+        Preferences::shared().setLibraryFindRequested(false);
+        focusSearch();
+    });
+    connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, [this] { m_list->viewport()->update(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { publish(); });
+    refreshParts();
+    warm();
+}
+
+LibraryView::~LibraryView()
+{
+    m_warming.cancel();
+}
+
+// --- State -----------------------------------------------------------------------------
+
+AppState& LibraryView::state() const
+{
+    return TaveloApp::frontWorkspace();
+}
+
+void LibraryView::setSearch(const QString& text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    rederive();
+}
+
+void LibraryView::setOpened(const std::optional<QString>& id)
+{
+    if (id == m_opened)
+        return;
+    m_opened = id;
+    m_inputs.opened = id;
+    refreshParts();
+    m_list->revealOpened();
+}
+
+void LibraryView::toggleOpened(const PaletteStore::Entry& entry)
+{
+    setOpened(m_opened == entry.id() ? std::nullopt : std::optional<QString>(entry.id()));
+}
+
+std::optional<LibraryView::Highlight> LibraryView::highlightOf(const PaletteStore::Entry& entry) const
+{
+    if (!m_searched)
+        return std::nullopt;
+    return LibraryDerivation::highlight(PaletteCache::shared().colors(entry), m_searched, match(),
+                                        m_inputs.illuminant);
+}
+
+bool LibraryView::isLoaded(const PaletteStore::Entry& entry) const
+{
+    return state().currentPaletteName() == entry.name;
+}
+
+std::optional<PaletteStore::Entry> LibraryView::openedEntry() const
+{
+    return LibraryDerivation::openedEntry(m_groups, m_inputs);
+}
+
+QLineEdit* LibraryView::searchField() const
+{
+    return m_searchRow->field();
+}
+
+FrontCapabilities LibraryView::frontCapabilities() const
+{
+    FrontCapabilities front;
+    front.isLibrary = true;
+    front.libraryOpened = openedEntry();
+    front.libraryTyping = searchField()->hasFocus();
+    return front;
+}
+
+void LibraryView::publish()
+{
+    const FrontCapabilities now = frontCapabilities();
+    if (now == m_published)
+        return;
+    m_published = now;
+    emit frontCapabilitiesChanged();
+}
+
+void LibraryView::rederive()
+{
+    m_redraw->stop();
+    m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
+    m_groups = LibraryDerivation::matches(m_inputs, LibraryDerivation::Reader::shared());
+    m_searched = LibraryDerivation::searchedColour(m_search);
+    refreshParts();
+    emit groupsChanged();
+}
+
+void LibraryView::refreshParts()
+{
+    m_searched = LibraryDerivation::searchedColour(m_search);
+    m_searchRow->refresh();
+    m_matchRow->setVisible(m_searched.has_value());
+    m_matchRow->refresh();
+    m_list->relayout();
+    const auto opened = openedEntry();
+    if (m_inputs.tiles && opened) {
+        m_tilePane->setEntry(*opened, highlightOf(*opened), match());
+        m_tilePane->show();
+    } else {
+        m_tilePane->hide();
+    }
+    publish();
+}
+
+void LibraryView::warm()
+{
+    const auto& available = Preferences::shared().availablePalettes();
+    QStringList ids;
+    for (const PaletteStore::Entry& entry : available)
+        ids << entry.id();
+    // Restarted only for a new ordered list of palettes.
+    if (ids == m_warmedIds && m_warming.running())
+        return;
+    m_warmedIds = ids;
+    m_warming.cancel();
+    m_warming = PaletteCache::shared().warm(available);
+}
+
+void LibraryView::focusSearch()
+{
+    searchField()->setFocus(Qt::OtherFocusReason);
+    publish();
+}
+
+void LibraryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Preferences::shared().setLibraryFindRequested(false);
+    focusSearch();
+    if (QWidget* top = window(); top && top != this) {
+        top->setMinimumWidth(fixedWidth);
+        FixedWidthWindow::Pin::pin(top);
+        top->installEventFilter(this);
+    }
+}
+
+bool LibraryView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::Resize)
+        FixedWidthWindow::Pin::pin(window());
+    return QWidget::eventFilter(watched, event);
+}
+
+void LibraryView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ViewEnvironment::palette(this).ground);
+}
+
+// --- Folding and caps -----------------------------------------------------------
+
+void LibraryView::toggleFolded(const Group& group)
+{
+    auto& p = Preferences::shared();
+    QStringList collapsed = p.libraryCollapsed();
+    if (const qsizetype at = collapsed.indexOf(group.id); at >= 0) {
+        collapsed.removeAt(at);
+        p.setLibraryCollapsed(collapsed);
+        return;
+    }
+    collapsed.append(group.id);
+    p.setLibraryCollapsed(collapsed);
+    if (m_opened && std::any_of(group.entries.begin(), group.entries.end(),
+                                [&](const PaletteStore::Entry& e) { return e.id() == *m_opened; }))
+        setOpened(std::nullopt);
+}
+
+void LibraryView::showInFull(const Group& group)
+{
+    auto& p = Preferences::shared();
+    if (p.libraryExpanded().contains(group.id))
+        return;
+    p.setLibraryExpanded(p.libraryExpanded() + QStringList{group.id});
+}
+
+void LibraryView::showFewer(const Group& group)
+{
+    auto& p = Preferences::shared();
+    QStringList expanded = p.libraryExpanded();
+    expanded.removeAll(group.id);
+    p.setLibraryExpanded(expanded);
+}
+
+// --- Keys ---------------------------------------------------------------------------
+
+std::optional<LibraryView::Key> LibraryView::keyFor(const QKeyEvent& event)
+{
+    using K = Key::Kind;
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if (mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Up:
+            return Key::walk(-1);
+        case Qt::Key_Down:
+            return Key::walk(1);
+        case Qt::Key_Left:
+            return Key::step(-1);
+        case Qt::Key_Right:
+            return Key::step(1);
+        case Qt::Key_Home:
+            return Key::walk(LibraryDerivation::toFirst);
+        case Qt::Key_End:
+            return Key::walk(LibraryDerivation::toLast);
+        case Qt::Key_Return:
+            return Key{K::load, 0};
+        default:
+            return std::nullopt;
+        }
+    }
+    if (mods == Qt::ShiftModifier && key == Qt::Key_Return)
+        return Key{K::loadNew, 0};
+    if (mods != Qt::ControlModifier)
+        return std::nullopt;
+    if (key == Qt::Key_Backspace)
+        return Key{K::trash, 0};
+    // D and R by their place on the keyboard (X keycodes), whatever they type.
+    const quint32 scan = event.nativeScanCode();
+    if (scan == 40 || (scan == 0 && key == Qt::Key_D))
+        return Key{K::duplicate, 0};
+    if (scan == 27 || (scan == 0 && key == Qt::Key_R))
+        return Key{K::reveal, 0};
+    return std::nullopt;
+}
+
+bool LibraryView::handle(const Key& key)
+{
+    using K = Key::Kind;
+    const QList<PaletteStore::Entry> visible = LibraryDerivation::visibleEntries(m_groups, m_inputs);
+    auto positionOf = [&](const std::optional<QString>& id) -> std::optional<qsizetype> {
+        if (!id)
+            return std::nullopt;
+        for (qsizetype i = 0; i < visible.size(); ++i) {
+            if (visible[i].id() == *id)
+                return i;
+        }
+        return std::nullopt;
+    };
+    const auto current = positionOf(m_opened);
+    if (key.kind == K::walk || key.kind == K::step) {
+        // A walk during the gap of another goes on from where that one goes.
+        const auto from = current ? current : (m_pendingWalk ? positionOf(m_pendingTarget) : std::nullopt);
+        const auto target = LibraryDerivation::walkTarget(key, visible.size(), from, m_inputs.tiles);
+        if (!target)
+            return false;
+        const QString id = visible[*target].id();
+        if (!from || (current && id == m_opened)) {
+            m_pendingWalk.reset();
+            setOpened(id);
+            return true;
+        }
+        if (!current && from && id == m_pendingTarget)
+            return true;
+        const QUuid token = QUuid::createUuid();
+        m_pendingWalk = token;
+        m_pendingTarget = id;
+        setOpened(std::nullopt);
+        Scheduler::shared().after(walkDelay, this, [this, token, id] {
+            if (m_pendingWalk != token)
+                return;
+            m_pendingWalk.reset();
+            setOpened(id);
+        });
+        return true;
+    }
+    if (!current)
+        return false;
+    const PaletteStore::Entry entry = visible[*current];
+    switch (key.kind) {
+    case K::load:
+        LibraryEntryMenu::load(entry, state());
+        return true;
+    case K::loadNew:
+        LibraryEntryMenu::loadNew(entry);
+        return true;
+    case K::duplicate:
+        LibraryEntryMenu::duplicate(entry, state());
+        return true;
+    case K::trash:
+        return LibraryEntryMenu::trash(entry, state());
+    case K::reveal:
+        return LibraryEntryMenu::reveal(entry);
+    case K::walk:
+    case K::step:
+        break;
+    }
+    return false;
+}
+
+bool LibraryView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A text field keeps its keys; the library claims only keys it would use.
+        if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()) && keyFor(*key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void LibraryView::keyPressEvent(QKeyEvent* event)
+{
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        event->ignore();
+        return;
+    }
+    if (const auto key = keyFor(*event); key && handle(*key)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+// --- Drops on the search line ---------------------------------------------------
+
+bool LibraryView::takeDroppedSearch(const QMimeData* mime, bool fromHere)
+{
+    if (!mime)
+        return false;
+    // Ours only when the drag started here and its flight is recorded.
+    if (const auto& flight = SwatchDrag::inFlight(); fromHere && flight) {
+        AppState* named = nullptr;
+        auto& registry = Workspaces::shared();
+        using Kind = SwatchDrag::Flight::Origin::Kind;
+        if (flight->origin.kind == Kind::palette || flight->origin.kind == Kind::harmony)
+            named = registry.existing(flight->origin.window);
+        if (!named)
+            named = registry.existing(CurrentWorkspace::shared().id());
+        if (!named)
+            named = &registry.frontmost();
+        const auto& p = Preferences::shared();
+        const QString code =
+            ColorFormats::string(p.format(), flight->color, named->exportName(flight->color), p.formatOptions());
+        takeSearch(oneLine(code));
+        return true;
+    }
+    if (mime->hasText()) {
+        takeSearch(oneLine(mime->text()));
+        return true;
+    }
+    return ColourDropReader::read(mime, this, [this](const TvColor& colour) {
+        takeSearch(colour.a >= 0.999 ? colour.hex() : u'#' + colour.hexWithAlpha());
+    });
+}
+
+void LibraryView::takeSearch(const QString& text)
+{
+    m_searchRow->field()->setText(text);
+    setSearch(text);
+}

@@ -1,0 +1,64 @@
+#include "Views/Library/LibraryWindowFrame.h"
+
+#include "Services/WindowPlacement.h"
+#include "Views/Kit/WindowHold.h"
+#include "Views/Shell/AppWindows.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+LibraryWindowFrame::LibraryWindowFrame(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->installEventFilter(this);
+    if (window->isVisible())
+        shown();
+}
+
+bool LibraryWindowFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        shown();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Only a frame the user can see is worth keeping.
+        if (m_applied && m_window->isVisible())
+            save();
+        break;
+    case QEvent::Close:
+        if (m_applied)
+            save();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void LibraryWindowFrame::shown()
+{
+    AppWindows::registerWindow(m_window, AppWindows::Kind::library);
+    if (m_applied)
+        return;
+    m_applied = true;
+    if (const auto saved = WindowPlacement::savedFrame(frameName)) {
+        WindowPlacement::hold(m_window, saved->toRect());
+        return;
+    }
+    if (const QScreen* screen = m_window->screen()) {
+        QRect frame = m_window->geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->setGeometry(frame);
+    }
+}
+
+void LibraryWindowFrame::save()
+{
+    WindowPlacement::saveFrame(frameName, m_window->geometry());
+}

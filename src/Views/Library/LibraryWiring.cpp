@@ -1,0 +1,18 @@
+#include "Views/Library/LibraryWiring.h"
+
+#include "Platform/FileManagerReveal.h"
+#include "Views/Library/LibraryRow.h"
+#include "Views/Library/PaletteList.h"
+#include "Views/Menus/MenuSeams.h"
+#include "Views/Workspace/WindowParts.h"
+#include "Workspace/WorkspaceServices.h"
+
+void LibraryWiring::install()
+{
+    auto& parts = WindowParts::shared();
+    parts.paletteList = [](QMenu& menu, AppState& state) { PaletteList::fill(menu, state); };
+    parts.installInColourPicker = [](AppState& state) { WorkspaceServices::shared().runSavePrompt(state); };
+    auto& menus = MenuSeams::shared();
+    menus.loadLibraryEntry = [](const PaletteStore::Entry& entry, AppState& state) { LibraryRow::load(entry, state); };
+    menus.reveal = [](const QString& path) { FileManagerReveal::reveal({path}); };
+}

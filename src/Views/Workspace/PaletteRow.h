@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Model/TvColor.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppState;
+class ClosureMenu;
+class QLineEdit;
+class RowHover;
+
+// One swatch of the hand-built palette in the columns display. Closed, a
+// block of the colour (a click copies it) and beside it the colour's code,
+// its name and the Bench and Contrast marks (a click there selects the
+// swatch, a double click on the name names it in place); selected, or while
+// it closes, the swatch's inline inspector. Hover tints the row and is shared
+// with the other rows through a RowHover; a row that hides or goes away gives
+// the hover up. A secondary click opens the swatch menu. The row takes no
+// focus; its height is the list's to give. Main thread only.
+class PaletteRow final : public QWidget {
+    Q_OBJECT
+public:
+    PaletteRow(AppState& state, qint64 index, const TvColor& color, double colourWidth, double rowHeight,
+               bool showsNames, RowHover* hover, QWidget* parent = nullptr);
+    ~PaletteRow() override;
+
+    [[nodiscard]] qint64 index() const { return m_index; }
+    [[nodiscard]] const TvColor& color() const { return m_color; }
+    void setColor(const TvColor& color);
+    [[nodiscard]] double colourWidth() const { return m_colourWidth; }
+    void setColourWidth(double width);
+    [[nodiscard]] bool showsNames() const { return m_showsNames; }
+    void setShowsNames(bool shows);
+
+    // "#" and six digits when opaque, else "#" and eight (alpha last).
+    [[nodiscard]] QString codeText() const;
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] bool isHovered() const { return m_hovered; }
+    [[nodiscard]] bool isRenaming() const { return m_renaming; }
+    [[nodiscard]] bool isDropTarget() const { return m_dropTarget; }
+    [[nodiscard]] QLineEdit* nameField() const { return m_field; }
+    [[nodiscard]] QWidget* detail() const { return m_detail; }
+    // Where the name label lies (closed, names shown).
+    [[nodiscard]] QRectF nameRect() const;
+
+    // What a single click at `x` from the leading edge does: copy on the
+    // colour block, else toggle the selection.
+    void click(double x);
+    // Begins naming in place (palette builder only).
+    void beginRename();
+    void commitRename();
+    void cancelRename();
+    // The open inspector measured `height`.
+    void detailMeasured(double height);
+    void setDropTarget(bool targeted);
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshLook();
+    void refreshAccessibility();
+    void placeField();
+    void setHovered(bool hovered);
+    void giveUpHover();
+
+    QPointer<AppState> m_state;
+    qint64 m_index;
+    TvColor m_color;
+    double m_colourWidth;
+    double m_rowHeight;
+    bool m_showsNames;
+    QPointer<RowHover> m_hover;
+    ClosureMenu* m_menu;
+
+    bool m_hovered = false;
+    bool m_renaming = false;
+    bool m_dropTarget = false;
+    QLineEdit* m_field = nullptr;
+    QWidget* m_detail = nullptr;
+    bool m_pressed = false;
+    QPointF m_pressAt;
+    bool m_dropZone = false;
+    quint64 m_pendingClick = 0;
+};

@@ -1,0 +1,393 @@
+// The library window on the offscreen platform: what the list lays out, the
+// caps and folds, the empty states, the keys and their walks, the entry menu,
+// the mosaic cells and the peek's rows.
+#include "Views/Workspace/WindowFixture.h"
+
+#include "Platform/ManualScheduler.h"
+#include "Platform/Scheduler.h"
+#include "Services/PaletteCache.h"
+#include "Services/PaletteExport.h"
+#include "Views/Library/LibraryEntryMenu.h"
+#include "Views/Library/LibraryList.h"
+#include "Views/Library/LibraryMatchRow.h"
+#include "Views/Library/LibrarySearchRow.h"
+#include "Views/Library/LibraryTile.h"
+#include "Views/Library/LibraryTilePane.h"
+#include "Views/Library/LibraryView.h"
+#include "Views/Library/Peek.h"
+#include "Views/Library/Ribbon.h"
+#include "Views/Shell/TaveloApp.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/TextLine.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Kind = LibraryList::Item::Kind;
+
+class LibraryWindow : public WindowFixture {
+protected:
+    QTemporaryDir dir;
+    PaletteLocation folder;
+    ManualScheduler scheduler;
+    QStringList savedCollapsed;
+    QStringList savedExpanded;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        Scheduler::setShared(&scheduler);
+        PaletteCache::shared().clear();
+        folder.nickname = QStringLiteral("Swatches");
+        folder.path = dir.path();
+        auto& p = Preferences::shared();
+        savedCollapsed = p.libraryCollapsed();
+        savedExpanded = p.libraryExpanded();
+        p.setLibraryCollapsed({});
+        p.setLibraryExpanded({});
+        p.setLibraryTiles(false);
+        p.setLibraryMatch(QStringLiteral("close"));
+        p.setLibrarySortByDate(false);
+        p.setLibrarySortByName(true);
+        p.setLibrarySortAscending(true);
+        p.setPaletteLocations({folder});
+    }
+
+    void TearDown() override
+    {
+        Scheduler::setShared(nullptr);
+        auto& p = Preferences::shared();
+        p.setLibraryCollapsed(savedCollapsed);
+        p.setLibraryExpanded(savedExpanded);
+        p.setLibraryTiles(false);
+        PaletteCache::shared().clear();
+        WindowFixture::TearDown();
+    }
+
+    PaletteStore::Entry palette(const QString& name, int colours)
+    {
+        const QString path = dir.path() + u'/' + name + QStringLiteral(".gpl");
+        const auto c = distinctColours(colours);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*PaletteExport::data(ExportFormat::gpl, QList<TvColor>(c.begin(), c.end()), {}, name, {}));
+        return {name, folder.id, path, std::nullopt};
+    }
+
+    // `n` palettes P01…, listed.
+    QList<PaletteStore::Entry> library(int n)
+    {
+        QList<PaletteStore::Entry> entries;
+        for (int i = 1; i <= n; ++i)
+            entries << palette(QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0')), 3);
+        Preferences::shared().setAvailablePalettes(entries);
+        return entries;
+    }
+
+    static QList<Kind> kinds(const LibraryView& view)
+    {
+        QList<Kind> out;
+        for (const auto& item : view.list()->items())
+            out << item.kind;
+        return out;
+    }
+
+    static qsizetype count(const LibraryView& view, Kind kind)
+    {
+        return kinds(view).count(kind);
+    }
+
+    // Clicks an item of the list by its index.
+    static void click(LibraryView& view, qsizetype index)
+    {
+        const QRectF r = view.list()->items()[index].rect;
+        const QPoint at(int(r.left() + 5), int(r.center().y()) - view.list()->verticalScrollBar()->value());
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static void key(QWidget* target, int key, Qt::KeyboardModifiers mods = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(target, &press);
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryWindow, CapsShowFiveThenAllThenFewer)
+{
+    library(9);
+    LibraryView view;
+    view.resize(452, 640);
+    settle();
+    EXPECT_EQ(count(view, Kind::row), 5);
+    ASSERT_EQ(count(view, Kind::more), 1);
+    const qsizetype more = kinds(view).indexOf(Kind::more);
+    EXPECT_EQ(view.list()->items()[more].hidden, 4);
+    click(view, more);
+    settle();
+    EXPECT_EQ(count(view, Kind::row), 9);
+    EXPECT_EQ(count(view, Kind::fewer), 1);
+    click(view, kinds(view).indexOf(Kind::fewer));
+    settle();
+    EXPECT_EQ(count(view, Kind::row), 5);
+
+    view.setSearch(QStringLiteral(" "));
+    EXPECT_EQ(count(view, Kind::row), 9) << "a search shows groups whole";
+    EXPECT_EQ(count(view, Kind::more) + count(view, Kind::fewer), 0);
+}
+
+TEST_F(LibraryWindow, FoldingClosesTheOpenedEntryAndEmptyStatesTellWhy)
+{
+    const auto entries = library(3);
+    LibraryView view;
+    view.resize(452, 640);
+    settle();
+    click(view, 1);
+    EXPECT_EQ(view.opened(), entries[0].id());
+    EXPECT_TRUE(view.list()->peek()->isVisibleTo(&view));
+    EXPECT_EQ(view.frontCapabilities().libraryOpened, entries[0]);
+    click(view, 0); // the heading
+    settle();
+    EXPECT_EQ(kinds(view), QList<Kind>{Kind::heading});
+    EXPECT_EQ(view.opened(), std::nullopt);
+    EXPECT_TRUE(Preferences::shared().libraryCollapsed().contains(view.groups()[0].id));
+
+    view.setSearch(QStringLiteral("nothing like it"));
+    EXPECT_EQ(kinds(view), QList<Kind>{Kind::empty});
+    Preferences::shared().setAvailablePalettes({});
+    Preferences::shared().setPaletteLocations({});
+    view.setSearch(QString());
+    settle();
+    EXPECT_EQ(kinds(view), QList<Kind>{Kind::empty});
+}
+
+TEST_F(LibraryWindow, KeysWalkOpenAndLoad)
+{
+    const auto entries = library(4);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    settle();
+    view.setFocus();
+    ASSERT_FALSE(view.searchField()->hasFocus());
+    key(&view, Qt::Key_Down);
+    EXPECT_EQ(view.opened(), entries[0].id()) << "nothing opened: the first";
+    key(&view, Qt::Key_Down);
+    EXPECT_EQ(view.opened(), std::nullopt) << "the previous closes at once";
+    key(&view, Qt::Key_Down);
+    scheduler.advance(LibraryView::walkDelay);
+    EXPECT_EQ(view.opened(), entries[2].id()) << "a walk in the gap goes on from the pending one";
+    key(&view, Qt::Key_End);
+    scheduler.advance(LibraryView::walkDelay);
+    EXPECT_EQ(view.opened(), entries[3].id());
+    key(&view, Qt::Key_Down);
+    EXPECT_EQ(view.opened(), entries[3].id()) << "the last stays put";
+    key(&view, Qt::Key_Left);
+    EXPECT_EQ(view.opened(), entries[3].id()) << "no sideways step in the list";
+
+    AppState& front = TaveloApp::frontWorkspace();
+    windows[&front] = 9;
+    key(&view, Qt::Key_Return);
+    EXPECT_EQ(front.currentPaletteName(), QStringLiteral("P04"));
+
+    // Keypad Enter and modified arrows are not the library's.
+    EXPECT_FALSE(LibraryView::keyFor(QKeyEvent(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier)));
+    EXPECT_FALSE(LibraryView::keyFor(QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier)));
+    EXPECT_TRUE(LibraryView::keyFor(QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::KeypadModifier)));
+    // D by its place: keycode 40 types another letter on some layouts.
+    const QKeyEvent placed(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier, 40, 0, 0);
+    ASSERT_TRUE(LibraryView::keyFor(placed));
+    EXPECT_EQ(LibraryView::keyFor(placed)->kind, LibraryDerivation::Key::Kind::duplicate);
+}
+
+TEST_F(LibraryWindow, TheSearchFieldKeepsItsKeysAndDownLeavesIt)
+{
+    const auto entries = library(2);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    view.searchField()->setFocus();
+    ASSERT_TRUE(view.searchField()->hasFocus());
+    EXPECT_TRUE(view.frontCapabilities().libraryTyping);
+    key(view.searchField(), Qt::Key_Return);
+    EXPECT_EQ(view.opened(), std::nullopt);
+    key(view.searchField(), Qt::Key_Down);
+    EXPECT_FALSE(view.searchField()->hasFocus());
+    EXPECT_EQ(view.opened(), entries[0].id());
+
+    // A key in another window never reaches the library.
+    QWidget workspace;
+    workspace.show();
+    key(&workspace, Qt::Key_Down);
+    EXPECT_EQ(view.opened(), entries[0].id());
+}
+
+TEST_F(LibraryWindow, TheSearchLineCountsSortsAndTakesDroppedText)
+{
+    library(3);
+    LibraryView view;
+    view.resize(452, 640);
+    settle();
+    auto* row = view.searchRow();
+    EXPECT_EQ(view.searchField()->placeholderText(), QStringLiteral("Search 3 palettes, a swatch name, or a colour"));
+    EXPECT_TRUE(row->sortKey()->isVisibleTo(&view));
+    EXPECT_EQ(row->sortKey()->glyphText(), QStringLiteral("A–Z"));
+    row->sortKey()->click();
+    settle();
+    EXPECT_EQ(row->sortKey()->glyphText(), QStringLiteral("BY SIZE"));
+    EXPECT_EQ(row->direction()->symbol(), QStringLiteral("chevron.down"));
+
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("  P0\n\n 2 "));
+    EXPECT_TRUE(view.takeDroppedSearch(&dropped));
+    EXPECT_EQ(view.search(), QStringLiteral("P0 2"));
+    EXPECT_FALSE(row->sortKey()->isVisibleTo(&view));
+    EXPECT_EQ(row->count()->text(), QStringLiteral("0 MATCHES"));
+    QMimeData nothing;
+    EXPECT_FALSE(view.takeDroppedSearch(&nothing));
+    EXPECT_EQ(view.search(), QStringLiteral("P0 2")) << "a refused drop keeps the search";
+
+    view.setSearch(QStringLiteral("#FF0000"));
+    EXPECT_TRUE(view.matchRow()->isVisibleTo(&view));
+    EXPECT_TRUE(row->swatch()->isVisibleTo(&view));
+    EXPECT_TRUE(row->count()->text().endsWith(QStringLiteral("CLOSE TO IT")));
+    EXPECT_TRUE(view.matchRow()->segments()[1]->isOn());
+    view.matchRow()->segments()[2]->click();
+    settle();
+    EXPECT_EQ(Preferences::shared().libraryMatch(), QStringLiteral("hue"));
+    EXPECT_EQ(view.matchRow()->explanation()->text(), QStringLiteral("within 10° on the wheel, at any lightness"));
+}
+
+TEST_F(LibraryWindow, DroppedSwatchesAndColoursBecomeTheSearch)
+{
+    library(2);
+    LibraryView view;
+    settle();
+    AppState& state = make();
+    state.setCustomPalette({TvColor(1, 0, 0)});
+    const SwatchDrag::Flight flight{TvColor(0, 0.5, 1), QStringLiteral("ignored"),
+                                    SwatchDrag::Flight::Origin::palette(state.id(), QUuid::createUuid()), false};
+    SwatchDrag::begin(flight);
+    QMimeData carried;
+    carried.setText(QStringLiteral("not read"));
+    // Ours only when the drag started here: else its text is taken.
+    EXPECT_TRUE(view.takeDroppedSearch(&carried, false));
+    EXPECT_EQ(view.search(), QStringLiteral("not read"));
+    EXPECT_TRUE(view.takeDroppedSearch(&carried, true));
+    EXPECT_TRUE(view.search().contains(QStringLiteral("0080FF"), Qt::CaseInsensitive)) << view.search().toStdString();
+    SwatchDrag::end();
+
+    QMimeData colourOnly;
+    colourOnly.setColorData(QColor::fromRgbF(1, 0, 0, 0.5));
+    EXPECT_TRUE(view.takeDroppedSearch(&colourOnly, false));
+    settle();
+    EXPECT_EQ(view.search(), QStringLiteral("#FF000080"));
+}
+
+TEST_F(LibraryWindow, TilesShowThePaneOfTheOpenedEntry)
+{
+    const auto entries = library(5);
+    Preferences::shared().setLibraryTiles(true);
+    LibraryView view;
+    view.resize(452, 640);
+    settle();
+    EXPECT_EQ(count(view, Kind::tile), 5);
+    EXPECT_FALSE(view.tilePane()->isVisibleTo(&view));
+    click(view, kinds(view).indexOf(Kind::tile) + 1);
+    settle();
+    EXPECT_EQ(view.opened(), entries[1].id());
+    ASSERT_TRUE(view.tilePane()->isVisibleTo(&view));
+    EXPECT_EQ(view.tilePane()->sizeText(), QStringLiteral("3 COLOURS · GPL"));
+    view.setFocus();
+    key(&view, Qt::Key_Right);
+    scheduler.advance(LibraryView::walkDelay);
+    EXPECT_EQ(view.opened(), entries[2].id());
+}
+
+TEST(LibraryEntryMenuTest, ItemsFollowTheEntryKind)
+{
+    struct Row {
+        const char* name;
+        PaletteStore::Entry entry;
+        QStringList items;
+    };
+    const QStringList base{QStringLiteral("Load"), QStringLiteral("Open in New Window"), QStringLiteral("Duplicate")};
+    const std::vector<Row> rows = {
+        {"folder file",
+         {QStringLiteral("Sea"), QUuid::createUuid(), QStringLiteral("/p/Sea.ase"), std::nullopt},
+         base + QStringList{QStringLiteral("Reveal in File Manager")}},
+        {"list with a file",
+         {QStringLiteral("Mine"), std::nullopt, QStringLiteral("/c/Mine.clr"), std::nullopt},
+         base + QStringList{QStringLiteral("Reveal in File Manager"), QStringLiteral("Move to Trash")}},
+        {"built-in list", {QStringLiteral("Apple"), std::nullopt, std::nullopt, std::nullopt}, base},
+        {"editable list", {QStringLiteral("Dune"), std::nullopt, std::nullopt, std::nullopt},
+         base + QStringList{QStringLiteral("Move to Trash")}},
+    };
+    for (const Row& row : rows) {
+        const auto menu = LibraryEntryMenu::build(row.entry, []() -> AppState& { return TaveloApp::frontWorkspace(); });
+        QStringList shown;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                shown << action->text();
+        }
+        EXPECT_EQ(shown, row.items) << row.name;
+    }
+}
+
+TEST(LibraryTileCells, MosaicsSpreadTheLastRow)
+{
+    struct Row {
+        qsizetype count;
+        int columns;
+        int rows;
+        double lastWidth;
+    };
+    const QSizeF size(120, 120);
+    const std::vector<Row> rows = {{1, 1, 1, 120}, {3, 2, 2, 120}, {5, 3, 2, 60}, {17, 5, 4, 60}, {256, 16, 16, 7.5}};
+    for (const Row& row : rows) {
+        const QList<QRectF> cells = LibraryTile::cells(row.count, size);
+        ASSERT_EQ(cells.size(), row.count);
+        EXPECT_DOUBLE_EQ(cells.front().width(), row.count == 1 ? 120 : 120.0 / row.columns) << row.count;
+        EXPECT_DOUBLE_EQ(cells.front().height(), 120.0 / row.rows) << row.count;
+        EXPECT_DOUBLE_EQ(cells.back().width(), row.lastWidth) << row.count;
+        EXPECT_DOUBLE_EQ(cells.back().right(), 120) << "the last row spans the width: " << row.count;
+    }
+    // 300 colours draw 256 samples.
+    EXPECT_EQ(Ribbon::sampled(QList<TvColor>(300, TvColor(0, 0, 0))).size(), 256);
+    EXPECT_TRUE(LibraryTile::cells(0, size).isEmpty());
+}
+
+TEST(LibraryPeek, ShownIndicesKeepTheHighlight)
+{
+    struct Row {
+        qsizetype count;
+        std::optional<qsizetype> highlight;
+        qsizetype last;
+        qsizetype size;
+    };
+    const std::vector<Row> rows = {{0, std::nullopt, -1, 0}, {12, std::nullopt, 11, 12}, {13, std::nullopt, 11, 12},
+                                   {30, 20, 20, 12},         {30, 5, 11, 12},            {30, 40, 11, 12}};
+    for (const Row& row : rows) {
+        const QList<qsizetype> shown = Peek::shownIndices(row.count, row.highlight);
+        ASSERT_EQ(shown.size(), row.size) << row.count;
+        if (row.size > 0) {
+            EXPECT_EQ(shown.back(), row.last) << row.count;
+        }
+    }
+    EXPECT_EQ(Peek::codeText(TvColor(1, 0, 0, 0.5)), QStringLiteral("#FF000080"));
+    EXPECT_EQ(Peek::codeText(TvColor(1, 0, 0, 0.9995)), QStringLiteral("#FF0000"));
+}
