@@ -14,6 +14,8 @@
 #include <QSessionManager>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace {
 
 // Files given by the desktop entry (paths or file URIs); anything that is not
@@ -43,8 +45,16 @@ int main(int argc, char** argv)
 
     const QList<QUrl> files = filesFromArguments(QCoreApplication::arguments());
     SingleInstance instance;
-    if (instance.claim(QDBusConnection::sessionBus(), files) == SingleInstance::Role::handedOver)
+    switch (instance.claim(QDBusConnection::sessionBus(), files)) {
+    case SingleInstance::Role::handedOver:
         return 0;
+    case SingleInstance::Role::unanswered:
+        std::fputs("Tavelo is already running but did not answer; not starting a second copy.\n", stderr);
+        return 1;
+    case SingleInstance::Role::first:
+    case SingleInstance::Role::alone:
+        break;
+    }
 
     TaveloApp::setWorkspaceContent(
         [](AppState& state, ShellWindow& window) { return new MainView(state, &window); });

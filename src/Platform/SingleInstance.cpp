@@ -53,6 +53,14 @@ SingleInstance::Role SingleInstance::claim(const QDBusConnection& bus, const QLi
     }
     m_bus.unregisterObject(objectPath);
     m_role = handOver(m_bus, files, timeoutMs);
+    if (m_role == Role::unanswered && !m_bus.interface()->isServiceRegistered(serviceName).value()) {
+        // The holder went away meanwhile: this instance is the program now.
+        if (m_bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots)) {
+            if (m_bus.registerService(serviceName))
+                return m_role = Role::first;
+            m_bus.unregisterObject(objectPath);
+        }
+    }
     return m_role;
 }
 
@@ -71,9 +79,9 @@ SingleInstance::Role SingleInstance::handOver(const QDBusConnection& bus, const 
     }
     if (watcher.isFinished() && !watcher.isError())
         return Role::handedOver;
-    qCWarning(lcInstance, "the running instance did not take the files (%s); running alone",
+    qCWarning(lcInstance, "the running instance did not take the files (%s)",
               qUtf8Printable(watcher.error().message()));
-    return Role::alone;
+    return Role::unanswered;
 }
 
 void SingleInstance::Open(const QStringList& paths)
@@ -93,5 +101,7 @@ void SingleInstance::Open(const QStringList& paths)
         if (QDir::isAbsolutePath(path))
             files.append(QUrl::fromLocalFile(path));
     }
-    emit openRequested(files);
+    // Answer first: opening may ask a question or decode a large picture,
+    // and the caller must not wait for that.
+    QMetaObject::invokeMethod(this, [this, files] { emit openRequested(files); }, Qt::QueuedConnection);
 }

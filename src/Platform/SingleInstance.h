@@ -8,11 +8,13 @@
 #include <QUrl>
 
 // One running program per user session. The first instance takes the name
-// "app.tavelo.Tavelo" on the session bus and answers Open(paths) there; a
-// later instance finds the name taken, hands its files to the running one
-// and ends. Only callers of the same user are served, and only absolute
-// local paths are taken. Without a session bus (or when handing over fails)
-// the instance runs alone.
+// "app.tavelo.Tavelo" on the session bus and answers Open(paths) there at
+// once, opening the files on its next turn of the event loop; a later
+// instance finds the name taken, hands its files to the running one and
+// ends. Only callers of the same user are served, and only absolute local
+// paths are taken. Without a session bus, or when the name has no owner any
+// more, the instance runs alone; an owner that does not answer never leads
+// to a second copy.
 class SingleInstance : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.tavelo.Tavelo")
@@ -23,7 +25,8 @@ public:
     enum class Role {
         first,      // holds the name and serves later instances
         handedOver, // another instance took the files: end now
-        alone       // no bus, or no answer: runs on its own
+        unanswered, // another instance holds the name but did not answer: end, do not run
+        alone       // no bus, or nobody holds the name: runs on its own
     };
 
     explicit SingleInstance(QObject* parent = nullptr);

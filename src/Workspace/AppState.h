@@ -44,6 +44,10 @@
 #include <set>
 #include <vector>
 
+namespace PictureFile {
+struct Decoded;
+}
+
 namespace AppStateDetail {
 // Observed fields notify only on a real change. Floats, sizes and frames
 // compare exactly here (Qt's own operators are fuzzy); a NaN always differs.
@@ -886,6 +890,7 @@ private:
     enum class ExistingPalette { replace, add, cancel };
     ExistingPalette askAboutExisting(const QString& fileName) const;
     void absorb(const QImage& image, const QString& fileName, const std::vector<TvColor>& keeping);
+    void pictureDecoded(const PictureFile::Decoded& decoded, const QString& fileName, qint64 decodeMs);
     void applyExtraction(bool arriving);
     void imageSourceWentAway(const QImage& earlier);
 
@@ -906,6 +911,7 @@ private:
     std::shared_ptr<WorkspaceSeam::ScheduledWork> m_persistWorkItem;
     bool m_savePending = false;
     std::optional<ImageSource> m_imageSource;
+    quint64 m_pictureLoads = 0; // a newer load wins over one still decoding
     QPointer<RowAnimator> m_listTimeline;
     RowHeights m_displayedRowHeights;
     struct BandsCache {

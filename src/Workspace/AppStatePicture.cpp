@@ -54,20 +54,27 @@ QImage AppState::ImageSource::downsampled(const QImage& picture)
 
 void AppState::loadImage(const QUrl& url)
 {
-    QElapsedTimer timer;
-    timer.start();
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     const QString fileName = path.isEmpty() ? url.fileName() : QFileInfo(path).fileName();
-    const PictureFile::Decoded decoded = PictureFile::read(path);
+    const quint64 load = ++m_pictureLoads;
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    WorkspaceServices::shared().decodePicture(
+        path, [self = QPointer<AppState>(this), load, fileName, timer](PictureFile::Decoded decoded) {
+            if (self && load == self->m_pictureLoads)
+                self->pictureDecoded(decoded, fileName, timer->elapsed());
+        });
+}
+
+void AppState::pictureDecoded(const PictureFile::Decoded& decoded, const QString& fileName, qint64 decodeMs)
+{
     if (!decoded.ok()) {
         showNotice(tr("%1 could not be read as an image").arg(fileName), noticeSeconds, ToastPlace::own);
         return;
     }
     const QImage image = decoded.picture;
-    qCDebug(lcPicture).noquote() << QStringLiteral("decoded %1x%2 in %3 ms")
-                                        .arg(image.width())
-                                        .arg(image.height())
-                                        .arg(timer.elapsed());
+    qCDebug(lcPicture).noquote()
+        << QStringLiteral("decoded %1x%2 in %3 ms").arg(image.width()).arg(image.height()).arg(decodeMs);
     if (m_customPalette.empty()) {
         absorb(image, fileName, {});
         return;

@@ -13,6 +13,8 @@
 #include "Workspace/PaletteSavePrompt.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -90,6 +92,15 @@ WorkspaceServices defaultServices()
             [done = std::move(done)](std::optional<TvColor> color, Qt::KeyboardModifiers) { done(color); });
     };
     s.reextract = [](AppState& state) { state.reextractNow(); };
+    // A large picture takes seconds to decode; the window stays responsive.
+    s.decodePicture = [](const QString& path, std::function<void(PictureFile::Decoded)> done) {
+        auto* watcher = new QFutureWatcher<PictureFile::Decoded>(QCoreApplication::instance());
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+            done(watcher->result());
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run([path] { return PictureFile::read(path); }));
+    };
     s.textFieldUndo = [](bool) { return false; };
     // The bodies guard their own workspace, so no context is needed here.
     s.afterNestedLoops = [](std::function<void()> body) { ::afterNestedLoops(nullptr, std::move(body)); };

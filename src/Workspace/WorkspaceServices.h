@@ -4,6 +4,7 @@
 #include "Bench/BenchColumn.h"
 #include "Bench/BenchWell.h"
 #include "Model/ExportFormat.h"
+#include "Services/PictureFile.h"
 #include "Workspace/WorkspaceSeams.h"
 
 #include <QString>
@@ -81,6 +82,9 @@ struct WorkspaceServices {
     std::function<void(std::function<void(std::optional<TvColor>)>)> pickColour;
     // The picture extraction of a workspace with a picture source.
     std::function<void(AppState&)> reextract;
+    // Decodes a picture file off the main thread; `done` runs on the main
+    // thread with the result, on a later turn of the event loop.
+    std::function<void(const QString& path, std::function<void(PictureFile::Decoded)> done)> decodePicture;
     // Undo and redo of the text field being edited, when one is: true when a
     // text field took the command (even with nothing to undo).
     std::function<bool(bool redo)> textFieldUndo;

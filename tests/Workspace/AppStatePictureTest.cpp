@@ -311,3 +311,48 @@ TEST(PicturePreview, TheLongerSideIsHeldTo1600)
         EXPECT_EQ(AppState::ImageSource::downsampled(image).size(), c.preview) << c.picture.width();
     }
 }
+
+// A picture decodes off the main thread: loadImage returns at once and the
+// palette follows when the decoded picture comes back.
+TEST_F(PictureFlow, APictureDecodesInTheBackground)
+{
+    const WorkspaceServices mine = WorkspaceServices::shared();
+    WorkspaceServices::resetToDefaults();
+    const auto background = WorkspaceServices::shared().decodePicture;
+    WorkspaceServices::shared() = mine;
+    WorkspaceServices::shared().decodePicture = background;
+    AppState& state = make();
+    state.loadImage(picture(QStringLiteral("quad.png"), quadrants()));
+    EXPECT_FALSE(state.imageSource()) << "nothing is applied inside the call";
+    QElapsedTimer clock;
+    clock.start();
+    while (!state.imageSource() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(state.imageSource());
+    EXPECT_EQ(state.imageSource()->name, QStringLiteral("quad.png"));
+}
+
+// Of two loads still decoding, the newer one wins whichever finishes first,
+// and only it asks its question.
+TEST_F(PictureFlow, ANewerLoadWinsOverAnOlderOneStillDecoding)
+{
+    std::vector<std::pair<QString, std::function<void(PictureFile::Decoded)>>> decoding;
+    WorkspaceServices::shared().decodePicture = [&](const QString& path,
+                                                    std::function<void(PictureFile::Decoded)> done) {
+        decoding.emplace_back(path, std::move(done));
+    };
+    AppState& state = make();
+    state.addToPalette(red);
+    state.loadImage(picture(QStringLiteral("quad.png"), quadrants()));
+    state.loadImage(picture(QStringLiteral("stripes.png"), stripes(6)));
+    ASSERT_EQ(decoding.size(), 2u);
+    alertAnswers = {1}; // replace
+    decoding[1].second(PictureFile::read(decoding[1].first));
+    decoding[0].second(PictureFile::read(decoding[0].first));
+    endNestedLoops();
+    ASSERT_EQ(alerts.size(), 1u) << "the older load asks nothing";
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Add stripes.png to this palette?"));
+    ASSERT_TRUE(state.imageSource());
+    EXPECT_EQ(state.imageSource()->name, QStringLiteral("stripes.png"));
+    EXPECT_EQ(std::count(state.customPalette().begin(), state.customPalette().end(), red), 0) << "replaced";
+}

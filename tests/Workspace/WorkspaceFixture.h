@@ -78,6 +78,10 @@ protected:
         s.reconcileBench = [this] { ++benchReconciles; };
         s.closePictureWindow = [this](const QUuid& id) { closedPictureWindows.push_back(id); };
         s.afterNestedLoops = [this](std::function<void()> body) { deferred.push_back(std::move(body)); };
+        // Pictures decode at once here; the background decode has tests of its own.
+        s.decodePicture = [](const QString& path, std::function<void(PictureFile::Decoded)> done) {
+            done(PictureFile::read(path));
+        };
         s.schedule = [this](double seconds, std::function<void()> body) {
             auto p = std::make_shared<Pending>();
             p->due = clock + seconds;

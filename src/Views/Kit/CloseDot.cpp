@@ -25,14 +25,7 @@ CloseDot::CloseDot(QWidget* parent) : QAbstractButton(parent), m_hover(new Fade(
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
     ViewEnvironment::labelled(this, tr("Close"));
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!m_closesOwnWindow) {
-            closeKeyWindow();
-            return;
-        }
-        if (QWidget* own = window(); own && own != this)
-            own->close();
-    });
+    connect(this, &QAbstractButton::clicked, this, &CloseDot::closeOwnWindow);
 }
 
 QSize CloseDot::sizeHint() const
@@ -47,16 +40,11 @@ QColor CloseDot::currentFill() const
     return mix(ViewEnvironment::faded(p.ink, 0.16), p.seal, m_hover->value());
 }
 
-void CloseDot::setClosesOwnWindow(bool own)
-{
-    m_closesOwnWindow = own;
-}
-
-void CloseDot::closeKeyWindow()
+void CloseDot::closeOwnWindow()
 {
     // The same road as the window's own close command (and its close guard).
-    if (QWidget* key = QApplication::activeWindow())
-        key->close();
+    if (QWidget* own = window(); own && own != this)
+        own->close();
 }
 
 void CloseDot::paintEvent(QPaintEvent*)

@@ -7,7 +7,9 @@ class Fade;
 // The title row's close control: a 9 pt dot in the theme's ink at 16 %
 // opacity, seal-coloured while the pointer is over it. It takes clicks in the
 // dot's frame grown by 6 pt on every side (its widget is that 21 pt square)
-// and closes the key window the way the window's own close command does.
+// and closes the window it sits in the way the window's own close command
+// does (on X11 a click need not make its window key first, so "the key
+// window" would be whichever other window happens to be active).
 class CloseDot : public QAbstractButton {
     Q_OBJECT
 public:
@@ -19,11 +21,8 @@ public:
     [[nodiscard]] QColor currentFill() const;
     [[nodiscard]] QSize sizeHint() const override;
 
-    // Closes the application's key window, if there is one.
-    static void closeKeyWindow();
-    // Closes the dot's own window instead: on X11 the window a click lands in
-    // may become active only after the click.
-    void setClosesOwnWindow(bool own);
+    // Closes the top-level window that holds this dot.
+    void closeOwnWindow();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,5 +31,4 @@ protected:
 
 private:
     Fade* m_hover;
-    bool m_closesOwnWindow = false;
 };

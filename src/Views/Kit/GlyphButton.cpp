@@ -128,7 +128,8 @@ void GlyphButton::paintEvent(QPaintEvent*)
 void GlyphButton::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    if (m_hover)
+    // A disabled control takes no hover: it offers nothing to press.
+    if (m_hover && isEnabled())
         m_hover->setTarget(1);
 }
 
@@ -142,6 +143,9 @@ void GlyphButton::leaveEvent(QEvent* event)
 void GlyphButton::changeEvent(QEvent* event)
 {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
+        if (m_hover && !isEnabled())
+            m_hover->setTarget(0);
         update();
+    }
 }

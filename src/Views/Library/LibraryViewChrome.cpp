@@ -99,7 +99,6 @@ void LibraryView::buildHeader()
     row->setContentsMargins(20 - int(CloseDot::hitMargin), 18 - int(CloseDot::hitMargin), 20, 0);
     row->setSpacing(12);
     auto* close = new CloseDot(m_header);
-    close->setClosesOwnWindow(true);
     row->addWidget(close);
     row->addStretch(1);
     row->addWidget(new ThemedSeal(m_header));

@@ -56,10 +56,21 @@ void AppDelegate::openFiles(const QList<QUrl>& urls)
     const QSet<QString> paletteExtensions = seams.paletteExtensions();
     for (const QUrl& url : urls) {
         AppState* target = m_registry.existing(CurrentWorkspace::shared().id());
-        if (!target)
-            target = &m_registry.frontmost();
+        if (!target) {
+            const auto open = m_registry.registeredInOrder();
+            target = open.empty() ? nullptr : open.front();
+        }
         const QString extension = QFileInfo(url.path()).suffix().toLower();
         const auto& openMainWindow = Preferences::shared().openMainWindow;
+        if (!target && openMainWindow) {
+            // Every window was closed: the file gets a window of its own.
+            const QUuid id = QUuid::createUuid();
+            seams.openFile(m_registry.stateFor(id), url);
+            openMainWindow(id);
+            continue;
+        }
+        if (!target)
+            target = &m_registry.frontmost();
         if (paletteExtensions.contains(extension) && !target->customPalette().empty() && openMainWindow) {
             // The palette on screen stays as it is: this one gets a window of its own.
             const QUuid id = QUuid::createUuid();
@@ -123,6 +134,16 @@ void AppDelegate::applicationWillTerminate()
     if (!m_defaults.synchronize())
         qCWarning(lcShell, "quit: the settings file %s could not be written",
                   qUtf8Printable(m_defaults.fileName()));
+}
+
+void AppDelegate::activate()
+{
+    const auto& openNewWindow = Preferences::shared().openNewWindow;
+    if (m_registry.registeredInOrder().empty() && openNewWindow) {
+        openNewWindow();
+        return;
+    }
+    bringAllToFront();
 }
 
 void AppDelegate::bringAllToFront()

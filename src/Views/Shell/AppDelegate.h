@@ -30,7 +30,12 @@ public:
     void applicationDidFinishLaunching();
     // Opens each file in a workspace (a palette into a new window when the
     // target already shows a hand-built palette), then activates the program.
+    // With no workspace window open, the file gets a new one: a file never
+    // lands in a workspace without a window.
     void openFiles(const QList<QUrl>& urls);
+    // The program started again without files: the front workspace window
+    // comes forward, or a new one opens when none is open.
+    void activate();
     // The quit: asks about unsaved palettes (false: the quit is cancelled),
     // then records what reopens next time.
     bool applicationShouldTerminate();

@@ -136,14 +136,15 @@ void TaveloApp::launch(const QList<QUrl>& files)
     m_delegate->applicationWillFinishLaunching();
     openWindow(mainScene);
     m_delegate->applicationDidFinishLaunching();
-    openFiles(files);
+    if (!files.isEmpty())
+        m_delegate->openFiles(files);
 }
 
 void TaveloApp::openFiles(const QList<QUrl>& files)
 {
     if (files.isEmpty()) {
         // Started again without files: the program comes forward.
-        m_delegate->bringAllToFront();
+        m_delegate->activate();
         return;
     }
     m_delegate->openFiles(files);

@@ -9,9 +9,11 @@ CollapseChevron::CollapseChevron(AppState& state, QWidget* parent)
     setSymbol(QStringLiteral("chevron.down"), 9);
     setInk(&CollapseChevron::hoverInk);
     setHoverSeconds(0.12);
-    ViewEnvironment::labelled(this, tr("Collapse to the sampling strip"));
-    // The fold belongs to the window's geometry; without it the chevron stays off.
+    // The fold belongs to the window's geometry; without it the chevron stays
+    // off, dimmed and without a help text that promises the fold.
     setEnabled(bool(WindowParts::shared().toggleCollapsed));
+    if (isEnabled())
+        ViewEnvironment::labelled(this, tr("Collapse to the sampling strip"));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (const auto& toggle = WindowParts::shared().toggleCollapsed)
             toggle(m_state);
@@ -20,5 +22,7 @@ CollapseChevron::CollapseChevron(AppState& state, QWidget* parent)
 
 QColor CollapseChevron::hoverInk(const Palette& palette, const Look& look)
 {
+    if (!look.enabled)
+        return ViewEnvironment::faded(palette.ink, 0.12);
     return ViewEnvironment::faded(palette.ink, 0.28 + (0.6 - 0.28) * look.hover);
 }

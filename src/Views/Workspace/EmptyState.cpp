@@ -110,8 +110,8 @@ std::vector<Starter> EmptyState::starters(AppState& state)
                     hotKeyText() + QStringLiteral("  ") +
                         (builder ? QStringLiteral("⇧-click") : QStringLiteral("⌘-click")),
                     [s] { s->pickForEmptyState(); }});
-    // The paste dialog and the picture panel are other components'; without
-    // them their rows stay disabled.
+    // The paste dialog is another component's; without it its row stays
+    // disabled.
     std::function<void()> paste;
     if (parts.pasteColours)
         paste = [s] { WindowParts::shared().pasteColours(*s); };
@@ -119,11 +119,8 @@ std::vector<Starter> EmptyState::starters(AppState& state)
                     tr("Hex, rgb(), oklch() — one per line"), std::nullopt, paste});
     if (!builder)
         return list;
-    std::function<void()> choose;
-    if (parts.chooseImage)
-        choose = [s] { WindowParts::shared().chooseImage(*s); };
     list.push_back({QStringLiteral("photo"), tr("Extract from an image"),
-                    tr("Drop a file anywhere, or choose one"), std::nullopt, choose});
+                    tr("Drop a file anywhere, or choose one"), std::nullopt, [s] { s->chooseImage(); }});
     list.push_back(
         {QStringLiteral("books.vertical"), tr("Open from the Library"), librarySummary(), std::nullopt, [] {
              if (const auto& open = Preferences::shared().openLibraryWindow)

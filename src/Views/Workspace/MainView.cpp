@@ -580,7 +580,21 @@ void MainView::paintEvent(QPaintEvent*)
 void MainView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    reportWindowSize();
     place();
+}
+
+void MainView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reportWindowSize();
+}
+
+void MainView::reportWindowSize()
+{
+    const QSize size = window()->size();
+    if (!size.isEmpty())
+        m_state.setWindowSize(QSizeF(size));
 }
 
 bool MainView::event(QEvent* event)

@@ -91,10 +91,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The workspace learns its window's real size: the watermark and the width
+    // rules follow it.
+    void reportWindowSize();
     void buildExpanded();
     void refresh();
     void refreshContent();

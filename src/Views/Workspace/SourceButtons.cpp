@@ -79,20 +79,19 @@ void SourceButtons::togglePicture()
         m_state.setKeptFromBefore({});
         return;
     }
-    if (const auto& choose = WindowParts::shared().chooseImage)
-        choose(m_state);
+    m_state.chooseImage();
 }
 
 void SourceButtons::refresh()
 {
-    // The paste dialog and the picture panel are other components': until
-    // they are there the buttons stay disabled.
+    // The paste dialog is another component's: until it is there its
+    // button stays disabled.
     m_paste->setEnabled(bool(WindowParts::shared().pasteColours));
     if (!m_picture)
         return;
     const bool hasPicture = m_state.imageSource().has_value();
     m_picture->setOn(hasPicture);
-    m_picture->setEnabled(hasPicture || WindowParts::shared().chooseImage);
+    m_picture->setEnabled(true);
     ViewEnvironment::labelled(m_picture, hasPicture ? QStringLiteral("Put the picture away and pick your own")
                                                     : QStringLiteral("Extract from a picture"));
 }

@@ -129,7 +129,8 @@ void StarterRow::paintEvent(QPaintEvent*)
 void StarterRow::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    m_hover->setTarget(1);
+    if (isEnabled())
+        m_hover->setTarget(1);
 }
 
 void StarterRow::leaveEvent(QEvent* event)
@@ -143,10 +144,11 @@ void StarterRow::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
     if (event->type() != QEvent::EnabledChange)
         return;
-    // A way that is not there yet shows dimmed.
+    // A way that is not there yet shows dimmed, with no hover tint.
     if (isEnabled()) {
         setGraphicsEffect(nullptr);
     } else {
+        m_hover->setTarget(0);
         auto* dim = new QGraphicsOpacityEffect(this);
         dim->setOpacity(0.45);
         setGraphicsEffect(dim);

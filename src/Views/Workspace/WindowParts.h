@@ -72,7 +72,6 @@ struct WindowParts {
 
     // --- Workspace actions
     std::function<void(AppState&)> toggleCollapsed;       // fold to the strip and back
-    std::function<void(AppState&)> chooseImage;           // the picture file panel
     std::function<void(AppState&)> pasteColours;          // the "Type or paste values" dialog
     std::function<void(AppState&)> installInColourPicker; // the colour-list name prompt
     // Starts dragging the workspace's swatches out as a palette file from `source`.

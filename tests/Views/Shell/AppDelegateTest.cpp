@@ -143,6 +143,33 @@ TEST_F(Delegate, WithoutAWindowOpenerAPaletteGoesToTheFrontWorkspace)
     EXPECT_EQ(openedFiles[0].first, &front);
 }
 
+// After the last window closed, a file handed over gets a window of its own
+// instead of a throwaway workspace nobody sees; a start without files opens
+// a window.
+TEST_F(Delegate, WithEveryWindowClosedAFileAndAnActivationOpenAWindow)
+{
+    AppState& closing = registry->stateFor(QUuid::createUuid());
+    CurrentWorkspace::shared().setId(closing.id());
+    registry->close(closing.id());
+    ASSERT_TRUE(registry->registeredInOrder().empty());
+    Preferences::shared().openMainWindow = [this](const QUuid& id) { mainWindows.push_back(id); };
+    int newWindows = 0;
+    Preferences::shared().openNewWindow = [&newWindows] { ++newWindows; };
+
+    const QUrl palette = QUrl::fromLocalFile(QStringLiteral("/tmp/Sea.gpl"));
+    delegate->openFiles({palette});
+    ASSERT_EQ(openedFiles.size(), 1u);
+    ASSERT_EQ(mainWindows.size(), 1u);
+    EXPECT_EQ(openedFiles[0].first, registry->existing(mainWindows[0])) << "registered, not a throwaway";
+
+    delegate->activate();
+    EXPECT_EQ(newWindows, 0) << "a workspace window is open again";
+    registry->close(mainWindows[0]);
+    delegate->activate();
+    EXPECT_EQ(newWindows, 1);
+    Preferences::shared().openNewWindow = nullptr;
+}
+
 TEST_F(Delegate, TerminatingWritesThePrimarysPendingSave)
 {
     AppState& primary = registry->stateFor(QUuid::createUuid());

@@ -125,7 +125,10 @@ TEST_F(ControlRowTest, ThePictureButtonPutsAPictureAwayOrAsksForOne)
 {
     AppState& state = builder(2);
     int chosen = 0;
-    WindowParts::shared().chooseImage = [&](AppState&) { ++chosen; };
+    WorkspaceDialogs::shared().choosePicture = [&](const WorkspaceDialogs::OpenPanel&) {
+        ++chosen;
+        return std::optional<QString>();
+    };
     ControlRow row(state);
     GlyphButton* button = row.sourceButtons()->pictureButton();
     EXPECT_FALSE(button->isOn());
@@ -149,7 +152,7 @@ TEST_F(ControlRowTest, ActionsOfComponentsNotThereAreDisabled)
     {
         ControlRow row(state);
         EXPECT_FALSE(row.sourceButtons()->pasteButton()->isEnabled());
-        EXPECT_FALSE(row.sourceButtons()->pictureButton()->isEnabled());
+        EXPECT_TRUE(row.sourceButtons()->pictureButton()->isEnabled()) << "the workspace's own chooser";
     }
     int pasted = 0;
     WindowParts::shared().pasteColours = [&](AppState&) { ++pasted; };

@@ -106,7 +106,7 @@ TEST_F(EmptyStateTest, EachStarterStartsItsWay)
     {
         EmptyState panel(state);
         EXPECT_FALSE(panel.rows()[1]->isEnabled()) << "no paste dialog yet";
-        EXPECT_FALSE(panel.rows()[2]->isEnabled()) << "no picture panel yet";
+        EXPECT_TRUE(panel.rows()[2]->isEnabled()) << "the workspace's own picture chooser";
         EXPECT_TRUE(panel.rows()[3]->isEnabled());
         panel.rows()[3]->click(); // no library opener installed: nothing
         panel.rows()[0]->click();
@@ -114,7 +114,10 @@ TEST_F(EmptyStateTest, EachStarterStartsItsWay)
     }
     int pasted = 0, chosen = 0, library = 0;
     WindowParts::shared().pasteColours = [&](AppState&) { ++pasted; };
-    WindowParts::shared().chooseImage = [&](AppState&) { ++chosen; };
+    WorkspaceDialogs::shared().choosePicture = [&](const WorkspaceDialogs::OpenPanel&) {
+        ++chosen;
+        return std::optional<QString>();
+    };
     Preferences::shared().openLibraryWindow = [&] { ++library; };
     AppState& other = builder(0);
     EmptyState panel(other);
@@ -181,6 +184,12 @@ TEST_F(EmptyStateTest, HoveringTintsARow)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(row, &leave);
     EXPECT_DOUBLE_EQ(row->hover(), 0.0);
+
+    // A disabled row (the paste dialog is not there) takes no tint.
+    StarterRow* disabled = panel.rows()[1];
+    ASSERT_FALSE(disabled->isEnabled());
+    QCoreApplication::sendEvent(disabled, &enter);
+    EXPECT_DOUBLE_EQ(disabled->hover(), 0.0);
 }
 
 TEST(QuoteTest, SevenShortQuotationsEachWithItsAuthor)

@@ -93,13 +93,23 @@ TEST_F(MainViewTest, TheWidthIsFixedUntilTheWindowHasSomethingOrASizeOfItsOwn)
 
 TEST_F(MainViewTest, AFixedWidthWindowCentresItsColumnAndAFreeOneFillsTheWindow)
 {
+    // The window's size goes to the workspace on the first show and every
+    // resize; a window no wider than its column keeps the column.
     AppState& state = builder(0);
     MainView view(state);
-    showAt(view, QSize(700, 600));
+    showAt(view, QSize(465, 600));
+    EXPECT_EQ(state.windowSize(), QSizeF(465, 600));
     EXPECT_EQ(view.expanded()->width(), 464);
-    EXPECT_EQ(view.expanded()->x(), (700 - 464) / 2);
-    state.addToPalette(red);
+    EXPECT_EQ(view.expanded()->x(), 0);
+    // Sized wider by the user (or a restored frame): the rows span the free width.
+    view.resize(900, 600);
     settle();
+    EXPECT_EQ(state.windowSize(), QSizeF(900, 600));
+    EXPECT_EQ(view.expanded()->width(), 900);
+    state.addToPalette(red);
+    view.resize(700, 600);
+    settle();
+    EXPECT_EQ(state.windowSize(), QSizeF(700, 600));
     EXPECT_EQ(view.expanded()->width(), 700);
     EXPECT_EQ(view.minimumSizeHint().width(), 464);
 }

@@ -1,5 +1,7 @@
 #include "Views/Workspace/TitleRow.h"
 
+#include <QEnterEvent>
+
 #include "Workspace/CurrentWorkspace.h"
 #include "Views/Kit/CloseDot.h"
 #include "Views/Workspace/CollapseChevron.h"
@@ -99,31 +101,44 @@ TEST_F(TitleRowTest, AHungWindowShowsTheReleaseSymbolAndLeavesItsEdgeWhenDragged
 TEST_F(TitleRowTest, TheChevronFoldsThroughTheFoldWhenThereIsOne)
 {
     AppState& state = make();
+    QColor disabledInk;
     {
+        // Without the fold the chevron looks disabled: dimmed, no hover, no
+        // help text that promises a fold.
         TitleRow row(state);
         EXPECT_FALSE(row.chevron()->isEnabled());
-        EXPECT_EQ(row.chevron()->toolTip(), QStringLiteral("Collapse to the sampling strip"));
+        EXPECT_TRUE(row.chevron()->toolTip().isEmpty());
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QCoreApplication::sendEvent(row.chevron(), &enter);
+        EXPECT_EQ(row.chevron()->look().hover, 0);
+        disabledInk = row.chevron()->currentInk();
     }
     int folds = 0;
     WindowParts::shared().toggleCollapsed = [&](AppState&) { ++folds; };
     TitleRow row(state);
+    EXPECT_EQ(row.chevron()->toolTip(), QStringLiteral("Collapse to the sampling strip"));
+    EXPECT_LT(disabledInk.alphaF(), row.chevron()->currentInk().alphaF());
     row.chevron()->click();
     EXPECT_EQ(folds, 1);
 }
 
-TEST_F(TitleRowTest, TheCloseDotClosesTheKeyWindow)
+TEST_F(TitleRowTest, TheCloseDotClosesItsOwnWindowNotTheActiveOne)
 {
     AppState& state = make();
     QWidget window;
     auto* row = new TitleRow(state, &window);
     window.resize(464, 40);
     window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(row->closeDot()->size(), QSize(21, 21)) << "the dot's frame grown by 6 on every side";
     EXPECT_EQ(row->closeDot()->toolTip(), QStringLiteral("Close"));
     row->closeDot()->click();
     EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(other.isVisible());
 }
 
 TEST_F(TitleRowTest, ItemsSit12ApartInsideTheRowsInsets)

@@ -11,6 +11,7 @@
 #include "Services/Typeface.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Workspace/WindowParts.h"
+#include "Workspace/WorkspaceDialogs.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -52,6 +53,7 @@ protected:
         p.openLibraryWindow = nullptr;
         WindowParts::resetToDefaults();
         ShellSeams::resetToDefaults();
+        WorkspaceDialogs::resetToDefaults();
         DesktopHints::setShared(nullptr);
         WorkspaceFixture::TearDown();
     }

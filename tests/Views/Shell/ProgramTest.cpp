@@ -1,0 +1,131 @@
+// The program itself, started as a user starts it: a second start hands its
+// file over, and a termination signal mid-edit still writes whole records.
+#include "Platform/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QProcess daemon;
+    QString address;
+
+    void SetUp() override
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (program.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address=1")});
+        if (!daemon.waitForStarted(3000) || !daemon.waitForReadyRead(3000))
+            GTEST_SKIP() << "no private session bus could start";
+        address = QString::fromUtf8(daemon.readLine().trimmed());
+        ASSERT_TRUE(home.isValid());
+    }
+
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            daemon.waitForFinished(3000);
+        }
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString root = home.path();
+        env.insert(QStringLiteral("HOME"), root);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return env;
+    }
+
+    void start(QProcess& process, const QStringList& arguments) const
+    {
+        QDir(home.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(TAVELO_PROGRAM), arguments);
+    }
+
+    bool waitForTheRunningProgram() const
+    {
+        QDBusConnection probe = QDBusConnection::connectToBus(address, QStringLiteral("probe"));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            if (probe.interface()->isServiceRegistered(SingleInstance::serviceName).value())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramTest, ASecondStartHandsItsFileOverAndATerminationKeepsTheEdit)
+{
+    const QString palette = home.filePath(QStringLiteral("Sea.gpl"));
+    QFile file(palette);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("GIMP Palette\nName: Sea\n#\n 10  20  30 Deep\n 40  50  60 Mid\n 70  80  90 Shallow\n");
+    file.close();
+
+    QProcess running;
+    start(running, {});
+    ASSERT_TRUE(running.waitForStarted(10000));
+    ASSERT_TRUE(waitForTheRunningProgram());
+
+    QProcess second;
+    start(second, {palette});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << "handed over, not a second copy";
+    EXPECT_EQ(running.state(), QProcess::Running);
+
+    // Within the workspace's save delay: the edit is still pending.
+    QThread::msleep(150);
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(20000));
+    std::cout << "[ measured ] quit on SIGTERM took " << clock.elapsed() << " ms\n";
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.exitCode(), 0);
+
+    QSettings settings(home.path() + QStringLiteral("/config/Tavelo/Tavelo.ini"), QSettings::IniFormat);
+    const QJsonObject workspace =
+        QJsonDocument::fromJson(settings.value(QStringLiteral("TaveloWorkspace")).toString().toUtf8()).object();
+    EXPECT_EQ(workspace.value(QStringLiteral("customPalette")).toArray().size(), 3)
+        << settings.value(QStringLiteral("TaveloWorkspace")).toString().toStdString();
+    EXPECT_FALSE(settings.value(QStringLiteral("TaveloLaunchState")).toString().isEmpty());
+}
