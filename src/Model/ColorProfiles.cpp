@@ -36,7 +36,9 @@ ColorProfiles& ColorProfiles::shared()
 
 const std::vector<ColorProfiles::RGBChoice>& ColorProfiles::rgbSpaces()
 {
-    static const std::vector<RGBChoice> choices = [] {
+    // Never freed on purpose: other threads may still read a chosen space while
+    // the program exits. Reached through this pointer, so no leak is reported.
+    static const auto* choices = new std::vector<RGBChoice>([] {
         using P = ColorSpace::Primaries;
         using T = ColorSpace::Transfer;
         const T srgbCurve{2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
@@ -60,13 +62,12 @@ const std::vector<ColorProfiles::RGBChoice>& ColorProfiles::rgbSpaces()
         std::vector<RGBChoice> out;
         out.push_back({defaultRGBName, &ColorSpace::sRGB()});
         for (const Def& d : defs) {
-            // Kept for the life of the process.
             if (auto space = ColorSpace::makeRGB(QString::fromLatin1(d.name), d.primaries, d.transfer))
                 out.push_back({QString::fromLatin1(d.name), space.release()});
         }
         return out;
-    }();
-    return choices;
+    }());
+    return *choices;
 }
 
 void ColorProfiles::loadIfNeeded()

@@ -3,12 +3,12 @@
 #include "Model/ColorProfiles.h"
 
 #include <QJsonDocument>
-#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -229,7 +229,9 @@ TEST(TvColorConversions, OverBackdrop)
 
     // Off the main thread the fixed grey is used, whatever the provider says.
     Backdrop::setProvider([] { return TvColor(1, 1, 1, 1); });
-    const TvColor off = QtConcurrent::run([] { return TvColor(0, 0, 0, 0.5).overCheckerboard(); }).result();
+    // A thread of its own: a pool's result() may run the task on this thread.
+    TvColor off;
+    std::thread([&off] { off = TvColor(0, 0, 0, 0.5).overCheckerboard(); }).join();
     expectNear(off, 0.435, 0.435, 0.435, 1e-12);
     EXPECT_EQ(off.a, 1.0);
     // On the main thread the provider decides.

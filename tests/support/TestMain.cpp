@@ -8,6 +8,14 @@
 
 #include <cstdlib>
 
+#ifdef TAVELO_TSAN_SUPPRESSIONS
+// Qt here is built without ThreadSanitizer: its own frames are suppressed.
+extern "C" const char* __tsan_default_options()
+{
+    return "suppressions=" TAVELO_TSAN_SUPPRESSIONS;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavelo-test-XXXXXX"));

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-ScrollAreaPort::ScrollAreaPort(QScrollArea* area) : ScrollPort(area), m_area(area)
+ScrollAreaPort::ScrollAreaPort(QScrollArea* area) : ScrollPort(area), m_area(area), m_viewport(area->viewport())
 {
     watchDocument();
     // The area's widget may be set or replaced later; it becomes a child of the viewport.
-    area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 double ScrollAreaPort::viewportHeight() const
@@ -58,7 +58,7 @@ void ScrollAreaPort::watch(QWidget* document)
 bool ScrollAreaPort::eventFilter(QObject* watched, QEvent* event)
 {
     // setWidget() reparents the document before the area knows it: take the child itself.
-    if (watched == m_area->viewport() && event->type() == QEvent::ChildAdded) {
+    if (event->type() == QEvent::ChildAdded && watched == m_viewport) {
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             watch(child);
     } else if (watched == m_watched && (event->type() == QEvent::Resize || event->type() == QEvent::Move))

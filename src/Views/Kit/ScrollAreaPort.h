@@ -28,5 +28,8 @@ private:
     void watch(QWidget* document);
 
     QScrollArea* m_area;
+    // Kept from construction: the filter still sees the viewport's events while
+    // ~QScrollArea deletes its children, when m_area is no longer a QScrollArea.
+    QObject* m_viewport;
     QPointer<QWidget> m_watched;
 };

@@ -28,7 +28,7 @@ QList<QRectF> visibleAreas()
 } // namespace
 
 WorkspaceLifetime::WorkspaceLifetime(ShellWindow* window, const QUuid& id)
-    : QObject(window), m_window(window), m_id(id)
+    : QObject(window), m_window(window), m_windowObject(window), m_id(id)
 {
     if (window)
         window->installEventFilter(this);
@@ -75,7 +75,10 @@ bool WorkspaceLifetime::eventFilter(QObject* watched, QEvent* event)
 {
     // The show event comes before the window is mapped: the frame is in
     // place before anything is drawn.
-    if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous())
+    // Event type first and a plain QObject* compare: the filter also sees
+    // ChildRemoved while ~QWidget runs, when the window is no longer a ShellWindow.
+    if (event->type() == QEvent::Show && !event->spontaneous()
+        && watched == m_windowObject)
         watch();
     return QObject::eventFilter(watched, event);
 }

@@ -26,6 +26,8 @@ protected:
 
 private:
     QPointer<ShellWindow> m_window;
+    // For the filter: compared, never cast back (see eventFilter).
+    QObject* m_windowObject;
     QUuid m_id;
     bool m_observing = false;
 };
