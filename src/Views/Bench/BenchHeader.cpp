@@ -96,7 +96,6 @@ BenchHeader::BenchHeader(BenchView& view, QWidget* parent) : QWidget(parent), m_
     m_handle = new WindowDragHandle(this);
     m_close = new CloseDot(this);
     // On X11 the key window may be another.
-    m_close->setClosesOwnWindow(true);
     m_mark = new TextLine(tr("梅皿"), {}, [](const Palette& p) { return p.seal; }, this);
     m_word = new TextLine(tr("DURIVID"), {}, [](const Palette& p) { return p.inkTertiary; }, this);
 

@@ -135,7 +135,6 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
     m_handle = new WindowDragHandle(this);
     m_close = new CloseDot(this);
     // On X11 the key window may be another.
-    m_close->setClosesOwnWindow(true);
     m_compactButton = iconButton(QStringLiteral("arrow.down.right.and.arrow.up.left"), tr("Compact card"), this);
     m_expandButton = iconButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), tr("Expand the card"), this);
     m_resampleButton = iconButton(QStringLiteral("eyedropper"), tr("Re-sample this card"), this);
