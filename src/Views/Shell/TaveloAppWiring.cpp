@@ -13,6 +13,7 @@
 #include "Views/Shell/SystemWiring.h"
 #include "Views/Workspace/BandDetail.h"
 #include "Views/Workspace/ListWiring.h"
+#include "Views/Workspace/SwatchControls.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -182,6 +183,7 @@ void TaveloApp::wireNeighbours()
     wireScreenAndHotKey();
     InteractionKit::install(this);
     TileViews::install();
+    SwatchControls::install();
     PictureViews::install();
     ListWiring::install();
     LibraryWiring::install();
