@@ -161,8 +161,10 @@ void XcbHotKey::ungrab()
         for (const std::uint16_t mask : XcbKeys::grabMasks(m_base, m_masks))
             xcb_ungrab_key(m_connection, code, m_root, mask);
     }
+    // A round trip, not only a flush: once this returns the server has let the
+    // key go, so another program (or a new combination) can take it at once.
     if (!m_keycodes.empty())
-        xcb_flush(m_connection);
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_keycodes.clear();
 }
 
