@@ -115,7 +115,11 @@ void ShellWindow::setMenuBar(QMenuBar* bar)
     if (!bar)
         return;
     bar->setParent(this);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    // The bar keeps its own height; the window's extra height goes to the content.
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(0, bar);
+    column->setStretchFactor(m_contentArea, 1);
     m_strip->raise();
     for (QWidget* grip : std::as_const(m_grips))
         grip->raise();

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -204,4 +205,22 @@ TEST_F(Windows, TheSingleWindowRegistryHoldsWindowsWeakly)
     delete contrast;
     EXPECT_EQ(AppWindows::window(AppWindows::Kind::contrast), nullptr);
     EXPECT_EQ(AppWindows::kind(nullptr), std::nullopt);
+}
+
+// The menu bar keeps its own height however tall the window is; the rest
+// goes to the content.
+TEST_F(Windows, TheMenuBarKeepsItsHeightAndTheContentTakesTheRest)
+{
+    ShellWindow window;
+    auto* content = new QWidget;
+    window.setContent(content);
+    auto* bar = new QMenuBar;
+    bar->addMenu(QStringLiteral("File"));
+    bar->setNativeMenuBar(false);
+    window.setMenuBar(bar);
+    window.resize(464, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->height(), bar->sizeHint().height());
+    EXPECT_GE(content->height(), 700 - bar->height() - 2);
 }
