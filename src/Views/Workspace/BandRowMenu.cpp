@@ -3,31 +3,20 @@
 #include "Views/Workspace/SwatchMenu.h"
 #include "Views/Workspace/WindowParts.h"
 #include "Workspace/AppState.h"
+#include "Views/Workspace/WorkspaceMenuItems.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
 using Item = ClosureMenu::Item;
+using WorkspaceMenuItems::append;
+using WorkspaceMenuItems::on;
 
 namespace {
 
 QString tr(const char* text)
 {
     return QCoreApplication::translate("BandRowMenu", text);
-}
-
-template <typename F> std::function<void()> on(AppState& state, F body)
-{
-    return [weak = QPointer<AppState>(&state), body] {
-        if (weak)
-            body(*weak);
-    };
-}
-
-void append(std::vector<Item>& to, std::vector<Item> more)
-{
-    for (auto& item : more)
-        to.push_back(std::move(item));
 }
 
 } // namespace
