@@ -254,6 +254,12 @@ void LibraryList::relayout()
         m_from = std::move(from);
         m_motion->stop();
         m_motion->start();
+    } else if (isMoving()) {
+        // A change that does not ease lands at once, and with it what was moving.
+        m_motion->stop();
+        m_from.clear();
+        m_gone.clear();
+        m_peekWasFor.reset();
     }
     m_contentHeight = int(std::ceil(y));
     verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - viewport()->height()));

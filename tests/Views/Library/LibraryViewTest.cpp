@@ -485,6 +485,7 @@ TEST_F(LibraryWindow, OpeningFoldingAndTheTilePaneEaseUnlessMotionIsReduced)
     ASSERT_TRUE(view.tilePane()->isVisibleTo(&view));
     EXPECT_LT(host->height(), view.tilePane()->height());
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->height() == view.tilePane()->height(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(done, 2000));
 
     hints.setValues({.reduceMotion = true});
     view.setOpened(std::nullopt, LibraryView::Motion::eased);
