@@ -15,6 +15,8 @@
 #include "Views/Workspace/WindowParts.h"
 #include "Workspace/AppState.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -52,8 +54,12 @@ public:
     {
         setMouseTracking(true);
         setAttribute(Qt::WA_Hover);
+        // Named first: the accessible form is made (and kept) at the first query.
+        setObjectName(QStringLiteral("collapsedStripTrack"));
         setAccessibleName(QObject::tr("Swatches"));
     }
+
+    CollapsedStrip& strip() const { return m_strip; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -166,15 +172,7 @@ private:
     QString helpAt(QPointF point) const
     {
         const auto slot = m_strip.slotAt(point);
-        if (!slot)
-            return {};
-        const auto shown = m_state.compactShown();
-        const auto bands = m_state.currentBands();
-        if (*slot < shown.tiles && bands && *slot < qint64(bands->swatches.size()))
-            return CollapsedStrip::tileHelp(bands->swatches[std::size_t(*slot)]);
-        if (*slot >= shown.tiles && shown.hidden > 0)
-            return QObject::tr("%1 more — expand to see them all").arg(shown.hidden);
-        return {};
+        return slot ? m_strip.slotHelp(*slot) : QString();
     }
 
     CollapsedStrip& m_strip;
@@ -182,6 +180,98 @@ private:
     std::optional<qint64> m_pressed;
     QPoint m_pressAt;
 };
+
+
+// One slot of the track for assistive technologies: a button labelled as
+// its tooltip that does what a click does.
+class SlotButton final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SlotButton(QWidget* track, CollapsedStrip* strip, int slot) : m_track(track), m_strip(strip), m_slot(slot) {}
+
+    bool isValid() const override { return m_track && m_strip && m_slot < m_strip->slotCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_track ? m_track->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_track ? QAccessible::queryAccessibleInterface(m_track.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return (t == QAccessible::Name || t == QAccessible::Description) && isValid() ? m_strip->slotHelp(m_slot)
+                                                                                      : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_strip->slotRect(m_slot).toAlignedRect();
+        return QRect(m_track->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override { return {}; }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid())
+            m_strip->clickSlot(m_slot);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QWidget> m_track;
+    QPointer<CollapsedStrip> m_strip;
+    int m_slot;
+};
+
+class TrackAccessible final : public QAccessibleWidget {
+public:
+    explicit TrackAccessible(Track* track) : QAccessibleWidget(track, QAccessible::List) {}
+    ~TrackAccessible() override
+    {
+        for (const auto& [slot, id] : m_children)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(track()->strip().slotCount()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        auto& made = m_children[index];
+        if (!made)
+            made = QAccessible::registerAccessibleInterface(new SlotButton(track(), &track()->strip(), index));
+        return QAccessible::accessibleInterface(made);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (const auto& [slot, id] : m_children) {
+            if (QAccessible::accessibleInterface(id) == child)
+                return slot;
+        }
+        return -1;
+    }
+
+private:
+    Track* track() const { return static_cast<Track*>(widget()); }
+    mutable std::map<int, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface* trackFactory(const QString&, QObject* object)
+{
+    if (object && object->objectName() == QLatin1String("collapsedStripTrack") && object->isWidgetType() &&
+        qobject_cast<CollapsedStrip*>(object->parent()))
+        return new TrackAccessible(static_cast<Track*>(object));
+    return nullptr;
+}
 
 // The seal drawn in the window's own scheme.
 class StripSeal final : public SealMark {
@@ -223,6 +313,11 @@ CollapsedStrip::CollapsedStrip(AppState& state, std::optional<CompactOrientation
             m_state.quickPick();
     });
 
+    static const bool factory = [] {
+        QAccessible::installFactory(trackFactory);
+        return true;
+    }();
+    Q_UNUSED(factory);
     m_track = new Track(*this, state, this);
 
     m_chevron = new GlyphButton(QSizeF(chevronLength, cell), this);
@@ -313,6 +408,17 @@ QString CollapsedStrip::dropperHelp() const
         break;
     }
     return tr("Pick a colour to add to the palette");
+}
+
+QString CollapsedStrip::slotHelp(qint64 slot) const
+{
+    const auto shown = m_state.compactShown();
+    const auto swatches = swatchesOf(m_state);
+    if (slot >= 0 && slot < shown.tiles && slot < qint64(swatches.size()))
+        return tileHelp(swatches[std::size_t(slot)]);
+    if (slot >= shown.tiles && slot < slotCount() && shown.hidden > 0)
+        return tr("%1 more — expand to see them all").arg(shown.hidden);
+    return {};
 }
 
 QString CollapsedStrip::pillText(qint64 hidden)

@@ -60,6 +60,8 @@ public:
     // The slot under a point of the track; none between or beyond slots.
     [[nodiscard]] std::optional<qint64> slotAt(QPointF point) const;
     [[nodiscard]] QString dropperHelp() const;
+    // A slot's help and accessible name: the tile's code, or what the pill hides.
+    [[nodiscard]] QString slotHelp(qint64 slot) const;
     // The pill's text and point size for `hidden` colours left out.
     [[nodiscard]] static QString pillText(qint64 hidden);
     [[nodiscard]] static double pillPointSize(qint64 hidden);

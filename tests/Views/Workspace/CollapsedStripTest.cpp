@@ -5,6 +5,8 @@
 #include "Views/Kit/GlyphButton.h"
 #include "WindowFixture.h"
 
+#include <QAccessible>
+
 #include <memory>
 
 namespace {
@@ -135,11 +137,18 @@ TEST_F(CollapsedStripTest, TheChevronUnfoldsAndWithAltTurnsTheStrip)
     EXPECT_TRUE(state.unfolding());
 }
 
-TEST_F(CollapsedStripTest, TheOverflowPillUnfoldsTheWindow)
+TEST_F(CollapsedStripTest, EachSlotIsAnAccessibleButtonAndThePillUnfoldsTheWindow)
 {
     AppState& state = folded(22);
     CollapsedStrip& s = strip(state);
-    s.clickSlot(20);
+    QAccessibleInterface* track = QAccessible::queryAccessibleInterface(s.track());
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->childCount(), 21);
+    EXPECT_EQ(track->child(0)->text(QAccessible::Name), CollapsedStrip::tileHelp(distinctColours(1).front()));
+    QAccessibleInterface* pill = track->child(20);
+    EXPECT_EQ(pill->role(), QAccessible::Button);
+    EXPECT_EQ(pill->text(QAccessible::Name), QStringLiteral("2 more — expand to see them all"));
+    pill->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(state.unfolding());
 }
 
