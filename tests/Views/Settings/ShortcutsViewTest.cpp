@@ -76,6 +76,8 @@ TEST(ShortcutsView, TakesAValidRequestAndLeavesOthersPending)
 TEST(ShortcutsView, HotKeyRowFollowsTheSettings)
 {
     auto& p = Preferences::shared();
+    p.setHotKeyEnabled(true);
+    p.setHotKeyCombo(HotKeyCombo::optionCommandP);
     EXPECT_EQ(ShortcutsView::hotKey(), u"⌥⌘P");
     p.setHotKeyCombo(HotKeyCombo::controlOptionCommandC);
     EXPECT_EQ(ShortcutsView::hotKey(), u"⌃⌥⌘C");
