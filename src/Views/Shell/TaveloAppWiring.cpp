@@ -8,6 +8,7 @@
 #include "Settings/Preferences.h"
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
+#include "Views/Shell/ColourControls.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Pictures/PictureViews.h"
 #include "Views/Shell/SystemWiring.h"
@@ -184,6 +185,7 @@ void TaveloApp::wireNeighbours()
     InteractionKit::install(this);
     TileViews::install();
     SwatchControls::install();
+    ColourControls::install();
     PictureViews::install();
     ListWiring::install();
     LibraryWiring::install();
