@@ -1,5 +1,6 @@
 #include "Views/Workspace/BandDetail.h"
 
+#include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorFormat.h"
 #include "Model/ColorNames.h"
@@ -409,6 +410,8 @@ void BandDetail::followState()
     });
     connect(&s, &AppState::visionChanged, m_block, [this] { m_block->update(); });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &BandDetail::refresh);
+    // The Bench mark and button follow columns taken on or off the Bench anywhere.
+    connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &BandDetail::refresh);
     auto& preferences = Preferences::shared();
     for (auto signal : {&Preferences::formatChanged, &Preferences::formatOptionsChanged})
         connect(&preferences, signal, this, &BandDetail::refreshValues);
@@ -1059,6 +1062,14 @@ void BandDetail::refreshControls()
 void BandDetail::refreshSections()
 {
     const bool open = isEditorOpen();
+    // Moving the actions relays the whole detail out: only when the editor opens or closes.
+    if (m_sectionsOpen == open) {
+        m_column->setFixedWidth(m_state ? int(m_state->valuesAreaWidth()) : 220);
+        refreshActions();
+        refreshControls();
+        return;
+    }
+    m_sectionsOpen = open;
     // The actions sit under the values while closed, at the end of the controls row while open.
     if (open) {
         m_closedActions->hide();
@@ -1097,8 +1108,12 @@ void BandDetail::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const Palette& p = ViewEnvironment::palette(this);
-    painter.fillRect(rect(), p.ground);
-    painter.fillRect(rect(), ViewEnvironment::faded(p.ink, 0.045));
+    // Ink at 4.5 % over the ground, mixed once: one opaque fill instead of blending the whole detail.
+    const QColor ground = p.ground.toRgb(), ink = p.ink.toRgb();
+    const double a = 0.045 * ink.alphaF();
+    auto mix = [a](double over, double under) { return float(over * a + under * (1 - a)); };
+    painter.fillRect(rect(), QColor::fromRgbF(mix(ink.redF(), ground.redF()), mix(ink.greenF(), ground.greenF()),
+                                              mix(ink.blueF(), ground.blueF()), ground.alphaF()));
     for (QLabel* label : m_rowValues)
         inkLabel(label, p);
     inkLabel(m_codeBeside, p);

@@ -158,5 +158,6 @@ private:
     BandEditor* m_editor = nullptr;
     QWidget* m_editorFrame = nullptr;
     GrowsInFromNothing* m_grow = nullptr;
+    std::optional<bool> m_sectionsOpen; // the editor state the sections were last laid out for
     QVBoxLayout* m_sectionLayout = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Views/Workspace/BandDetail.h"
 
+#include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorFormat.h"
 #include "Model/ColorProfiles.h"
@@ -10,6 +11,7 @@
 #include "Views/Kit/SystemColorPanel.h"
 #include "Views/Workspace/BandEditor.h"
 #include "Views/Workspace/DetailStop.h"
+#include "Workspace/WorkspaceLinks.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -395,9 +397,6 @@ TEST_F(BandDetailTest, InstalledMarksAndTearOff)
     EXPECT_EQ(marks(), QStringList{"In Contrast"});
     press(b.stop(Stop::contrast), Qt::Key_Return);
     EXPECT_TRUE(marks().isEmpty());
-    QWidget* bench = BandDetailSeams::shared().benchPeg(10, &b);
-    EXPECT_EQ(bench->toolTip(), "On the Bench");
-    EXPECT_EQ(bench->size(), QSize(10, 10));
 
     press(b.stop(Stop::tearOff), Qt::Key_Space);
     ASSERT_EQ(opened.size(), 1u);
@@ -414,6 +413,27 @@ TEST_F(BandDetailTest, InstalledMarksAndTearOff)
     press(detail->stop(Stop::tearOff), Qt::Key_Space);
     EXPECT_EQ(opened.size(), 2u);
     TearOff::open() = savedOpen;
+
+    // A swatch taken onto the Bench gets its mark, from the Bench's own change.
+    const WorkspaceLinks savedLinks = WorkspaceLinks::shared();
+    std::vector<WorkspaceLinks::BenchColumn> columns;
+    auto& links = WorkspaceLinks::shared();
+    links.benchColumns = [&] { return columns; };
+    links.isBenchWindowOpen = [] { return true; };
+    links.activateBenchColumn = [](const QUuid&) {};
+    links.appendBenchColumn = [&](const WorkspaceLinks::BenchColumn& column) {
+        columns.push_back(column);
+        emit Bench::shared().benchColumnsChanged();
+    };
+    AppState& p = palette(2);
+    BandDetail& swatch = inspect(p, 1);
+    p.toggleBenchedSwatch(1);
+    EXPECT_TRUE(swatch.isBenched());
+    QStringList shown;
+    for (QWidget* w : swatch.findChildren<BenchPeg*>())
+        shown << w->toolTip();
+    EXPECT_EQ(shown, QStringList{"On the Bench"});
+    WorkspaceLinks::shared() = savedLinks;
 }
 
 // The editor grows in from nothing to its natural height, also under reduced
