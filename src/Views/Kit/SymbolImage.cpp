@@ -76,6 +76,7 @@ constexpr std::pair<std::u16string_view, std::u16string_view> symbols[] = {
     {u"checkmark", u"check"},
     {u"chevron.right", u"chevron-right"},
     {u"chevron.up", u"chevron-up"},
+    {u"chevron.left", u"chevron-left"},
     {u"slider.horizontal.3", u"sliders-horizontal"},
 };
 

@@ -13,6 +13,7 @@
 #include "Views/Menus/FormatList.h"
 #include "Views/Menus/MenuSeams.h"
 #include "Views/Menus/VisionSimulation.h"
+#include "Views/Shell/WindowShaper.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/TaveloApp.h"
@@ -996,6 +997,8 @@ void MenuCommands::refreshView(AppState& state, const std::optional<FrontCapabil
                                                         : QStringLiteral("arrow.right.to.line");
         a->setText(title);
         a->setIcon(symbolIcon(symbol));
+        // On Wayland alone the window system places windows: nothing hangs.
+        a->setEnabled(folded || WindowShaper::canPlaceWindows());
     }
 }
 

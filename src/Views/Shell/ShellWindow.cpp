@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -162,14 +163,33 @@ void ShellWindow::changeEvent(QEvent* event)
         emit becameKey();
 }
 
+void ShellWindow::setLiveResizing(bool value)
+{
+    if (value == m_liveResizing)
+        return;
+    m_liveResizing = value;
+    if (!value) {
+        if (m_mouseUpWatch)
+            m_mouseUpWatch->stop();
+        emit liveResizeEnded();
+        return;
+    }
+    // The window manager runs the resize and keeps the release to itself:
+    // the button is polled.
+    if (!m_mouseUpWatch) {
+        m_mouseUpWatch = new QTimer(this);
+        m_mouseUpWatch->setInterval(mouseUpPollMs);
+        connect(m_mouseUpWatch, &QTimer::timeout, this, [this] {
+            if (!QGuiApplication::mouseButtons().testFlag(Qt::LeftButton))
+                setLiveResizing(false);
+        });
+    }
+    m_mouseUpWatch->start();
+    emit liveResizeStarted();
+}
+
 bool ShellWindow::event(QEvent* event)
 {
-    // The window manager ran the resize; it has ended once the pointer is
-    // seen again without a button down.
-    if (m_liveResizing && (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove ||
-                           event->type() == QEvent::WindowActivate) &&
-        QGuiApplication::mouseButtons() == Qt::NoButton)
-        m_liveResizing = false;
     return QWidget::event(event);
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QMenuBar;
+class QTimer;
 class ToastStrip;
 
 // The top-level frame every window of the application lives in: a window
@@ -41,16 +42,20 @@ public:
     [[nodiscard]] bool isResizable() const { return m_resizable; }
     // Width of the edge grips in logical pixels; corners are twice as long.
     static constexpr int gripWidth = 6;
-    // The user is dragging an edge grip (from its press until the pointer is
-    // back in the window with no button down).
+    // The user is dragging an edge grip (from its press until the left
+    // button is seen up, polled every 0.05 s).
     [[nodiscard]] bool isLiveResizing() const { return m_liveResizing; }
-    void setLiveResizing(bool value) { m_liveResizing = value; }
+    void setLiveResizing(bool value);
+    static constexpr int mouseUpPollMs = 50;
 
 signals:
     // Shown by the program (not by the window manager restoring it).
     void shown();
     void closing();
     void becameKey();
+    // A resize by an edge grip starts, and ends with the left button up.
+    void liveResizeStarted();
+    void liveResizeEnded();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,4 +75,5 @@ private:
     bool m_resizable = true;
     bool m_closed = false;
     bool m_liveResizing = false;
+    QTimer* m_mouseUpWatch = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Views/Cards/CardWindow.h"
 #include "Views/Contrast/ContrastScene.h"
 #include "Views/Library/LibraryScene.h"
+#include "Views/Settings/SettingsScenes.h"
 #include "Views/Shell/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -118,6 +119,7 @@ void TaveloApp::declareScenes()
     ContrastScene::declare();
     AboutScenes::declare();
     LibraryScene::declare();
+    SettingsScenes::declare();
 }
 
 QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)

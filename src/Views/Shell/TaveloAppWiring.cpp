@@ -9,9 +9,12 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Shell/WindowShaper.h"
 #include "Views/Pictures/PictureViews.h"
 #include "Views/Shell/SystemWiring.h"
 #include "Views/Workspace/BandDetail.h"
+#include "Views/Workspace/CollapsedStrip.h"
+#include "Views/Workspace/ColourSpine.h"
 #include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/SwatchControls.h"
 #include "Views/Workspace/TileViews.h"
@@ -119,15 +122,6 @@ void wireLinks()
     shell.applicationBecameActive = [](AppState& state) { state.applicationBecameActive(); };
     shell.applicationResignedActive = [](AppState& state) { state.applicationResignedActive(); };
     shell.applyHotKey = [](AppState&) { AppState::applyHotKey(); };
-    // Until the window shaper lands: a window without a restored frame takes
-    // the size its workspace opens at, so its content is not cut off.
-    shell.attachWindow = [](QWidget* window, AppState& state, std::optional<QRectF> restored) {
-        if (restored || !window)
-            return;
-        const QSizeF size = state.openingSize();
-        if (size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()))
-            window->resize(size.toSize().expandedTo(window->minimumSize()));
-    };
 }
 
 void wireContrastBoard()
@@ -186,6 +180,9 @@ void TaveloApp::wireNeighbours()
     SwatchControls::install();
     PictureViews::install();
     ListWiring::install();
+    WindowShaper::install();
+    CollapsedStrip::install();
+    ColourSpine::install();
     LibraryWiring::install();
     Updates::shared().start();
 }

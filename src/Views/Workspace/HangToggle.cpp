@@ -6,6 +6,7 @@
 #include "Services/Typeface.h"
 #include "Views/Workspace/CollapseChevron.h"
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Shell/WindowShaper.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,11 @@ bool HangToggle::prefersLeft()
 
 void HangToggle::refresh()
 {
+    if (!WindowShaper::canPlaceWindows()) {
+        setEnabled(false);
+        ViewEnvironment::labelled(this, tr("Hanging on a screen edge needs an X11 session"));
+        return;
+    }
     if (m_state.isHung()) {
         setSymbol(QStringLiteral("arrow.up.left.and.arrow.down.right"), 8);
         ViewEnvironment::labelled(this, tr("Release from the edge"));

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -126,7 +127,26 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
                         &AppState::isPictureWindowOpenChanged,
                         &AppState::quoteHeightChanged})
         connect(&state, signal, this, &MainView::refresh);
-    connect(&state, &AppState::foldProgressChanged, this, &MainView::refreshFace);
+    connect(&state, &AppState::foldProgressChanged, this, [this] {
+        if (m_state.foldProgress() == 0 && m_foldEase)
+            m_foldEase->stop();
+        refreshFace();
+    });
+    connect(&state, &AppState::foldEaseBegan, this, [this](double seconds) {
+        if (m_foldEase)
+            m_foldEase->stop();
+        if (seconds <= 0)
+            return;
+        auto* ease = new QVariantAnimation(this);
+        ease->setStartValue(0.0);
+        ease->setEndValue(1.0);
+        ease->setEasingCurve(QEasingCurve::InOutQuad);
+        ease->setDuration(int(std::lround(seconds * 1000)));
+        connect(ease, &QVariantAnimation::valueChanged, this, &MainView::refreshFace);
+        connect(ease, &QVariantAnimation::finished, this, &MainView::refreshFace);
+        m_foldEase = ease;
+        ease->start(QAbstractAnimation::DeleteWhenStopped);
+    });
     auto& preferences = Preferences::shared();
     connect(&preferences, &Preferences::paletteViewsChanged, this, &MainView::refresh);
     connect(&preferences, &Preferences::appearanceChanged, this, &MainView::applyTheme);
@@ -410,7 +430,10 @@ void MainView::refreshFace()
         }
         effect->setOpacity(*opacity);
     };
-    const double p = std::clamp(m_state.foldProgress(), 0.0, 1.0);
+    const double progress = m_foldEase && m_foldEase->state() == QAbstractAnimation::Running
+                                ? m_foldEase->currentValue().toDouble()
+                                : m_state.foldProgress();
+    const double p = std::clamp(progress, 0.0, 1.0);
     std::optional<double> expandedOpacity;
     std::optional<double> stripOpacity;
     std::optional<double> leavingOpacity;
@@ -594,7 +617,12 @@ void MainView::showEvent(QShowEvent* event)
 
 void MainView::reportWindowSize()
 {
-    const QSize size = window()->size();
+    // While the shaper eases the frame, the size it eases to stands.
+    if (m_state.windowEasing() || m_state.foldTransition())
+        return;
+    QSize size = window()->size();
+    if (m_window)
+        size.rheight() -= m_window->menuBarHeight();
     if (!size.isEmpty())
         m_state.setWindowSize(QSizeF(size));
 }

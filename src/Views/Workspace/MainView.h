@@ -17,6 +17,7 @@ class Fade;
 class Footer;
 class QGraphicsOpacityEffect;
 class QScrollArea;
+class QVariantAnimation;
 class ScrollTracker;
 class ShellWindow;
 class TitleRow;
@@ -140,6 +141,8 @@ private:
     QGraphicsOpacityEffect* m_expandedOpacity = nullptr;
     QGraphicsOpacityEffect* m_stripOpacity = nullptr;
     QGraphicsOpacityEffect* m_leavingOpacity = nullptr;
+    // The fold's cross-fade runs over the shaper's ease towards foldProgress.
+    QPointer<QVariantAnimation> m_foldEase;
     WidthRule m_rule;
     std::optional<ColorScheme> m_ownScheme;
 };

@@ -236,6 +236,8 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
     m_lastExpansionCost = state.expansionCost();
     m_lastHung = state.isHung();
     connect(&state, &AppState::customPaletteChanged, this, &PaletteColumns::refresh);
+    // The bands the spine reads follow the palette once its version moved.
+    connect(&state, &AppState::customPaletteVersionChanged, this, &PaletteColumns::refresh);
     connect(&state, &AppState::windowSizeChanged, this, &PaletteColumns::refresh);
     connect(&state, &AppState::windowSizeStaleChanged, this, &PaletteColumns::refresh);
     connect(&state, &AppState::selectedSwatchChanged, this, &PaletteColumns::selectionChanged);

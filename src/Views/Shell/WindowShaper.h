@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Model/HangSide.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSizeF>
+
+#include <compare>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class AppState;
+class QVariantAnimation;
+class QWidget;
+
+// The one writer of a workspace window's frame: it sizes the window to its
+// content until the user sizes it, eases its frame when it folds, unfolds,
+// turns or changes mode, follows the user's resizes, and hangs windows side by
+// side on a screen edge. Windows are known by their never-reused window number
+// (a destroyed window's entry goes with it). Frames are Qt's global top-left
+// frames of the whole window; the sizes the workspace reads (windowSize, the
+// remembered size) leave out the menu bar the window keeps above its content.
+// Main thread only.
+class WindowShaper : public QObject {
+    Q_OBJECT
+public:
+    static WindowShaper& shared();
+    // Fills the shell's and the workspaces' shaper seams.
+    static void install();
+
+    // --- Neighbours (tests replace them)
+    // The workspace of a window, none for other windows.
+    std::function<AppState*(const QWidget*)> stateOf;
+    // The window that shows a workspace.
+    std::function<QWidget*(const AppState&)> windowOf;
+    struct Screen {
+        const void* id = nullptr;
+        QRect visible; // without panels
+    };
+    // The window's screen, else the primary one; none without screens.
+    std::function<std::optional<Screen>(const QWidget*)> screenOf;
+
+    // --- Sizing
+    struct Desired {
+        QSizeF size;
+        bool blooming = false; // from the content of a ready workspace with no size of its own
+    };
+    [[nodiscard]] static Desired desiredSize(const AppState& state);
+    // The user may not enlarge the window.
+    [[nodiscard]] static bool isFixed(const AppState& state);
+    // Seconds an ease takes between two sizes.
+    [[nodiscard]] static double easeSeconds(const QSizeF& from, const QSizeF& to, bool foldTransition,
+                                            bool reduceMotion);
+    // Positions are the window system's to give on Wayland alone.
+    [[nodiscard]] static bool canPlaceWindows();
+
+    void watch();
+    void attach(QWidget* window, AppState& state, std::optional<QRectF> restoredFrame);
+    void contentChanged(AppState& state);
+    void transition(AppState& state);
+    void applyDesired(QWidget* window, AppState& state, bool animated, bool record);
+    void applyAfterLayout(QWidget* window, AppState& state);
+    void ease(QWidget* window, const QRect& frame, AppState& state);
+    void dressChrome(QWidget* window);
+    void report(QWidget* window);
+    void settle(QWidget* window);
+    void forget(QWidget* window);
+
+    // --- Hanging
+    [[nodiscard]] std::optional<HangSide> hungSide(const QWidget* window, const AppState& state) const;
+    void toggleHang(QWidget* window, AppState& state, std::optional<HangSide> side);
+    void moveHang(QWidget* window, AppState& state, HangSide side);
+    // A drag by the title row starts at `pressedAt` (global).
+    void disengageForDrag(QWidget* window, AppState& state, const QPoint& pressedAt);
+    void manualMoveStarted(QWidget* window);
+    void dragEnded(QWidget* window);
+    void placeHung(QWidget* window, AppState& state);
+
+    // --- For tests
+    [[nodiscard]] bool isAttached(const QWidget* window) const;
+    [[nodiscard]] bool isEasing(const QWidget* window) const;
+    [[nodiscard]] std::optional<QRect> preHangFrame(const QWidget* window) const;
+    // Windows of one edge's stack, first against the edge.
+    [[nodiscard]] std::vector<QWidget*> stack(HangSide side, const void* screen) const;
+    // Forgets every window and restores the default neighbours.
+    void reset();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry {
+        QPointer<QWidget> window;
+        bool attached = false;
+        std::optional<double> rescreened;
+        QPointer<QVariantAnimation> ease; // set while the window is easing
+        std::optional<QRect> preHangFrame;
+        std::optional<HangSide> sideOverride;
+        std::vector<int> pendingReflow;
+        bool firstKeyArmed = false;
+        std::optional<QRectF> restoredFrame;
+        bool shaping = false; // inside a frame change of our own
+    };
+    struct HangEdge {
+        HangSide side = HangSide::right;
+        const void* screen = nullptr;
+        friend auto operator<=>(const HangEdge&, const HangEdge&) = default;
+    };
+
+    WindowShaper();
+    Entry& entry(QWidget* window);
+    Entry* find(const QWidget* window);
+    const Entry* find(const QWidget* window) const;
+    QWidget* windowNumbered(int number) const;
+    void setFrame(QWidget* window, const QRect& frame);
+    void finishEase(QWidget* window);
+    void applySizeLimits(QWidget* window, const AppState& state);
+    void firstKey(QWidget* window);
+    QRect constrained(const QWidget* window, QRect frame) const;
+    std::vector<int> leaveHangStack(const QWidget* window);
+    void reflow(const std::vector<int>& numbers);
+    std::optional<QRect> disengage(QWidget* window, AppState& state);
+    void remember(AppState& state, const QWidget* window, const QSize& frameSize);
+    void installDefaults();
+
+    std::map<int, Entry> m_entries;
+    std::map<HangEdge, std::vector<int>> m_stacks;
+    std::optional<bool> m_shadowless;
+};
