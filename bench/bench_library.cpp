@@ -70,12 +70,16 @@ struct Library {
         return {name, location.id, path, std::nullopt};
     }
 
+    // As a warm pass leaves the cache: swatches, lower-cased names, Lab values.
     void warm() const
     {
-        for (const auto& e : entries)
-            PaletteCache::shared().swatches(e);
+        auto& cache = PaletteCache::shared();
+        for (const auto& e : entries) {
+            static_cast<void>(cache.lowerNames(e));
+            static_cast<void>(cache.labs(e, LabIlluminant::d50));
+        }
         for (const auto& e : tileEntries)
-            PaletteCache::shared().swatches(e);
+            cache.swatches(e);
     }
 
     LibraryDerivation::Inputs inputs() const

@@ -85,7 +85,7 @@ public:
             }
             if (!entry.url) {
                 ++m_index;
-                m_cache->m_store.insert(entry.id(), PaletteStore::loadNamed(entry.name));
+                m_cache->m_store.insert(entry.id(), prepare(PaletteStore::loadNamed(entry.name), true));
                 emit m_cache->stored();
                 QTimer::singleShot(0, this, [this] { next(); }); // yield once
                 return;
@@ -115,7 +115,7 @@ private:
     // What the reader hands over; shared with it, so it outlives the pass.
     struct Channel {
         std::mutex lock;
-        QList<std::pair<QString, PaletteFile::Swatches>> ready;
+        QList<std::pair<QString, Cached>> ready;
         bool finished = false;
         bool drainPosted = false;
     };
@@ -144,7 +144,7 @@ private:
                         Qt::QueuedConnection);
                 };
                 for (const PaletteStore::Entry& entry : run) {
-                    PaletteFile::Swatches read = PaletteCache::load(entry);
+                    Cached read = prepare(PaletteCache::load(entry), true);
                     std::unique_lock guard(channel->lock);
                     channel->ready.append({entry.id(), std::move(read)});
                     if (std::exchange(channel->drainPosted, true))
@@ -209,7 +209,7 @@ private:
     qsizetype m_index = 0;
     std::function<void()> m_done;
     std::shared_ptr<Channel> m_channel;
-    QList<std::pair<QString, PaletteFile::Swatches>> m_pending;
+    QList<std::pair<QString, Cached>> m_pending;
     quint64 m_generation = 0;
     bool m_cancelled = false;
 };
@@ -229,31 +229,85 @@ PaletteFile::Swatches PaletteCache::load(const PaletteStore::Entry& entry)
     return readPaletteFile(*entry.url).value_or(PaletteFile::Swatches());
 }
 
-const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& entry)
+namespace {
+
+QList<TvColor::Lab> labsOf(const QList<TvColor>& colors, LabIlluminant illuminant)
+{
+    QList<TvColor::Lab> out;
+    out.reserve(colors.size());
+    for (const TvColor& c : colors)
+        out.append(c.lab(illuminant));
+    return out;
+}
+
+QStringList lowered(const QStringList& names)
+{
+    QStringList out;
+    out.reserve(names.size());
+    for (const QString& name : names)
+        out.append(name.toLower());
+    return out;
+}
+
+} // namespace
+
+PaletteCache::Cached PaletteCache::prepare(PaletteFile::Swatches swatches, bool searched)
+{
+    Cached out;
+    out.colors.reserve(swatches.size());
+    for (const PaletteFile::Swatch& s : swatches) {
+        out.colors.append(s.color);
+        if (s.name)
+            out.names.append(*s.name);
+    }
+    out.swatches = std::move(swatches);
+    if (searched) {
+        out.lowerNames = lowered(out.names);
+        out.labD50 = labsOf(out.colors, LabIlluminant::d50);
+        out.labD65 = labsOf(out.colors, LabIlluminant::d65);
+    }
+    return out;
+}
+
+PaletteCache::Cached& PaletteCache::cached(const PaletteStore::Entry& entry)
 {
     const QString key = entry.id();
     auto found = m_store.find(key);
     if (found == m_store.end())
-        found = m_store.insert(key, load(entry));
+        found = m_store.insert(key, prepare(load(entry), false));
     return *found;
+}
+
+const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& entry)
+{
+    return cached(entry).swatches;
 }
 
 QList<TvColor> PaletteCache::colors(const PaletteStore::Entry& entry)
 {
-    QList<TvColor> out;
-    for (const PaletteFile::Swatch& s : swatches(entry))
-        out.append(s.color);
-    return out;
+    return cached(entry).colors;
 }
 
 QStringList PaletteCache::names(const PaletteStore::Entry& entry)
 {
-    QStringList out;
-    for (const PaletteFile::Swatch& s : swatches(entry)) {
-        if (s.name)
-            out.append(*s.name);
-    }
-    return out;
+    return cached(entry).names;
+}
+
+QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
+{
+    Cached& c = cached(entry);
+    if (!c.lowerNames)
+        c.lowerNames = lowered(c.names);
+    return *c.lowerNames;
+}
+
+QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIlluminant illuminant)
+{
+    Cached& c = cached(entry);
+    auto& labs = illuminant == LabIlluminant::d65 ? c.labD65 : c.labD50;
+    if (!labs)
+        labs = labsOf(c.colors, illuminant);
+    return *labs;
 }
 
 bool PaletteCache::contains(const PaletteStore::Entry& entry) const

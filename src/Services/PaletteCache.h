@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/LabIlluminant.h"
 #include "Model/TvColor.h"
 #include "Services/PaletteFile.h"
 #include "Services/PaletteStore.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The swatches of library palettes, kept in memory by entry key (the file's
 // path, else the list's name) until clear(). Unreadable palettes are kept as
@@ -27,6 +29,10 @@ public:
     [[nodiscard]] QList<TvColor> colors(const PaletteStore::Entry& entry);
     // The names of the swatches that have one, in order.
     [[nodiscard]] QStringList names(const PaletteStore::Entry& entry);
+    // The same names lower-cased, and the colours in Lab: kept beside the
+    // swatches so a search keystroke only compares.
+    [[nodiscard]] QStringList lowerNames(const PaletteStore::Entry& entry);
+    [[nodiscard]] QList<TvColor::Lab> labs(const PaletteStore::Entry& entry, LabIlluminant illuminant);
     [[nodiscard]] bool contains(const PaletteStore::Entry& entry) const;
     [[nodiscard]] qsizetype count() const { return m_store.size(); }
     // Empties the store; passes already running store nothing more.
@@ -63,6 +69,19 @@ signals:
 
 private:
     class WarmPass;
-    QHash<QString, PaletteFile::Swatches> m_store;
+    struct Cached {
+        PaletteFile::Swatches swatches;
+        QList<TvColor> colors;
+        QStringList names;
+        // What searches read, worked out by warm passes off the main thread,
+        // else when first asked for.
+        std::optional<QStringList> lowerNames;
+        std::optional<QList<TvColor::Lab>> labD50;
+        std::optional<QList<TvColor::Lab>> labD65;
+    };
+    // Safe on any thread; `searched` works out what searches read as well.
+    static Cached prepare(PaletteFile::Swatches swatches, bool searched);
+    Cached& cached(const PaletteStore::Entry& entry);
+    QHash<QString, Cached> m_store;
     quint64 m_generation = 0; // bumped by clear()
 };

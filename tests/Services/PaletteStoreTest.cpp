@@ -258,11 +258,21 @@ TEST_F(StoreTest, LoadNamedReadsAttachedListsThenFilesAndClampsAlpha)
 TEST_F(StoreTest, CacheKeepsWhatItReadUntilCleared)
 {
     const QString path = tree.filePath("C/three.gpl");
-    write(path, "GIMP Palette\n1 2 3 First\n4 5 6\n7 8 9 Third\n");
+    write(path, "GIMP Palette\n1 2 3 \xc3\x89" "CLAT\n4 5 6\n7 8 9 Third\n");
     const Entry entry{QStringLiteral("three"), QUuid::createUuid(), path, std::nullopt};
     PaletteCache cache;
-    EXPECT_EQ(cache.names(entry), (QStringList{"First", "Third"}));
-    EXPECT_EQ(cache.colors(entry).size(), 3);
+    EXPECT_EQ(cache.names(entry), (QStringList{QStringLiteral("\u00C9CLAT"), "Third"}));
+    EXPECT_EQ(cache.lowerNames(entry), (QStringList{QStringLiteral("\u00E9clat"), "third"}));
+    const QList<TvColor> colours = cache.colors(entry);
+    ASSERT_EQ(colours.size(), 3);
+    for (const LabIlluminant white : {LabIlluminant::d50, LabIlluminant::d65}) {
+        const QList<TvColor::Lab> labs = cache.labs(entry, white);
+        ASSERT_EQ(labs.size(), 3);
+        for (qsizetype i = 0; i < 3; ++i) {
+            EXPECT_EQ(labs[i].L, colours[i].lab(white).L);
+            EXPECT_EQ(labs[i].b, colours[i].lab(white).b);
+        }
+    }
 
     QFile::remove(path); // gone, but the cached list stays
     EXPECT_EQ(cache.swatches(entry).size(), 3);
@@ -290,6 +300,10 @@ TEST_F(StoreTest, WarmSkipsCachedEntriesAndLoadsListsAndFiles)
     EXPECT_EQ(cache.swatches(entries[0]).size(), 1);
     EXPECT_EQ(cache.swatches(entries[1]).size(), 4);
     EXPECT_EQ(cache.swatches(entries[2]).size(), 2);
+    for (const Entry& entry : entries) { // what searches read came with them
+        EXPECT_EQ(cache.labs(entry, LabIlluminant::d65).size(), cache.colors(entry).size());
+        EXPECT_EQ(cache.lowerNames(entry).size(), cache.names(entry).size());
+    }
 
     // All cached: done at once, nothing read (the files are gone and would read empty).
     QDir(tree.filePath("W")).removeRecursively();

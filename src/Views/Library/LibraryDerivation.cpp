@@ -47,6 +47,12 @@ bool isHexWord(QStringView text)
     });
 }
 
+// CIE76, the one formula both ways of matching use.
+double deltaE(const TvColor::Lab& a, const TvColor::Lab& b)
+{
+    return std::sqrt((a.L - b.L) * (a.L - b.L) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+}
+
 } // namespace
 
 // --- Match kinds -------------------------------------------------------------------
@@ -137,6 +143,10 @@ Reader Reader::shared()
     r.colors = [](const PaletteStore::Entry& e) { return PaletteCache::shared().colors(e); };
     r.names = [](const PaletteStore::Entry& e) { return PaletteCache::shared().names(e); };
     r.modified = [](const PaletteStore::Entry& e) { return LibraryDerivation::modified(e); };
+    r.lowerNames = [](const PaletteStore::Entry& e) { return PaletteCache::shared().lowerNames(e); };
+    r.labs = [](const PaletteStore::Entry& e, LabIlluminant illuminant) {
+        return PaletteCache::shared().labs(e, illuminant);
+    };
     return r;
 }
 
@@ -179,9 +189,13 @@ QList<PaletteStore::Entry> keep(const QList<PaletteStore::Entry>& candidates, co
 {
     if (const auto colour = searchedColour(inputs.search)) {
         const ColourMatch kind = matchInForce(inputs.match);
+        const bool inLab = kind != ColourMatch::hue && reader.labs;
+        const TvColor::Lab searchedLab = colour->lab(inputs.illuminant);
         std::vector<std::pair<double, PaletteStore::Entry>> kept;
         for (const PaletteStore::Entry& entry : candidates) {
-            if (const auto best = highlight(reader.colors(entry), colour, kind, inputs.illuminant))
+            const auto best = inLab ? highlight(reader.labs(entry, inputs.illuminant), searchedLab, kind)
+                                    : highlight(reader.colors(entry), colour, kind, inputs.illuminant);
+            if (best)
                 kept.emplace_back(best->distance, entry);
         }
         std::stable_sort(kept.begin(), kept.end(),
@@ -197,6 +211,12 @@ QList<PaletteStore::Entry> keep(const QList<PaletteStore::Entry>& candidates, co
     for (const PaletteStore::Entry& entry : candidates) {
         if (query.isEmpty() || entry.name.toLower().contains(query)) {
             filtered.append(entry);
+            continue;
+        }
+        if (reader.lowerNames) {
+            const QStringList names = reader.lowerNames(entry);
+            if (std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); }))
+                filtered.append(entry);
             continue;
         }
         const QStringList names = reader.names(entry);
@@ -291,9 +311,7 @@ std::optional<double> matchTest(const TvColor& swatch, const TvColor& searched, 
             return std::nullopt;
         return gap;
     }
-    const TvColor::Lab a = swatch.lab(illuminant);
-    const TvColor::Lab b = searched.lab(illuminant);
-    const double distance = std::sqrt((a.L - b.L) * (a.L - b.L) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
+    const double distance = deltaE(swatch.lab(illuminant), searched.lab(illuminant));
     if (!withinBound(distance, kind))
         return std::nullopt;
     return distance;
@@ -315,6 +333,17 @@ std::optional<Highlight> highlight(const QList<TvColor>& colors, const std::opti
         const auto distance = matchTest(colors[i], *searched, kind, illuminant);
         if (distance && (!best || *distance < best->distance))
             best = Highlight{i, *distance};
+    }
+    return best;
+}
+
+std::optional<Highlight> highlight(const QList<TvColor::Lab>& labs, const TvColor::Lab& searched, ColourMatch kind)
+{
+    std::optional<Highlight> best;
+    for (qsizetype i = 0; i < labs.size(); ++i) {
+        const double distance = deltaE(labs[i], searched);
+        if (withinBound(distance, kind) && (!best || distance < best->distance))
+            best = Highlight{i, distance};
     }
     return best;
 }

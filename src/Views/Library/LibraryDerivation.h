@@ -82,6 +82,10 @@ struct Reader {
     std::function<QList<TvColor>(const PaletteStore::Entry&)> colors;
     std::function<QStringList(const PaletteStore::Entry&)> names;
     std::function<QDateTime(const PaletteStore::Entry&)> modified;
+    // As the cache keeps them: the swatch names lower-cased and the colours
+    // in Lab. Either may be left empty; it is then worked out per call.
+    std::function<QStringList(const PaletteStore::Entry&)> lowerNames;
+    std::function<QList<TvColor::Lab>(const PaletteStore::Entry&, LabIlluminant)> labs;
 
     static Reader shared();
 };
@@ -112,6 +116,9 @@ struct Reader {
 // or a passing swatch.
 [[nodiscard]] std::optional<Highlight> highlight(const QList<TvColor>& colors, const std::optional<TvColor>& searched,
                                                  ColourMatch kind, LabIlluminant illuminant);
+// The same for exact and close, over colours already in Lab.
+[[nodiscard]] std::optional<Highlight> highlight(const QList<TvColor::Lab>& labs, const TvColor::Lab& searched,
+                                                 ColourMatch kind);
 
 // --- What is shown and where keys go --------------------------------------
 

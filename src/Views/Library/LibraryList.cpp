@@ -2,6 +2,7 @@
 
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
+#include "Views/Kit/Fade.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Library/LibraryEntryMenu.h"
@@ -20,8 +21,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolTip>
 #include <QUrl>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <utility>
@@ -56,8 +59,110 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
-    m_peek = new Peek([this]() -> AppState& { return m_view.state(); }, viewport());
+    m_peekClip = new QWidget(viewport());
+    m_peekClip->hide();
+    m_peek = new Peek([this]() -> AppState& { return m_view.state(); }, m_peekClip);
     m_peek->hide();
+    m_hoverIn = new Fade(viewport(), hoverSeconds);
+    m_hoverOut = new Fade(viewport(), hoverSeconds);
+
+    m_motion = new QVariantAnimation(this);
+    m_motion->setDuration(int(motionSeconds * 1000));
+    m_motion->setEasingCurve(QEasingCurve::OutQuad);
+    m_motion->setStartValue(0.0);
+    m_motion->setEndValue(1.0);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this] {
+        placePeek();
+        viewport()->update();
+    });
+    connect(m_motion, &QVariantAnimation::finished, this, [this] {
+        m_from.clear();
+        m_gone.clear();
+        m_peekWasFor.reset();
+        placePeek();
+        viewport()->update();
+    });
+    m_scroll = new QVariantAnimation(this);
+    m_scroll->setDuration(int(motionSeconds * 1000));
+    m_scroll->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
+}
+
+QString LibraryList::keyOf(const Item& item) const
+{
+    const auto groupId = [&] {
+        return item.group >= 0 && item.group < m_view.groups().size() ? m_view.groups()[item.group].id : QString();
+    };
+    switch (item.kind) {
+    case Item::Kind::heading:
+        return QStringLiteral("h|") + groupId();
+    case Item::Kind::row:
+    case Item::Kind::tile:
+        return QStringLiteral("e|") + item.entry.id();
+    case Item::Kind::more:
+    case Item::Kind::fewer:
+        return QStringLiteral("c|") + groupId();
+    case Item::Kind::empty:
+        break;
+    }
+    return QStringLiteral("empty");
+}
+
+void LibraryList::animateNextLayout()
+{
+    m_animateNext = true;
+}
+
+bool LibraryList::isMoving() const
+{
+    return m_motion->state() == QAbstractAnimation::Running;
+}
+
+double LibraryList::motion() const
+{
+    return isMoving() ? m_motion->currentValue().toDouble() : 1.0;
+}
+
+QRectF LibraryList::shownRect(qsizetype index) const
+{
+    const QRectF& to = m_items[index].rect;
+    if (!isMoving())
+        return to;
+    const auto from = m_from.constFind(m_keys[index]);
+    if (from == m_from.cend())
+        return to;
+    const double f = motion();
+    const auto mix = [f](double a, double b) { return a + (b - a) * f; };
+    return QRectF(QPointF(mix(from->left(), to.left()), mix(from->top(), to.top())),
+                  QPointF(mix(from->right(), to.right()), mix(from->bottom(), to.bottom())));
+}
+
+double LibraryList::hoverOf(qsizetype index) const
+{
+    const QString& key = m_keys[index];
+    if (!m_hoverKey.isEmpty() && key == m_hoverKey)
+        return m_hoverIn->value();
+    if (!m_hoverGoneKey.isEmpty() && key == m_hoverGoneKey)
+        return m_hoverOut->value();
+    return 0;
+}
+
+void LibraryList::setHover(std::optional<qsizetype> index)
+{
+    const QString key = index ? m_keys[*index] : QString();
+    m_hover = index;
+    if (key == m_hoverKey)
+        return;
+    // The row left fades out from where it stood; the row entered fades in.
+    const double back = key == m_hoverGoneKey ? m_hoverOut->value() : 0.0;
+    m_hoverGoneKey = m_hoverKey;
+    m_hoverOut->jump(m_hoverIn->value());
+    m_hoverOut->setTarget(0);
+    m_hoverKey = key;
+    m_hoverIn->jump(back);
+    m_hoverIn->setTarget(key.isEmpty() ? 0 : 1);
+    viewport()->update();
 }
 
 QRectF LibraryList::loadButton(const QRectF& row)
@@ -71,6 +176,20 @@ QRectF LibraryList::loadButton(const QRectF& row)
 
 void LibraryList::relayout()
 {
+    // The motion starts from where the pieces are drawn now.
+    const bool animate = std::exchange(m_animateNext, false) && !ViewEnvironment::reduceMotion();
+    QHash<QString, QRectF> from;
+    QList<Item> before;
+    if (animate) {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            from.insert(m_keys[i], shownRect(i));
+            before.append(m_items[i]);
+            before.back().rect = from.value(m_keys[i]);
+        }
+        if (!m_peekWasFor)
+            m_peekWasFor = m_peek->isHidden() ? QString() : m_peek->entry().id();
+    }
+    const QStringList beforeKeys = m_keys;
     m_items.clear();
     const auto& groups = m_view.groups();
     const auto& inputs = m_view.inputs();
@@ -121,12 +240,36 @@ void LibraryList::relayout()
         y += h;
     }
     y += tiles ? 8 : 4;
+    m_keys.clear();
+    for (const Item& item : std::as_const(m_items))
+        m_keys.append(keyOf(item));
+    if (animate) {
+        const QSet<QString> now(m_keys.begin(), m_keys.end());
+        m_gone.clear();
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const Item::Kind kind = before[i].kind;
+            if (!now.contains(beforeKeys[i]) && kind != Item::Kind::heading && kind != Item::Kind::empty)
+                m_gone.append(before[i]);
+        }
+        m_from = std::move(from);
+        m_motion->stop();
+        m_motion->start();
+    } else if (isMoving()) {
+        // A change that does not ease lands at once, and with it what was moving.
+        m_motion->stop();
+        m_from.clear();
+        m_gone.clear();
+        m_peekWasFor.reset();
+    }
     m_contentHeight = int(std::ceil(y));
     verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
-    if (m_hover && *m_hover >= m_items.size())
-        m_hover.reset();
+    m_hover.reset();
+    if (!m_hoverKey.isEmpty()) {
+        if (const qsizetype at = m_keys.indexOf(m_hoverKey); at >= 0)
+            m_hover = at;
+    }
     placePeek();
     viewport()->update();
 }
@@ -134,19 +277,28 @@ void LibraryList::relayout()
 void LibraryList::placePeek()
 {
     const auto opened = m_view.opened();
-    for (const Item& item : std::as_const(m_items)) {
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
         if (item.kind == Item::Kind::row && opened == item.entry.id()) {
             const QList<TvColor> colors = PaletteCache::shared().colors(item.entry);
             const auto highlight = m_view.highlightOf(item.entry);
             if (m_peek->isHidden() || !(m_peek->entry() == item.entry))
                 m_peek->setEntry(item.entry, colors, highlight ? std::optional(highlight->index) : std::nullopt);
-            m_peek->setGeometry(0, int(item.rect.bottom()) - verticalScrollBar()->value(), viewport()->width(),
-                                m_peek->heightFor(colors.size()));
+            const int full = m_peek->heightFor(colors.size());
+            // A peek opened in this motion slides down from under its row
+            // as the rows below make room; it goes at once.
+            const bool opening = isMoving() && m_peekWasFor && *m_peekWasFor != item.entry.id();
+            const int shown = opening ? int(std::lround(full * motion())) : full;
+            const int width = viewport()->width();
+            m_peekClip->setGeometry(0, int(shownRect(i).bottom()) - verticalScrollBar()->value(), width, shown);
+            m_peek->setGeometry(0, shown - full, width, full);
             m_peek->show();
+            m_peekClip->show();
             return;
         }
     }
     m_peek->hide();
+    m_peekClip->hide();
 }
 
 void LibraryList::revealOpened()
@@ -159,16 +311,29 @@ void LibraryList::revealOpened()
             QRectF wanted = item.rect;
             if (item.kind == Item::Kind::row && !m_peek->isHidden())
                 wanted.setBottom(wanted.bottom() + m_peek->height());
-            const int top = verticalScrollBar()->value();
+            const bool scrolling = m_scroll->state() == QAbstractAnimation::Running;
+            const int top = scrolling ? m_scroll->endValue().toInt() : verticalScrollBar()->value();
             const int bottom = top + viewport()->height();
             if (wanted.top() < top)
-                verticalScrollBar()->setValue(int(wanted.top()));
+                scrollTo(int(wanted.top()));
             else if (wanted.bottom() > bottom)
-                verticalScrollBar()->setValue(int(std::ceil(std::min(wanted.bottom() - viewport()->height(),
-                                                                      wanted.top()))));
+                scrollTo(int(std::ceil(std::min(wanted.bottom() - viewport()->height(), wanted.top()))));
             return;
         }
     }
+}
+
+void LibraryList::scrollTo(int value)
+{
+    m_scroll->stop();
+    const int now = verticalScrollBar()->value();
+    if (ViewEnvironment::reduceMotion() || value == now) {
+        verticalScrollBar()->setValue(value);
+        return;
+    }
+    m_scroll->setStartValue(now);
+    m_scroll->setEndValue(value);
+    m_scroll->start();
 }
 
 void LibraryList::resizeEvent(QResizeEvent* event)
@@ -205,29 +370,44 @@ void LibraryList::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     painter.translate(0, -verticalScrollBar()->value());
     const QRectF visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+    const bool moving = isMoving();
+    const double f = motion();
+    if (moving) {
+        painter.setOpacity(1 - f);
+        for (const Item& item : std::as_const(m_gone)) {
+            if (item.rect.intersects(visible))
+                paintItem(painter, item, 0);
+        }
+    }
     for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const Item& item = m_items[i];
+        Item item = m_items[i];
+        item.rect = shownRect(i);
         if (!item.rect.intersects(visible))
             continue;
-        const bool hovered = m_hover == i;
-        switch (item.kind) {
-        case Item::Kind::heading:
-            paintHeading(painter, item);
-            break;
-        case Item::Kind::row:
-            paintRow(painter, item, hovered);
-            break;
-        case Item::Kind::tile:
-            paintTile(painter, item, hovered);
-            break;
-        case Item::Kind::more:
-        case Item::Kind::fewer:
-            paintCapRow(painter, item);
-            break;
-        case Item::Kind::empty:
-            paintEmpty(painter, item);
-            break;
-        }
+        painter.setOpacity(moving && !m_from.contains(m_keys[i]) ? f : 1.0);
+        paintItem(painter, item, hoverOf(i));
+    }
+}
+
+void LibraryList::paintItem(QPainter& painter, const Item& item, double hover)
+{
+    switch (item.kind) {
+    case Item::Kind::heading:
+        paintHeading(painter, item);
+        break;
+    case Item::Kind::row:
+        paintRow(painter, item, hover);
+        break;
+    case Item::Kind::tile:
+        paintTile(painter, item, hover);
+        break;
+    case Item::Kind::more:
+    case Item::Kind::fewer:
+        paintCapRow(painter, item);
+        break;
+    case Item::Kind::empty:
+        paintEmpty(painter, item);
+        break;
     }
 }
 
@@ -263,7 +443,7 @@ void LibraryList::paintHeading(QPainter& painter, const Item& item)
     }
 }
 
-void LibraryList::paintRow(QPainter& painter, const Item& item, bool hovered)
+void LibraryList::paintRow(QPainter& painter, const Item& item, double hover)
 {
     const Palette& p = ViewEnvironment::palette(this);
     const PaletteStore::Entry& entry = item.entry;
@@ -272,10 +452,10 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, bool hovered)
     const bool open = m_view.opened() == entry.id();
     const bool loaded = m_view.isLoaded(entry);
     const QRectF row = item.rect;
-    if (open || hovered)
-        painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05));
+    if (open || hover > 0)
+        painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)));
     Ribbon::paint(painter, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
-                  highlight ? std::optional(highlight->index) : std::nullopt);
+                  highlight ? std::optional(highlight->index) : std::nullopt, p);
 
     const double textX = row.left() + ribbonWidth + 16;
     const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
@@ -284,7 +464,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, bool hovered)
     const QFontMetricsF lineMetrics(lineFont);
     const double block = nameMetrics.height() + 3 + lineMetrics.height();
     const double top = row.center().y() - block / 2;
-    const bool showsLoad = hovered && !open;
+    const bool showsLoad = hover > 0 && !open;
     const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
     painter.setFont(nameFont);
     painter.setPen(p.ink);
@@ -317,6 +497,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, bool hovered)
     if (showsLoad) {
         const QRectF button = loadButton(row);
         painter.save();
+        painter.setOpacity(painter.opacity() * hover);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(p.seal);
@@ -330,12 +511,12 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, bool hovered)
         painter.fillRect(QRectF(row.left(), row.top(), 2, row.height()), p.seal);
 }
 
-void LibraryList::paintTile(QPainter& painter, const Item& item, bool hovered)
+void LibraryList::paintTile(QPainter& painter, const Item& item, double hover)
 {
     const auto highlight = m_view.highlightOf(item.entry);
     LibraryTile::Look look;
     look.opened = m_view.opened() == item.entry.id();
-    look.hovered = hovered;
+    look.hover = hover;
     look.current = m_view.isLoaded(item.entry);
     LibraryTile::paint(painter, item.rect, PaletteCache::shared().colors(item.entry),
                        highlight ? std::optional(highlight->index) : std::nullopt, look,
@@ -378,10 +559,8 @@ void LibraryList::paintEmpty(QPainter& painter, const Item& item)
 
 bool LibraryList::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave && m_hover) {
-        m_hover.reset();
-        viewport()->update();
-    }
+    if (event->type() == QEvent::Leave && m_hover)
+        setHover(std::nullopt);
     if (event->type() == QEvent::ToolTip) {
         const auto at = itemAt(static_cast<QHelpEvent*>(event)->pos());
         if (at && m_items[*at].kind == Item::Kind::heading) {
@@ -406,10 +585,8 @@ void LibraryList::mousePressEvent(QMouseEvent* event)
 void LibraryList::mouseMoveEvent(QMouseEvent* event)
 {
     const auto at = itemAt(event->position().toPoint());
-    if (at != m_hover) {
-        m_hover = at;
-        viewport()->update();
-    }
+    if (at != m_hover)
+        setHover(at);
     if (!(event->buttons() & Qt::LeftButton) || !m_pressed || m_dragged)
         return;
     const Item& item = m_items[*m_pressed];
@@ -455,9 +632,10 @@ void LibraryList::mouseReleaseEvent(QMouseEvent* event)
             LibraryEntryMenu::load(item.entry, m_view.state());
             break;
         }
-        [[fallthrough]];
+        m_view.toggleOpened(item.entry, LibraryView::Motion::eased);
+        break;
     case Item::Kind::tile:
-        m_view.toggleOpened(item.entry);
+        m_view.toggleOpened(item.entry, LibraryView::Motion::none);
         break;
     case Item::Kind::empty:
         break;
@@ -491,10 +669,8 @@ void LibraryList::contextMenuEvent(QContextMenuEvent* event)
 void LibraryList::leaveEvent(QEvent* event)
 {
     QAbstractScrollArea::leaveEvent(event);
-    if (m_hover) {
-        m_hover.reset();
-        viewport()->update();
-    }
+    if (m_hover)
+        setHover(std::nullopt);
 }
 
 void LibraryList::keyPressEvent(QKeyEvent* event)

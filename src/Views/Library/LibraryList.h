@@ -3,12 +3,15 @@
 #include "Views/Library/LibraryDerivation.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QPointer>
 
 #include <optional>
 
+class Fade;
 class LibraryView;
 class Peek;
+class QVariantAnimation;
 
 // The scrolling middle of the library window: the groups under their
 // headings as rows (with the opened row's peek beneath it) or as a grid of
@@ -32,7 +35,11 @@ public:
 
     // Lays the content out again from the view's groups.
     void relayout();
-    // Scrolls as little as shows the opened entry whole.
+    // The next layout eases from what is shown now (0.16 s): pieces that stay
+    // move, new ones fade in, gone ones fade out. Nothing with reduce motion.
+    void animateNextLayout();
+    [[nodiscard]] bool isMoving() const;
+    // Scrolls as little as shows the opened entry whole, easing there.
     void revealOpened();
 
     [[nodiscard]] const QList<Item>& items() const { return m_items; }
@@ -46,6 +53,8 @@ public:
 
     static constexpr double rowHeight = 54;
     static constexpr double ribbonWidth = 232;
+    static constexpr double motionSeconds = 0.16;
+    static constexpr double hoverSeconds = 0.12;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,20 +71,42 @@ protected:
 
 private:
     void paintHeading(QPainter& painter, const Item& item);
-    void paintRow(QPainter& painter, const Item& item, bool hovered);
-    void paintTile(QPainter& painter, const Item& item, bool hovered);
+    void paintItem(QPainter& painter, const Item& item, double hover);
+    void paintRow(QPainter& painter, const Item& item, double hover);
+    void paintTile(QPainter& painter, const Item& item, double hover);
     void paintCapRow(QPainter& painter, const Item& item);
     void paintEmpty(QPainter& painter, const Item& item);
     void placePeek();
     void startDrag(const PaletteStore::Entry& entry);
     [[nodiscard]] QPointF toContent(const QPoint& viewportPoint) const;
+    // What identifies a piece from one layout to the next.
+    [[nodiscard]] QString keyOf(const Item& item) const;
+    [[nodiscard]] double motion() const;
+    // Where an item is drawn now: between its old and new place while moving.
+    [[nodiscard]] QRectF shownRect(qsizetype index) const;
+    [[nodiscard]] double hoverOf(qsizetype index) const;
+    void setHover(std::optional<qsizetype> index);
+    void scrollTo(int value);
 
     LibraryView& m_view;
     QList<Item> m_items;
+    QStringList m_keys; // keyOf each item
     int m_contentHeight = 0;
     std::optional<qsizetype> m_hover;
     std::optional<qsizetype> m_pressed;
     QPoint m_pressPoint;
     bool m_dragged = false;
     Peek* m_peek = nullptr;
+    QWidget* m_peekClip = nullptr; // the peek slides down inside it
+
+    bool m_animateNext = false;
+    QVariantAnimation* m_motion = nullptr;
+    QHash<QString, QRectF> m_from; // where the pieces were when the motion began
+    QList<Item> m_gone;            // pieces fading out
+    std::optional<QString> m_peekWasFor; // the entry peeked when the motion began
+    QVariantAnimation* m_scroll = nullptr;
+    QString m_hoverKey;
+    QString m_hoverGoneKey;
+    Fade* m_hoverIn = nullptr;
+    Fade* m_hoverOut = nullptr;
 };

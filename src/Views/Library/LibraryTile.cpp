@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 QList<QRectF> LibraryTile::cells(qsizetype count, QSizeF size)
@@ -64,20 +65,26 @@ void LibraryTile::paint(QPainter& painter, const QRectF& rect, const QList<TvCol
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(palette.hairline, 0.5));
     painter.drawRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
-    std::optional<QColor> border;
+    // The hover border and the dot ease in over the resting border.
+    std::optional<QColor> resting;
     if (look.opened)
-        border = ViewEnvironment::faded(palette.ink, 0.9);
-    else if (look.hovered)
-        border = ViewEnvironment::faded(palette.ink, 0.4);
+        resting = ViewEnvironment::faded(palette.ink, 0.9);
     else if (look.current)
-        border = palette.seal;
-    if (border) {
-        painter.setPen(QPen(*border, 2));
-        painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), 5, 5);
+        resting = palette.seal;
+    const double hover = look.opened ? 0.0 : std::clamp(look.hover, 0.0, 1.0);
+    const QRectF edge = rect.adjusted(1, 1, -1, -1);
+    if (resting && hover < 1) {
+        painter.setPen(QPen(ViewEnvironment::faded(*resting, 1 - hover), 2));
+        painter.drawRoundedRect(edge, 5, 5);
     }
-    if (look.current && (look.opened || look.hovered)) {
+    if (hover > 0) {
+        painter.setPen(QPen(ViewEnvironment::faded(palette.ink, 0.4 * hover), 2));
+        painter.drawRoundedRect(edge, 5, 5);
+    }
+    const double dot = look.current ? (look.opened ? 1.0 : hover) : 0.0;
+    if (dot > 0) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(palette.seal);
+        painter.setBrush(ViewEnvironment::faded(palette.seal, dot));
         painter.drawEllipse(QRectF(rect.right() - 6 - 7, rect.top() + 6, 7, 7));
     }
     painter.restore();

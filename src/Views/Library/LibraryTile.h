@@ -20,7 +20,7 @@ struct LibraryTile {
 
     struct Look {
         bool opened = false;
-        bool hovered = false;
+        double hover = 0; // 0 to 1 as the pointer's hover eases in and out
         bool current = false;
     };
     // The mosaic (at most 256 sampled colours), the highlight ring when no

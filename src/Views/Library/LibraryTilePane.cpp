@@ -139,7 +139,8 @@ void LibraryTilePane::paintEvent(QPaintEvent*)
     clip.addRoundedRect(ribbon, 4, 4);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(clip);
-    Ribbon::paint(painter, ribbon, m_colors, m_highlight ? std::optional(m_highlight->index) : std::nullopt);
+    Ribbon::paint(painter, ribbon, m_colors, m_highlight ? std::optional(m_highlight->index) : std::nullopt,
+                  ViewEnvironment::palette(this));
     painter.restore();
 }
 

@@ -18,8 +18,10 @@ class LibraryList;
 class LibraryMatchRow;
 class LibrarySearchRow;
 class LibraryTilePane;
+class QGraphicsOpacityEffect;
 class QLineEdit;
 class QTimer;
+class QVariantAnimation;
 class ShellWindow;
 
 // The root view of the Palette Library window. It owns the window's state
@@ -64,8 +66,10 @@ public:
     [[nodiscard]] const QString& search() const { return m_search; }
     void setSearch(const QString& text);
     [[nodiscard]] const std::optional<QString>& opened() const { return m_opened; }
-    void setOpened(const std::optional<QString>& id);
-    void toggleOpened(const PaletteStore::Entry& entry);
+    // Whether a change eases (0.16 s, never with reduce motion) or lands at once.
+    enum class Motion { none, eased };
+    void setOpened(const std::optional<QString>& id, Motion motion = Motion::none);
+    void toggleOpened(const PaletteStore::Entry& entry, Motion motion = Motion::none);
     [[nodiscard]] const std::optional<QUuid>& pendingWalk() const { return m_pendingWalk; }
 
     // --- What is shown
@@ -77,7 +81,8 @@ public:
     // The front workspace holds a palette of the entry's name.
     [[nodiscard]] bool isLoaded(const PaletteStore::Entry& entry) const;
     [[nodiscard]] std::optional<PaletteStore::Entry> openedEntry() const;
-    [[nodiscard]] FrontCapabilities frontCapabilities() const;
+    // Invokable: the menu commands ask the key window's root view for it.
+    Q_INVOKABLE FrontCapabilities frontCapabilities() const;
     // The workspace the library's actions act on, resolved now.
     [[nodiscard]] AppState& state() const;
 
@@ -127,6 +132,7 @@ private:
     void focusSearch();
     void publish();
     void takeSearch(const QString& text);
+    void placeTilePane(bool eased);
 
     QString m_search;
     std::optional<QString> m_opened;
@@ -144,6 +150,11 @@ private:
     LibraryMatchRow* m_matchRow = nullptr;
     LibraryList* m_list = nullptr;
     LibraryTilePane* m_tilePane = nullptr;
+    // The tile pane rises from the footer and fades in inside it.
+    QWidget* m_tilePaneHost = nullptr;
+    QGraphicsOpacityEffect* m_tilePaneFade = nullptr;
+    QVariantAnimation* m_tilePaneMotion = nullptr;
+    bool m_easeNext = false;
     QWidget* m_footer = nullptr;
     QPointer<ShellWindow> m_window;
     QTimer* m_redraw = nullptr;

@@ -25,13 +25,16 @@
 #include "Views/Kit/SwatchDrag.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <algorithm>
+#include <cmath>
 
 LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     : QWidget(parent)
@@ -54,8 +57,23 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     stack->addWidget(m_matchRow);
     m_list = new LibraryList(*this, this);
     stack->addWidget(m_list, 1);
-    m_tilePane = new LibraryTilePane([this]() -> AppState& { return state(); }, this);
-    stack->addWidget(m_tilePane);
+    m_tilePaneHost = new QWidget(this);
+    m_tilePaneHost->hide();
+    m_tilePane = new LibraryTilePane([this]() -> AppState& { return state(); }, m_tilePaneHost);
+    m_tilePane->hide();
+    m_tilePaneFade = new QGraphicsOpacityEffect(m_tilePaneHost);
+    m_tilePaneFade->setEnabled(false);
+    m_tilePaneHost->setGraphicsEffect(m_tilePaneFade);
+    m_tilePaneMotion = new QVariantAnimation(this);
+    m_tilePaneMotion->setDuration(int(LibraryList::motionSeconds * 1000));
+    m_tilePaneMotion->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_tilePaneMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double f = value.toDouble();
+        m_tilePaneFade->setOpacity(f);
+        m_tilePaneHost->setFixedHeight(int(std::lround(m_tilePane->height() * f)));
+    });
+    connect(m_tilePaneMotion, &QVariantAnimation::finished, this, [this] { placeTilePane(false); });
+    stack->addWidget(m_tilePaneHost);
     buildFooter();
     stack->addWidget(m_footer);
     if (m_window) {
@@ -117,19 +135,24 @@ void LibraryView::setSearch(const QString& text)
     rederive();
 }
 
-void LibraryView::setOpened(const std::optional<QString>& id)
+void LibraryView::setOpened(const std::optional<QString>& id, Motion motion)
 {
     if (id == m_opened)
         return;
     m_opened = id;
     m_inputs.opened = id;
+    // Reduce motion is read at each change.
+    m_easeNext = motion == Motion::eased && !ViewEnvironment::reduceMotion();
+    if (m_easeNext)
+        m_list->animateNextLayout();
     refreshParts();
+    m_easeNext = false;
     m_list->revealOpened();
 }
 
-void LibraryView::toggleOpened(const PaletteStore::Entry& entry)
+void LibraryView::toggleOpened(const PaletteStore::Entry& entry, Motion motion)
 {
-    setOpened(m_opened == entry.id() ? std::nullopt : std::optional<QString>(entry.id()));
+    setOpened(m_opened == entry.id() ? std::nullopt : std::optional<QString>(entry.id()), motion);
 }
 
 std::optional<LibraryView::Highlight> LibraryView::highlightOf(const PaletteStore::Entry& entry) const
@@ -191,13 +214,39 @@ void LibraryView::refreshParts()
     m_matchRow->refresh();
     m_list->relayout();
     const auto opened = openedEntry();
-    if (m_inputs.tiles && opened) {
+    if (m_inputs.tiles && opened)
         m_tilePane->setEntry(*opened, highlightOf(*opened), match());
-        m_tilePane->show();
-    } else {
-        m_tilePane->hide();
-    }
+    placeTilePane(m_easeNext);
     publish();
+}
+
+void LibraryView::placeTilePane(bool eased)
+{
+    const bool wanted = m_inputs.tiles && openedEntry();
+    const bool moving = m_tilePaneMotion->state() == QAbstractAnimation::Running;
+    const bool shown = !m_tilePaneHost->isHidden() && (!moving || m_tilePaneMotion->endValue().toDouble() > 0.5);
+    const int full = m_tilePane->sizeHint().height();
+    m_tilePane->setGeometry(0, 0, fixedWidth, full);
+    if (wanted)
+        m_tilePane->show();
+    if (eased && wanted != shown) {
+        // In from the bottom edge with a fade, or back out the same way.
+        const double from = moving ? m_tilePaneMotion->currentValue().toDouble() : (wanted ? 0.0 : 1.0);
+        m_tilePaneMotion->stop();
+        m_tilePaneMotion->setStartValue(from);
+        m_tilePaneMotion->setEndValue(wanted ? 1.0 : 0.0);
+        m_tilePaneFade->setEnabled(true);
+        m_tilePaneHost->show();
+        m_tilePaneMotion->start();
+        return;
+    }
+    if (moving && !eased && (m_tilePaneMotion->endValue().toDouble() > 0.5) == wanted)
+        return; // already on its way there
+    m_tilePaneMotion->stop();
+    m_tilePaneFade->setEnabled(false);
+    m_tilePaneHost->setFixedHeight(full);
+    m_tilePaneHost->setVisible(wanted);
+    m_tilePane->setVisible(wanted);
 }
 
 void LibraryView::warm()
@@ -250,17 +299,21 @@ void LibraryView::paintEvent(QPaintEvent*)
 void LibraryView::toggleFolded(const Group& group)
 {
     auto& p = Preferences::shared();
+    const Group folding = group; // the reference may point into the groups derived anew
     QStringList collapsed = p.libraryCollapsed();
-    if (const qsizetype at = collapsed.indexOf(group.id); at >= 0) {
+    const qsizetype at = collapsed.indexOf(folding.id);
+    if (at >= 0)
         collapsed.removeAt(at);
-        p.setLibraryCollapsed(collapsed);
-        return;
-    }
-    collapsed.append(group.id);
+    else
+        collapsed.append(folding.id);
+    // The fold eases; the layout is derived now so that it starts from here.
+    if (!ViewEnvironment::reduceMotion())
+        m_list->animateNextLayout();
     p.setLibraryCollapsed(collapsed);
-    if (m_opened && std::any_of(group.entries.begin(), group.entries.end(),
-                                [&](const PaletteStore::Entry& e) { return e.id() == *m_opened; }))
-        setOpened(std::nullopt);
+    rederive();
+    if (at < 0 && m_opened && std::any_of(folding.entries.begin(), folding.entries.end(),
+                                          [&](const PaletteStore::Entry& e) { return e.id() == *m_opened; }))
+        setOpened(std::nullopt, Motion::eased);
 }
 
 void LibraryView::showInFull(const Group& group)
@@ -345,7 +398,7 @@ bool LibraryView::handle(const Key& key)
         const QString id = visible[*target].id();
         if (!from || (current && id == m_opened)) {
             m_pendingWalk.reset();
-            setOpened(id);
+            setOpened(id, Motion::eased);
             return true;
         }
         if (!current && from && id == m_pendingTarget)
@@ -353,12 +406,12 @@ bool LibraryView::handle(const Key& key)
         const QUuid token = QUuid::createUuid();
         m_pendingWalk = token;
         m_pendingTarget = id;
-        setOpened(std::nullopt);
+        setOpened(std::nullopt, Motion::eased);
         Scheduler::shared().after(walkDelay, this, [this, token, id] {
             if (m_pendingWalk != token)
                 return;
             m_pendingWalk.reset();
-            setOpened(id);
+            setOpened(id, Motion::eased);
         });
         return true;
     }

@@ -8,7 +8,9 @@
 #include "Services/Toasts.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Checkerboard.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/GroundEdge.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
@@ -70,6 +72,7 @@ Peek::Peek(Workspace workspace, QWidget* parent)
     : QWidget(parent)
     , m_workspace(std::move(workspace))
 {
+    Checkerboard::watch(this);
     m_load = pill(tr("Load"), true, this);
     m_duplicate = pill(tr("Duplicate"), false, this);
     m_trash = pill(tr("Move to Trash"), false, this);
@@ -203,7 +206,10 @@ void Peek::paintEvent(QPaintEvent*)
         const qsizetype index = m_shown[row];
         const TvColor& c = m_colors[index];
         const QRectF chip(0, double(row) * rowHeight, chipWidth, rowHeight);
+        if (c.a < 0.999)
+            Checkerboard::paint(painter, chip, 6, false, p);
         painter.fillRect(chip, srgb(c));
+        GroundEdge::paintSides(painter, chip, c, GroundEdge::rowSides(int(row), int(m_shown.size())), p);
         if (m_highlight == index)
             painter.fillRect(QRectF(chip.left(), chip.top(), 3, chip.height()), p.seal);
         const QString codeText = Peek::codeText(c);

@@ -1,5 +1,7 @@
 #include "Views/Library/Ribbon.h"
 
+#include "Views/Kit/GroundEdge.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 
@@ -47,7 +49,7 @@ QString Ribbon::tooltip(const TvColor& color)
 }
 
 void Ribbon::paint(QPainter& painter, const QRectF& rect, const QList<TvColor>& colors,
-                   std::optional<qsizetype> marked)
+                   std::optional<qsizetype> marked, const Palette& palette)
 {
     const QList<TvColor> samples = sampled(colors);
     painter.save();
@@ -60,7 +62,14 @@ void Ribbon::paint(QPainter& painter, const QRectF& rect, const QList<TvColor>& 
     for (qsizetype k = 0; k < samples.size(); ++k) {
         const double left = rect.left() + rect.width() * double(k) / n;
         const double right = rect.left() + rect.width() * double(k + 1) / n;
-        painter.fillRect(QRectF(left, rect.top(), right - left, rect.height()), srgb(samples[k]));
+        const QRectF band(left, rect.top(), right - left, rect.height());
+        painter.fillRect(band, srgb(samples[k]));
+        GroundEdge::Sides sides = GroundEdge::Side::top | GroundEdge::Side::bottom;
+        if (k == 0)
+            sides |= GroundEdge::Side::leading;
+        if (k == samples.size() - 1)
+            sides |= GroundEdge::Side::trailing;
+        GroundEdge::paintSides(painter, band, samples[k], sides, palette);
     }
     if (marked && *marked >= 0 && *marked < samples.size() && samples.size() == colors.size()) {
         const double centreX = rect.left() + rect.width() * (double(*marked) + 0.5) / n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/TvColor.h"
+#include "Services/Palette.h"
 #include "Services/PaletteFile.h"
 
 #include <QList>
@@ -30,8 +31,9 @@ struct Ribbon {
     [[nodiscard]] static QString tooltip(const TvColor& color);
 
     // Draws the strip into `rect`: a 20 % grey without colours, else the bands
-    // as they are (no vision simulation), and the marker over band `marked`
-    // when no sampling took place.
+    // as they are (no vision simulation) with their ground edges on the
+    // theme's ground, and the marker over band `marked` when no sampling took
+    // place.
     static void paint(QPainter& painter, const QRectF& rect, const QList<TvColor>& colors,
-                      std::optional<qsizetype> marked);
+                      std::optional<qsizetype> marked, const Palette& palette);
 };

@@ -6,6 +6,7 @@
 #include "Views/Kit/PrefControls.h"
 #include "Views/Kit/PrefKit.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 
@@ -225,7 +226,9 @@ CodePane::CodePane(SettingsPanes::StateSource state, QWidget* parent) : QWidget(
     }
     rows->addSpacing(12);
     box->setWidget(list);
+    list->setAutoFillBackground(false);
     box->viewport()->setAutoFillBackground(false);
+    box->setVerticalScrollBar(new ThinScrollBar(box));
     column->addWidget(box);
 
     column->addSpacing(14);

@@ -9,7 +9,7 @@ QWidget* SettingsPanes::make(SettingsTab tab, const StateSource& state, QWidget*
     case SettingsTab::colour: return new ColourPane(state, parent);
     case SettingsTab::code: return new CodePane(state, parent);
     case SettingsTab::shortcuts: return new ShortcutsPane(state, parent);
-    case SettingsTab::library: break;
+    case SettingsTab::library: return new LibraryPane(state, parent);
     }
     return new QWidget(parent);
 }

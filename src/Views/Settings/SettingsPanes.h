@@ -153,3 +153,29 @@ private:
     PrefMenu* m_menu = nullptr;
     int m_loupeRows = 0;
 };
+
+class LocationRow;
+
+// The watched folders, each a LocationRow, the way to add one, the launch
+// rescan and the system colour lists.
+class LibraryPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit LibraryPane(SettingsPanes::StateSource state, QWidget* parent = nullptr);
+
+    [[nodiscard]] PrefSection* section() const { return m_section; }
+    [[nodiscard]] PrefNote* emptyNote() const { return m_emptyNote; }
+    [[nodiscard]] QList<LocationRow*> rows() const;
+    [[nodiscard]] PrefButton* addButton() const { return m_add; }
+
+private:
+    void showLocations();
+
+    SettingsPanes::StateSource m_state;
+    PrefSection* m_section = nullptr;
+    PrefNote* m_emptyNote = nullptr;
+    QWidget* m_emptySpace = nullptr;
+    QWidget* m_rowBox = nullptr;
+    QList<QPointer<LocationRow>> m_rows;
+    PrefButton* m_add = nullptr;
+};

@@ -57,6 +57,13 @@ ShortcutsPane::ShortcutsPane(SettingsPanes::StateSource state, QWidget* parent)
         {u"⇧ click", tr("Also add it to the palette")},
         {u"Esc", tr("Cancel without picking")},
     };
+    // Linux key names are longer than the glyphs: the key column takes the widest.
+    int keyWidth = 54;
+    for (const auto& [keys, description] : loupeKeys)
+        keyWidth = std::max(keyWidth, TextLine(KeyText::fromGlyphs(QStringView(keys)), Typeface::mono(11, QFont::Normal),
+                                               [](const Palette& p) { return p.ink; })
+                                          .sizeHint()
+                                          .width());
     for (const auto& [keys, description] : loupeKeys) {
         auto* row = new QWidget(this);
         auto* line = new QHBoxLayout(row);
@@ -64,7 +71,7 @@ ShortcutsPane::ShortcutsPane(SettingsPanes::StateSource state, QWidget* parent)
         line->setSpacing(14);
         auto* key = new TextLine(KeyText::fromGlyphs(QStringView(keys)), Typeface::mono(11, QFont::Normal),
                                  [](const Palette& p) { return p.ink; }, row);
-        key->setMinimumWidth(54);
+        key->setFixedWidth(keyWidth);
         line->addWidget(key, 0, Qt::AlignVCenter);
         line->addWidget(new TextLine(description, Typeface::sans(11.5, QFont::Normal),
                                      [](const Palette& p) { return p.inkSecondary; }, row),

@@ -2,8 +2,13 @@
 // folding and caps, and where keys walk. Headless: palettes come from a table.
 #include "Views/Library/LibraryDerivation.h"
 
+#include "Services/PaletteCache.h"
+#include "Services/PaletteExport.h"
+
 #include <QColor>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -324,4 +329,64 @@ TEST(LibraryTexts, CountsSortCycleAndTrashRule)
     EXPECT_TRUE(mayTrash(list(QStringLiteral("Mine"))));
     EXPECT_FALSE(mayTrash(list(QStringLiteral("Apple"))));
     EXPECT_TRUE(mayTrash({QStringLiteral("Apple"), std::nullopt, QStringLiteral("/c/Apple.clr"), std::nullopt}));
+}
+
+TEST(LibraryColourSearch, CachedNamesAndLabFindTheSameAsWorkingThemOut)
+{
+    // The cache keeps lower-cased names and Lab values so a keystroke only
+    // compares; every search must find and order exactly as before.
+    QTemporaryDir dir;
+    PaletteLocation a = folder(QStringLiteral("A"));
+    a.path = dir.path();
+    QList<Entry> entries;
+    for (int p = 0; p < 60; ++p) {
+        QList<TvColor> colours;
+        QList<std::optional<QString>> names;
+        for (int i = 0; i < 12; ++i) {
+            const quint32 v = quint32(p * 2654435761u + i * 40503u) & 0xFFFFFF;
+            colours << TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0);
+            names << (i % 5 == 4 ? std::nullopt
+                                 : std::optional<QString>(QStringLiteral("%1 Swatch %2 %3")
+                                                              .arg(p % 3 ? QStringLiteral("\u00C9clat") : "Zinc")
+                                                              .arg(p)
+                                                              .arg(i)));
+        }
+        const QString name = QStringLiteral("Palette %1").arg(p);
+        const QString path = dir.filePath(name + QStringLiteral(".gpl"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*PaletteExport::data(ExportFormat::gpl, colours, names, name, {}));
+        out.close();
+        entries << Entry{name, a.id, path, std::nullopt};
+    }
+    PaletteCache cache;
+    Reader worked;
+    worked.colors = [&](const Entry& e) { return cache.colors(e); };
+    worked.names = [&](const Entry& e) { return cache.names(e); };
+    worked.modified = [](const Entry&) { return distantPast(); };
+    Reader cached = worked;
+    cached.lowerNames = [&](const Entry& e) { return cache.lowerNames(e); };
+    cached.labs = [&](const Entry& e, LabIlluminant white) { return cache.labs(e, white); };
+
+    const QString someColour = cache.colors(entries[7])[3].hex();
+    const QStringList searches{QStringLiteral("\u00C9CLAT swatch 1"), QStringLiteral("zinc"),
+                               QStringLiteral("swatch 4 1"), QStringLiteral("nothing"), someColour,
+                               QStringLiteral("#3A7BD5"), QStringLiteral("#808080")};
+    int found = 0;
+    for (const QString& search : searches) {
+        for (const ColourMatch kind : allMatches) {
+            for (const LabIlluminant white : {LabIlluminant::d50, LabIlluminant::d65}) {
+                Inputs in;
+                in.locations = {a};
+                in.available = entries;
+                in.search = search;
+                in.match = rawValue(kind);
+                in.illuminant = white;
+                const QList<Group> expected = matches(in, worked);
+                EXPECT_EQ(matches(in, cached), expected) << search.toStdString() << ' ' << rawValue(kind).toStdString();
+                found += expected.isEmpty() ? 0 : int(expected[0].entries.size());
+            }
+        }
+    }
+    EXPECT_GT(found, 100) << "the searches find something to compare";
 }

@@ -16,10 +16,12 @@
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
 #include "Views/Library/Ribbon.h"
+#include "Views/Menus/MenuCommands.h"
 #include "Views/Shell/TaveloApp.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -390,4 +393,106 @@ TEST(LibraryPeek, ShownIndicesKeepTheHighlight)
     }
     EXPECT_EQ(Peek::codeText(TvColor(1, 0, 0, 0.5)), QStringLiteral("#FF000080"));
     EXPECT_EQ(Peek::codeText(TvColor(1, 0, 0, 0.9995)), QStringLiteral("#FF0000"));
+}
+
+TEST_F(LibraryWindow, PeekChipsShowTheBackdropAndAnEdgeNearTheGround)
+{
+    Peek peek([]() -> AppState& { return TaveloApp::frontWorkspace(); });
+    const Palette& theme = ViewEnvironment::palette(&peek);
+    const TvColor ground = theme.groundValue();
+    const QList<TvColor> colours{ground, TvColor(0, 0, 0, 0.3), TvColor(1, 0, 0), ground};
+    peek.setEntry(PaletteStore::Entry{QStringLiteral("Edges"), std::nullopt, std::nullopt, std::nullopt}, colours,
+                  std::nullopt);
+    peek.resize(LibraryView::fixedWidth, peek.heightFor(colours.size()));
+    const QImage image = peek.grab().toImage();
+    const int h = int(Peek::rowHeight);
+    const int w = int(Peek::chipWidth);
+    // A chip like the ground gets its line on the trailing side and on top (first row).
+    EXPECT_NE(image.pixel(w - 1, h / 2), image.pixel(w / 2, h / 2));
+    EXPECT_NE(image.pixel(w / 2, 0), image.pixel(w / 2, h / 2));
+    // A translucent chip shows the backdrop's cells through it.
+    EXPECT_NE(image.pixel(2, h + 14), image.pixel(8, h + 14));
+    // A vivid chip needs no line; the last row's gets it below, not on top.
+    EXPECT_EQ(image.pixel(w - 1, 2 * h + h / 2), image.pixel(w / 2, 2 * h + h / 2));
+    EXPECT_NE(image.pixel(w / 2, 4 * h - 1), image.pixel(w / 2, 3 * h + h / 2));
+    EXPECT_EQ(image.pixel(w / 2, 3 * h), image.pixel(w / 2, 3 * h + h / 2));
+
+    // Ribbon bands carry the line on their outer sides too.
+    QImage strip(100, 20, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    Ribbon::paint(painter, QRectF(0, 0, 100, 20), {ground, TvColor(1, 0, 0)}, std::nullopt, theme);
+    painter.end();
+    EXPECT_NE(strip.pixel(25, 0), strip.pixel(25, 10));
+    EXPECT_NE(strip.pixel(0, 10), strip.pixel(25, 10));
+    EXPECT_EQ(strip.pixel(99, 10), strip.pixel(75, 10));
+}
+
+TEST_F(LibraryWindow, TheMenuCommandsReadTheKeyLibraryWindow)
+{
+    const auto entries = library(2);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    settle();
+    view.list()->setFocus();
+    view.setOpened(entries[1].id());
+    const auto front = MenuCommands::front();
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(front->isLibrary);
+    EXPECT_EQ(front->libraryOpened, entries[1]);
+    EXPECT_EQ(MenuCommands::openedLibraryEntry(), entries[1]);
+    view.searchField()->setFocus();
+    EXPECT_TRUE(MenuCommands::front()->libraryTyping);
+    EXPECT_EQ(MenuCommands::openedLibraryEntry(), std::nullopt) << "Return in the field loads nothing";
+    QApplication::setActiveWindow(nullptr);
+}
+
+TEST_F(LibraryWindow, OpeningFoldingAndTheTilePaneEaseUnlessMotionIsReduced)
+{
+    library(3);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    settle();
+    hints.setValues({}); // motion allowed
+    LibraryList& list = *view.list();
+    ASSERT_EQ(kinds(view), (QList<Kind>{Kind::heading, Kind::row, Kind::row, Kind::row}));
+    const double third = list.items()[3].rect.top();
+    const auto done = [&] { return !list.isMoving(); };
+
+    click(view, 1);
+    EXPECT_TRUE(list.isMoving());
+    EXPECT_GT(list.items()[3].rect.top(), third) << "clicks and keys already meet the new layout";
+    const QWidget* clip = list.peek()->parentWidget();
+    EXPECT_LT(clip->height(), list.peek()->height()) << "the peek slides down from under its row";
+    EXPECT_TRUE(QTest::qWaitFor(done, 2000));
+    EXPECT_EQ(clip->height(), list.peek()->height());
+
+    click(view, 0); // the heading folds, easing
+    EXPECT_TRUE(list.isMoving());
+    EXPECT_EQ(kinds(view), QList<Kind>{Kind::heading});
+    EXPECT_TRUE(QTest::qWaitFor(done, 2000));
+
+    click(view, 0);
+    EXPECT_TRUE(QTest::qWaitFor(done, 2000));
+    Preferences::shared().setLibraryTiles(true);
+    settle();
+    const QWidget* host = view.tilePane()->parentWidget();
+    view.setFocus();
+    key(&view, Qt::Key_Down); // a walk opens the first tile: the pane rises
+    ASSERT_TRUE(view.tilePane()->isVisibleTo(&view));
+    EXPECT_LT(host->height(), view.tilePane()->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->height() == view.tilePane()->height(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(done, 2000));
+
+    hints.setValues({.reduceMotion = true});
+    view.setOpened(std::nullopt, LibraryView::Motion::eased);
+    EXPECT_FALSE(view.tilePane()->isVisibleTo(&view)) << "with reduce motion the pane goes at once";
+    Preferences::shared().setLibraryTiles(false);
+    settle();
+    click(view, 1);
+    EXPECT_FALSE(list.isMoving());
+    EXPECT_EQ(list.peek()->parentWidget()->height(), list.peek()->height());
 }
