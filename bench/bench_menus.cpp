@@ -1,13 +1,16 @@
 // The colour menus and drop routing: building a copy-as menu, one drag move
-// routed over 256 row zones in a scroll area, and finding the library
-// palettes that hold a colour among 500 cached palettes of 64 colours.
+// routed over 256 row zones in a scroll area, finding the library palettes
+// that hold a colour among 500 cached palettes of 64 colours, and the tray
+// panel built and shown with 12 recent colours.
 #include "Services/PaletteCache.h"
+#include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/ColourMenuSeams.h"
 #include "Views/Kit/DropRouter.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Menus/MenuCommands.h"
+#include "Views/Menus/TrayPanel.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Workspace/Workspaces.h"
 #include "Workspace/AppState.h"
@@ -112,5 +115,26 @@ void BM_MenuRefresh(benchmark::State& loop)
         commands.refresh();
 }
 BENCHMARK(BM_MenuRefresh)->Unit(benchmark::kMicrosecond);
+
+// One click on the tray icon: the rows built for 12 recent colours (names,
+// swatches, the add-all strip and its destinations), laid out, shown and painted.
+void BM_TrayPanel12Recents(benchmark::State& loop)
+{
+    Typeface::registerFonts();
+    QList<TvColor> recents;
+    for (int i = 0; i < 12; ++i)
+        recents.append(TvColor(i / 12.0, 0.4, 1 - i / 12.0, i % 3 ? 1.0 : 0.5));
+    Preferences::shared().setRecents(recents);
+    TrayPanel tray;
+    for (auto _ : loop) {
+        tray.toggle();
+        tray.popup()->repaint();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(tray.popup()->height());
+        tray.closePanel();
+    }
+    Preferences::shared().setRecents({});
+}
+BENCHMARK(BM_TrayPanel12Recents)->Unit(benchmark::kMillisecond);
 
 } // namespace

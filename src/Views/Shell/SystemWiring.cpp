@@ -9,6 +9,7 @@
 #include "Platform/XcbHotKey.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Menus/TrayPanel.h"
 #include "Services/Toasts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -18,6 +19,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -98,6 +100,13 @@ void wireScreenAndHotKey()
     links.setWantedHotKey = [key](HotKeyCombo combo) { key->setWanted(combo); };
     links.observeSessionChanges = [key] { key->observeSessionChanges(); };
     links.attemptHotKey = [key](HotKeyCombo combo, const QString& reason) { key->attempt(combo, reason); };
+
+    // The tray icon comes on the first turn, once the first window is up.
+    static bool trayAsked = false;
+    if (!trayAsked) {
+        trayAsked = true;
+        QTimer::singleShot(0, qApp, [] { TrayPanel::installIfAvailable(qApp); });
+    }
 
     auto& menus = ColourMenuSeams::shared();
     menus.isInstalled = [](const QString& integration) {
