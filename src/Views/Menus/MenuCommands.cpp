@@ -256,15 +256,6 @@ void MenuCommands::attach(QWidget* window)
     // The bar's room is added, so the content keeps the size it was given.
     if (const int h = shell->menuBarHeight())
         shell->resize(shell->width(), shell->height() + h);
-    if (AppState* state = Workspaces::shared().stateOfWindow(shell)) {
-        QMenuBar* bar = shell->menuBar();
-        const auto fold = [bar, state = QPointer<AppState>(state)] {
-            if (state)
-                bar->setVisible(!state->isCollapsed());
-        };
-        connect(state, &AppState::isCollapsedChanged, bar, fold);
-        fold();
-    }
 }
 
 bool MenuCommands::eventFilter(QObject* watched, QEvent* event)

@@ -121,6 +121,8 @@ void ShellWindow::setMenuBar(QMenuBar* bar)
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->insertWidget(0, bar);
     column->setStretchFactor(m_contentArea, 1);
+    if (!m_menuBarShown)
+        bar->hide();
     m_strip->raise();
     for (QWidget* grip : std::as_const(m_grips))
         grip->raise();
@@ -131,6 +133,13 @@ int ShellWindow::menuBarHeight() const
     if (!m_menuBar || m_menuBar->isNativeMenuBar() || m_menuBar->isHidden())
         return 0;
     return m_menuBar->sizeHint().height();
+}
+
+void ShellWindow::setMenuBarShown(bool shown)
+{
+    m_menuBarShown = shown;
+    if (m_menuBar)
+        m_menuBar->setVisible(shown);
 }
 
 void ShellWindow::setResizable(bool resizable)

@@ -36,6 +36,10 @@ public:
     // desktop shows it in a global menu. Frames given to the window add it,
     // so the content keeps its size.
     [[nodiscard]] int menuBarHeight() const;
+    // Shows or hides the bar, a bar set later included. Hidden, its keyed
+    // commands still answer: they are the window's own actions too.
+    void setMenuBarShown(bool shown);
+    [[nodiscard]] bool isMenuBarShown() const { return m_menuBarShown; }
 
     // Edge grips on or off (off for windows that take their content's size).
     void setResizable(bool resizable);
@@ -73,6 +77,7 @@ private:
     ToastStrip* m_strip = nullptr;
     QList<QWidget*> m_grips;
     bool m_resizable = true;
+    bool m_menuBarShown = true;
     bool m_closed = false;
     bool m_liveResizing = false;
     QTimer* m_mouseUpWatch = nullptr;

@@ -280,6 +280,19 @@ void WindowShaper::applySizeLimits(QWidget* window, const AppState& state)
     }
 }
 
+void WindowShaper::fitMenuBar(QWidget* window, const AppState& state)
+{
+    auto* shell = qobject_cast<ShellWindow*>(window);
+    const bool shown = !folded(state);
+    if (!shell || shell->isMenuBarShown() == shown)
+        return;
+    const int before = shell->menuBarHeight();
+    shell->setMenuBarShown(shown);
+    const int change = shell->menuBarHeight() - before;
+    if (change != 0 && window->isVisible())
+        setFrame(window, QRect(window->geometry().topLeft(), window->size() + QSize(0, change)));
+}
+
 QRect WindowShaper::constrained(const QWidget* window, QRect frame) const
 {
     const auto screen = screenOf(window);
@@ -404,6 +417,8 @@ void WindowShaper::transition(AppState& state)
     qCDebug(shaperLog).noquote() << "transition mode=" << caseName(state.mode())
                                  << "collapsed=" << state.isCollapsed() << "hung=" << state.isHung();
     QWidget* window = windowOf ? windowOf(state) : nullptr;
+    if (window)
+        fitMenuBar(window, state);
     if (!window || !window->isVisible()) {
         // Nothing to ease: the fold ends where it is.
         state.finishUnfold();
@@ -546,6 +561,7 @@ void WindowShaper::attach(QWidget* window, AppState& state, std::optional<QRectF
         });
     }
     dressChrome(window);
+    fitMenuBar(window, state);
     if (restoredFrame && state.isReady() && state.modeSizes().count(windowKey) == 0)
         remember(state, window, window->size());
     state.setWindowSize(contentSize(window, window->size()));

@@ -119,6 +119,9 @@ private:
     void setFrame(QWidget* window, const QRect& frame);
     void finishEase(QWidget* window);
     void applySizeLimits(QWidget* window, const AppState& state);
+    // A folded window is its strip alone: the menu bar goes while folded and
+    // comes back as the unfold starts, the content keeping its size.
+    void fitMenuBar(QWidget* window, const AppState& state);
     void firstKey(QWidget* window);
     QRect constrained(const QWidget* window, QRect frame) const;
     std::vector<int> leaveHangStack(const QWidget* window);

@@ -1,8 +1,13 @@
 #include "Views/Shell/WindowShaper.h"
 
 #include "Platform/ManualScheduler.h"
+#include "Settings/Preferences.h"
+#include "Views/Menus/MenuCommands.h"
+#include "Views/Shell/ShellWindow.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 
 #include <memory>
@@ -230,6 +235,48 @@ TEST_F(WindowShaperTest, FoldingEasesToTheStripAndUnfoldingBackToTheRememberedSi
     EXPECT_FALSE(state.isCollapsed());
     EXPECT_FALSE(state.unfolding());
     EXPECT_EQ(w->geometry(), QRect(100, 100, 520, 600));
+}
+
+TEST_F(WindowShaperTest, AFoldedWindowIsItsStripAloneAndItsMenuKeysStillAnswer)
+{
+    MenuCommands commands;
+    int bench = 0;
+    Preferences::shared().openBenchWindow = [&] { ++bench; };
+    AppState& state = builder(8);
+    auto* shell = new ShellWindow;
+    windows.emplace_back(shell);
+    commands.attach(shell);
+    const int bar = shell->menuBarHeight();
+    ASSERT_GT(bar, 0);
+    shell->setGeometry(QRect(100, 100, 520, 600 + bar));
+    shell->show();
+    states[shell] = &state;
+    WindowShaper::shared().attach(shell, state, std::nullopt);
+    settle();
+    shell->setGeometry(QRect(100, 100, 520, 600 + bar));
+    WindowShaper::shared().settle(shell);
+    settle();
+    QApplication::setActiveWindow(shell);
+    const auto pressBench = [&] { QTest::keyClick(shell, Qt::Key_B, Qt::ControlModifier); };
+
+    state.toggleCollapsed();
+    settle();
+    EXPECT_TRUE(shell->menuBar()->isHidden());
+    EXPECT_EQ(shell->geometry(), QRect(100, 100, 295, 72)) << "the strip's own height, no bar";
+    EXPECT_EQ(state.foldFrameSize(), QSizeF(295, 72));
+    pressBench();
+    EXPECT_EQ(bench, 1) << "a menu key answers while the bar is hidden";
+
+    state.toggleCollapsed();
+    EXPECT_FALSE(shell->menuBar()->isHidden()) << "the bar is back as the unfold starts";
+    EXPECT_EQ(shell->height(), 72 + bar) << "with its room added, the strip keeps its height";
+    settle();
+    EXPECT_FALSE(state.isCollapsed());
+    EXPECT_EQ(shell->geometry(), QRect(100, 100, 520, 600 + bar));
+    EXPECT_EQ(state.windowSize(), QSizeF(520, 600));
+    pressBench();
+    EXPECT_EQ(bench, 2) << "once, with the bar shown";
+    Preferences::shared().openBenchWindow = nullptr;
 }
 
 TEST_F(WindowShaperTest, ANewEaseReplacesTheRunningOneAndOnlyItsEndClearsTheEasing)
