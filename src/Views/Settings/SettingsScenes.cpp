@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsScenes.h"
 
 #include "Views/Settings/SettingsView.h"
+#include "Views/Settings/ShortcutsView.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/TaveloApp.h"
 #include "Views/Shell/WindowConfigurator.h"
@@ -23,6 +24,18 @@ QWidget* makeSettings()
     return window;
 }
 
+QWidget* makeShortcuts()
+{
+    auto* window = new ShellWindow;
+    window->setWindowTitle(QCoreApplication::translate("SettingsScenes", "Keyboard Shortcuts"));
+    new WindowConfigurator(window);
+    auto* view = new ShortcutsView(window);
+    window->setContent(view);
+    window->setResizable(false);
+    window->setFixedSize(view->width(), view->height() + window->menuBarHeight());
+    return window;
+}
+
 } // namespace
 
 void SettingsScenes::declare()
@@ -35,4 +48,13 @@ void SettingsScenes::declare()
     settings.centred = true;
     settings.make = [](const QVariant&) { return makeSettings(); };
     WindowRegistry::shared().declare(std::move(settings));
+
+    WindowRegistry::Scene shortcuts;
+    shortcuts.id = TaveloApp::shortcutsScene;
+    shortcuts.kind = WindowRegistry::Kind::single;
+    shortcuts.title = QCoreApplication::translate("SettingsScenes", "Keyboard Shortcuts");
+    shortcuts.resizing = WindowRegistry::Resizing::automatic;
+    shortcuts.centred = true;
+    shortcuts.make = [](const QVariant&) { return makeShortcuts(); };
+    WindowRegistry::shared().declare(std::move(shortcuts));
 }

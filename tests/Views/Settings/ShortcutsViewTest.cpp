@@ -1,0 +1,103 @@
+#include "Settings/Preferences.h"
+#include "Views/Settings/ShortcutsView.h"
+
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tab = ShortcutsView::Tab;
+
+struct FakeScreen {
+    std::function<std::optional<int>()> saved = ShortcutsView::screenHeight();
+    explicit FakeScreen(std::optional<int> height)
+    {
+        ShortcutsView::screenHeight() = [height] { return height; };
+    }
+    ~FakeScreen() { ShortcutsView::screenHeight() = saved; }
+};
+
+} // namespace
+
+TEST(ShortcutsView, TabsTakeTheirGroups)
+{
+    struct Case {
+        Tab tab;
+        QList<QPair<QString, int>> left;
+        QList<QPair<QString, int>> right;
+    };
+    using G = QList<QPair<QString, int>>;
+    const QList<Case> cases{
+        {Tab::palette, G{{"This window", 14}}, G{{"Colours and palettes", 14}}},
+        {Tab::bench, G{{"The Bench", 7}}, G{}},
+        {Tab::contrast, G{{"The contrast window", 5}}, G{}},
+        {Tab::library, G{{"The Library", 5}}, G{}},
+        {Tab::everywhere, G{{"Anywhere on the desktop", 1}, {"While the loupe is up", 4}}, G{{"Any window", 12}}},
+    };
+    ShortcutsView view;
+    view.show();
+    int rows = 0;
+    for (const Case& c : cases) {
+        QTest::mouseClick(view.tabButton(c.tab), Qt::LeftButton);
+        EXPECT_EQ(view.shownTab(), c.tab);
+        EXPECT_EQ(view.shownGroups(true), c.left) << ShortcutsView::rawValue(c.tab).toStdString();
+        EXPECT_EQ(view.shownGroups(false), c.right) << ShortcutsView::rawValue(c.tab).toStdString();
+        for (const auto& g : c.left + c.right)
+            rows += g.second;
+    }
+    EXPECT_EQ(rows, 62);
+}
+
+TEST(ShortcutsView, TakesAValidRequestAndLeavesOthersPending)
+{
+    struct Case {
+        const char* request;
+        Tab shown;
+        bool cleared;
+    };
+    for (const Case& c : {Case{"bench", Tab::bench, true}, Case{"everywhere", Tab::everywhere, true},
+                          Case{"Everywhere", Tab::palette, false}, Case{"shortcuts", Tab::palette, false}}) {
+        auto& p = Preferences::shared();
+        p.setShortcutsTabRequested(QString::fromLatin1(c.request));
+        ShortcutsView view;
+        view.show();
+        EXPECT_EQ(view.shownTab(), c.shown) << c.request;
+        EXPECT_EQ(p.shortcutsTabRequested().has_value(), !c.cleared) << c.request;
+        p.setShortcutsTabRequested(std::nullopt);
+        // While shown, a new request switches at once.
+        p.setShortcutsTabRequested(QStringLiteral("library"));
+        EXPECT_EQ(view.shownTab(), Tab::library);
+        EXPECT_FALSE(p.shortcutsTabRequested());
+    }
+}
+
+TEST(ShortcutsView, HotKeyRowFollowsTheSettings)
+{
+    auto& p = Preferences::shared();
+    p.setHotKeyEnabled(true);
+    p.setHotKeyCombo(HotKeyCombo::optionCommandP);
+    EXPECT_EQ(ShortcutsView::hotKey(), u"⌥⌘P");
+    p.setHotKeyCombo(HotKeyCombo::controlOptionCommandC);
+    EXPECT_EQ(ShortcutsView::hotKey(), u"⌃⌥⌘C");
+    p.setHotKeyEnabled(false);
+    EXPECT_EQ(ShortcutsView::hotKey(), u"not set");
+    EXPECT_EQ(ShortcutsView::anywhere().rows.front().first, u"not set");
+}
+
+TEST(ShortcutsView, ColumnsAreCappedByTheScreen)
+{
+    struct Case {
+        std::optional<int> screen;
+        int cap;
+    };
+    for (const Case& c : {Case{700, 510}, Case{std::nullopt, 510}, Case{400, 210}, Case{3000, 2810}}) {
+        FakeScreen screen(c.screen);
+        EXPECT_EQ(ShortcutsView::cap(), c.cap);
+        ShortcutsView view;
+        view.show();
+        ASSERT_GT(view.columnsHeight(), 1);
+        EXPECT_EQ(view.scrollArea()->height(), int(std::min<double>(c.cap, view.columnsHeight())));
+    }
+}
