@@ -1,5 +1,6 @@
 #include "Services/PictureFile.h"
 
+#include "Services/DocumentPictures.h"
 #include "Services/PictureColorSpace.h"
 
 #include <QColorSpace>
@@ -75,6 +76,18 @@ QSize decodedSize(QSize stored, int bitsPerPixel, bool jpeg, int limitMiB)
 Decoded read(QIODevice& device, const QString& name)
 {
     capJpegMemory();
+    // PDF documents (their first page) and HEIF pictures have readers of their own.
+    const QByteArray head = device.peek(64);
+    const bool pdf = DocumentPictures::isPdf(head);
+    if (pdf || DocumentPictures::isHeif(head)) {
+        const QByteArray data = device.readAll();
+        const int limit = QImageReader::allocationLimit();
+        DocumentPictures::Read read =
+            pdf ? DocumentPictures::readPdf(data, limit) : DocumentPictures::readHeif(data, limit);
+        if (read.picture.isNull())
+            return failure(name, read.storedSize);
+        return {std::move(read.picture), QString(), read.storedSize};
+    }
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     // Asked before reading: the reader forgets the format it found once it has read.

@@ -7,7 +7,8 @@
 class QIODevice;
 
 // Decoding of picture files (any format Qt's image plug-ins read: PNG, JPEG,
-// GIF, BMP, TIFF, WebP, ...), the first image of the file.
+// GIF, BMP, TIFF, WebP, ...; HEIC/HEIF; the first page of a PDF document),
+// the first image of the file.
 //
 // Qt's allocation limit (QImageReader::allocationLimit) stays in force: the
 // size is read from the header first, and a picture whose decoded pixels would

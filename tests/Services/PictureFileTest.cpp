@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QColorTransform>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -339,4 +340,72 @@ TEST(PictureFile, TableProfilesQtCannotReadGoThroughLittleCMS)
         EXPECT_NEAR(corner.green(), expected[1], 4);
         EXPECT_NEAR(corner.blue(), expected[2], 4);
     }
+}
+
+TEST(PictureFile, APdfShowsItsFirstPageAndHeifPicturesAreRead)
+{
+    const QString data = QStringLiteral(TAVELO_TEST_DATA "/pictures/");
+    // A page of 40 × 20 points, red then blue, at 144 dpi.
+    const PictureFile::Decoded page = PictureFile::read(data + QStringLiteral("page.pdf"));
+    ASSERT_TRUE(page.ok()) << page.message.toStdString();
+    EXPECT_EQ(page.picture.size(), QSize(80, 40));
+    EXPECT_EQ(page.storedSize, QSize(80, 40));
+    EXPECT_EQ(QColor(page.picture.pixel(10, 20)), QColor(Qt::red));
+    EXPECT_EQ(QColor(page.picture.pixel(70, 20)), QColor(Qt::blue));
+
+    const PictureFile::Decoded heic = PictureFile::read(data + QStringLiteral("small.heic"));
+    ASSERT_TRUE(heic.ok()) << heic.message.toStdString();
+    EXPECT_EQ(heic.picture.size(), QSize(16, 12));
+
+    // Told apart by content, not by name.
+    QFile file(data + QStringLiteral("page.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(PictureFile::read(file, QStringLiteral("scan.png")).ok());
+}
+
+TEST(PictureFile, LockedDamagedOrEmptyDocumentsGiveTheNotice)
+{
+    const QString data = QStringLiteral(TAVELO_TEST_DATA "/pictures/");
+    QTemporaryDir dir;
+    auto cut = [&](const QString& from, qsizetype keep, const QString& name) {
+        QFile in(data + from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().left(keep));
+        return out.fileName();
+    };
+    const QString paths[] = {
+        data + QStringLiteral("locked.pdf"),                                  // a password to open
+        data + QStringLiteral("no-pages.pdf"),                               // nothing to show
+        cut(QStringLiteral("page.pdf"), 40, QStringLiteral("cut.pdf")),       // damaged
+        cut(QStringLiteral("small.heic"), 120, QStringLiteral("cut.heic")),  // damaged
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const PictureFile::Decoded got = PictureFile::read(path);
+        EXPECT_FALSE(got.ok());
+        EXPECT_EQ(got.message, QFileInfo(path).fileName() + QStringLiteral(" could not be read as an image"));
+    }
+}
+
+TEST(PictureFile, APageLargerThanTheLimitIsRenderedSmaller)
+{
+    // A poster of 20 × 20 inches: 2880 × 2880 at 144 dpi, 31.6 MiB; the limit is 16.
+    const QByteArray content = "0 1 0 rg 0 0 1440 1440 re f";
+    QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                     "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                     "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 1440 1440] /Contents 4 0 R >> endobj\n"
+                     "4 0 obj << /Length " +
+                     QByteArray::number(content.size()) + " >> stream\n" + content +
+                     "\nendstream endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    QBuffer buffer(&pdf);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    AllocationLimit limit(16);
+    const PictureFile::Decoded got = PictureFile::read(buffer, QStringLiteral("poster.pdf"));
+    ASSERT_TRUE(got.ok()) << got.message.toStdString();
+    EXPECT_EQ(got.storedSize, QSize(2880, 2880));
+    EXPECT_LE(qint64(got.picture.sizeInBytes()), qint64(16) << 20);
+    EXPECT_GT(got.picture.width(), 1000);
+    EXPECT_EQ(QColor(got.picture.pixel(got.picture.width() / 2, got.picture.height() / 2)), QColor(Qt::green));
 }

@@ -199,6 +199,8 @@ std::optional<QString> WorkspaceDialogBoxes::choosePicture(const WorkspaceDialog
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    // Read by their own readers, not by Qt's plug-ins.
+    patterns << QStringLiteral("*.heic") << QStringLiteral("*.heif") << QStringLiteral("*.pdf");
     dialog.setNameFilter(QFileDialog::tr("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')');
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
