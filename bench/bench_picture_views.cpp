@@ -10,6 +10,7 @@
 #include "Workspace/Workspaces.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -42,9 +43,19 @@ AppState& workspace()
         AppState& s = Workspaces::shared().stateFor(QUuid::createUuid());
         s.setMode(HarmonyMode::paletteBuilder);
         s.loadImage(QUrl::fromLocalFile(path));
+        // Extraction runs in the background: let each step land.
+        const auto settle = [] {
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 1500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        };
+        settle();
         s.setExtractionCount(16);
-        for (int i = 0; s.imageSource() && s.imageSource()->found.size() < 32; ++i)
+        settle();
+        for (int i = 0; i < 40 && s.imageSource() && s.imageSource()->found.size() < 32; ++i)
             s.addPin(QPointF(0.03 * (i % 30) + 0.02, 0.1 + 0.02 * i));
+        settle();
         return &s;
     }();
     return *state;
@@ -83,7 +94,7 @@ void BM_PictureWindowAt400(benchmark::State& bench)
     window.show();
     window.setZoom(PictureZoom::quadruple);
     QCoreApplication::processEvents();
-    QPixmap target(window.size());
+    QPixmap target(window.QWidget::size());
     for (auto _ : bench)
         window.render(&target);
 }

@@ -248,8 +248,9 @@ BenchView::BenchView(Bench& bench, ShellWindow* window, QWidget* parent)
     m_row->viewport()->setAutoFillBackground(false);
     m_row->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_rowContent = new QWidget;
-    m_rowContent->setAutoFillBackground(false);
     m_row->setWidget(m_rowContent);
+    // After setWidget, which turns the content's fill on: the cards lie on the window ground.
+    m_rowContent->setAutoFillBackground(false);
     m_row->viewport()->installEventFilter(this);
     new HorizontalScrollOffset(m_row, m_tracker);
     stack->addWidget(m_row, 1);

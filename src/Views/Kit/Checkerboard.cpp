@@ -4,7 +4,9 @@
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QPainter>
+#include <QHash>
 #include <QPainterPath>
+#include <QPair>
 
 #include <cmath>
 
@@ -42,9 +44,61 @@ void Checkerboard::watch(QWidget* view)
     QObject::connect(&preferences, &Preferences::backdropColourChanged, view, [view] { view->update(); });
 }
 
+namespace {
+
+bool whole(double x)
+{
+    return std::abs(x - std::round(x)) < 1e-6;
+}
+
+// Two by two cells at `cell` device pixels, tagged with the device scale so a
+// brush draws one cell per `cell / scale` points.
+const QImage& boardTexture(int cell, double scale)
+{
+    static QHash<QPair<int, double>, QImage> textures;
+    QImage& texture = textures[qMakePair(cell, scale)];
+    if (texture.isNull()) {
+        texture = QImage(2 * cell, 2 * cell, QImage::Format_ARGB32_Premultiplied);
+        texture.fill(Checkerboard::light);
+        QPainter painter(&texture);
+        painter.fillRect(cell, 0, cell, cell, Checkerboard::dark);
+        painter.fillRect(0, cell, cell, cell, Checkerboard::dark);
+        painter.end();
+        texture.setDevicePixelRatio(scale);
+    }
+    return texture;
+}
+
+// The board as one textured fill, when its cells and edges fall on whole
+// device pixels: a grid of tiles repaints hundreds of boards at a time.
+bool paintAligned(QPainter& painter, const QRectF& area, double square)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m11() != device.m22())
+        return false;
+    const double scale = device.m11();
+    const QRectF pixels = device.mapRect(area);
+    const double cell = square * scale;
+    if (!whole(cell) || cell < 1 || cell > 4096 || !whole(pixels.left()) || !whole(pixels.top()) ||
+        !whole(pixels.right()) || !whole(pixels.bottom()))
+        return false;
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    const QPointF origin = painter.brushOrigin();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrushOrigin(area.topLeft());
+    painter.fillRect(area, QBrush(boardTexture(int(std::lround(cell)), scale)));
+    painter.setBrushOrigin(origin);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    return true;
+}
+
+} // namespace
+
 void Checkerboard::paintBoard(QPainter& painter, const QRectF& area, double square)
 {
     if (!usable(area, square))
+        return;
+    if (paintAligned(painter, area, square))
         return;
     const double columns = std::max(1.0, std::ceil(area.width() / square));
     const double rows = std::max(1.0, std::ceil(area.height() / square));

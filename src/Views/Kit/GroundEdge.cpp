@@ -43,6 +43,21 @@ void paint(QPainter& painter, const QPainterPath& shape, const TvColor& colour, 
     const double opacity = strength(colour, palette.groundValue());
     if (opacity <= 0)
         return;
+    // A rectangle takes four thin fills: stroking a clipped outline blends the whole swatch.
+    QPainterPath box;
+    box.addRect(shape.boundingRect());
+    if (shape == box) {
+        const QRectF r = shape.boundingRect();
+        if (r.width() < 2 || r.height() < 2) {
+            painter.fillRect(r, ViewEnvironment::faded(palette.ink, opacity));
+            return;
+        }
+        paintSides(painter, r, colour, Side::top | Side::bottom, palette);
+        const QColor ink = ViewEnvironment::faded(palette.ink, opacity);
+        painter.fillRect(QRectF(r.left(), r.top() + 1, 1, r.height() - 2), ink);
+        painter.fillRect(QRectF(r.right() - 1, r.top() + 1, 1, r.height() - 2), ink);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // A 2-pt stroke clipped to the shape leaves the 1 pt that lies inside it.

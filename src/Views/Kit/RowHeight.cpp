@@ -44,7 +44,7 @@ HeightEase::HeightEase(Scheduler* scheduler, QObject* parent)
 
 void HeightEase::easeTo(double height, double seconds)
 {
-    if (DesktopHints::shared().reduceMotion() || seconds <= 0) {
+    if ((DesktopHints::shared().reduceMotion() && !m_keepsMotion) || seconds <= 0) {
         jump(height);
         return;
     }
@@ -97,6 +97,7 @@ GrowsInFromNothing::GrowsInFromNothing(QWidget* view, double height, double dura
         emit shownChanged();
     };
     connect(&m_ease, &HeightEase::shownChanged, this, apply);
+    m_ease.setKeepsMotion(true);
     if (m_view)
         m_view->setFixedHeight(0);
 }

@@ -24,6 +24,8 @@ public:
     void easeTo(double height, double seconds);
     // Shows `height` now, ending an ease.
     void jump(double height);
+    // Eases even under reduce motion (a motion the view starts by itself).
+    void setKeepsMotion(bool keeps) { m_keepsMotion = keeps; }
 
 signals:
     void shownChanged();
@@ -39,12 +41,14 @@ private:
     double m_began = 0;
     double m_seconds = 0;
     bool m_easing = false;
+    bool m_keepsMotion = false;
     quint64 m_generation = 0;
 };
 
 // Shows a view at a height that starts at 0 and follows a target height with
-// an ease-out of `duration` (the band inspector's inline editor). The view is
-// given that height exactly, content at the top and clipped.
+// an ease-out of `duration` (the band inspector's inline editor), also under
+// reduce motion: the view starts it by itself. The view is given that height
+// exactly, content at the top and clipped.
 class GrowsInFromNothing : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "Views/Kit/SvgImage.h"
 
+#include <QCache>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -29,8 +31,8 @@ SvgImage SvgImage::asTemplate() const
 
 void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint) const
 {
-    QSvgRenderer renderer(m_svg);
     if (!m_template) {
+        QSvgRenderer renderer(m_svg);
         renderer.render(&painter, target);
         return;
     }
@@ -40,16 +42,27 @@ void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint
     const qreal scale = dpr * std::sqrt(std::abs(t.determinant()));
     const QSize pixels(std::max(1, int(std::ceil(target.width() * scale))),
                        std::max(1, int(std::ceil(target.height() * scale))));
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    // Marks and buttons repaint the same few glyphs: parse and draw each once.
+    static QCache<QString, QImage> layers(4 * 1024 * 1024);
+    const QString key = QString::number(qHash(m_svg)) + QLatin1Char(' ') + QString::number(m_svg.size()) +
+                        QLatin1Char(' ') + QString::number(pixels.width()) + QLatin1Char('x') +
+                        QString::number(pixels.height()) + QLatin1Char(' ') + QString::number(quint64(tint.rgba64()), 16);
+    if (const QImage* cached = layers.object(key); cached && cached->size() == pixels) {
+        painter.drawImage(target, *cached);
+        return;
+    }
+    QSvgRenderer renderer(m_svg);
+    auto* layer = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer->fill(Qt::transparent);
     {
-        QPainter p(&layer);
+        QPainter p(layer);
         p.setRenderHint(QPainter::Antialiasing);
         renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(layer.rect(), tint);
+        p.fillRect(layer->rect(), tint);
     }
-    painter.drawImage(target, layer);
+    painter.drawImage(target, *layer);
+    layers.insert(key, layer, std::max(1, pixels.width() * pixels.height()));
 }
 
 QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const

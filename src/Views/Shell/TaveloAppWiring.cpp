@@ -8,6 +8,7 @@
 #include "Settings/Preferences.h"
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
+#include "Views/Shell/ColourControls.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowShaper.h"
 #include "Views/Pictures/PictureViews.h"
@@ -178,6 +179,7 @@ void TaveloApp::wireNeighbours()
     InteractionKit::install(this);
     TileViews::install();
     SwatchControls::install();
+    ColourControls::install();
     PictureViews::install();
     ListWiring::install();
     WindowShaper::install();

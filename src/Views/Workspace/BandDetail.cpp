@@ -1,5 +1,6 @@
 #include "Views/Workspace/BandDetail.h"
 
+#include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorFormat.h"
 #include "Model/ColorNames.h"
@@ -8,11 +9,15 @@
 #include "Services/Typeface.h"
 #include "Services/Vision.h"
 #include "Settings/Preferences.h"
+#include "Views/Cards/TearOff.h"
 #include "Views/Kit/AppGlyph.h"
+#include "Views/Kit/BenchPeg.h"
 #include "Views/Kit/Checkerboard.h"
+#include "Views/Kit/ContrastPeg.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/GroundEdge.h"
 #include "Views/Kit/MenuAnchor.h"
+#include "Views/Kit/RowHeight.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/SystemColorPanel.h"
 #include "Views/Kit/TextLine.h"
@@ -45,6 +50,7 @@ namespace {
 
 constexpr double opaqueAlpha = 0.999;
 constexpr int shortCode = 23;
+constexpr double growSeconds = 0.16;
 
 QColor ofColour(const TvColor& c, double opacity = 1)
 {
@@ -221,6 +227,15 @@ void BandDetail::install()
     seams.addToPaletteIcon = [](const TvColor& colour, AppState& state, QWidget* parent) -> QWidget* {
         return new AddToPaletteIcon(colour, &state, parent);
     };
+    seams.benchPeg = [](double size, QWidget* parent) -> QWidget* { return new BenchPeg(size, std::nullopt, parent); };
+    seams.contrastPeg = [](double size, QWidget* parent) -> QWidget* {
+        return new ContrastPeg(size, std::nullopt, parent);
+    };
+    // Read at the call: each workspace window installs the card opener when it shows.
+    seams.tearOff = [](const TvColor& colour, const QUuid& workspace, std::optional<qint64> band) {
+        if (const auto& open = TearOff::open())
+            open(TearOff::Request{colour, workspace, band, std::nullopt});
+    };
     WindowParts::shared().bandDetail = [](AppState& state, const TvColor& color, const QString& name, qint64 index,
                                           QWidget* parent) -> QWidget* {
         return new BandDetail(state, color, name, index, parent);
@@ -278,7 +293,8 @@ BandDetail::BandDetail(AppState& state, const TvColor& color, const QString& nam
     header->addLayout(texts, 1);
     header->addSpacing(8);
     m_marks = new QHBoxLayout;
-    m_marks->setSpacing(4);
+    m_marks->setContentsMargins(0, 2, 0, 0);
+    m_marks->setSpacing(0);
     m_marks->setAlignment(Qt::AlignTop);
     header->addLayout(m_marks);
     column->addLayout(header);
@@ -383,6 +399,10 @@ void BandDetail::followState()
                         &AppState::shadesPerAnchorChanged, &AppState::blendSpaceChanged})
         connect(&s, signal, this, colourChanged);
     connect(&s, &AppState::editingBandsChanged, this, &BandDetail::refreshSections);
+    connect(&s, &AppState::measuredEditorHeightChanged, this, [this] {
+        if (m_grow && m_state)
+            m_grow->setHeight(m_state->measuredEditorHeight());
+    });
     connect(&s, &AppState::modeChanged, this, &BandDetail::refresh);
     connect(&s, &AppState::renamingSwatchChanged, this, [this] {
         if (m_state && isVisible())
@@ -390,6 +410,8 @@ void BandDetail::followState()
     });
     connect(&s, &AppState::visionChanged, m_block, [this] { m_block->update(); });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &BandDetail::refresh);
+    // The Bench mark and button follow columns taken on or off the Bench anywhere.
+    connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &BandDetail::refresh);
     auto& preferences = Preferences::shared();
     for (auto signal : {&Preferences::formatChanged, &Preferences::formatOptionsChanged})
         connect(&preferences, signal, this, &BandDetail::refreshValues);
@@ -596,8 +618,27 @@ void BandDetail::showEvent(QShowEvent* event)
         takeRenameRequest(m_state->renamingSwatch());
 }
 
+void BandDetail::measureEditor()
+{
+    if (!m_editor || !m_editorFrame)
+        return;
+    const int w = m_editorFrame->width() > 0 ? m_editorFrame->width() : width();
+    const int h = m_editor->hasHeightForWidth() ? m_editor->heightForWidth(w) : m_editor->sizeHint().height();
+    m_editor->setGeometry(0, 0, w, h);
+    // One height for every band's editor; the frame follows it.
+    if (h > 1 && m_state)
+        m_state->setMeasuredEditorHeight(h);
+}
+
 bool BandDetail::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_editor && (watched == m_editor || watched == m_editorFrame)) {
+        const bool relayout = (watched == m_editor && event->type() == QEvent::LayoutRequest) ||
+                              (watched == m_editorFrame && event->type() == QEvent::Resize);
+        if (relayout)
+            measureEditor();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_nameLine && event->type() == QEvent::MouseButtonDblClick) {
         beginRename();
         return true;
@@ -1021,17 +1062,29 @@ void BandDetail::refreshControls()
 void BandDetail::refreshSections()
 {
     const bool open = isEditorOpen();
+    // Moving the actions relays the whole detail out: only when the editor opens or closes.
+    if (m_sectionsOpen == open) {
+        m_column->setFixedWidth(m_state ? int(m_state->valuesAreaWidth()) : 220);
+        refreshActions();
+        refreshControls();
+        return;
+    }
+    m_sectionsOpen = open;
     // The actions sit under the values while closed, at the end of the controls row while open.
     if (open) {
         m_closedActions->hide();
         m_controlsRow->addWidget(m_actions);
         m_actions->layout()->setContentsMargins(0, 0, 0, 0);
         if (!m_editor && m_state && m_index) {
-            m_editor = new BandEditor(*m_state, *m_index, m_color, m_section);
-            m_sectionLayout->addWidget(m_editor);
-            const int height = m_editor->sizeHint().height();
-            if (height > 1)
-                m_state->setMeasuredEditorHeight(height);
+            // The editor keeps its natural height in a frame that grows from nothing to it.
+            m_editorFrame = new QWidget(m_section);
+            m_editor = new BandEditor(*m_state, *m_index, m_color, m_editorFrame);
+            m_editor->installEventFilter(this);
+            m_editorFrame->installEventFilter(this);
+            m_sectionLayout->addWidget(m_editorFrame);
+            m_grow = new GrowsInFromNothing(m_editorFrame, m_state->measuredEditorHeight(), growSeconds);
+            measureEditor();
+            m_grow->appear();
         }
         m_section->show();
     } else {
@@ -1040,8 +1093,10 @@ void BandDetail::refreshSections()
                                                 14 - int(DetailStop::ringRoom), 16 - int(DetailStop::ringRoom));
         m_closedActions->show();
         m_section->hide();
-        delete m_editor;
+        delete m_editorFrame;
+        m_editorFrame = nullptr;
         m_editor = nullptr;
+        m_grow = nullptr;
     }
     m_actions->show();
     m_column->setFixedWidth(m_state ? int(m_state->valuesAreaWidth()) : 220);
@@ -1053,8 +1108,12 @@ void BandDetail::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const Palette& p = ViewEnvironment::palette(this);
-    painter.fillRect(rect(), p.ground);
-    painter.fillRect(rect(), ViewEnvironment::faded(p.ink, 0.045));
+    // Ink at 4.5 % over the ground, mixed once: one opaque fill instead of blending the whole detail.
+    const QColor ground = p.ground.toRgb(), ink = p.ink.toRgb();
+    const double a = 0.045 * ink.alphaF();
+    auto mix = [a](double over, double under) { return float(over * a + under * (1 - a)); };
+    painter.fillRect(rect(), QColor::fromRgbF(mix(ink.redF(), ground.redF()), mix(ink.greenF(), ground.greenF()),
+                                              mix(ink.blueF(), ground.blueF()), ground.alphaF()));
     for (QLabel* label : m_rowValues)
         inkLabel(label, p);
     inkLabel(m_codeBeside, p);

@@ -15,6 +15,7 @@
 class AppState;
 class BandEditor;
 class DetailStop;
+class GrowsInFromNothing;
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -88,6 +89,8 @@ public:
     [[nodiscard]] DetailStop* stop(EditorStop which) const;
     [[nodiscard]] QWidget* addToPaletteButton() const { return m_addToPalette; }
     [[nodiscard]] BandEditor* editor() const { return m_editor; }
+    // The frame the editor grows in: its height is the part of the editor shown.
+    [[nodiscard]] QWidget* editorFrame() const { return m_editorFrame; }
     [[nodiscard]] QWidget* colourBlock() const { return m_block; }
     [[nodiscard]] QWidget* cmykWarning() const { return m_warning; }
     [[nodiscard]] QStringList shownValues() const;
@@ -113,6 +116,7 @@ private:
     DetailStop* actionStop(EditorStop which, const QString& symbol, const std::function<void()>& action);
     DetailStop* editorIcon(EditorStop which, const std::function<void()>& action);
     void openCopyMenu(bool fromKeyboard);
+    void measureEditor();
 
     QPointer<AppState> m_state;
     TvColor m_color;
@@ -152,5 +156,8 @@ private:
     QBoxLayout* m_controlsRow = nullptr;
     QWidget* m_warning = nullptr;
     BandEditor* m_editor = nullptr;
+    QWidget* m_editorFrame = nullptr;
+    GrowsInFromNothing* m_grow = nullptr;
+    std::optional<bool> m_sectionsOpen; // the editor state the sections were last laid out for
     QVBoxLayout* m_sectionLayout = nullptr;
 };

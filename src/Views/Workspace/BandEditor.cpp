@@ -378,7 +378,11 @@ std::optional<TvColor> BandEditor::build(const std::vector<double>& p) const
 
 QList<QColor> BandEditor::stops(int index) const
 {
-    std::vector<double> parts = components();
+    return stops(index, components());
+}
+
+QList<QColor> BandEditor::stops(int index, std::vector<double> parts) const
+{
     if (index < 0 || index >= int(parts.size()))
         return {};
     const Vision vision = m_state.vision();
@@ -420,8 +424,26 @@ void BandEditor::apply(int component, double raw)
     const auto c = build(parts);
     if (!c)
         return;
-    m_state.setEditorBuffer(AppState::EditorBuffer{space(), m_band, parts, *c});
-    m_state.applyEdit(*c, m_band);
+    applying([&] {
+        m_state.setEditorBuffer(AppState::EditorBuffer{space(), m_band, parts, *c});
+        m_state.applyEdit(*c, m_band);
+    });
+}
+
+void BandEditor::applying(const std::function<void()>& edit)
+{
+    if (m_applying) {
+        edit();
+        return;
+    }
+    // The buffer and the colour change one after the other: show only the end.
+    QPointer<BandEditor> self(this);
+    m_applying = true;
+    edit();
+    if (!self)
+        return;
+    m_applying = false;
+    refresh();
 }
 
 void BandEditor::applySpectrum(double hue, double saturation, double brightness)
@@ -430,6 +452,11 @@ void BandEditor::applySpectrum(double hue, double saturation, double brightness)
     hue = orZero(hue);
     saturation = orZero(saturation);
     brightness = orZero(brightness);
+    applying([&] { applySpectrumNow(hue, saturation, brightness); });
+}
+
+void BandEditor::applySpectrumNow(double hue, double saturation, double brightness)
+{
     auto hues = m_state.pickerHue();
     hues[m_band] = hue;
     m_state.setPickerHue(hues);
@@ -456,12 +483,12 @@ void BandEditor::commitHex(const QString& typed)
     const auto c = colourFromHex(typed);
     if (!c || *c == m_color)
         return;
-    m_state.applyEdit(*c, m_band);
+    applying([&] { m_state.applyEdit(*c, m_band); });
 }
 
 void BandEditor::commitOpacity(double alpha)
 {
-    m_state.applyEdit(TvColor(m_color.r, m_color.g, m_color.b, alpha), m_band);
+    applying([&] { m_state.applyEdit(TvColor(m_color.r, m_color.g, m_color.b, alpha), m_band); });
 }
 
 void BandEditor::makeHexField()
@@ -570,6 +597,8 @@ void BandEditor::updateWidths()
 
 void BandEditor::refresh()
 {
+    if (m_applying)
+        return;
     m_hexField->setValueText(isOpaque(m_color) ? m_color.hexNoHash() : m_color.hexWithAlpha());
     if (m_state.hexFieldRequest() == m_band)
         m_hexField->requestKeyboard([state = QPointer<AppState>(&m_state)] {
@@ -578,6 +607,9 @@ void BandEditor::refresh()
         });
 
     const auto list = editorComponents();
+    std::vector<double> parts;
+    for (const EditorComponent& c : list)
+        parts.push_back(c.value);
     const bool unavailable = cmykUnavailable();
     for (int i = 0; i < m_rows.size(); ++i) {
         Row& row = m_rows[i];
@@ -587,7 +619,7 @@ void BandEditor::refresh()
             continue;
         const EditorComponent& c = list[size_t(i)];
         row.slider->setValue(c.value);
-        row.slider->setStops(stops(i));
+        row.slider->setStops(stops(i, parts));
         const QString text = unavailable ? QStringLiteral("\u2014") : NumberText::fixed(c.value * c.maximum, 0);
         row.slider->setSpokenValue(text);
         row.field->setValueText(text);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     [[nodiscard]] std::vector<EditorComponent> editorComponents() const;
     [[nodiscard]] std::optional<TvColor> build(const std::vector<double>& parts) const;
     [[nodiscard]] QList<QColor> stops(int index) const;
+    // The same from component values already read.
+    [[nodiscard]] QList<QColor> stops(int index, std::vector<double> parts) const;
     [[nodiscard]] double spectrumHue() const;
     // The chosen space is CMYK and the colour cannot be converted into it.
     [[nodiscard]] bool cmykUnavailable() const;
@@ -80,6 +83,9 @@ private:
     void makeRows();
     void makePicker();
     void refresh();
+    // Runs an edit as one change: the editor redraws once, after it.
+    void applying(const std::function<void()>& edit);
+    void applySpectrumNow(double hue, double saturation, double brightness);
     void updateWidths();
     void commitHex(const QString& typed);
     void commitOpacity(double alpha);
@@ -88,6 +94,7 @@ private:
     qint64 m_band;
     TvColor m_color;
     bool m_hexOpaque = true;
+    bool m_applying = false;
 
     QWidget* m_left = nullptr;
     QWidget* m_right = nullptr;

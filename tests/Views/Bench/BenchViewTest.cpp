@@ -76,6 +76,17 @@ TEST_F(BenchViewTest, TheRowHoldsCardsWellCardsAndGuttersWithTheLastCardClosingI
     EXPECT_EQ(v.footer()->counting()->text(), QStringLiteral("BENCH · 3 COLOURS, 1 WELL"));
 }
 
+// The cards lie on the window's ground: the row's content fills no background
+// of its own (the desktop's light one hid the dark theme's text).
+TEST_F(BenchViewTest, TheCardsLieOnTheWindowGround)
+{
+    stagedColumns({rgb(255, 0, 0)});
+    BenchView& v = open();
+    QWidget* card = v.slotView(v.rowSlots().front().id());
+    ASSERT_TRUE(card && card->parentWidget());
+    EXPECT_FALSE(card->parentWidget()->autoFillBackground());
+}
+
 TEST_F(BenchViewTest, ACompressedRowShowsTheRailAndTheShownCount)
 {
     stagedColumns({rgb(1, 0, 0), rgb(2, 0, 0), rgb(3, 0, 0), rgb(4, 0, 0), rgb(5, 0, 0), rgb(6, 0, 0)});

@@ -70,6 +70,46 @@ TEST_F(CheckerboardTest, CellsAlternateFromALightTopLeftAndAreCutAtTheEdge)
     }
 }
 
+// Every pixel of a board at whole device pixels, at 1x and 2x, moved and
+// narrower than a cell pair: light from the area's top-left, nothing outside.
+TEST_F(CheckerboardTest, EveryPixelAlternatesWhereverTheBoardStands)
+{
+    struct Case {
+        double ratio, square;
+        QRectF area;
+        QPointF shift; // the painter's translation
+    };
+    const Case cases[] = {
+        {1, 6, QRectF(0, 0, 24, 18), {}},    {2, 5, QRectF(3, 4, 34, 34), {}},
+        {2, 6, QRectF(1, 2, 7, 30), {5, 6}}, {1, 5, QRectF(2.5, 3, 10, 10), {0.5, 0}},
+        {2, 5.5, QRectF(0, 0, 22, 11), {}},
+    };
+    for (const Case& c : cases) {
+        QImage image(int(60 * c.ratio), int(60 * c.ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.translate(c.shift);
+            Checkerboard::paintBoard(painter, c.area, c.square);
+        }
+        const QRectF area = c.area.translated(c.shift);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QPointF centre((x + 0.5) / c.ratio, (y + 0.5) / c.ratio);
+                if (!area.contains(centre)) {
+                    ASSERT_EQ(image.pixelColor(x, y).alpha(), 0) << x << "," << y;
+                    continue;
+                }
+                const int column = int((centre.x() - area.x()) / c.square);
+                const int row = int((centre.y() - area.y()) / c.square);
+                const QColor expected = (column + row) % 2 == 0 ? Checkerboard::light : Checkerboard::dark;
+                ASSERT_EQ(at(image, x, y), Near{expected}) << c.ratio << "x, pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(CheckerboardTest, KindsFillTheAreaAndTheFixedFormIgnoresThem)
 {
     auto& preferences = Preferences::shared();

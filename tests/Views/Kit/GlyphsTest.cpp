@@ -72,6 +72,33 @@ TEST(SvgImage, TemplatesDrawInTheirTint)
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
 }
 
+// Painted again in another tint or size, a template is drawn afresh, not taken from the last one.
+TEST(SvgImage, EachTintAndSizePaintsItsOwn)
+{
+    const auto& glyph = AppGlyph::colourTriangle();
+    ASSERT_TRUE(glyph);
+    struct Case {
+        QColor tint;
+        double side;
+    };
+    const Case cases[] = {{QColor(194, 80, 44), 15}, {QColor(20, 90, 200), 15}, {QColor(194, 80, 44), 15},
+                          {QColor(20, 90, 200), 30}};
+    for (const Case& c : cases) {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        glyph->paint(painter, QRectF(0, 0, c.side, c.side), c.tint);
+        painter.end();
+        const QPoint centre(int(c.side / 2), int(c.side * 17 / 30)); // inside the filled triangle
+        const QColor got = image.pixelColor(centre);
+        EXPECT_GT(got.alpha(), 200) << c.side;
+        EXPECT_NEAR(got.red(), c.tint.red(), 3) << c.side;
+        EXPECT_NEAR(got.green(), c.tint.green(), 3) << c.side;
+        EXPECT_NEAR(got.blue(), c.tint.blue(), 3) << c.side;
+        EXPECT_EQ(image.pixelColor(int(c.side) + 2, int(c.side) + 2).alpha(), 0) << c.side;
+    }
+}
+
 TEST(SymbolImage, SystemNamesMapToLucide)
 {
     EXPECT_EQ(SymbolImage::fileFor(u"eyedropper"), QStringLiteral("pipette"));

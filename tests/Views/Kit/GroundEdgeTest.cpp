@@ -95,4 +95,32 @@ TEST(GroundEdgeTest, LinesLieInsideTheSwatch)
     EXPECT_EQ(image.pixelColor(10, 0).alpha(), 0);
 }
 
+// A rectangle's line is one even band, corners included, at 1x and 2x.
+TEST(GroundEdgeTest, ARectanglesLineIsOneEvenBand)
+{
+    const Palette& theme = Palette::washi();
+    for (const double ratio : {1.0, 2.0}) {
+        QImage image(int(24 * ratio), int(24 * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QPainterPath square;
+        square.addRect(QRectF(3, 4, 16, 12));
+        GroundEdge::paint(painter, square, theme.groundValue(), theme);
+        painter.end();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QPointF p((x + 0.5) / ratio, (y + 0.5) / ratio);
+                const bool inside = QRectF(3, 4, 16, 12).contains(p);
+                const bool band = inside && !QRectF(4, 5, 14, 10).contains(p);
+                const double alpha = image.pixelColor(x, y).alphaF();
+                if (band)
+                    ASSERT_NEAR(alpha, GroundEdge::full, 0.01) << ratio << "x " << x << "," << y;
+                else
+                    ASSERT_EQ(alpha, 0) << ratio << "x " << x << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -77,6 +77,16 @@ TEST_F(RowHeightTest, ReducedMotionLandsAtOnce)
     RowHeight row(heights, 0, 74, &clock);
     row.appear();
     EXPECT_EQ(row.shown(), 74);
+    // The editor's grow-in is started by the view itself: it still eases.
+    QWidget view;
+    GrowsInFromNothing grow(&view, 226, 0.16, &clock);
+    grow.appear();
+    EXPECT_EQ(view.height(), 0);
+    clock.advance(0.08);
+    EXPECT_GT(grow.shown(), 0);
+    EXPECT_LT(grow.shown(), 226);
+    clock.advance(0.1);
+    EXPECT_EQ(view.height(), 226);
 }
 
 TEST_F(RowHeightTest, GrowsInFromNothingStartsAtZeroAndEasesFromWhereItIs)

@@ -1,12 +1,17 @@
 #include "Views/Workspace/BandDetail.h"
 
+#include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorFormat.h"
 #include "Model/ColorProfiles.h"
 #include "Platform/ManualScheduler.h"
+#include "Views/Cards/TearOff.h"
+#include "Views/Kit/BenchPeg.h"
+#include "Views/Kit/ContrastPeg.h"
 #include "Views/Kit/SystemColorPanel.h"
 #include "Views/Workspace/BandEditor.h"
 #include "Views/Workspace/DetailStop.h"
+#include "Workspace/WorkspaceLinks.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -369,3 +374,96 @@ TEST_F(BandDetailTest, AFailedCMYKReadingShowsNoWarning)
 }
 
 } // namespace
+
+// Installed, the header shows the real Contrast mark and the tear-off opens a card request.
+TEST_F(BandDetailTest, InstalledMarksAndTearOff)
+{
+    const auto savedOpen = TearOff::open();
+    BandDetail::install();
+    std::vector<TearOff::Request> opened;
+    TearOff::open() = [&](const TearOff::Request& request) { opened.push_back(request); };
+
+    AppState& g = generated();
+    BandDetail& b = inspect(g, 1);
+    auto marks = [&] {
+        QStringList names;
+        for (QWidget* w : b.findChildren<QWidget*>())
+            if (qobject_cast<ContrastPeg*>(w) || qobject_cast<BenchPeg*>(w))
+                names << w->toolTip();
+        return names;
+    };
+    EXPECT_TRUE(marks().isEmpty());
+    press(b.stop(Stop::contrast), Qt::Key_Return);
+    EXPECT_EQ(marks(), QStringList{"In Contrast"});
+    press(b.stop(Stop::contrast), Qt::Key_Return);
+    EXPECT_TRUE(marks().isEmpty());
+
+    press(b.stop(Stop::tearOff), Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].color, b.color());
+    EXPECT_EQ(opened[0].workspace, g.id());
+    EXPECT_EQ(opened[0].band, 1);
+    EXPECT_FALSE(opened[0].frame);
+    // Without an index the request carries no band; without an opener nothing happens.
+    detail = std::make_unique<BandDetail>(g, TvColor(0.2, 0.3, 0.4), QStringLiteral("Loose"), std::nullopt);
+    press(detail->stop(Stop::tearOff), Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(opened[1].band);
+    TearOff::open() = nullptr;
+    press(detail->stop(Stop::tearOff), Qt::Key_Space);
+    EXPECT_EQ(opened.size(), 2u);
+    TearOff::open() = savedOpen;
+
+    // A swatch taken onto the Bench gets its mark, from the Bench's own change.
+    const WorkspaceLinks savedLinks = WorkspaceLinks::shared();
+    std::vector<WorkspaceLinks::BenchColumn> columns;
+    auto& links = WorkspaceLinks::shared();
+    links.benchColumns = [&] { return columns; };
+    links.isBenchWindowOpen = [] { return true; };
+    links.activateBenchColumn = [](const QUuid&) {};
+    links.appendBenchColumn = [&](const WorkspaceLinks::BenchColumn& column) {
+        columns.push_back(column);
+        emit Bench::shared().benchColumnsChanged();
+    };
+    AppState& p = palette(2);
+    BandDetail& swatch = inspect(p, 1);
+    p.toggleBenchedSwatch(1);
+    EXPECT_TRUE(swatch.isBenched());
+    QStringList shown;
+    for (QWidget* w : swatch.findChildren<BenchPeg*>())
+        shown << w->toolTip();
+    EXPECT_EQ(shown, QStringList{"On the Bench"});
+    WorkspaceLinks::shared() = savedLinks;
+}
+
+// The editor grows in from nothing to its natural height, also under reduced
+// motion, and follows a new height when the space changes its rows.
+TEST_F(BandDetailTest, TheEditorGrowsInFromNothing)
+{
+    AppState& s = palette(3);
+    BandDetail& d = inspect(s, 1);
+    s.toggleEditor(1);
+    ASSERT_TRUE(d.editor());
+    QWidget* frame = d.editorFrame();
+    ASSERT_TRUE(frame);
+    const int natural = d.editor()->sizeHint().height();
+    EXPECT_EQ(s.measuredEditorHeight(), natural);
+    EXPECT_EQ(frame->height(), 0);
+    scheduler.advance(0.08);
+    EXPECT_GT(frame->height(), 0);
+    EXPECT_LT(frame->height(), natural);
+    scheduler.advance(0.1);
+    EXPECT_EQ(frame->height(), natural);
+    EXPECT_EQ(d.editor()->y(), 0);
+
+    // CMYK has one slider row more: the measured height and the frame follow.
+    Preferences::shared().setEditorSpace(EditorSpace::cmyk);
+    QCoreApplication::sendPostedEvents();
+    const int taller = d.editor()->sizeHint().height();
+    EXPECT_GT(taller, natural);
+    EXPECT_EQ(s.measuredEditorHeight(), taller);
+    scheduler.advance(0.2);
+    EXPECT_EQ(frame->height(), taller);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d.editorFrame());
+}
