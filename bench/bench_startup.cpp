@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -59,8 +60,15 @@ public:
         char* argv[] = {const_cast<char*>(program), nullptr};
 
         const auto start = Clock::now();
+        // What the programs print is not measured; keep it off the report.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = -1;
-        if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0)
+        const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
             return false;
         const bool mapped = waitForMap(start + std::chrono::seconds(20));
         *seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -197,18 +205,6 @@ struct Samples {
     std::vector<double> resident;
 };
 
-Samples& bareSamples()
-{
-    static Samples s;
-    return s;
-}
-
-Samples& taveloSamples()
-{
-    static Samples s;
-    return s;
-}
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -218,55 +214,50 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void startUp(benchmark::State& state, const char* program, Samples& samples)
+// Starts of the bare window and of the program alternate, the order flipping
+// each round, so that a busy machine weighs on both alike. Targets: time at
+// most 1.3x the bare window's, resident memory at most 1.4x.
+void BM_StartupBesideBareWindow(benchmark::State& state)
 {
     Session& session = Session::shared();
     if (!session.ready()) {
         state.SkipWithError(session.why().c_str());
         return;
     }
+    Samples bare;
+    Samples tavelo;
     double seconds = 0;
     double resident = 0;
-    session.launch(program, &seconds, &resident); // warms the page cache and the settings
+    // Warms the page cache and the settings.
+    session.launch(BARE_WINDOW_PROGRAM, &seconds, &resident);
+    session.launch(TAVELO_PROGRAM, &seconds, &resident);
+    bool taveloFirst = false;
     for (auto _ : state) {
-        if (!session.launch(program, &seconds, &resident)) {
-            state.SkipWithError("no window was mapped within 20 s");
-            return;
+        for (int i = 0; i < 2; ++i) {
+            const bool isTavelo = (i == 0) == taveloFirst;
+            if (!session.launch(isTavelo ? TAVELO_PROGRAM : BARE_WINDOW_PROGRAM, &seconds, &resident)) {
+                state.SkipWithError("no window was mapped within 20 s");
+                return;
+            }
+            Samples& samples = isTavelo ? tavelo : bare;
+            samples.seconds.push_back(seconds);
+            samples.resident.push_back(resident);
+            if (isTavelo)
+                state.SetIterationTime(seconds);
         }
-        state.SetIterationTime(seconds);
-        samples.seconds.push_back(seconds);
-        samples.resident.push_back(resident);
+        taveloFirst = !taveloFirst;
     }
-    state.counters["median_ms"] = median(samples.seconds) * 1000;
-    state.counters["rss_MiB"] = median(samples.resident);
-}
-
-void BM_StartBareQtWindow(benchmark::State& state)
-{
-    startUp(state, BARE_WINDOW_PROGRAM, bareSamples());
-}
-BENCHMARK(BM_StartBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_StartTavelo(benchmark::State& state)
-{
-    startUp(state, TAVELO_PROGRAM, taveloSamples());
-}
-BENCHMARK(BM_StartTavelo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// The two ratios of the medians above (target: at most 1.5 each).
-void BM_StartupRatios(benchmark::State& state)
-{
-    for (auto _ : state) {
+    const double bareTime = median(bare.seconds);
+    const double bareMemory = median(bare.resident);
+    state.counters["bare_ms"] = bareTime * 1000;
+    state.counters["tavelo_ms"] = median(tavelo.seconds) * 1000;
+    state.counters["bare_MiB"] = bareMemory;
+    state.counters["tavelo_MiB"] = median(tavelo.resident);
+    if (bareTime > 0 && bareMemory > 0) {
+        state.counters["time_ratio"] = median(tavelo.seconds) / bareTime;
+        state.counters["rss_ratio"] = median(tavelo.resident) / bareMemory;
     }
-    const double bareTime = median(bareSamples().seconds);
-    const double bareMemory = median(bareSamples().resident);
-    if (bareTime <= 0 || bareMemory <= 0) {
-        state.SkipWithError("the bare window was not measured");
-        return;
-    }
-    state.counters["time_ratio"] = median(taveloSamples().seconds) / bareTime;
-    state.counters["rss_ratio"] = median(taveloSamples().resident) / bareMemory;
 }
-BENCHMARK(BM_StartupRatios)->Iterations(1);
+BENCHMARK(BM_StartupBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcBench, "app.tavelo.Tavelo.Bench")
+Q_LOGGING_CATEGORY(lcBench, "app.tavelo.Tavelo.Bench", QtWarningMsg)
 
 namespace {
 

@@ -111,7 +111,9 @@ void ColorProfiles::loadIfNeeded()
 
 void ColorProfiles::selectRGB(const QString& name)
 {
-    for (const RGBChoice& choice : rgbSpaces()) {
+    // The default needs none of the other spaces built; a start usually asks for it.
+    const std::vector<RGBChoice> defaultOnly{{defaultRGBName, &canonicalRGB()}};
+    for (const RGBChoice& choice : name == defaultRGBName ? defaultOnly : rgbSpaces()) {
         if (choice.name == name) {
             {
                 std::lock_guard lock(m_mutex);
@@ -154,7 +156,10 @@ const ColorSpace* ColorProfiles::spaceForProfileFile(const QString& path)
 
 void ColorProfiles::selectCMYK(const QString& name)
 {
-    loadIfNeeded();
+    // "Device CMYK" is always the first entry, so choosing it needs no scan of
+    // the profile folders; a start usually asks for it.
+    if (name != deviceCMYKName)
+        loadIfNeeded();
     std::optional<Profile> match;
     {
         std::lock_guard lock(m_mutex);

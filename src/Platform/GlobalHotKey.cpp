@@ -6,7 +6,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcHotKey, "app.tavelo.Tavelo.HotKey")
+Q_LOGGING_CATEGORY(lcHotKey, "app.tavelo.Tavelo.HotKey", QtWarningMsg)
 
 GlobalHotKey::GlobalHotKey(std::unique_ptr<Backend> backend, QObject* parent)
     : QObject(parent), m_backend(std::move(backend))

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcInstance, "app.tavelo.Tavelo.Instance")
+Q_LOGGING_CATEGORY(lcInstance, "app.tavelo.Tavelo.Instance", QtWarningMsg)
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 

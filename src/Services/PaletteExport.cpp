@@ -439,11 +439,17 @@ std::optional<QByteArray> encodeOpaquePNG(const QImage& source)
     png.format = PNG_FORMAT_RGB;
     png.flags = PNG_IMAGE_FLAG_FAST;
     const png_int_32 stride = png_int_32(rgb.bytesPerLine());
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.constBits(), stride, nullptr) || size == 0
-        || size > png_alloc_size_t(std::numeric_limits<int>::max())) {
-        png_image_free(&png);
-        return std::nullopt;
+    // Encoding is most of the time: encode once into room for the largest
+    // result, and ask libpng for the exact size first only when that room
+    // cannot be had.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+    if (size == 0 || size > png_alloc_size_t(std::numeric_limits<int>::max())) {
+        size = 0;
+        if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.constBits(), stride, nullptr) || size == 0
+            || size > png_alloc_size_t(std::numeric_limits<int>::max())) {
+            png_image_free(&png);
+            return std::nullopt;
+        }
     }
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.constBits(), stride, nullptr)) {
@@ -452,6 +458,7 @@ std::optional<QByteArray> encodeOpaquePNG(const QImage& source)
     }
     png_image_free(&png);
     bytes.truncate(qsizetype(size));
+    bytes.squeeze();
     return bytes;
 }
 

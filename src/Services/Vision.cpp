@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Visions {
 namespace {
@@ -55,12 +57,67 @@ inline double decode(double c, const Decoded8& table)
     return TvColor::linearize(c);
 }
 
-// The sRGB curve on the magnitude, sign kept; the same numbers as TvColor::encode.
-inline double encode(double linear)
+// x^(1/2.4) for normal x, within a few units in the last place of std::pow
+// and several times faster: x = m·2^e with m in [0.5, 1); m^(5/12) comes from
+// the nearest of 256 tabulated points and five terms of the binomial series
+// (|t| <= 1/512 leaves a remainder below 1e-17), 2^(5e/12) from a table.
+class EncodePower {
+public:
+    EncodePower()
+    {
+        for (int i = 0; i < segments; ++i) {
+            const double centre = 0.5 + (i + 0.5) / (2.0 * segments);
+            m_segment[size_t(i)] = {centre, 1 / centre, std::pow(centre, exponent)};
+        }
+        for (int e = minExponent; e <= maxExponent; ++e)
+            m_scale[size_t(e - minExponent)] = std::pow(2.0, e * exponent);
+    }
+
+    [[nodiscard]] double operator()(double x) const
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        const int e = int((bits >> 52) & 0x7ff) - 1022;
+        if (e < minExponent || e > maxExponent)
+            return std::pow(x, exponent);
+        const double m = std::bit_cast<double>((bits & 0x000f'ffff'ffff'ffffull) | 0x3fe0'0000'0000'0000ull);
+        const Segment& s = m_segment[size_t((bits >> 44) & 0xff)];
+        const double t = (m - s.centre) * s.inverse;
+        constexpr double a = exponent;
+        constexpr double c2 = a * (a - 1) / 2;
+        constexpr double c3 = c2 * (a - 2) / 3;
+        constexpr double c4 = c3 * (a - 3) / 4;
+        constexpr double c5 = c4 * (a - 4) / 5;
+        const double series = 1 + t * (a + t * (c2 + t * (c3 + t * (c4 + t * c5))));
+        return s.power * series * m_scale[size_t(e - minExponent)];
+    }
+
+private:
+    static constexpr double exponent = 1 / 2.4;
+    static constexpr int segments = 256;
+    static constexpr int minExponent = -12;
+    static constexpr int maxExponent = 4;
+    struct Segment {
+        double centre = 0;
+        double inverse = 0;
+        double power = 0;
+    };
+    std::array<Segment, segments> m_segment{};
+    std::array<double, maxExponent - minExponent + 1> m_scale{};
+};
+
+// The sRGB curve on the magnitude, sign kept; TvColor::encode's numbers to
+// within a few units in the last place.
+inline double encode(double linear, const EncodePower& power)
 {
     const double x = std::fabs(linear);
-    const double v = x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+    const double v = x <= 0.0031308 ? 12.92 * x : 1.055 * power(x) - 0.055;
     return std::copysign(v, linear);
+}
+
+const EncodePower& encodePower()
+{
+    static const EncodePower power;
+    return power;
 }
 
 QString tr(const char* text)
@@ -141,19 +198,20 @@ TvColor simulate(Vision vision, const TvColor& color)
         break;
     }
     const Decoded8& table = decoded8();
+    const EncodePower& power = encodePower();
     const double r = decode(color.r, table);
     const double g = decode(color.g, table);
     const double b = decode(color.b, table);
     if (m == &achromatopsia) {
         // Three equal rows: one channel, encoded once.
         const auto& row = (*m)[0];
-        const double grey = clamp01(encode(row[0] * r + row[1] * g + row[2] * b));
+        const double grey = clamp01(encode(row[0] * r + row[1] * g + row[2] * b, power));
         return TvColor(grey, grey, grey, clamp01(color.a));
     }
     double out[3];
     for (int i = 0; i < 3; ++i) {
         const auto& row = (*m)[size_t(i)];
-        out[i] = clamp01(encode(row[0] * r + row[1] * g + row[2] * b));
+        out[i] = clamp01(encode(row[0] * r + row[1] * g + row[2] * b, power));
     }
     return TvColor(out[0], out[1], out[2], clamp01(color.a));
 }

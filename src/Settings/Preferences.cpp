@@ -17,7 +17,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcPreferences, "app.tavelo.Tavelo.Preferences")
+Q_LOGGING_CATEGORY(lcPreferences, "app.tavelo.Tavelo.Preferences", QtWarningMsg)
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcDrag, "app.tavelo.Tavelo.Drag")
+Q_LOGGING_CATEGORY(lcDrag, "app.tavelo.Tavelo.Drag", QtWarningMsg)
 
 namespace PaletteDrag {
 

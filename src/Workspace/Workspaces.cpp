@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcWorkspaces, "app.tavelo.Tavelo.Workspaces")
+Q_LOGGING_CATEGORY(lcWorkspaces, "app.tavelo.Tavelo.Workspaces", QtWarningMsg)
 
 namespace {
 

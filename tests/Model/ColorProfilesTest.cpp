@@ -151,6 +151,26 @@ TEST(ColorProfiles, ScanOrderDuplicatesAndJunk)
     EXPECT_EQ(&profiles.cmykSpace(), &ColorSpace::deviceCMYK());
 }
 
+TEST(ColorProfiles, ChoosingTheDefaultsLeavesTheProfileFoldersUnscanned)
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath("press.icc"), makeCMYKProfile("Press 9"));
+    ColorProfiles profiles({folder.path()});
+    profiles.selectRGB(QStringLiteral("Display P3"));
+    profiles.selectRGB(QStringLiteral("sRGB IEC61966-2.1"));
+    profiles.selectCMYK(QStringLiteral("Device CMYK"));
+    EXPECT_EQ(profiles.selectedRGB(), u"sRGB IEC61966-2.1");
+    EXPECT_EQ(&profiles.rgbSpace(), &ColorProfiles::canonicalRGB());
+    EXPECT_EQ(profiles.selectedCMYK(), u"Device CMYK");
+    EXPECT_EQ(&profiles.cmykSpace(), &ColorSpace::deviceCMYK());
+    EXPECT_FALSE(profiles.loaded()) << "the scan waits for a list or a named profile";
+
+    profiles.selectCMYK(QStringLiteral("Press 9"));
+    EXPECT_TRUE(profiles.loaded());
+    EXPECT_EQ(profiles.selectedCMYK(), u"Press 9");
+    EXPECT_NE(&profiles.cmykSpace(), &ColorSpace::deviceCMYK());
+}
+
 TEST(ColorProfiles, DeviceCMYK)
 {
     const ColorSpace& device = ColorSpace::deviceCMYK();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -80,6 +82,39 @@ TEST(Vision, KnownColours)
     EXPECT_NEAR(t.r, 0.5, 1e-5);
     EXPECT_NEAR(t.b, 0.5, 1e-5);
     EXPECT_EQ(t.a, 0.25);
+}
+
+TEST(Vision, EveryChannelFollowsTheSRGBCurveExactlyEnough)
+{
+    // The matrix in linear light, then the sRGB curve as std::pow gives it.
+    const auto reference = [](Vision v, const TvColor& c) {
+        const auto m = *Visions::matrix(v);
+        const double in[3] = {TvColor::linearize(c.r), TvColor::linearize(c.g), TvColor::linearize(c.b)};
+        std::array<double, 3> out{};
+        for (size_t i = 0; i < 3; ++i) {
+            const double x = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
+            const double e = std::fabs(x) <= 0.0031308 ? 12.92 * std::fabs(x)
+                                                       : 1.055 * std::pow(std::fabs(x), 1 / 2.4) - 0.055;
+            out[i] = std::clamp(std::copysign(e, x), 0.0, 1.0);
+        }
+        return out;
+    };
+    double worst = 0;
+    for (Vision v : all) {
+        if (v == Vision::typical)
+            continue;
+        // Every 8-bit step on each ramp, with odd values between and beyond.
+        for (int k = -40; k <= 300; ++k) {
+            for (const TvColor& c : {TvColor(k / 255.0, 0.3, 0.7, 1), TvColor(0.9, k / 255.0, 0.05, 1),
+                                     TvColor(k / 256.3, k / 256.3, k / 256.3, 1), TvColor(0.2, 0.4, k / 255.0, 1)}) {
+                const TvColor got = Visions::simulate(v, c);
+                const auto want = reference(v, c);
+                worst = std::max({worst, std::fabs(got.r - want[0]), std::fabs(got.g - want[1]),
+                                  std::fabs(got.b - want[2])});
+            }
+        }
+    }
+    EXPECT_LT(worst, 1e-14);
 }
 
 TEST(Vision, TypicalIsUntouchedAndOthersClamp)

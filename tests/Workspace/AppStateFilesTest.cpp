@@ -2,6 +2,7 @@
 #include "FilesFixture.h"
 
 #include "Model/ColorNames.h"
+#include "TestSupport.h"
 
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -15,7 +16,7 @@ const TvColor half{0.25, 0.5, 0.75, 0.5};
 // Log lines of one category, captured while alive.
 class LogCapture {
 public:
-    explicit LogCapture(const char* category)
+    explicit LogCapture(const char* category) : m_on(category)
     {
         s_category = category;
         s_lines.clear();
@@ -32,6 +33,7 @@ private:
     }
     static inline QByteArray s_category;
     static inline QStringList s_lines;
+    TestSupport::LogCategoryOn m_on;
     QtMessageHandler m_previous = nullptr;
 };
 

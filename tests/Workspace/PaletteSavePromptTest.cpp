@@ -3,6 +3,7 @@
 #include "FilesFixture.h"
 
 #include "Workspace/PaletteSavePrompt.h"
+#include "TestSupport.h"
 
 #include <QDirIterator>
 #include <QLoggingCategory>
@@ -35,6 +36,8 @@ QStringList trashed()
 
 class Install : public FilesFixture {
 protected:
+    TestSupport::LogCategoryOn infoLines{"app.tavelo.Tavelo.Install"};
+
     void SetUp() override
     {
         FilesFixture::SetUp();

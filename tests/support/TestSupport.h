@@ -11,4 +11,14 @@ QString homeDir();
 // Path of a file under tests/data.
 QString dataPath(const QString& relative);
 
+// Turns on the informational lines of the log categories matching `pattern`
+// (e.g. "app.tavelo.Tavelo.Save") while alive; they are off by default.
+class LogCategoryOn {
+public:
+    explicit LogCategoryOn(const char* pattern);
+    ~LogCategoryOn();
+    LogCategoryOn(const LogCategoryOn&) = delete;
+    LogCategoryOn& operator=(const LogCategoryOn&) = delete;
+};
+
 } // namespace TestSupport

@@ -22,7 +22,7 @@
 #include <cmath>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcBenchFrame, "app.tavelo.Tavelo.BenchFrame")
+Q_LOGGING_CATEGORY(lcBenchFrame, "app.tavelo.Tavelo.BenchFrame", QtWarningMsg)
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcListTimeline, "app.tavelo.Tavelo.ListTimeline")
+Q_LOGGING_CATEGORY(lcListTimeline, "app.tavelo.Tavelo.ListTimeline", QtWarningMsg)
 
 namespace {
 

@@ -3,10 +3,69 @@
 #include <QCache>
 #include <QGuiApplication>
 #include <QHashFunctions>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <memory>
+
+namespace {
+
+// Draws the image the first time the icon is shown: menus hold many icons
+// that are never opened, and a start should not pay for them.
+class DeferredIconEngine final : public QIconEngine {
+public:
+    DeferredIconEngine(SvgImage image, QColor tint) : m_image(std::move(image)), m_tint(tint) {}
+
+    // Each answer is the one a QIcon made from the drawn pixmap gives.
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * dpr, mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = drawnPixmap().size();
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        return {drawnPixmap().size()};
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("tavelo.svgimage"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QPixmap& drawnPixmap()
+    {
+        if (!m_pixmap)
+            m_pixmap = m_image.pixmap(m_tint);
+        return *m_pixmap;
+    }
+    const QIcon& drawn()
+    {
+        if (!m_drawn)
+            m_drawn = QIcon(drawnPixmap());
+        return *m_drawn;
+    }
+
+    SvgImage m_image;
+    QColor m_tint;
+    std::optional<QPixmap> m_pixmap;
+    std::optional<QIcon> m_drawn;
+};
+
+} // namespace
 
 std::optional<SvgImage> SvgImage::fromData(const QByteArray& svg, bool isTemplate, std::optional<QSizeF> size)
 {
@@ -84,5 +143,5 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
 
 QIcon SvgImage::icon(const QColor& tint) const
 {
-    return QIcon(pixmap(tint));
+    return QIcon(new DeferredIconEngine(*this, tint));
 }

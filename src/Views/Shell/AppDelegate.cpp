@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcShell, "app.tavelo.Tavelo.Shell")
+Q_LOGGING_CATEGORY(lcShell, "app.tavelo.Tavelo.Shell", QtWarningMsg)
 
 const QSet<QString>& AppDelegate::keptFrames()
 {

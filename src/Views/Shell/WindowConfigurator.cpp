@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
-Q_LOGGING_CATEGORY(lcScreen, "app.tavelo.Tavelo.Screen")
+Q_LOGGING_CATEGORY(lcScreen, "app.tavelo.Tavelo.Screen", QtWarningMsg)
 
 WindowConfigurator::WindowConfigurator(QWidget* window, bool collapsed)
     : QObject(window), m_window(window), m_collapsed(collapsed)

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcWindows, "app.tavelo.Tavelo.Windows")
+Q_LOGGING_CATEGORY(lcWindows, "app.tavelo.Tavelo.Windows", QtWarningMsg)
 
 WindowRegistry& WindowRegistry::shared()
 {

@@ -27,7 +27,7 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(shaperLog, "app.tavelo.WindowShaper", QtInfoMsg)
+Q_LOGGING_CATEGORY(shaperLog, "app.tavelo.Tavelo.WindowShaper", QtWarningMsg)
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "Platform/ManualScheduler.h"
 #include "Views/Workspace/WindowFixture.h"
+#include "TestSupport.h"
 
 #include <QtGlobal>
 
@@ -248,6 +249,7 @@ TEST_F(ListTimelineTest, TheWatchdogLandsAMotionThatCannotEnd)
     state->setMeasuredExpansionHeights({{2, 600}});
     state->setEditingBands({2}); // the target shows the row's lower edge: the scroll never reaches the row
     QStringList lines;
+    const TestSupport::LogCategoryOn infoLines("app.tavelo.Tavelo.ListTimeline");
     static QStringList* sink = nullptr;
     sink = &lines;
     const auto previous =

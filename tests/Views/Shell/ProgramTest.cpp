@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -128,4 +129,39 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileOverAndATerminationKeepsTheEdit)
     EXPECT_EQ(workspace.value(QStringLiteral("customPalette")).toArray().size(), 3)
         << settings.value(QStringLiteral("TaveloWorkspace")).toString().toStdString();
     EXPECT_FALSE(settings.value(QStringLiteral("TaveloLaunchState")).toString().isEmpty());
+}
+
+TEST_F(ProgramTest, AStartPrintsNothingOfOursUnlessALoggingRuleTurnsItOn)
+{
+    struct Case {
+        const char* rules;
+        bool informs;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"app.tavelo.Tavelo.*.info=true", true}}) {
+        QDir(home.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (c.rules)
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), QString::fromLatin1(c.rules));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TAVELO_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitForTheRunningProgram());
+        // An answered second start means the first runs its event loop, past its start-up.
+        QProcess second;
+        start(second, {});
+        ASSERT_TRUE(second.waitForFinished(20000));
+        ASSERT_EQ(second.exitCode(), 0);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString printed = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(printed.contains(QStringLiteral("app.tavelo.Tavelo.Workspaces: create")), c.informs)
+            << (c.rules ? c.rules : "no rules") << ":\n" << printed.toStdString();
+        if (!c.informs) {
+            EXPECT_FALSE(printed.contains(QStringLiteral("app.tavelo.Tavelo."))) << printed.toStdString();
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include "Views/Shell/ShellSeams.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ protected:
     int benchReconciles = 0;
     std::vector<QUuid> closedPictures;
 
+    TestSupport::LogCategoryOn infoLines{"app.tavelo.Tavelo.*"};
     static inline QStringList s_log;
     static inline QtMessageHandler s_previousHandler = nullptr;
 
