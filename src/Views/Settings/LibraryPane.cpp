@@ -97,7 +97,7 @@ void LibraryPane::showLocations()
     auto* layout = static_cast<QVBoxLayout*>(m_rowBox->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget(); w && !qobject_cast<LocationRow*>(w))
-            delete w;
+            w->deleteLater();
         delete item;
     }
     m_rows.clear();
@@ -111,6 +111,9 @@ void LibraryPane::showLocations()
         layout->addWidget(new PrefRule(m_rowBox));
         m_rows << row;
     }
-    for (LocationRow* gone : std::as_const(kept))
-        delete gone;
+    // Freed later: the row's own menu may be what removed it.
+    for (LocationRow* gone : std::as_const(kept)) {
+        gone->hide();
+        gone->deleteLater();
+    }
 }

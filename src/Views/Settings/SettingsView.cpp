@@ -153,7 +153,7 @@ SettingsView::SettingsView(StateSource state, QWidget* parent) : QWidget(parent)
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setMinimumHeight(minimumPaneHeight);
     m_area->viewport()->setAutoFillBackground(false);
-    m_area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_area->setAutoFillBackground(false);
     column->addWidget(m_area, 1);
 
     auto& preferences = Preferences::shared();
@@ -200,8 +200,12 @@ void SettingsView::showPane()
         box->addWidget(pane);
     box->addStretch(1);
     new MeasuredHeight(host, [this](double height) { paneMeasured(height); }, int(SettingsSizer::width));
-    // The old pane goes at once; no transition.
-    delete m_area->takeWidget();
+    // The old pane goes at once, no transition; it is freed later, since the
+    // control whose click changed the setting may be inside it.
+    if (QWidget* old = m_area->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_area->setWidget(host);
     // The scroll area paints what it holds; the window's ground shows through instead.
     host->setAutoFillBackground(false);

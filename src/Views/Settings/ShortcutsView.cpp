@@ -466,7 +466,10 @@ void ShortcutsView::showColumns()
     row->addWidget(m_left, 0, Qt::AlignTop);
     row->addWidget(m_right, 0, Qt::AlignTop);
     row->addStretch(1);
-    delete m_scroll->takeWidget();
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_scroll->setWidget(columns);
     columns->setAutoFillBackground(false);
     m_columns = columns;

@@ -159,7 +159,7 @@ TEST(LocationRow, RenameTrimsAndIgnoresBlanksAndStopWatchingRemovesTheRow)
     EXPECT_TRUE(p.paletteLocations().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).exists());
     EXPECT_TRUE(pane.rows().isEmpty());
-    EXPECT_FALSE(guard);
+    QTRY_VERIFY(!guard);
 }
 
 TEST(LocationRow, AStaleProbeNeverOverwritesANewerAnswer)

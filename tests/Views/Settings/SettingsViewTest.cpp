@@ -1,6 +1,9 @@
 #include "Settings/Preferences.h"
 #include "Views/Settings/SettingsSizer.h"
 #include "Views/Kit/CloseDot.h"
+#include "Views/Kit/PrefControls.h"
+#include "Views/Kit/PrefKit.h"
+#include "Views/Kit/TextLine.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QApplication>
@@ -180,4 +183,25 @@ TEST(SettingsView, CloseDotClosesItsOwnWindow)
     QTest::mouseClick(view->closeDot(), Qt::LeftButton);
     QTRY_VERIFY(!guard);
     EXPECT_TRUE(other.isVisible());
+}
+
+TEST(SettingsView, AControlThatRebuildsItsOwnPaneIsSafe)
+{
+    // The type size rebuilds the pane from inside the segment's own click.
+    auto& p = Preferences::shared();
+    p.setSettingsTab(SettingsTab::general);
+    p.setTypeSize(TypeSize::regular);
+    QWidget window;
+    auto* view = new SettingsView({}, &window);
+    window.resize(452, 900);
+    window.show();
+    PrefSegmented* sizes = nullptr;
+    for (auto* row : view->pane()->findChildren<PrefRow*>())
+        if (row->titleLine()->text() == u"Type size")
+            sizes = qobject_cast<PrefSegmented*>(row->control());
+    ASSERT_TRUE(sizes);
+    QTest::mouseClick(sizes, Qt::LeftButton, {}, sizes->segmentRect(1).center());
+    EXPECT_EQ(p.typeSize(), TypeSize::larger);
+    QTest::qWait(10);
+    EXPECT_TRUE(view->pane());
 }
