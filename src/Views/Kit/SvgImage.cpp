@@ -1,7 +1,10 @@
 #include "Views/Kit/SvgImage.h"
 
+#include "Services/Palette.h"
+
 #include <QCache>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHashFunctions>
 #include <QIconEngine>
 #include <QPainter>
@@ -144,4 +147,59 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
 QIcon SvgImage::icon(const QColor& tint) const
 {
     return QIcon(new DeferredIconEngine(*this, tint));
+}
+
+namespace {
+
+class MenuIconEngine final : public QIconEngine {
+public:
+    explicit MenuIconEngine(SvgImage image) : m_image(std::move(image)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        m_image.paint(*painter, rect, tint(mode));
+    }
+    // `size` is in device pixels here.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QColor colour = tint(mode);
+        const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'-' +
+                            colour.name(QColor::HexArgb);
+        if (const auto it = m_drawn.constFind(key); it != m_drawn.constEnd())
+            return *it;
+        QPixmap drawn = m_image.pixmap(colour, QSizeF(size), 1.0);
+        if (m_drawn.size() > 16)
+            m_drawn.clear();
+        m_drawn.insert(key, drawn);
+        return drawn;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new MenuIconEngine(m_image); }
+    QString key() const override { return QStringLiteral("TaveloMenuIcon"); }
+
+private:
+    static QColor tint(QIcon::Mode mode)
+    {
+        const Palette& theme = Palette::current();
+        switch (mode) {
+        case QIcon::Disabled:
+            return theme.inkTertiary;
+        case QIcon::Selected:
+            return theme.ground;
+        case QIcon::Normal:
+        case QIcon::Active:
+            break;
+        }
+        return theme.ink;
+    }
+
+    SvgImage m_image;
+    QHash<QString, QPixmap> m_drawn;
+};
+
+} // namespace
+
+QIcon SvgImage::menuIcon() const
+{
+    return QIcon(new MenuIconEngine(*this));
 }

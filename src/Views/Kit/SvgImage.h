@@ -31,6 +31,10 @@ public:
     // The image at `size` points (its own size when empty) for `dpr` (0: the application's).
     [[nodiscard]] QPixmap pixmap(const QColor& tint = Qt::black, QSizeF size = {}, qreal dpr = 0) const;
     [[nodiscard]] QIcon icon(const QColor& tint = Qt::black) const;
+    // An icon for menus: a template is tinted when drawn, in the theme's ink
+    // then (fainter when disabled, the ground's colour when highlighted), so it
+    // reads on Tavelo's dark and light menus alike.
+    [[nodiscard]] QIcon menuIcon() const;
 
     friend bool operator==(const SvgImage&, const SvgImage&) = default;
 

@@ -71,13 +71,13 @@ QIcon symbolIcon(const QString& name)
     const auto image = SymbolImage::named(name);
     if (!image)
         return {};
-    return image->icon(QApplication::palette().color(QPalette::Text));
+    return image->menuIcon();
 }
 
 QIcon glyphIcon(const std::optional<SvgImage>& glyph, const QString& fallback)
 {
     if (glyph)
-        return glyph->icon(QApplication::palette().color(QPalette::Text));
+        return glyph->menuIcon();
     return symbolIcon(fallback);
 }
 

@@ -25,6 +25,7 @@
 #include "Views/Kit/WindowNumber.h"
 #include "Views/Library/LibraryWiring.h"
 #include "Views/Menus/InteractionKit.h"
+#include "Views/Menus/MenuTheme.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
 
@@ -177,6 +178,7 @@ void TaveloApp::wireNeighbours()
     wireBench();
     wireScreenAndHotKey();
     InteractionKit::install(this);
+    MenuTheme::install(this);
     TileViews::install();
     SwatchControls::install();
     ColourControls::install();

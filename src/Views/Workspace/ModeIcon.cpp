@@ -38,7 +38,7 @@ std::optional<QIcon> ModeIcon::image(HarmonyMode mode, bool active, const QColor
     if (!glyph)
         return std::nullopt;
     if (!active)
-        return glyph->icon(Qt::black);
+        return glyph->menuIcon();
     const QString key = QStringLiteral("seal-") + ::caseName(mode) + u'-' + seal.name(QColor::HexArgb);
     auto& sealed = cache().sealed;
     if (const auto it = sealed.find(key); it != sealed.end())

@@ -50,7 +50,7 @@ Item SwatchMenu::tearOffItem(AppState& state, const TvColor& color, qint64 index
                                     tearOff(color, s.id(), index);
                             }));
     if (const auto& glyph = AppGlyph::tearOut())
-        item.icon = glyph->icon();
+        item.icon = glyph->menuIcon();
     return item;
 }
 

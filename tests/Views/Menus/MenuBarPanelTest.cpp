@@ -106,10 +106,10 @@ TEST_F(MenuBarPanelTest, RowsWithAndWithoutRecents)
     EXPECT_EQ(p->rowIDs(), (QStringList{"pick", "fold", "rule", "open", "quit"}));
     const int width = p->width();
     EXPECT_GE(width, MenuBarPanel::panelWidth);
-    for (const char* id : {"pick", "fold"}) {
-        QWidget* row = p->row(QString::fromLatin1(id));
+    for (const QString& id : QStringList{QStringLiteral("pick"), QStringLiteral("fold")}) {
+        QWidget* row = p->row(id);
         for (const TextLine* line : row->findChildren<TextLine*>())
-            EXPECT_GE(line->width(), int(line->naturalWidth())) << "no title is cut: " << id;
+            EXPECT_GE(line->width(), int(line->naturalWidth())) << "no title is cut: " << id.toStdString();
     }
 
     Preferences::shared().setRecents(colours(2));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPalette>
+
+class QObject;
+struct Palette;
+
+// The menu bar and every menu are drawn in Tavelo's dark or light theme, not
+// in the desktop's colours, so they match the windows they belong to.
+namespace MenuTheme {
+
+// The palette a menu or the menu bar takes for `theme`.
+[[nodiscard]] QPalette palette(const Palette& theme);
+
+// Applies the current theme to menus now and again whenever the appearance
+// setting or the desktop's choice changes, for as long as `owner` lives.
+void install(QObject* owner);
+
+} // namespace MenuTheme
