@@ -1,15 +1,22 @@
 // The pair view's judgement: the footer rebuilt over a full board against
 // eight open palettes of 256 swatches, the WCAG panel with its reading
-// redrawn for a new preview colour, and Reach's search at its worst.
+// redrawn for a new preview colour, Reach's search at its worst, and one frame
+// of a lightness drag: the slider's move tried through the chip, specimen,
+// panels and Reach, and the whole window drawn.
 #include "Contrast/ContrastBoard.h"
 #include "Services/Typeface.h"
 #include "Views/Contrast/ContrastFooter.h"
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastReach.h"
+#include "Views/Contrast/ContrastScene.h"
+#include "Views/Contrast/LightnessRow.h"
+#include "Views/Kit/GradientSlider.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastViewState.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -83,5 +90,44 @@ void reachAtItsWorst(benchmark::State& run)
     }
 }
 BENCHMARK(reachAtItsWorst)->Unit(benchmark::kMillisecond);
+
+void lightnessDragFrame(benchmark::State& run)
+{
+    Typeface::registerFonts();
+    ContrastScene::wireParts();
+    ContrastBoard board;
+    for (int i = 0; i < ContrastBoard::capacity; ++i)
+        board.hold(colour(i * 5));
+    board.setTextID(board.entries()[3].id);
+    board.setGroundID(board.entries()[30].id);
+    ContrastView view(board);
+    view.resize(700, view.sizeHint().height());
+    view.show();
+    QApplication::processEvents();
+    GradientSlider* slider = nullptr;
+    for (LightnessRow* row : view.findChildren<LightnessRow*>()) {
+        if (row->isVisible())
+            slider = row->slider();
+    }
+    if (!slider) {
+        run.SkipWithError("no lightness slider");
+        return;
+    }
+    QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPointF start(6, 6);
+    QMouseEvent press(QEvent::MouseButtonPress, start, slider->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(slider, &press);
+    int i = 0;
+    for (auto _ : run) {
+        const QPointF at(6 + (++i % 100) / 100.0 * (slider->width() - 12), 6);
+        QMouseEvent move(QEvent::MouseMove, at, slider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(slider, &move);
+        view.render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, start, slider->mapToGlobal(start), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(slider, &release);
+}
+BENCHMARK(lightnessDragFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

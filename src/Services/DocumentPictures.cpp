@@ -3,29 +3,21 @@
 #include "Services/PictureColorSpace.h"
 #include "Services/PictureFile.h"
 
+#include <QBuffer>
 #include <QColorSpace>
-#include <QVariant>
+#include <QPainter>
+#include <QPdfDocument>
 
 #include <libheif/heif.h>
-#include <poppler-qt6.h>
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 namespace DocumentPictures {
 
 namespace {
 
 constexpr double pageResolution = 144; // dots per inch
-
-// Poppler reports every oddity of a damaged document on the terminal; the
-// user gets the notice instead.
-void quietPoppler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant()); });
-}
 
 } // namespace
 
@@ -44,14 +36,16 @@ bool isHeif(const QByteArray& head)
 
 Read readPdf(const QByteArray& data, int limitMiB)
 {
-    quietPoppler();
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-    if (!document || document->isLocked() || document->numPages() < 1)
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
-    if (!page)
+    // The buffer outlives the document, which reads from it while open.
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
         return {};
-    const QSizeF points = page->pageSizeF();
+    const QSizeF points = document.pagePointSize(0);
     const double width = std::ceil(points.width() * pageResolution / 72);
     const double height = std::ceil(points.height() * pageResolution / 72);
     if (!(width >= 1 && height >= 1 && width < 1e9 && height < 1e9))
@@ -59,13 +53,18 @@ Read readPdf(const QByteArray& data, int limitMiB)
     const QSize stored{int(width), int(height)};
     // The same bound as other pictures: fewer dots where the page would not fit.
     const QSize size = PictureFile::decodedSize(stored, 32, false, limitMiB);
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    QImage picture = page->renderToImage(72.0 * size.width() / points.width(), 72.0 * size.height() / points.height(),
-                                         0, 0, size.width(), size.height());
+    const QImage rendered = document.render(0, size);
+    if (rendered.isNull() || rendered.size() != size)
+        return {QImage(), stored};
+    // Pages are paper: what the document leaves unpainted is white, not clear.
+    QImage picture(size, QImage::Format_ARGB32);
     if (picture.isNull())
         return {QImage(), stored};
-    return {picture.convertToFormat(QImage::Format_ARGB32), stored};
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, rendered);
+    painter.end();
+    return {std::move(picture), stored};
 }
 
 Read readHeif(const QByteArray& data, int limitMiB)

@@ -5,7 +5,7 @@
 #include <QSize>
 
 // Pictures Qt's image plug-ins do not read: the first page of a PDF document
-// (through Poppler) and HEIC/HEIF pictures (through libheif). Both keep to
+// (through QtPdf) and HEIC/HEIF pictures (through libheif). Both keep to
 // the allocation limit of other pictures: a page is rendered at 144 dpi, or
 // at the resolution whose pixels fit the limit; a HEIF picture is sized from
 // its header first and refused when its decoded pixels would not fit.

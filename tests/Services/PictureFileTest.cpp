@@ -389,6 +389,25 @@ TEST(PictureFile, LockedDamagedOrEmptyDocumentsGiveTheNotice)
     }
 }
 
+TEST(PictureFile, WhatAPageLeavesUnpaintedIsWhitePaper)
+{
+    // A page of 40 × 20 points with only its left half painted.
+    const QByteArray content = "1 0 0 rg 0 0 20 20 re f";
+    QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                     "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                     "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 40 20] /Contents 4 0 R >> endobj\n"
+                     "4 0 obj << /Length " +
+                     QByteArray::number(content.size()) + " >> stream\n" + content +
+                     "\nendstream endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    QBuffer buffer(&pdf);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const PictureFile::Decoded got = PictureFile::read(buffer, QStringLiteral("half.pdf"));
+    ASSERT_TRUE(got.ok()) << got.message.toStdString();
+    ASSERT_EQ(got.picture.size(), QSize(80, 40));
+    EXPECT_EQ(got.picture.pixel(10, 20), QColor(Qt::red).rgba());
+    EXPECT_EQ(got.picture.pixel(70, 20), QColor(Qt::white).rgba());
+}
+
 TEST(PictureFile, APageLargerThanTheLimitIsRenderedSmaller)
 {
     // A poster of 20 × 20 inches: 2880 × 2880 at 144 dpi, 31.6 MiB; the limit is 16.

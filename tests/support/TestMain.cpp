@@ -16,6 +16,14 @@ extern "C" const char* __tsan_default_options()
 }
 #endif
 
+#ifdef TAVELO_LSAN_SUPPRESSIONS
+// What system libraries keep until exit is not ours to report.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" TAVELO_LSAN_SUPPRESSIONS;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavelo-test-XXXXXX"));

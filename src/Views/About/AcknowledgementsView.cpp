@@ -141,8 +141,8 @@ const std::vector<AcknowledgementsView::Credit>& AcknowledgementsView::credits()
          QStringLiteral("libpng"), QStringLiteral("libpng")},
         {QStringLiteral("XCB"), QStringLiteral("Bart Massey, Jamey Sharp and Josh Triplett"),
          tr("The global hot key on X11"), QStringLiteral("MIT"), QStringLiteral("XCB")},
-        {QStringLiteral("Poppler"), QStringLiteral("Derek Noonburg, Albert Astals Cid and the Poppler authors"),
-         tr("Pictures of PDF pages"), QStringLiteral("GPL-2.0 or GPL-3.0"), QStringLiteral("Poppler")},
+        {QStringLiteral("PDFium"), QStringLiteral("The PDFium Authors"), tr("Pictures of PDF pages"),
+         QStringLiteral("BSD-3-Clause"), QStringLiteral("PDFium")},
         {QStringLiteral("libheif"), QStringLiteral("struktur AG, Dirk Farin and Joachim Bauch"), tr("HEIC pictures"),
          QStringLiteral("LGPL-3.0-or-later"), QStringLiteral("libheif")},
     };

@@ -129,8 +129,10 @@ QString ContrastMatrix::headHelp(const ContrastBoard& board, const ContrastBoard
                                      : tr("%1, as the text. Drag it onto another column to reorder").arg(base);
 }
 
-void ContrastMatrix::open(ContrastBoard& board, const QUuid& text, const QUuid& ground)
+void ContrastMatrix::open(ContrastBoard& board, QUuid text, QUuid ground)
 {
+    // Taken by value: callers pass ids out of the board's entries, which the
+    // first change below replaces.
     board.setTextID(text);
     board.setGroundID(ground);
     board.setMode(ContrastBoard::Mode::pair);

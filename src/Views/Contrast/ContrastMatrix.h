@@ -54,7 +54,7 @@ public:
     [[nodiscard]] static std::vector<ClosureMenu::Item> rowMenu(ContrastBoard& board,
                                                                 const ContrastBoard::Entry& entry);
     // Opens a cell's pair.
-    static void open(ContrastBoard& board, const QUuid& text, const QUuid& ground);
+    static void open(ContrastBoard& board, QUuid text, QUuid ground);
     // A colour dropped on the row or column of `target`: it joins (or is
     // found) and takes the target's place.
     static void receive(ContrastBoard& board, const TvColor& colour, const QUuid& target);

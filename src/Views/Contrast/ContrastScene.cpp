@@ -7,6 +7,7 @@
 #include "Views/Contrast/ContrastReplacements.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Contrast/ContrastParts.h"
+#include "Views/Contrast/LightnessRow.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastWindowFrame.h"
 #include "Views/Shell/ShellWindow.h"
@@ -23,6 +24,9 @@ void ContrastScene::wireParts()
     };
     parts.ladder = [](ContrastView& view, QWidget* parent) -> QWidget* {
         return new ContrastLadder(view.board(), parent);
+    };
+    parts.lightness = [](ContrastView& view, ContrastViewState::Side side, QWidget* parent) -> QWidget* {
+        return new LightnessRow(view, side, parent);
     };
     parts.grades = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastGrades(view, parent); };
     parts.reach = [](ContrastView& view, QWidget* parent) -> QWidget* { return new ContrastReach(view, parent); };

@@ -127,6 +127,25 @@ std::optional<TvColor> ContrastView::slidFrom(Side side) const
     return origin->color;
 }
 
+void ContrastView::keep(Side side, const ContrastBoard::Entry& from)
+{
+    const auto preview = m_state->preview(side);
+    if (!preview)
+        return;
+    if (ColorKeys::hexKey(*preview) == ColorKeys::hexKey(from.color)) {
+        m_state->setPreview(side, std::nullopt);
+        return;
+    }
+    const ContrastBoard::Entry held = m_board.hold(*preview);
+    const auto origin = m_state->origin(side);
+    m_state->setOrigin(side, ContrastViewState::Origin{held.id, origin ? origin->color : from.color});
+    if (side == Side::text)
+        m_board.setTextID(held.id);
+    else
+        m_board.setGroundID(held.id);
+    m_state->setPreview(side, std::nullopt);
+}
+
 void ContrastView::watchRole(Side side)
 {
     // A slide's memory lasts while the side plays the entry the slide produced.

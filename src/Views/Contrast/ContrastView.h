@@ -48,6 +48,10 @@ public:
     // The colour the side had before a kept slide, while the side still plays
     // the entry the slide produced and that entry's colour differs from it.
     [[nodiscard]] std::optional<TvColor> slidFrom(Side side) const;
+    // The end of a lightness gesture: the tried colour is held and takes the
+    // role, remembering the colour before the first move; a colour of the same
+    // code as `from` (the entry that played the role) only ends the try.
+    void keep(Side side, const ContrastBoard::Entry& from);
 
     [[nodiscard]] FrontCapabilities frontCapabilities() const;
     // The window-wide drop outline shows.

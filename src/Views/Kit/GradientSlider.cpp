@@ -36,6 +36,7 @@ GradientSlider::GradientSlider(QWidget* parent) : QWidget(parent), m_focus(new F
                               [this](const HeldArrows::Press& press, int count) {
                                   keyStep(press.key, press.shift(), count);
                               });
+    connect(m_arrows, &HeldArrows::released, this, &GradientSlider::keyReleased);
     AccessibleSliders::install();
 }
 
@@ -88,6 +89,11 @@ double GradientSlider::focusRing() const
 {
     const double full = DesktopHints::shared().increaseContrast() ? 2.5 : 1.5;
     return full * m_focus->value();
+}
+
+bool GradientSlider::isKeyDown() const
+{
+    return m_arrows->isKeyDown();
 }
 
 void GradientSlider::setAccessibleValue(double value)

@@ -15,7 +15,8 @@ class HeldArrows;
 // host sets the value (0...1 is the range), hears `changed` with every new
 // value (always within 0...1) and `ended` after a drag and after every key
 // step, and sets the value it applied. A keyboard focus stop: ← and → step
-// by `unit` (ten with Shift) from the value at key-down, held keys repeating.
+// by `unit` (ten with Shift) from the value at key-down, held keys repeating;
+// `keyReleased` ends each press, so a host may keep a whole hold once.
 class GradientSlider : public QWidget, public AccessibleSliders::Source {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] QRectF thumbRect() const;
     // The focus ring's width now (0 without focus).
     [[nodiscard]] double focusRing() const;
+    // An arrow key is down (its steps so far belong to one hold).
+    [[nodiscard]] bool isKeyDown() const;
     // Sets a value from assistive technology: clamped, no `ended`.
     void setAccessibleValue(double value);
 
@@ -54,6 +57,8 @@ public:
 signals:
     void changed(double value);
     void ended();
+    // The arrow key went up, or its hold was cut short (focus lost, hidden).
+    void keyReleased();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -39,25 +39,40 @@ bool HeldArrows::eventFilter(QObject* watched, QEvent* event)
         if (key->isAutoRepeat())
             return true;
         cancel();
-        if (event->type() == QEvent::KeyPress) {
-            const Press press{key->key(), key->modifiers()};
-            m_holding = true;
-            const quint64 generation = m_generation;
-            m_step(press, 1);
-            if (m_holding && generation == m_generation)
-                scheduleNext(generation, press, 2);
+        if (event->type() == QEvent::KeyRelease) {
+            if (key->key() == m_downKey)
+                endHold();
+            return true;
         }
+        // Another key taking over ends the hold that ran.
+        endHold();
+        const Press press{key->key(), key->modifiers()};
+        m_downKey = key->key();
+        m_holding = true;
+        const quint64 generation = m_generation;
+        m_step(press, 1);
+        if (m_holding && generation == m_generation)
+            scheduleNext(generation, press, 2);
         return true;
     }
     case QEvent::FocusOut:
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
         cancel();
+        endHold();
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void HeldArrows::endHold()
+{
+    if (m_downKey == 0)
+        return;
+    m_downKey = 0;
+    emit released();
 }
 
 void HeldArrows::scheduleNext(quint64 generation, const Press& press, int count)

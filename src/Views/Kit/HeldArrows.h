@@ -15,7 +15,9 @@ class QWidget;
 // handler. The desktop's own auto-repeat events are ignored (X11 sends a held
 // key as release/press pairs: either would end the hold). A hold also ends
 // when the view loses focus, hides or its window goes inactive, since the
-// key-up would then go elsewhere. Timed on the shared Scheduler.
+// key-up would then go elsewhere. `released` tells the end of a hold (a tap
+// included), so a host can try every step and keep the last one once.
+// Timed on the shared Scheduler.
 class HeldArrows : public QObject {
     Q_OBJECT
 public:
@@ -31,17 +33,25 @@ public:
     HeldArrows(QWidget* view, QList<int> keys, Step step);
 
     [[nodiscard]] bool isHolding() const { return m_holding; }
+    // A key of this view is down: from its press (before step 1) to `released`.
+    [[nodiscard]] bool isKeyDown() const { return m_downKey != 0; }
     void cancel();
+
+signals:
+    // The key whose hold ran went up, or the hold was cut short.
+    void released();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleNext(quint64 generation, const Press& press, int count);
+    void endHold();
 
     QPointer<QWidget> m_view;
     QList<int> m_keys;
     Step m_step;
     bool m_holding = false;
+    int m_downKey = 0;
     quint64 m_generation = 0;
 };

@@ -117,6 +117,9 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
 
 LibraryView::~LibraryView()
 {
+    // Focus moves while ~QWidget deletes the children, when this is no longer
+    // a LibraryView: stop hearing of it first.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_warming.cancel();
 }
 

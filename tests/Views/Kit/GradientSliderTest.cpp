@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -149,3 +150,38 @@ TEST_F(GradientSliderTest, AssistiveChangesClampAndDoNotEnd)
 }
 
 } // namespace
+
+TEST_F(GradientSliderTest, EachPressEndsWithOneRelease)
+{
+    int releases = 0;
+    std::vector<bool> downAtStep;
+    QObject::connect(slider, &GradientSlider::keyReleased, [&] { ++releases; });
+    QObject::connect(slider, &GradientSlider::changed, [&] { downAtStep.push_back(slider->isKeyDown()); });
+    slider->setValue(0.5);
+
+    // A tap.
+    key(QEvent::KeyPress, Qt::Key_Right);
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(slider->isKeyDown());
+
+    // A hold: many steps, X11's repeat pairs, one release at the key-up.
+    key(QEvent::KeyPress, Qt::Key_Right);
+    clock.advance(0.5 + 0.03 * 10);
+    key(QEvent::KeyRelease, Qt::Key_Right, {}, true);
+    key(QEvent::KeyPress, Qt::Key_Right, {}, true);
+    EXPECT_EQ(releases, 1);
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_EQ(releases, 2);
+    EXPECT_GT(downAtStep.size(), 10u);
+    EXPECT_TRUE(std::all_of(downAtStep.begin(), downAtStep.end(), [](bool down) { return down; }))
+        << "every step of a press comes while the key is down";
+
+    // Cut short by losing focus; the later key-up goes elsewhere.
+    key(QEvent::KeyPress, Qt::Key_Left);
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(slider, &out);
+    EXPECT_EQ(releases, 3);
+    key(QEvent::KeyRelease, Qt::Key_Left);
+    EXPECT_EQ(releases, 3);
+}

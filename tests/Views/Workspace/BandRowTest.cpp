@@ -62,7 +62,7 @@ protected:
 
     std::unique_ptr<BandRow> row(AppState& state, qint64 index)
     {
-        auto r = std::make_unique<BandRow>(state, index, state.currentBands()->swatches[std::size_t(index)],
+        auto r = std::make_unique<BandRow>(state, index, state.currentBands()->swatches.at(std::size_t(index)),
                                            state.seedIndices().count(index) > 0);
         r->resize(r->sizeHint());
         return r;
@@ -167,27 +167,27 @@ TEST_F(BandRowTest, AMeasuredDetailCountsOnlyBeyondHalfAPoint)
 TEST_F(BandRowTest, HoverStaysWithTheBandEnteredLastAndGoesWithABandThatGoes)
 {
     AppState& state = triadic();
-    auto three = row(state, 3);
-    auto four = row(state, 4);
-    three->show();
-    four->show();
+    auto first = row(state, 1);
+    auto second = row(state, 2);
+    first->show();
+    second->show();
     for (bool enterFirst : {true, false}) {
-        three->setHovered(true);
+        first->setHovered(true);
         if (enterFirst) {
-            four->setHovered(true);
-            three->setHovered(false);
+            second->setHovered(true);
+            first->setHovered(false);
         } else {
-            three->setHovered(false);
-            four->setHovered(true);
+            first->setHovered(false);
+            second->setHovered(true);
         }
-        EXPECT_EQ(state.hoveredSwatch(), 4) << enterFirst;
-        four->setHovered(false);
+        EXPECT_EQ(state.hoveredSwatch(), 2) << enterFirst;
+        second->setHovered(false);
     }
-    four->setHovered(true);
-    four->hide(); // the list shrank
+    second->setHovered(true);
+    second->hide(); // the list shrank
     EXPECT_EQ(state.hoveredSwatch(), std::nullopt);
-    three->setHovered(true);
-    three.reset();
+    first->setHovered(true);
+    first.reset();
     EXPECT_EQ(state.hoveredSwatch(), std::nullopt);
 }
 
