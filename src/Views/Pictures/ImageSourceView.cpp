@@ -119,7 +119,7 @@ void ImageSourceView::openShareMenu()
         item->setChecked(share == PictureShares::fromStored(Preferences::shared().pictureShare()));
         group->addAction(item);
         connect(item, &QAction::triggered, this,
-                [share] { Preferences::shared().setPictureShare(caseName(share)); });
+                [share = share] { Preferences::shared().setPictureShare(caseName(share)); });
     }
     menu.exec(m_share->mapToGlobal(QPoint(0, m_share->height())));
 }

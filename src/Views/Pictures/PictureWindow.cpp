@@ -260,7 +260,7 @@ void PictureWindow::openZoomMenu()
         if (level == PictureZoom::fit)
             item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, level] { setZoom(level); });
+        connect(item, &QAction::triggered, this, [this, level = level] { setZoom(level); });
     }
     menu.exec(m_zoomMenu->mapToGlobal(QPoint(0, m_zoomMenu->height())));
 }
