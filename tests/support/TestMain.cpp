@@ -9,10 +9,11 @@
 #include <cstdlib>
 
 #ifdef TAVELO_TSAN_SUPPRESSIONS
-// Qt here is built without ThreadSanitizer: its own frames are suppressed.
+// Qt here is built without ThreadSanitizer: its own frames are suppressed, and
+// what its libraries allocate, free or lock is not reported as ours.
 extern "C" const char* __tsan_default_options()
 {
-    return "suppressions=" TAVELO_TSAN_SUPPRESSIONS;
+    return "ignore_noninstrumented_modules=1:suppressions=" TAVELO_TSAN_SUPPRESSIONS;
 }
 #endif
 
