@@ -40,10 +40,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QStyleHints>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -156,6 +158,33 @@ protected:
 
 private:
     BandDetail* m_detail;
+};
+
+// A picture of the closed editor, fading out where the editor was; clicks pass through.
+class FadingEditor : public QWidget {
+public:
+    FadingEditor(const QPixmap& picture, QWidget* parent) : QWidget(parent), m_picture(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    [[nodiscard]] double opacity() const { return m_opacity; }
+    void setOpacity(double opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_opacity = 1;
 };
 
 // A 1-pt divider of ink at 7 %, 16 pt in from each side.
@@ -357,6 +386,12 @@ BandDetail::BandDetail(AppState& state, const TvColor& color, const QString& nam
     m_sectionLayout->addWidget(makeHairline(m_section));
     m_sectionLayout->addWidget(makeControls());
     outer->addWidget(m_section);
+    // While the editor fades out, the detail keeps the room it took and gives it back with the fade.
+    m_closingRoom = new QWidget(this);
+    m_closingRoom->setFixedHeight(0);
+    outer->addWidget(m_closingRoom);
+    m_closing = new HeightEase(nullptr, this);
+    connect(m_closing, &HeightEase::shownChanged, this, &BandDetail::closingStep);
 
     m_actions = makeActions();
     followState();
@@ -1070,6 +1105,17 @@ void BandDetail::refreshSections()
         return;
     }
     m_sectionsOpen = open;
+    endClosing();
+    // The layout eases to the closed editor unless the desktop asks for less motion.
+    const bool fades = !open && m_editorFrame && m_editorFrame->height() > 0 && isVisible() &&
+                       !ViewEnvironment::reduceMotion();
+    const int before = fades ? naturalHeight() : 0;
+    QPixmap picture;
+    QRect where;
+    if (fades) {
+        picture = m_editorFrame->grab();
+        where = QRect(m_editorFrame->mapTo(this, QPoint()), m_editorFrame->size());
+    }
     // The actions sit under the values while closed, at the end of the controls row while open.
     if (open) {
         m_closedActions->hide();
@@ -1102,6 +1148,52 @@ void BandDetail::refreshSections()
     m_column->setFixedWidth(m_state ? int(m_state->valuesAreaWidth()) : 220);
     refreshActions();
     refreshControls();
+    if (fades)
+        beginClosing(before, picture, where);
+}
+
+void BandDetail::beginClosing(int before, const QPixmap& picture, const QRect& where)
+{
+    const int room = before - naturalHeight();
+    if (room <= 0)
+        return;
+    auto* ghost = new FadingEditor(picture, this);
+    ghost->setGeometry(where);
+    ghost->show();
+    ghost->raise();
+    m_fading = ghost;
+    m_closingFrom = room;
+    m_closing->jump(room);
+    m_closing->easeTo(0, growSeconds);
+}
+
+int BandDetail::naturalHeight()
+{
+    layout()->invalidate();
+    return hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+}
+
+void BandDetail::closingStep()
+{
+    const double shown = m_closing->shown();
+    m_closingRoom->setFixedHeight(int(std::lround(shown)));
+    if (auto* ghost = static_cast<FadingEditor*>(m_fading.data()))
+        ghost->setOpacity(m_closingFrom > 0 ? std::clamp(shown / m_closingFrom, 0.0, 1.0) : 0);
+    if (shown <= 0)
+        delete m_fading.data();
+}
+
+void BandDetail::endClosing()
+{
+    m_closing->jump(0);
+    delete m_fading.data();
+}
+
+std::optional<double> BandDetail::editorFade() const
+{
+    if (!m_fading)
+        return std::nullopt;
+    return static_cast<const FadingEditor*>(m_fading.data())->opacity();
 }
 
 void BandDetail::paintEvent(QPaintEvent*)

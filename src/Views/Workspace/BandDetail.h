@@ -16,10 +16,13 @@ class AppState;
 class BandEditor;
 class DetailStop;
 class GrowsInFromNothing;
+class HeightEase;
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPixmap;
+class QRect;
 class QVBoxLayout;
 class TextLine;
 
@@ -91,6 +94,8 @@ public:
     [[nodiscard]] BandEditor* editor() const { return m_editor; }
     // The frame the editor grows in: its height is the part of the editor shown.
     [[nodiscard]] QWidget* editorFrame() const { return m_editorFrame; }
+    // How opaque the closed editor still is while it fades out; none when nothing fades.
+    [[nodiscard]] std::optional<double> editorFade() const;
     [[nodiscard]] QWidget* colourBlock() const { return m_block; }
     [[nodiscard]] QWidget* cmykWarning() const { return m_warning; }
     [[nodiscard]] QStringList shownValues() const;
@@ -117,6 +122,10 @@ private:
     DetailStop* editorIcon(EditorStop which, const std::function<void()>& action);
     void openCopyMenu(bool fromKeyboard);
     void measureEditor();
+    void beginClosing(int before, const QPixmap& picture, const QRect& where);
+    void closingStep();
+    int naturalHeight();
+    void endClosing();
 
     QPointer<AppState> m_state;
     TvColor m_color;
@@ -160,4 +169,8 @@ private:
     GrowsInFromNothing* m_grow = nullptr;
     std::optional<bool> m_sectionsOpen; // the editor state the sections were last laid out for
     QVBoxLayout* m_sectionLayout = nullptr;
+    QWidget* m_closingRoom = nullptr;
+    HeightEase* m_closing = nullptr;
+    double m_closingFrom = 0;
+    QPointer<QWidget> m_fading;
 };

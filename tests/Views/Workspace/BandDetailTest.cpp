@@ -467,3 +467,59 @@ TEST_F(BandDetailTest, TheEditorGrowsInFromNothing)
     s.toggleEditor(1);
     EXPECT_FALSE(d.editorFrame());
 }
+
+TEST_F(BandDetailTest, TheClosedEditorFadesOutAsTheDetailEasesShut)
+{
+    AppState& s = palette(3);
+    auto natural = [](BandDetail& d) {
+        return d.hasHeightForWidth() ? d.heightForWidth(d.width()) : d.sizeHint().height();
+    };
+    auto openFully = [&](BandDetail& d) {
+        s.toggleEditor(1);
+        scheduler.advance(0.2);
+        EXPECT_TRUE(d.editor());
+        return natural(d);
+    };
+
+    // Reduced motion: the detail shuts at once, nothing fades.
+    BandDetail* d = &inspect(s, 1);
+    openFully(*d);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d->editorFade());
+    const int closed = natural(*d);
+
+    hints.setValues({.reduceMotion = false});
+    const int open = openFully(*d);
+    ASSERT_GT(open, closed);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d->editor());
+    ASSERT_TRUE(d->editorFade());
+    EXPECT_EQ(*d->editorFade(), 1);
+    EXPECT_EQ(natural(*d), open);
+    scheduler.advance(0.08);
+    ASSERT_TRUE(d->editorFade());
+    EXPECT_GT(*d->editorFade(), 0);
+    EXPECT_LT(*d->editorFade(), 0.5); // ease-out: more than half gone at half time
+    EXPECT_GT(natural(*d), closed);
+    EXPECT_LT(natural(*d), open);
+    scheduler.advance(0.1);
+    EXPECT_FALSE(d->editorFade());
+    EXPECT_EQ(natural(*d), closed);
+
+    // Reopened mid-fade: the editor is back and grows in; the picture is gone.
+    openFully(*d);
+    s.toggleEditor(1);
+    scheduler.advance(0.05);
+    s.toggleEditor(1);
+    EXPECT_TRUE(d->editor());
+    EXPECT_FALSE(d->editorFade());
+    scheduler.advance(0.2);
+    EXPECT_EQ(natural(*d), open);
+
+    // Gone mid-fade: the pending steps find nothing to touch.
+    s.toggleEditor(1);
+    scheduler.advance(0.05);
+    ASSERT_TRUE(d->editorFade());
+    detail.reset();
+    scheduler.advance(0.3);
+}
