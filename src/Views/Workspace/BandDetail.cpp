@@ -1157,8 +1157,9 @@ void BandDetail::beginClosing(int before, const QPixmap& picture, const QRect& w
     const int room = before - naturalHeight();
     if (room <= 0)
         return;
+    // The picture sits in the room the detail gives back, which shrinks from below.
     auto* ghost = new FadingEditor(picture, this);
-    ghost->setGeometry(where);
+    ghost->setGeometry(where.x(), before - room, where.width(), where.height());
     ghost->show();
     ghost->raise();
     m_fading = ghost;
