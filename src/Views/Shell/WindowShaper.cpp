@@ -603,7 +603,8 @@ void WindowShaper::firstKey(QWidget* window)
 bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (*m_shadowless && (type == QEvent::WindowActivate || type == QEvent::Resize || type == QEvent::Expose)) {
+    // A window can be attached before watch() has read the setting.
+    if (m_shadowless.value_or(false) && (type == QEvent::WindowActivate || type == QEvent::Resize || type == QEvent::Expose)) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
             if (QWindow* handle = widget->windowHandle(); handle && !(handle->flags() & Qt::NoDropShadowWindowHint))
                 handle->setFlag(Qt::NoDropShadowWindowHint, true);
