@@ -64,6 +64,20 @@ xcb_connection_t* X11::connection()
     return g_connection;
 }
 
+#ifdef TAVELO_TSAN_SUPPRESSIONS
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1:suppressions=" TAVELO_TSAN_SUPPRESSIONS;
+}
+#endif
+
+#ifdef TAVELO_LSAN_SUPPRESSIONS
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" TAVELO_LSAN_SUPPRESSIONS;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavelo-test-XXXXXX"));
