@@ -31,6 +31,7 @@
 #include "Workspace/AppState.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -392,6 +393,8 @@ BandDetail::BandDetail(AppState& state, const TvColor& color, const QString& nam
     outer->addWidget(m_closingRoom);
     m_closing = new HeightEase(nullptr, this);
     connect(m_closing, &HeightEase::shownChanged, this, &BandDetail::closingStep);
+    m_opening = new HeightEase(nullptr, this);
+    connect(m_opening, &HeightEase::shownChanged, this, &BandDetail::openingStep);
 
     m_actions = makeActions();
     followState();
@@ -1106,6 +1109,9 @@ void BandDetail::refreshSections()
     }
     m_sectionsOpen = open;
     endClosing();
+    endOpening();
+    // The section fades in while the editor grows, unless the desktop asks for less motion.
+    const bool fadesIn = open && isVisible() && !ViewEnvironment::reduceMotion();
     // The layout eases to the closed editor unless the desktop asks for less motion.
     const bool fades = !open && m_editorFrame && m_editorFrame->height() > 0 && isVisible() &&
                        !ViewEnvironment::reduceMotion();
@@ -1150,6 +1156,40 @@ void BandDetail::refreshSections()
     refreshControls();
     if (fades)
         beginClosing(before, picture, where);
+    if (fadesIn) {
+        auto* opacity = new QGraphicsOpacityEffect(m_section);
+        opacity->setOpacity(0);
+        m_section->setGraphicsEffect(opacity);
+        m_opening->jump(0);
+        m_opening->easeTo(1, growSeconds);
+    }
+}
+
+void BandDetail::openingStep()
+{
+    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(m_section->graphicsEffect());
+    if (!opacity)
+        return;
+    const double shown = m_opening->shown();
+    // Settled: the effect goes, so the section draws directly again.
+    if (shown >= 1 && !m_opening->isEasing())
+        m_section->setGraphicsEffect(nullptr);
+    else
+        opacity->setOpacity(std::clamp(shown, 0.0, 1.0));
+}
+
+void BandDetail::endOpening()
+{
+    m_opening->jump(1);
+    m_section->setGraphicsEffect(nullptr);
+}
+
+std::optional<double> BandDetail::sectionFade() const
+{
+    const auto* opacity = qobject_cast<const QGraphicsOpacityEffect*>(m_section->graphicsEffect());
+    if (!opacity)
+        return std::nullopt;
+    return opacity->opacity();
 }
 
 void BandDetail::beginClosing(int before, const QPixmap& picture, const QRect& where)

@@ -96,6 +96,8 @@ public:
     [[nodiscard]] QWidget* editorFrame() const { return m_editorFrame; }
     // How opaque the closed editor still is while it fades out; none when nothing fades.
     [[nodiscard]] std::optional<double> editorFade() const;
+    // How opaque the opening editor section still is while it fades in; none when settled.
+    [[nodiscard]] std::optional<double> sectionFade() const;
     [[nodiscard]] QWidget* colourBlock() const { return m_block; }
     [[nodiscard]] QWidget* cmykWarning() const { return m_warning; }
     [[nodiscard]] QStringList shownValues() const;
@@ -126,6 +128,8 @@ private:
     void closingStep();
     int naturalHeight();
     void endClosing();
+    void openingStep();
+    void endOpening();
 
     QPointer<AppState> m_state;
     TvColor m_color;
@@ -173,4 +177,5 @@ private:
     HeightEase* m_closing = nullptr;
     double m_closingFrom = 0;
     QPointer<QWidget> m_fading;
+    HeightEase* m_opening = nullptr; // the section's opacity while it fades in, 0 to 1
 };

@@ -523,3 +523,45 @@ TEST_F(BandDetailTest, TheClosedEditorFadesOutAsTheDetailEasesShut)
     detail.reset();
     scheduler.advance(0.3);
 }
+
+TEST_F(BandDetailTest, TheOpeningEditorSectionFadesIn)
+{
+    AppState& s = palette(3);
+
+    // Reduced motion: the section is there at once.
+    BandDetail* d = &inspect(s, 1);
+    s.toggleEditor(1);
+    ASSERT_TRUE(d->editor());
+    EXPECT_FALSE(d->sectionFade());
+    s.toggleEditor(1);
+
+    hints.setValues({.reduceMotion = false});
+    s.toggleEditor(1);
+    ASSERT_TRUE(d->sectionFade());
+    EXPECT_EQ(*d->sectionFade(), 0);
+    scheduler.advance(0.08);
+    ASSERT_TRUE(d->sectionFade());
+    EXPECT_GT(*d->sectionFade(), 0.5); // ease-out: more than half in at half time
+    EXPECT_LT(*d->sectionFade(), 1);
+    scheduler.advance(0.1);
+    EXPECT_FALSE(d->sectionFade());
+
+    // Closed mid-fade: the fade ends and the editor fades out from a fully shown section.
+    s.toggleEditor(1);
+    scheduler.advance(0.2);
+    s.toggleEditor(1);
+    scheduler.advance(0.05);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d->sectionFade());
+    ASSERT_TRUE(d->editorFade());
+    EXPECT_EQ(*d->editorFade(), 1);
+
+    // Reopened mid-fade-out, then gone mid-fade-in: the pending steps find nothing to touch.
+    scheduler.advance(0.05);
+    s.toggleEditor(1);
+    ASSERT_TRUE(d->sectionFade());
+    EXPECT_LT(*d->sectionFade(), 1);
+    scheduler.advance(0.05);
+    detail.reset();
+    scheduler.advance(0.3);
+}
