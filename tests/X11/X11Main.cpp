@@ -1,6 +1,7 @@
 // The X11 test program: it starts a private X server of its own (Xvfb) and
 // runs the tests on Qt's xcb platform there. Without Xvfb every test skips.
 #include "X11/X11Support.h"
+#include "support/TestProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,35 +65,12 @@ xcb_connection_t* X11::connection()
     return g_connection;
 }
 
-#ifdef TAVELO_TSAN_SUPPRESSIONS
-extern "C" const char* __tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1:suppressions=" TAVELO_TSAN_SUPPRESSIONS;
-}
-#endif
-
-#ifdef TAVELO_LSAN_SUPPRESSIONS
-extern "C" const char* __lsan_default_options()
-{
-    return "suppressions=" TAVELO_LSAN_SUPPRESSIONS;
-}
-#endif
-
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavelo-test-XXXXXX"));
     if (!home.isValid())
         return 2;
-    const QByteArray root = home.path().toUtf8();
-    for (const auto& [name, sub] : {std::pair{"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"},
-                                    {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"},
-                                    {"XDG_RUNTIME_DIR", "/run"}}) {
-        const QByteArray path = root + sub;
-        QDir().mkpath(QString::fromUtf8(path));
-        ::setenv(name, path.constData(), 1);
-    }
-    QFile::setPermissions(QString::fromUtf8(root + "/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TestProcess::useOwnHome(home);
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_SESSION_TYPE");
 
