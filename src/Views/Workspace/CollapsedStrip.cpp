@@ -4,6 +4,7 @@
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/AccessibleParts.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/GlyphButton.h"
@@ -16,7 +17,6 @@
 #include "Workspace/AppState.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -182,95 +182,20 @@ private:
 };
 
 
-// One slot of the track for assistive technologies: a button labelled as
-// its tooltip that does what a click does.
-class SlotButton final : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    SlotButton(QWidget* track, CollapsedStrip* strip, int slot) : m_track(track), m_strip(strip), m_slot(slot) {}
-
-    bool isValid() const override { return m_track && m_strip && m_slot < m_strip->slotCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_track ? m_track->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_track ? QAccessible::queryAccessibleInterface(m_track.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        return (t == QAccessible::Name || t == QAccessible::Description) && isValid() ? m_strip->slotHelp(m_slot)
-                                                                                      : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_strip->slotRect(m_slot).toAlignedRect();
-        return QRect(m_track->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override { return {}; }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction() && isValid())
-            m_strip->clickSlot(m_slot);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<QWidget> m_track;
-    QPointer<CollapsedStrip> m_strip;
-    int m_slot;
-};
-
-class TrackAccessible final : public QAccessibleWidget {
-public:
-    explicit TrackAccessible(Track* track) : QAccessibleWidget(track, QAccessible::List) {}
-    ~TrackAccessible() override
-    {
-        for (const auto& [slot, id] : m_children)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return int(track()->strip().slotCount()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        auto& made = m_children[index];
-        if (!made)
-            made = QAccessible::registerAccessibleInterface(new SlotButton(track(), &track()->strip(), index));
-        return QAccessible::accessibleInterface(made);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (const auto& [slot, id] : m_children) {
-            if (QAccessible::accessibleInterface(id) == child)
-                return slot;
-        }
-        return -1;
-    }
-
-private:
-    Track* track() const { return static_cast<Track*>(widget()); }
-    mutable std::map<int, QAccessible::Id> m_children;
-};
-
+// For assistive technologies each slot of the track is a button, labelled as
+// its tooltip, that does what a click does.
 QAccessibleInterface* trackFactory(const QString&, QObject* object)
 {
-    if (object && object->objectName() == QLatin1String("collapsedStripTrack") && object->isWidgetType() &&
-        qobject_cast<CollapsedStrip*>(object->parent()))
-        return new TrackAccessible(static_cast<Track*>(object));
-    return nullptr;
+    if (!object || object->objectName() != QLatin1String("collapsedStripTrack") || !object->isWidgetType() ||
+        !qobject_cast<CollapsedStrip*>(object->parent()))
+        return nullptr;
+    auto* track = static_cast<Track*>(object);
+    CollapsedStrip* strip = &track->strip();
+    return new AccessibleParts(track, {.count = [strip] { return int(strip->slotCount()); },
+                                       .name = [strip](int slot) { return strip->slotHelp(slot); },
+                                       .rect = [strip](int slot) { return strip->slotRect(slot); },
+                                       .press = [strip](int slot) { strip->clickSlot(slot); },
+                                       .nameIsDescription = true});
 }
 
 // The seal drawn in the window's own scheme.

@@ -3,6 +3,7 @@
 #include "Model/ColorNames.h"
 #include "Model/HarmonyMode.h"
 #include "Services/Vision.h"
+#include "Views/Kit/AccessibleParts.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/SwatchPaint.h"
@@ -11,7 +12,6 @@
 #include "Workspace/RowHeights.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,92 +23,16 @@
 
 namespace {
 
-// One row of the spine for assistive technologies: a button that jumps to it.
-class RowButton final : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    RowButton(ColourSpine* spine, int row) : m_spine(spine), m_row(row) {}
-
-    bool isValid() const override { return m_spine && m_row < int(m_spine->colors().size()); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_spine ? m_spine->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_spine ? QAccessible::queryAccessibleInterface(m_spine.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name && isValid() ? m_spine->rowTitle(m_row) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const auto bands = m_spine->bands();
-        const QRect local = bands[std::size_t(m_row)].rect.toAlignedRect();
-        return QRect(m_spine->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override { return {}; }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction() && isValid())
-            m_spine->jumpToRow(m_row);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QPointer<ColourSpine> m_spine;
-    int m_row;
-};
-
-class SpineAccessible final : public QAccessibleWidget {
-public:
-    explicit SpineAccessible(ColourSpine* spine) : QAccessibleWidget(spine, QAccessible::List) {}
-
-    int childCount() const override { return int(spine()->colors().size()); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        auto& made = m_children[index];
-        if (!made)
-            made = QAccessible::registerAccessibleInterface(new RowButton(spine(), index));
-        return QAccessible::accessibleInterface(made);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (const auto& [index, id] : m_children) {
-            if (QAccessible::accessibleInterface(id) == child)
-                return index;
-        }
-        return -1;
-    }
-    ~SpineAccessible() override
-    {
-        for (const auto& [index, id] : m_children)
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-private:
-    ColourSpine* spine() const { return static_cast<ColourSpine*>(widget()); }
-    mutable std::map<int, QAccessible::Id> m_children;
-};
-
+// For assistive technologies each row of the spine is a button that jumps to it.
 QAccessibleInterface* spineFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("ColourSpine") && object && object->isWidgetType())
-        return new SpineAccessible(static_cast<ColourSpine*>(object));
-    return nullptr;
+    if (className != QLatin1String("ColourSpine") || !object || !object->isWidgetType())
+        return nullptr;
+    auto* spine = static_cast<ColourSpine*>(object);
+    return new AccessibleParts(spine, {.count = [spine] { return int(spine->colors().size()); },
+                                       .name = [spine](int row) { return spine->rowTitle(row); },
+                                       .rect = [spine](int row) { return spine->bands()[std::size_t(row)].rect; },
+                                       .press = [spine](int row) { spine->jumpToRow(row); }});
 }
 
 // Keeps a workspace's spine in step with its swatches and their row heights.
