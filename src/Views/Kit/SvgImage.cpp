@@ -153,31 +153,49 @@ namespace {
 
 class MenuIconEngine final : public QIconEngine {
 public:
+    using Loader = std::function<std::optional<SvgImage>()>;
+
     explicit MenuIconEngine(SvgImage image) : m_image(std::move(image)) {}
+    explicit MenuIconEngine(Loader load) : m_load(std::move(load)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        m_image.paint(*painter, rect, tint(mode));
+        if (const SvgImage* shown = image())
+            shown->paint(*painter, rect, tint(mode));
     }
     // `size` is in device pixels here.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
+        const SvgImage* shown = image();
+        if (!shown)
+            return {};
         const QColor colour = tint(mode);
         const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'-' +
                             colour.name(QColor::HexArgb);
         if (const auto it = m_drawn.constFind(key); it != m_drawn.constEnd())
             return *it;
-        QPixmap drawn = m_image.pixmap(colour, QSizeF(size), 1.0);
+        QPixmap drawn = shown->pixmap(colour, QSizeF(size), 1.0);
         if (m_drawn.size() > 16)
             m_drawn.clear();
         m_drawn.insert(key, drawn);
         return drawn;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new MenuIconEngine(m_image); }
+    QIconEngine* clone() const override { return new MenuIconEngine(*this); }
     QString key() const override { return QStringLiteral("TaveloMenuIcon"); }
 
 private:
+    MenuIconEngine(const MenuIconEngine&) = default;
+
+    const SvgImage* image()
+    {
+        if (m_load) {
+            m_image = m_load();
+            m_load = nullptr;
+        }
+        return m_image ? &*m_image : nullptr;
+    }
+
     static QColor tint(QIcon::Mode mode)
     {
         const Palette& theme = Palette::current();
@@ -193,7 +211,8 @@ private:
         return theme.ink;
     }
 
-    SvgImage m_image;
+    Loader m_load;
+    std::optional<SvgImage> m_image;
     QHash<QString, QPixmap> m_drawn;
 };
 
@@ -202,4 +221,9 @@ private:
 QIcon SvgImage::menuIcon() const
 {
     return QIcon(new MenuIconEngine(*this));
+}
+
+QIcon SvgImage::deferredMenuIcon(std::function<std::optional<SvgImage>()> load)
+{
+    return QIcon(new MenuIconEngine(std::move(load)));
 }

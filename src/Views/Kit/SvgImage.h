@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -35,6 +36,10 @@ public:
     // then (fainter when disabled, the ground's colour when highlighted), so it
     // reads on Tavelo's dark and light menus alike.
     [[nodiscard]] QIcon menuIcon() const;
+    // The same icon, its image read only when it is first drawn: menus hold
+    // many icons that are never shown. `load` gives nothing when unreadable,
+    // and the icon then draws nothing.
+    [[nodiscard]] static QIcon deferredMenuIcon(std::function<std::optional<SvgImage>()> load);
 
     friend bool operator==(const SvgImage&, const SvgImage&) = default;
 

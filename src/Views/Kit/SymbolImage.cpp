@@ -91,13 +91,30 @@ std::optional<QString> SymbolImage::fileFor(QStringView symbolName)
     return std::nullopt;
 }
 
+namespace {
+
+QString resourcePath(const QString& file)
+{
+    return QStringLiteral(":/Icons/Symbols/") + file + QStringLiteral(".svg");
+}
+
+} // namespace
+
 std::optional<SvgImage> SymbolImage::named(QStringView symbolName)
 {
     const auto file = fileFor(symbolName);
     if (!file)
         return std::nullopt;
-    QFile svg(QStringLiteral(":/Icons/Symbols/") + *file + QStringLiteral(".svg"));
+    QFile svg(resourcePath(*file));
     if (!svg.open(QIODevice::ReadOnly))
         return std::nullopt;
     return SvgImage::fromData(svg.readAll(), true);
+}
+
+QIcon SymbolImage::menuIcon(QStringView symbolName)
+{
+    const auto file = fileFor(symbolName);
+    if (!file || !QFile::exists(resourcePath(*file)))
+        return {};
+    return SvgImage::deferredMenuIcon([name = symbolName.toString()] { return named(name); });
 }

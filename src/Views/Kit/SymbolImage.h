@@ -14,6 +14,9 @@ namespace SymbolImage {
 
 // The symbol's image; nothing for a name without a mapping or file.
 [[nodiscard]] std::optional<SvgImage> named(QStringView symbolName);
+// The symbol as a menu icon (see SvgImage::menuIcon), read when first drawn;
+// a null icon for a name without a mapping or file.
+[[nodiscard]] QIcon menuIcon(QStringView symbolName);
 // The Lucide file name (without ".svg") standing for a symbol name.
 [[nodiscard]] std::optional<QString> fileFor(QStringView symbolName);
 

@@ -68,10 +68,7 @@ QIcon symbolIcon(const QString& name)
 {
     if (name.isEmpty())
         return {};
-    const auto image = SymbolImage::named(name);
-    if (!image)
-        return {};
-    return image->menuIcon();
+    return SymbolImage::menuIcon(name);
 }
 
 QIcon glyphIcon(const std::optional<SvgImage>& glyph, const QString& fallback)

@@ -6,9 +6,50 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImageReader>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace {
+
+// Every menu bar makes an overflow button at once. Qt's icon for it is read
+// through its image reader, and that reader's first guess at a format loads
+// every image plugin on the system, with their libraries, before the first
+// window shows. The same pictures are read here as the PNGs they are.
+class MenuBarStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // As Qt decides it: the option's direction, else the application's.
+        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+        QIcon icon;
+        if (which == SP_ToolBarHorizontalExtensionButton)
+            icon =
+                qtIcon(direction == Qt::RightToLeft ? u"toolbar-ext-h-rtl-" : u"toolbar-ext-h-", {8, 16, 32});
+        else if (which == SP_ToolBarVerticalExtensionButton)
+            icon = qtIcon(u"toolbar-ext-v-", {5, 10, 20});
+        return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
+    }
+
+private:
+    static QIcon qtIcon(QStringView stem, std::initializer_list<int> sizes)
+    {
+        QIcon icon;
+        for (const int size : sizes) {
+            QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") +
+                                    stem.toString() + QString::number(size) + QStringLiteral(".png"),
+                                "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    }
+};
 
 void apply()
 {
@@ -50,7 +91,8 @@ QPalette MenuTheme::palette(const Palette& theme)
         line = QColor::fromRgbF(float(theme.raised.redF() * (1 - a) + line.redF() * a),
                                 float(theme.raised.greenF() * (1 - a) + line.greenF() * a),
                                 float(theme.raised.blueF() * (1 - a) + line.blueF() * a));
-        for (const auto role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+        for (const auto role :
+             {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
             p.setColor(group, role, line);
     }
     return p;
@@ -58,6 +100,8 @@ QPalette MenuTheme::palette(const Palette& theme)
 
 void MenuTheme::install(QObject* owner)
 {
+    if (!dynamic_cast<MenuBarStyle*>(QApplication::style()))
+        QApplication::setStyle(new MenuBarStyle);
     apply();
     QObject::connect(&Preferences::shared(), &Preferences::appearanceChanged, owner, [] { apply(); });
     QObject::connect(&Preferences::shared(), &Preferences::systemAppearanceFollowed, owner, [] { apply(); });

@@ -109,6 +109,39 @@ TEST(SymbolImage, SystemNamesMapToLucide)
     EXPECT_FALSE(SymbolImage::named(u"no.such.symbol"));
 }
 
+// Menus hold many icons that never show: each reads its image when first drawn, once.
+TEST(SymbolImage, AMenuIconReadsItsImageWhenFirstDrawn)
+{
+    int reads = 0;
+    const QIcon icon = SvgImage::deferredMenuIcon([&reads] {
+        ++reads;
+        return SymbolImage::named(u"eyedropper");
+    });
+    const QIcon copy = icon; // menus copy their actions' icons
+    EXPECT_FALSE(copy.isNull());
+    EXPECT_EQ(reads, 0);
+    const QImage drawn = copy.pixmap(QSize(24, 24)).toImage();
+    EXPECT_EQ(reads, 1);
+    const QImage direct = SymbolImage::named(u"eyedropper")->menuIcon().pixmap(QSize(24, 24)).toImage();
+    EXPECT_EQ(drawn, direct) << "the same picture as an icon read at once";
+    int opaque = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            opaque += drawn.pixelColor(x, y).alpha() > 128;
+    EXPECT_GT(opaque, 10);
+    (void)icon.pixmap(QSize(16, 16), QIcon::Disabled);
+    EXPECT_EQ(reads, 1) << "read once, whatever is drawn after";
+
+    // An image that cannot be read leaves an icon that draws nothing.
+    const QIcon broken = SvgImage::deferredMenuIcon([] { return SvgImage::fromData("not svg", true); });
+    const QImage none = broken.pixmap(QSize(16, 16)).toImage();
+    for (int y = 0; y < none.height(); ++y)
+        for (int x = 0; x < none.width(); ++x)
+            ASSERT_EQ(none.pixelColor(x, y).alpha(), 0);
+    EXPECT_TRUE(SymbolImage::menuIcon(u"no.such.symbol").isNull());
+    EXPECT_FALSE(SymbolImage::menuIcon(u"eyedropper").isNull());
+}
+
 TEST(SealMark, CrestFromTwentyFourPointsElseTheCharacter)
 {
     Typeface::registerFonts();
