@@ -1,7 +1,7 @@
 #include "Platform/DesktopHints.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
 
@@ -51,15 +51,14 @@ QVariant unwrap(QVariant v)
 class PortalDesktopHints : public DesktopHints {
     Q_OBJECT
 public:
-    PortalDesktopHints()
+    explicit PortalDesktopHints(QDBusConnection bus) : m_bus(std::move(bus))
     {
         m_values = read();
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"),
-                        QStringLiteral("/org/freedesktop/portal/desktop"),
-                        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
-                        SLOT(refresh()));
+        if (m_bus.isConnected()) {
+            m_bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"),
+                          QStringLiteral("/org/freedesktop/portal/desktop"),
+                          QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"),
+                          this, SLOT(refresh()));
         }
     }
 
@@ -76,28 +75,28 @@ private slots:
     }
 
 private:
-    static std::optional<QVariant> portalRead(const QString& ns, const QString& key)
+    // A plain method call: an interface object would first ask the portal to
+    // describe itself, a round trip and a large reply, on every read.
+    std::optional<QVariant> portalRead(const QString& ns, const QString& key) const
     {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected())
+        if (!m_bus.isConnected())
             return std::nullopt;
-        QDBusInterface portal(QStringLiteral("org.freedesktop.portal.Desktop"),
-                              QStringLiteral("/org/freedesktop/portal/desktop"),
-                              QStringLiteral("org.freedesktop.portal.Settings"), bus);
-        if (!portal.isValid())
-            return std::nullopt;
-        portal.setTimeout(300);
-        QDBusReply<QVariant> reply = portal.call(QStringLiteral("Read"), ns, key);
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                                           QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                           QStringLiteral("org.freedesktop.portal.Settings"),
+                                                           QStringLiteral("Read"));
+        call << ns << key;
+        const QDBusReply<QVariant> reply = m_bus.call(call, QDBus::Block, 300);
         if (!reply.isValid())
             return std::nullopt;
         return unwrap(reply.value());
     }
 
-    static Values read()
+    Values read() const
     {
         Values v;
-        if (const auto scheme = portalRead(QStringLiteral("org.freedesktop.appearance"),
-                                           QStringLiteral("color-scheme")))
+        if (const auto scheme =
+                portalRead(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")))
             v.prefersDark = scheme->toUInt() == 1;
         if (const auto animations = portalRead(QStringLiteral("org.gnome.desktop.interface"),
                                                QStringLiteral("enable-animations")))
@@ -105,8 +104,8 @@ private:
         if (const auto contrast = portalRead(QStringLiteral("org.gnome.desktop.a11y.interface"),
                                              QStringLiteral("high-contrast")))
             v.increaseContrast = contrast->toBool();
-        if (const auto delay = portalRead(QStringLiteral("org.gnome.desktop.peripherals.keyboard"),
-                                          QStringLiteral("delay")))
+        if (const auto delay =
+                portalRead(QStringLiteral("org.gnome.desktop.peripherals.keyboard"), QStringLiteral("delay")))
             v.keyRepeatDelayMs = int(delay->toUInt());
         if (const auto interval = portalRead(QStringLiteral("org.gnome.desktop.peripherals.keyboard"),
                                              QStringLiteral("repeat-interval")))
@@ -125,6 +124,7 @@ private:
         return v;
     }
 
+    QDBusConnection m_bus;
     Values m_values;
 };
 
@@ -136,8 +136,13 @@ DesktopHints& DesktopHints::shared()
 {
     if (g_override)
         return *g_override;
-    static DesktopHints* real = new PortalDesktopHints;
+    static DesktopHints* real = new PortalDesktopHints(QDBusConnection::sessionBus());
     return *real;
+}
+
+std::unique_ptr<DesktopHints> DesktopHints::fromPortal(const QDBusConnection& bus)
+{
+    return std::make_unique<PortalDesktopHints>(bus);
 }
 
 void DesktopHints::setShared(DesktopHints* hints)

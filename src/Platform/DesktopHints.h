@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QDBusConnection;
+
 // What the desktop says about appearance and input: dark or light, reduce
 // motion, increased contrast, key-repeat timing. One backend reads the desktop
 // portal (GNOME settings behind it); each answer can be overridden from the
@@ -25,6 +27,9 @@ public:
     static DesktopHints& shared();
     // Replaces the shared instance (a test double); nullptr restores the real one.
     static void setShared(DesktopHints* hints);
+    // The hints the desktop portal on `bus` gives (what shared() reads on the
+    // session bus), following its changes.
+    static std::unique_ptr<DesktopHints> fromPortal(const QDBusConnection& bus);
 
     [[nodiscard]] virtual Values values() const = 0;
     [[nodiscard]] bool prefersDark() const { return values().prefersDark; }

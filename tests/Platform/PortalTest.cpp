@@ -1,3 +1,4 @@
+#include "Platform/DesktopHints.h"
 #include "Platform/GlobalHotKey.h"
 #include "Platform/PortalHotKey.h"
 #include "Platform/PortalRequest.h"
@@ -12,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -64,7 +66,8 @@ public:
     bool unreadableColour = false;
     QString sessionPath = QStringLiteral("/org/freedesktop/portal/desktop/session/1/t");
     std::mutex lock;
-    QStringList bound; // under lock: the portal runs on its own thread
+    QStringList bound;    // under lock: the portal runs on its own thread
+    QVariantMap settings; // under lock: "namespace key" to value
 
     QStringList boundTriggers()
     {
@@ -81,18 +84,31 @@ public:
     {
         const QString path = PortalRequest::expectedPath(client, token);
         QTimer::singleShot(0, this, [this, path, code, results] {
-            QDBusMessage signal =
-                QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+            QDBusMessage signal = QDBusMessage::createSignal(
+                path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
             signal << code << results;
             bus.send(signal);
         });
     }
 
+    void changeSetting(const QString& ns, const QString& key, const QVariant& value)
+    {
+        {
+            std::lock_guard guard(lock);
+            settings.insert(ns + u' ' + key, value);
+        }
+        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(PortalRequest::path),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal << ns << key << QVariant::fromValue(QDBusVariant(value));
+        bus.send(signal);
+    }
+
     void activate()
     {
-        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(PortalRequest::path),
-                                                         QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
-                                                         QStringLiteral("Activated"));
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QString::fromLatin1(PortalRequest::path),
+            QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("Activated"));
         signal << QVariant::fromValue(QDBusObjectPath(sessionPath)) << QStringLiteral("pick") << qulonglong(1)
                << QVariantMap();
         bus.send(signal);
@@ -131,6 +147,31 @@ private:
     FakePortal* m_portal;
 };
 
+class FakeSettings : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    explicit FakeSettings(FakePortal* portal) : QDBusAbstractAdaptor(portal), m_portal(portal) {}
+
+public slots:
+    // As the real portal answers: the value in a variant, in a variant.
+    QDBusVariant Read(const QString& ns, const QString& key, const QDBusMessage& message)
+    {
+        std::lock_guard guard(m_portal->lock);
+        const auto it = m_portal->settings.constFind(ns + u' ' + key);
+        if (it == m_portal->settings.constEnd()) {
+            message.setDelayedReply(true);
+            m_portal->bus.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting")));
+            return {};
+        }
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(*it)));
+    }
+
+private:
+    FakePortal* m_portal;
+};
+
 class FakeShortcuts : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
@@ -146,13 +187,14 @@ public slots:
         m_portal->respond(token, 0, {{QStringLiteral("session_handle"), m_portal->sessionPath}});
         return QDBusObjectPath(PortalRequest::expectedPath(m_portal->client, token));
     }
-    QDBusObjectPath BindShortcuts(const QDBusObjectPath&, const QList<TestShortcut>& shortcuts, const QString&,
-                                  const QVariantMap& options)
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath&, const QList<TestShortcut>& shortcuts,
+                                  const QString&, const QVariantMap& options)
     {
         {
             std::lock_guard guard(m_portal->lock);
             for (const TestShortcut& shortcut : shortcuts)
-                m_portal->bound.append(shortcut.properties.value(QStringLiteral("preferred_trigger")).toString());
+                m_portal->bound.append(
+                    shortcut.properties.value(QStringLiteral("preferred_trigger")).toString());
         }
         const QString token = options.value(QStringLiteral("handle_token")).toString();
         m_portal->respond(token, 0, {});
@@ -213,6 +255,7 @@ protected:
         qDBusRegisterMetaType<QList<TestShortcut>>();
         portal = std::make_unique<FakePortal>(bus("portal"), bus("client"));
         new FakeScreenshot(portal.get());
+        new FakeSettings(portal.get());
         if (withShortcuts)
             new FakeShortcuts(portal.get());
         ASSERT_TRUE(portal->bus.registerObject(QString::fromLatin1(PortalRequest::path), portal.get(),
@@ -247,8 +290,8 @@ TEST_F(PortalTest, PickColorAnswersGiveTheColourACancelOrANotice)
         bool gives;
         bool tells;
     };
-    for (const Row& row : {Row{0, false, true, false}, Row{1, false, false, false}, Row{2, false, false, true},
-                           Row{0, true, false, true}}) {
+    for (const Row& row : {Row{0, false, true, false}, Row{1, false, false, false},
+                           Row{2, false, false, true}, Row{0, true, false, true}}) {
         notices.clear();
         portal->pickAnswer = row.answer;
         portal->unreadableColour = row.unreadable;
@@ -328,6 +371,35 @@ TEST_F(PortalTest, GlobalShortcutsBindOncePerCombinationAndActivationPresses)
     ASSERT_TRUE(waitFor([&] { return portal->boundTriggers().size() == 2; }));
     EXPECT_EQ(portal->boundTriggers().last(), QStringLiteral("CTRL+ALT+LOGO+c"));
     EXPECT_EQ(reports, std::vector<bool>(4, true));
+}
+
+// The desktop's settings are read from the portal, asked by name (no portal
+// answers for every setting), and followed as they change.
+TEST_F(PortalTest, DesktopHintsReadThePortalsSettingsAndFollowTheirChanges)
+{
+    for (const char* name : {"TAVELO_COLOR_SCHEME", "TAVELO_REDUCE_MOTION", "TAVELO_INCREASE_CONTRAST",
+                             "TAVELO_KEY_REPEAT_DELAY", "TAVELO_KEY_REPEAT_INTERVAL"})
+        ASSERT_FALSE(qEnvironmentVariableIsSet(name)) << name << " would override the portal";
+    const auto missing = DesktopHints::fromPortal(bus("client"));
+    EXPECT_EQ(missing->values(), DesktopHints::Values{}) << "without a portal, the defaults";
+
+    startPortal(false);
+    portal->settings = {{QStringLiteral("org.freedesktop.appearance color-scheme"), 1u},
+                        {QStringLiteral("org.gnome.desktop.interface enable-animations"), false},
+                        {QStringLiteral("org.gnome.desktop.peripherals.keyboard delay"), 250u}};
+    const auto hints = DesktopHints::fromPortal(bus("client"));
+    DesktopHints::Values expected;
+    expected.prefersDark = true;
+    expected.reduceMotion = true;
+    expected.keyRepeatDelayMs = 250;
+    EXPECT_EQ(hints->values(), expected) << "settings the portal lacks keep their defaults";
+
+    int changes = 0;
+    QObject::connect(hints.get(), &DesktopHints::changed, [&changes] { ++changes; });
+    portal->changeSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 2u);
+    ASSERT_TRUE(waitFor([&] { return changes > 0; }));
+    EXPECT_FALSE(hints->prefersDark());
+    EXPECT_TRUE(hints->reduceMotion());
 }
 
 #include "PortalTest.moc"
