@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -60,10 +61,12 @@ public:
     QDBusConnection bus;
     QString clientName; // the client's unique name, for the Request paths
     QDBusConnection client;
-    int pickAnswer = 0;
-    bool vanish = false;
+    // Set by the test, read on the portal's thread when a request arrives (the
+    // request orders them through the bus daemon, out of the checker's sight).
+    std::atomic<int> pickAnswer = 0;
+    std::atomic<bool> vanish = false;
+    std::atomic<bool> unreadableColour = false;
     double rgb[3] = {0.25, 0.5, 1.0};
-    bool unreadableColour = false;
     QString sessionPath = QStringLiteral("/org/freedesktop/portal/desktop/session/1/t");
     std::mutex lock;
     QStringList bound;    // under lock: the portal runs on its own thread

@@ -23,11 +23,12 @@ extern "C" const char* __tsan_default_options()
 }
 
 // QProcess starts programs with clone(CLONE_VM | CLONE_VFORK): the child runs in
-// the parent's memory until it executes. clang 14's ThreadSanitizer treats any
-// clone as a fork and, in the child, sets up the parent's own thread state
-// again, so the parent stops on an internal check (tsan_rtl.cpp:234) once the
-// child has gone. The runtime turns vfork into fork for the same reason; this
-// does the same for such a clone and passes it on to the runtime's own.
+// the parent's memory until it executes. ThreadSanitizer treats any clone as a
+// fork, so the child's bookkeeping lands in the parent's own state: clang 14's
+// runtime then stops on an internal check (tsan_rtl.cpp:234), gcc 12's takes the
+// parent for a forked child and dies at its next new thread. The runtime turns
+// vfork into fork for the same reason; this does the same for such a clone and
+// passes it on to the runtime's own.
 extern "C" int __interceptor_clone(int (*fn)(void*), void* stack, int flags, void* arg, int* parentTid,
                                    void* tls, pid_t* childTid);
 extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) noexcept
