@@ -1,5 +1,6 @@
 #include "Services/PaletteCache.h"
 
+#include "Platform/ThreadHandoff.h"
 #include "Services/FileBytes.h"
 
 #include <QCoreApplication>
@@ -130,18 +131,15 @@ private:
                 run.append(entry);
         }
         m_channel = std::make_shared<Channel>();
-        QThreadPool::globalInstance()->start(
+        QThreadPool::globalInstance()->start(ThreadHandoff::task(
             [self = QPointer<WarmPass>(this), channel = m_channel, run = std::move(run)] {
                 // One drain request stands for everything queued until the main
                 // thread takes it. The pass is looked at only there.
                 auto post = [&] {
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [self] {
-                            if (self)
-                                self->drain();
-                        },
-                        Qt::QueuedConnection);
+                    ThreadHandoff::post(QCoreApplication::instance(), [self] {
+                        if (self)
+                            self->drain();
+                    });
                 };
                 for (const PaletteStore::Entry& entry : run) {
                     Cached read = prepare(PaletteCache::load(entry), true);
@@ -158,7 +156,7 @@ private:
                     guard.unlock();
                     post();
                 }
-            });
+            }));
     }
 
     void drain()

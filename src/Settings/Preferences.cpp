@@ -1,6 +1,7 @@
 #include "Settings/Preferences.h"
 
 #include "Platform/DesktopHints.h"
+#include "Platform/ThreadHandoff.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/PreferencesStored.h"
 #include "Model/ColorProfiles.h"
@@ -438,21 +439,18 @@ void Preferences::rescanPalettes()
     const std::optional<QList<PaletteStore::Entry>> system =
         m_includeSystemPalettes ? std::optional(PaletteStore::available()) : std::nullopt;
     QPointer<Preferences> self(this);
-    QThreadPool::globalInstance()->start([self, lister = m_lister, locations, system, generation] {
+    QThreadPool::globalInstance()->start(ThreadHandoff::task([self, lister = m_lister, locations, system, generation] {
         QList<PaletteStore::Entry> listing = lister(locations, system);
         // Published on the main thread, and only by the latest refresh or rescan.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, listing = std::move(listing)] {
-                if (!self)
-                    return;
-                const bool latest = self->m_scanGeneration == generation;
-                if (latest)
-                    self->setAvailablePalettes(listing);
-                emit self->rescanFinished(latest);
-            },
-            Qt::QueuedConnection);
-    });
+        ThreadHandoff::post(QCoreApplication::instance(), [self, generation, listing = std::move(listing)] {
+            if (!self)
+                return;
+            const bool latest = self->m_scanGeneration == generation;
+            if (latest)
+                self->setAvailablePalettes(listing);
+            emit self->rescanFinished(latest);
+        });
+    }));
 }
 
 void Preferences::reconcileLocationPaths()

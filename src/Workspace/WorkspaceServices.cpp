@@ -4,6 +4,7 @@
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/Scheduler.h"
 #include "Platform/ScreenSampler.h"
+#include "Platform/ThreadHandoff.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
 #include "Services/Toasts.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -99,7 +99,7 @@ WorkspaceServices defaultServices()
             done(watcher->result());
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run([path] { return PictureFile::read(path); }));
+        watcher->setFuture(ThreadHandoff::run([path] { return PictureFile::read(path); }));
     };
     s.textFieldUndo = [](bool) { return false; };
     // The bodies guard their own workspace, so no context is needed here.

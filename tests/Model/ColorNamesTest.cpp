@@ -1,13 +1,14 @@
 #include "Model/ColorNames.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -109,12 +110,11 @@ TEST(ColorNames, BundledListMatchesLinearSearch)
 TEST(ColorNames, ManyThreadsAtOnce)
 {
     ColorNames names(ColorNames::defaultListPath);
-    QList<int> seeds;
+    const auto colour = [](int i) {
+        return TvColor((i * 37 % 256) / 255.0, (i * 91 % 256) / 255.0, (i * 13 % 256) / 255.0);
+    };
+    std::vector<QString> got(64);
+    TestSupport::onThreads(64, [&](int i) { got[i] = names.name(colour(i)); });
     for (int i = 0; i < 64; ++i)
-        seeds << i;
-    const QList<QString> got = QtConcurrent::blockingMapped(seeds, [&names](int i) {
-        return names.name(TvColor((i * 37 % 256) / 255.0, (i * 91 % 256) / 255.0, (i * 13 % 256) / 255.0));
-    });
-    for (int i = 0; i < 64; ++i)
-        EXPECT_EQ(got[i], names.name(TvColor((i * 37 % 256) / 255.0, (i * 91 % 256) / 255.0, (i * 13 % 256) / 255.0)));
+        EXPECT_EQ(got[i], names.name(colour(i)));
 }

@@ -1,10 +1,9 @@
 #include "Platform/IcuRegex.h"
-
-#include <QtConcurrent>
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <array>
 
 TEST(IcuRegex, OffsetsAreUtf16Units)
 {
@@ -73,9 +72,8 @@ TEST(IcuRegex, OneInstanceFromManyThreads)
     QString text;
     for (int i = 0; i < 500; ++i)
         text += QStringLiteral("color: #%1; ").arg(i, 6, 16, QLatin1Char('0'));
-    QList<int> jobs(16);
-    std::iota(jobs.begin(), jobs.end(), 0);
-    const QList<bool> results = QtConcurrent::blockingMapped(jobs, [&](int) {
+    std::array<bool, 16> results{};
+    TestSupport::onThreads(int(results.size()), [&](int job) {
         bool ok = true;
         for (int round = 0; round < 20; ++round) {
             int count = 0;
@@ -86,7 +84,7 @@ TEST(IcuRegex, OneInstanceFromManyThreads)
             });
             ok = ok && count == 500;
         }
-        return ok;
+        results[job] = ok;
     });
     for (const bool ok : results)
         EXPECT_TRUE(ok);

@@ -9,14 +9,13 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <numbers>
-#include <numeric>
 
 struct StylesheetProbe {
     static std::optional<TvColor> functionColour(const QString& name, const QString& arguments)
@@ -515,16 +514,15 @@ TEST(StylesheetThreads, ReadAndJudgeFromSeveralThreadsAtOnce)
     const QStringList expected = readDescribed(text);
     const QString path = TestSupport::dataPath(QStringLiteral("stylesheets/theme.scss"));
 
-    QList<int> jobs(8);
-    std::iota(jobs.begin(), jobs.end(), 0);
-    const QList<bool> results = QtConcurrent::blockingMapped(jobs, [&](int) {
+    std::array<bool, 8> results{};
+    TestSupport::onThreads(int(results.size()), [&](int job) {
         bool same = true;
         for (int i = 0; i < 40; ++i) {
             same = same && readDescribed(text) == expected;
             same = same && Stylesheet::isPalette(path);
             same = same && Stylesheet::looksLikeStylesheet(text);
         }
-        return same;
+        results[job] = same;
     });
     for (const bool same : results)
         EXPECT_TRUE(same);

@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 2;
     TestProcess::useOwnHome(home);
+    TestProcess::passSanitizerOptions();
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_SESSION_TYPE");
 

@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 2;
     TestProcess::useOwnHome(home);
+    TestProcess::passSanitizerOptions();
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

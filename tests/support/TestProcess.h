@@ -11,11 +11,36 @@
 #include <utility>
 
 #ifdef TAVELO_TSAN_SUPPRESSIONS
+#include <sched.h>
+
+#include <cstdarg>
+
 // Qt here is built without ThreadSanitizer: its own frames are suppressed, and
 // what its libraries allocate, free or lock is not reported as ours.
 extern "C" const char* __tsan_default_options()
 {
     return "ignore_noninstrumented_modules=1:suppressions=" TAVELO_TSAN_SUPPRESSIONS;
+}
+
+// QProcess starts programs with clone(CLONE_VM | CLONE_VFORK): the child runs in
+// the parent's memory until it executes. clang 14's ThreadSanitizer treats any
+// clone as a fork and, in the child, sets up the parent's own thread state
+// again, so the parent stops on an internal check (tsan_rtl.cpp:234) once the
+// child has gone. The runtime turns vfork into fork for the same reason; this
+// does the same for such a clone and passes it on to the runtime's own.
+extern "C" int __interceptor_clone(int (*fn)(void*), void* stack, int flags, void* arg, int* parentTid,
+                                   void* tls, pid_t* childTid);
+extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) noexcept
+{
+    va_list rest;
+    va_start(rest, arg);
+    int* const parentTid = va_arg(rest, int*);
+    void* const tls = va_arg(rest, void*);
+    pid_t* const childTid = va_arg(rest, pid_t*);
+    va_end(rest);
+    if ((flags & CLONE_VM) && (flags & CLONE_VFORK) && !(flags & CLONE_THREAD))
+        flags &= ~(CLONE_VM | CLONE_VFORK);
+    return __interceptor_clone(fn, stack, flags, arg, parentTid, tls, childTid);
 }
 #endif
 
@@ -43,6 +68,18 @@ inline void useOwnHome(const QTemporaryDir& home)
     }
     QFile::setPermissions(QString::fromUtf8(root + "/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The programs a test starts (the program itself, a second copy) run under the
+// same ThreadSanitizer options as the test, ahead of any the caller gave.
+inline void passSanitizerOptions()
+{
+#ifdef TAVELO_TSAN_SUPPRESSIONS
+    QByteArray options = __tsan_default_options();
+    if (const char* given = std::getenv("TSAN_OPTIONS"); given && *given)
+        options += ':' + QByteArray(given);
+    ::setenv("TSAN_OPTIONS", options.constData(), 1);
+#endif
 }
 
 } // namespace TestProcess

@@ -1,6 +1,7 @@
 #include "Views/Settings/LocationRow.h"
 
 #include "Platform/FileManagerReveal.h"
+#include "Platform/ThreadHandoff.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/GlyphButton.h"
@@ -25,7 +26,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 
@@ -102,7 +102,7 @@ LocationRow::ProbeResult LocationRow::probeNow(const PaletteLocation& location)
 LocationRow::Prober& LocationRow::prober()
 {
     static Prober probe = [](const PaletteLocation& location) {
-        return QtConcurrent::run([location] { return probeNow(location); });
+        return ThreadHandoff::run([location] { return probeNow(location); });
     };
     return probe;
 }
