@@ -89,6 +89,18 @@ protected:
         }
         return false;
     }
+
+    // Waits until `program` runs its event loop, past its start-up: a second
+    // start it answers shows that.
+    void waitPastStartUp(QProcess& program) const
+    {
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitForTheRunningProgram());
+        QProcess second;
+        start(second, {});
+        ASSERT_TRUE(second.waitForFinished(20000));
+        ASSERT_EQ(second.exitCode(), 0);
+    }
 };
 
 } // namespace
@@ -149,13 +161,7 @@ TEST_F(ProgramTest, AStartPrintsNothingOfOursUnlessALoggingRuleTurnsItOn)
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(TAVELO_PROGRAM), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_TRUE(waitForTheRunningProgram());
-        // An answered second start means the first runs its event loop, past its start-up.
-        QProcess second;
-        start(second, {});
-        ASSERT_TRUE(second.waitForFinished(20000));
-        ASSERT_EQ(second.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(waitPastStartUp(program));
         ::kill(pid_t(program.processId()), SIGTERM);
         ASSERT_TRUE(program.waitForFinished(20000));
         const QString printed = QString::fromUtf8(program.readAllStandardError());
@@ -174,12 +180,7 @@ TEST_F(ProgramTest, AStartLoadsNoNetworkPdfHeifOrImagePlugins)
 {
     QProcess program;
     start(program, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(waitForTheRunningProgram());
-    QProcess second;
-    start(second, {});
-    ASSERT_TRUE(second.waitForFinished(20000));
-    ASSERT_EQ(second.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(waitPastStartUp(program));
 
     QFile maps(QStringLiteral("/proc/") + QString::number(program.processId()) + QStringLiteral("/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
