@@ -14,7 +14,6 @@
 
 #include <QPainter>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
 #include <zlib.h>
 
 #include <algorithm>
@@ -22,7 +21,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <numeric>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace PaletteExport {
 
@@ -524,13 +525,24 @@ std::optional<QByteArray> encodeOpaquePNG(const QImage& rgb)
         return std::nullopt;
     const int height = rgb.height();
     const int runs = std::clamp(std::min(QThread::idealThreadCount(), height / 8), 1, 16);
-    QList<int> runIndices(runs);
-    std::iota(runIndices.begin(), runIndices.end(), 0);
     const auto firstRow = [height, runs](int run) { return int(qint64(height) * run / runs); };
-    const QList<DeflatedRows> pieces =
-        QtConcurrent::blockingMapped(runIndices, [&rgb, firstRow, runs](int run) {
-            return deflateRows(rgb, firstRow(run), firstRow(run + 1), run + 1 == runs);
-        });
+    // Threads of its own, joined before the pieces are read: a burst of a few
+    // milliseconds, not worth queueing behind the pool's longer tasks.
+    std::vector<DeflatedRows> pieces(static_cast<std::size_t>(runs));
+    const auto deflateRun = [&rgb, &pieces, firstRow, runs](int run) {
+        pieces[std::size_t(run)] = deflateRows(rgb, firstRow(run), firstRow(run + 1), run + 1 == runs);
+    };
+    std::vector<std::thread> helpers;
+    for (int run = 1; run < runs; ++run) {
+        try {
+            helpers.emplace_back(deflateRun, run);
+        } catch (const std::system_error&) {
+            deflateRun(run); // no thread to be had: this one does it
+        }
+    }
+    deflateRun(0);
+    for (std::thread& helper : helpers)
+        helper.join();
 
     QByteArray stream("\x78\x01", 2); // deflate, 32 KiB window, no dictionary
     uLong adler = 1;
