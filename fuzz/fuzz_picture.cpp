@@ -1,5 +1,6 @@
 // Picture files from outside: decoding, extraction and one-pixel reads must
 // neither crash nor run away with memory, whatever the bytes.
+#include "Platform/Modules.h"
 #include "Services/ImagePalette.h"
 #include "Services/PictureFile.h"
 
@@ -10,6 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool modulesFound = [] {
+        Modules::setDirectory(QStringLiteral(TAVELO_MODULE_BUILD_DIR));
+        return true;
+    }();
+    (void)modulesFound;
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

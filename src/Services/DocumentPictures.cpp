@@ -1,12 +1,11 @@
 #include "Services/DocumentPictures.h"
 
+#include "Services/PdfPages.h"
 #include "Services/PictureColorSpace.h"
 #include "Services/PictureFile.h"
 
-#include <QBuffer>
 #include <QColorSpace>
 #include <QPainter>
-#include <QPdfDocument>
 
 #include <libheif/heif.h>
 
@@ -97,16 +96,10 @@ bool isHeif(const QByteArray& head)
 
 Read readPdf(const QByteArray& data, int limitMiB)
 {
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
+    const std::unique_ptr<PdfPages> document = PdfPages::open(data);
+    if (!document)
         return {};
-    // The buffer outlives the document, which reads from it while open.
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
-        return {};
-    const QSizeF points = document.pagePointSize(0);
+    const QSizeF points = document->firstPageSize();
     const double width = std::ceil(points.width() * pageResolution / 72);
     const double height = std::ceil(points.height() * pageResolution / 72);
     if (!(width >= 1 && height >= 1 && width < 1e9 && height < 1e9))
@@ -114,7 +107,7 @@ Read readPdf(const QByteArray& data, int limitMiB)
     const QSize stored{int(width), int(height)};
     // The same bound as other pictures: fewer dots where the page would not fit.
     const QSize size = PictureFile::decodedSize(stored, 32, false, limitMiB);
-    const QImage rendered = document.render(0, size);
+    const QImage rendered = document->renderFirstPage(size);
     if (rendered.isNull() || rendered.size() != size)
         return {QImage(), stored};
     // Pages are paper: what the document leaves unpainted is white, not clear.

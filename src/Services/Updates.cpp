@@ -2,14 +2,13 @@
 
 #include "BuildInfo.h"
 #include "Platform/UserDefaults.h"
+#include "Services/FeedFetch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QTimer>
 
 #include <charconv>
 
@@ -43,11 +42,7 @@ Updates::Updates(QString feedUrl, QString userAgent, QString currentVersion, Use
     connect(&m_timer, &QTimer::timeout, this, &Updates::tick);
 }
 
-Updates::~Updates()
-{
-    if (m_reply)
-        m_reply->abort();
-}
+Updates::~Updates() = default;
 
 QString Updates::userAgent()
 {
@@ -136,33 +131,31 @@ void Updates::check(bool userInitiated)
 {
     if (!isConfigured() || isChecking())
         return;
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(m_feedUrl)};
-    request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
-    request.setRawHeader("Accept-Language", "en");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30'000);
+    m_checking = true;
     m_defaults.setString(lastCheckKey, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    QNetworkReply* reply = m_network->get(request);
-    m_reply = reply;
-    // Stop reading a feed that grows past the limit.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxFeedBytes)
-            reply->abort();
+    if (!m_fetch)
+        m_fetch = FeedFetch::make();
+    if (!m_fetch) {
+        // Without the network module nothing can be loaded; said as a failed load, as the network would.
+        QTimer::singleShot(0, this, [this, userInitiated] { finish(false, {}, userInitiated); });
+        return;
+    }
+    FeedFetch::Request request;
+    request.url = QUrl(m_feedUrl);
+    request.userAgent = m_userAgent;
+    request.acceptLanguage = "en";
+    request.maxBytes = maxFeedBytes;
+    m_fetch->get(request, [this, userInitiated](bool loaded, const QByteArray& body) {
+        finish(loaded, body, userInitiated);
     });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, userInitiated] { finish(reply, userInitiated); });
 }
 
-void Updates::finish(QNetworkReply* reply, bool userInitiated)
+void Updates::finish(bool loaded, const QByteArray& body, bool userInitiated)
 {
-    reply->deleteLater();
-    m_reply = nullptr;
+    m_checking = false;
     Result result;
     result.userInitiated = userInitiated;
-    const QByteArray body = reply->read(maxFeedBytes + 1);
-    if (reply->error() != QNetworkReply::NoError || body.size() > maxFeedBytes) {
+    if (!loaded) {
         result.message = tr("The update information could not be loaded.");
         emit checkFinished(result);
         return;

@@ -1,17 +1,15 @@
 #pragma once
 
 #include <QList>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
+class FeedFetch;
 class UserDefaults;
 
 // The update check: reads a small JSON feed over HTTP(S),
@@ -56,7 +54,7 @@ public:
     // Checks now; the outcome arrives as checkFinished. A check already running
     // is not started twice.
     void checkForUpdates();
-    [[nodiscard]] bool isChecking() const { return m_reply != nullptr; }
+    [[nodiscard]] bool isChecking() const { return m_checking; }
 
     [[nodiscard]] bool automaticallyChecksForUpdates() const;
     void setAutomaticallyChecksForUpdates(bool on);
@@ -69,14 +67,14 @@ signals:
 
 private:
     void check(bool userInitiated);
-    void finish(QNetworkReply* reply, bool userInitiated);
+    void finish(bool loaded, const QByteArray& body, bool userInitiated);
     void tick();
 
     QString m_feedUrl;
     QString m_userAgent;
     QString m_currentVersion;
     UserDefaults& m_defaults;
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<FeedFetch> m_fetch;
+    bool m_checking = false;
     QTimer m_timer;
 };

@@ -4,11 +4,11 @@
 #include "Services/ColorList.h"
 #include "Services/PaletteFile.h"
 
-
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -222,7 +222,8 @@ TEST(PaletteExportOptions, MarkupNamesAreEscaped)
     EXPECT_TRUE(text(ExportFormat::xml, {red}, names, "x").contains("name=\"" + entity + "\""));
     EXPECT_TRUE(text(ExportFormat::html, {red}, names, "x").contains("<figcaption>" + entity + "<br>"));
     EXPECT_TRUE(text(ExportFormat::svg, {red}, names, "x").contains("<title>" + entity + " #ff0000"));
-    EXPECT_TRUE(text(ExportFormat::markdown, {red}, names, "x").contains("| \\<b\\>\"Fish\" \\& Chips\\</b\\> |"));
+    EXPECT_TRUE(
+        text(ExportFormat::markdown, {red}, names, "x").contains("| \\<b\\>\"Fish\" \\& Chips\\</b\\> |"));
 }
 
 // --- Mended: every document stays readable with any name -----------------------
@@ -290,13 +291,13 @@ TEST(PaletteExportMended, StylesheetVariablesNeverCollide)
         }
         return out;
     };
-    EXPECT_EQ(variables(ExportFormat::css, "--"),
-              QStringList({"red", "red-2", "color", "color-2", "color-3", "red-2-2", "brand_blue", "brand-blue"}));
-    EXPECT_EQ(variables(ExportFormat::scss, "$"),
-              QStringList({"red", "red-2", "color", "color-2", "color-3", "red-2-2", "brand_blue", "brand-blue-2"}));
+    EXPECT_EQ(variables(ExportFormat::css, "--"), QStringList({"red", "red-2", "color", "color-2", "color-3",
+                                                               "red-2-2", "brand_blue", "brand-blue"}));
+    EXPECT_EQ(variables(ExportFormat::scss, "$"), QStringList({"red", "red-2", "color", "color-2", "color-3",
+                                                               "red-2-2", "brand_blue", "brand-blue-2"}));
     EXPECT_EQ(variables(ExportFormat::sass, "$"), variables(ExportFormat::scss, "$"));
-    EXPECT_EQ(variables(ExportFormat::less, "@"),
-              QStringList({"red", "red-2", "color", "color-2", "color-3", "red-2-2", "brand_blue", "brand-blue"}));
+    EXPECT_EQ(variables(ExportFormat::less, "@"), QStringList({"red", "red-2", "color", "color-2", "color-3",
+                                                               "red-2-2", "brand_blue", "brand-blue"}));
 }
 
 // Less takes ASCII names only: accents fall away, other letters go.
@@ -315,8 +316,8 @@ TEST(PaletteExportMended, LessNamesAreAscii)
 // no markup, no broken table row.
 TEST(PaletteExportMended, MarkdownEscapesNamesAndTitle)
 {
-    const QString out = text(ExportFormat::markdown, {red, sea}, {"*star* _u_", "</x> `c` [l](u) a|b\nc"},
-                             "# T #");
+    const QString out =
+        text(ExportFormat::markdown, {red, sea}, {"*star* _u_", "</x> `c` [l](u) a|b\nc"}, "# T #");
     EXPECT_TRUE(out.startsWith("# \\# T \\#\n\n")) << out.toStdString();
     EXPECT_TRUE(out.contains("| \\*star\\* \\_u\\_ | `#ff0000`")) << out.toStdString();
     EXPECT_TRUE(out.contains("| \\</x\\> \\`c\\` \\[l\\](u) a\\|b c | `#3a6ea5`")) << out.toStdString();
@@ -417,6 +418,45 @@ TEST(PaletteExportPng, SquaresSideBySide)
     EXPECT_EQ(image.pixelColor(159, 159), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(160, 0), QColor(0x3a, 0x6e, 0xa5));
     EXPECT_EQ(image.pixelColor(479, 80), QColor(0, 0, 0));
+}
+
+// Past 256 colours the picture is written without a colour table; either way
+// its pixels are those of the squares painted over a clear picture.
+TEST(PaletteExportPng, ThePixelsAreThoseOfTheSquaresPaintedOverAClearPicture)
+{
+    for (const int count : {3, 300}) {
+        QList<TvColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.append(TvColor((i % 256) / 255.0, (255 - i % 256) / 255.0, (i * 7 % 256) / 255.0,
+                                   i % 4 == 1 ? 0.4 : 1.0));
+        const auto bytes = PaletteExport::data(ExportFormat::png, colours, {}, "x", {});
+        ASSERT_TRUE(bytes) << count;
+        const QImage written = QImage::fromData(*bytes, "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(written.size(), QSize(160 * count, 160));
+        QImage expected(written.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        for (int i = 0; i < count; ++i) {
+            const QRect square(160 * i, 0, 160, 160);
+            const TvColor& c = colours[i];
+            if (c.a < 0.999) {
+                painter.fillRect(square, QColor::fromRgbF(0.97f, 0.97f, 0.97f));
+                for (int row = 0; row < 10; ++row)
+                    for (int column = 0; column < 10; ++column)
+                        if ((column + row) % 2 == 1)
+                            painter.fillRect(square.left() + column * 16, 160 - (row + 1) * 16, 16, 16,
+                                             QColor::fromRgbF(0.78f, 0.78f, 0.78f));
+            }
+            painter.fillRect(square, QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)));
+        }
+        painter.end();
+        const QImage want = expected.convertToFormat(QImage::Format_RGB32);
+        if (written == want)
+            continue;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                ASSERT_EQ(written.pixel(x, y), want.pixel(x, y)) << count << " at " << x << ", " << y;
+    }
 }
 
 TEST(PaletteExportPng, TranslucentSwatchesShowTheCheckerboard)

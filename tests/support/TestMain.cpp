@@ -2,6 +2,8 @@
 // real user's settings and tests can run in parallel.
 #include "support/TestProcess.h"
 
+#include "Platform/Modules.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
+    Modules::setDirectory(QStringLiteral(TAVELO_MODULE_BUILD_DIR));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -89,6 +89,18 @@ protected:
         }
         return false;
     }
+
+    // Waits until `program` runs its event loop, past its start-up: a second
+    // start it answers shows that.
+    void waitPastStartUp(QProcess& program) const
+    {
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitForTheRunningProgram());
+        QProcess second;
+        start(second, {});
+        ASSERT_TRUE(second.waitForFinished(20000));
+        ASSERT_EQ(second.exitCode(), 0);
+    }
 };
 
 } // namespace
@@ -125,7 +137,8 @@ TEST_F(ProgramTest, ASecondStartHandsItsFileOverAndATerminationKeepsTheEdit)
 
     QSettings settings(home.path() + QStringLiteral("/config/Tavelo/Tavelo.ini"), QSettings::IniFormat);
     const QJsonObject workspace =
-        QJsonDocument::fromJson(settings.value(QStringLiteral("TaveloWorkspace")).toString().toUtf8()).object();
+        QJsonDocument::fromJson(settings.value(QStringLiteral("TaveloWorkspace")).toString().toUtf8())
+            .object();
     EXPECT_EQ(workspace.value(QStringLiteral("customPalette")).toArray().size(), 3)
         << settings.value(QStringLiteral("TaveloWorkspace")).toString().toStdString();
     EXPECT_FALSE(settings.value(QStringLiteral("TaveloLaunchState")).toString().isEmpty());
@@ -148,20 +161,34 @@ TEST_F(ProgramTest, AStartPrintsNothingOfOursUnlessALoggingRuleTurnsItOn)
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(TAVELO_PROGRAM), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_TRUE(waitForTheRunningProgram());
-        // An answered second start means the first runs its event loop, past its start-up.
-        QProcess second;
-        start(second, {});
-        ASSERT_TRUE(second.waitForFinished(20000));
-        ASSERT_EQ(second.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(waitPastStartUp(program));
         ::kill(pid_t(program.processId()), SIGTERM);
         ASSERT_TRUE(program.waitForFinished(20000));
         const QString printed = QString::fromUtf8(program.readAllStandardError());
         EXPECT_EQ(printed.contains(QStringLiteral("app.tavelo.Tavelo.Workspaces: create")), c.informs)
-            << (c.rules ? c.rules : "no rules") << ":\n" << printed.toStdString();
+            << (c.rules ? c.rules : "no rules") << ":\n"
+            << printed.toStdString();
         if (!c.informs) {
             EXPECT_FALSE(printed.contains(QStringLiteral("app.tavelo.Tavelo."))) << printed.toStdString();
         }
     }
+}
+
+// The first window does not wait for what it does not show: the network, the
+// PDF renderer, the HEIF codecs and the image plugins load when first needed.
+TEST_F(ProgramTest, AStartLoadsNoNetworkPdfHeifOrImagePlugins)
+{
+    QProcess program;
+    start(program, {});
+    ASSERT_NO_FATAL_FAILURE(waitPastStartUp(program));
+
+    QFile maps(QStringLiteral("/proc/") + QString::number(program.processId()) + QStringLiteral("/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    EXPECT_TRUE(loaded.contains("libQt6Widgets")) << "the map lists the program's libraries";
+    for (const char* library : {"libQt6Network", "libQt6Pdf", "libheif", "/imageformats/", "libtavelo-"})
+        EXPECT_FALSE(loaded.contains(library)) << library;
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
 }
