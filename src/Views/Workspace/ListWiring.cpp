@@ -33,13 +33,13 @@ std::vector<Item> contrastItems(AppState& state, const TvColor& color)
                 body(*weak);
         };
     };
-    const auto own = AppState::ToastPlace::own;
+    constexpr auto own = AppState::ToastPlace::own;
     return {Item::plain(ContrastMenuItems::isHeld(color) ? tr("Remove from Contrast") : tr("Send to Contrast"),
-                        on([color, own](AppState& s) { s.toggleContrast(color, own); })),
+                        on([color](AppState& s) { s.toggleContrast(color, own); })),
             Item::separator(),
             Item::plain(tr("Use as the Text"),
-                        on([color, own](AppState& s) { s.sendToContrast(color, ContrastBoard::Role::text, own); })),
-            Item::plain(tr("Use as the Ground"), on([color, own](AppState& s) {
+                        on([color](AppState& s) { s.sendToContrast(color, ContrastBoard::Role::text, own); })),
+            Item::plain(tr("Use as the Ground"), on([color](AppState& s) {
                             s.sendToContrast(color, ContrastBoard::Role::ground, own);
                         }))};
 }

@@ -34,7 +34,6 @@ namespace {
 constexpr int columnWidth = 464;
 constexpr int measuredWidth = 465; // beyond this the window has a width of its own
 constexpr int emptyStateMaxWidth = 464;
-constexpr double closedBandHeight = 74;
 constexpr double spineSlack = 24;
 constexpr int tilesThreshold = 60;
 

@@ -17,6 +17,9 @@ class Shell : public ShellViewsFixture {
 protected:
     std::unique_ptr<TaveloApp> app;
     QStringList opened; // single windows opened, by scene
+    // The stand-in scenes stay declared after the test; they note what opens
+    // only while this fixture lives.
+    std::shared_ptr<int> alive = std::make_shared<int>();
     std::vector<QJsonValue> cards;
     int benchRelinks = 0;
 
@@ -37,8 +40,10 @@ protected:
                                               {},
                                               {},
                                               false,
-                                              [this, scene](const QVariant&) -> QWidget* {
-                                                  opened.append(scene);
+                                              [this, living = std::weak_ptr<int>(alive),
+                                               scene](const QVariant&) -> QWidget* {
+                                                  if (living.lock())
+                                                      opened.append(scene);
                                                   return new ShellWindow;
                                               },
                                               {}});

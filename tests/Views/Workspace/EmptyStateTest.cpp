@@ -1,7 +1,9 @@
 #include "Views/Workspace/EmptyState.h"
 
 #include <QEnterEvent>
+#include <QScopeGuard>
 
+#include "Settings/Preferences.h"
 #include "TestSupport.h"
 #include "Views/Kit/KeyCaps.h"
 #include "Views/Workspace/StarterRow.h"
@@ -24,6 +26,10 @@ protected:
 
 TEST_F(EmptyStateTest, AHarmonyWindowOffersTwoWaysAndTheBuilderFour)
 {
+    // The hints name the default hot key, whatever an earlier test chose.
+    const HotKeyCombo kept = Preferences::shared().hotKeyCombo();
+    const auto restore = qScopeGuard([kept] { Preferences::shared().setHotKeyCombo(kept); });
+    Preferences::shared().setHotKeyCombo(HotKeyCombo::optionCommandP);
     AppState& state = make();
     state.setMode(HarmonyMode::triadic);
     EmptyState panel(state);
