@@ -1,6 +1,7 @@
 #include "Platform/Modules.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -32,10 +33,15 @@ void* open(const QString& module)
 {
     const QString file = QStringLiteral("libtavelo-") + module + QStringLiteral(".so");
     QStringList folders;
-    if (!chosenDirectory().isEmpty())
+    if (!chosenDirectory().isEmpty()) {
         folders.append(chosenDirectory());
-    else if (QCoreApplication::instance())
-        folders.append(QCoreApplication::applicationDirPath());
+    } else if (QCoreApplication::instance()) {
+        const QString program = QCoreApplication::applicationDirPath();
+        folders.append(program);
+#ifdef TAVELO_MODULE_DIR_FROM_PROGRAM
+        folders.append(QDir::cleanPath(program + u'/' + QStringLiteral(TAVELO_MODULE_DIR_FROM_PROGRAM)));
+#endif
+    }
 #ifdef TAVELO_MODULE_DIR
     folders.append(QStringLiteral(TAVELO_MODULE_DIR));
 #endif
