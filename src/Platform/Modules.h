@@ -5,7 +5,8 @@
 // Parts of the program that bring large libraries with them (the network
 // stack, the PDF renderer) live in modules of their own, opened the first
 // time they are needed, so that a start does not pay for them. A module is
-// looked for beside the program, then in the installed module folder.
+// looked for beside the program (a build), then in the module folder as it
+// lies from the installed program, then in the configured install folder.
 namespace Modules {
 
 // The named entry point of a module ("network" is libtavelo-network.so), or
