@@ -47,6 +47,28 @@ private:
     Fade* m_fade;
 };
 
+// A control over titled options (`Control` takes the titles, the index of the
+// chosen one, -1 for none, and a writer of a chosen index), made from the
+// values the options stand for.
+template <typename Control, typename V>
+Control* makeOptionControl(const std::vector<std::pair<V, QString>>& options, std::function<V()> get,
+                           std::function<void(V)> set, QWidget* parent)
+{
+    QStringList titles;
+    for (const auto& option : options)
+        titles << option.second;
+    return new Control(
+        titles,
+        [options, get] {
+            const V current = get();
+            for (std::size_t i = 0; i < options.size(); ++i)
+                if (options[i].first == current)
+                    return int(i);
+            return -1;
+        },
+        [options, set](int index) { set(options[std::size_t(index)].first); }, parent);
+}
+
 // A row of titled segments, one of them chosen. A click (also on the chosen
 // one) writes that segment's value; the arrow keys move the choice.
 class PrefSegmented : public QWidget {
@@ -60,19 +82,7 @@ public:
     static PrefSegmented* make(const std::vector<std::pair<V, QString>>& options, std::function<V()> get,
                                std::function<void(V)> set, QWidget* parent = nullptr)
     {
-        QStringList titles;
-        for (const auto& option : options)
-            titles << option.second;
-        return new PrefSegmented(
-            titles,
-            [options, get] {
-                const V current = get();
-                for (std::size_t i = 0; i < options.size(); ++i)
-                    if (options[i].first == current)
-                        return int(i);
-                return -1;
-            },
-            [options, set](int index) { set(options[std::size_t(index)].first); }, parent);
+        return makeOptionControl<PrefSegmented>(options, std::move(get), std::move(set), parent);
     }
 
     [[nodiscard]] const QStringList& titles() const { return m_titles; }
@@ -111,19 +121,7 @@ public:
     static PrefMenu* make(const std::vector<std::pair<V, QString>>& options, std::function<V()> get,
                           std::function<void(V)> set, QWidget* parent = nullptr)
     {
-        QStringList titles;
-        for (const auto& option : options)
-            titles << option.second;
-        return new PrefMenu(
-            titles,
-            [options, get] {
-                const V current = get();
-                for (std::size_t i = 0; i < options.size(); ++i)
-                    if (options[i].first == current)
-                        return int(i);
-                return -1;
-            },
-            [options, set](int index) { set(options[std::size_t(index)].first); }, parent);
+        return makeOptionControl<PrefMenu>(options, std::move(get), std::move(set), parent);
     }
 
     [[nodiscard]] QString currentTitle() const;
