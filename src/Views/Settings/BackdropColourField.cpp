@@ -6,6 +6,7 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/ColourDropReader.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/InkGround.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/SwatchPaint.h"
 
@@ -43,22 +44,6 @@ private:
     std::function<TvColor()> m_colour;
 };
 
-// The hex field's rounded ground.
-class FieldGround : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(path, ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.07));
-    }
-};
-
 TvColor opaque(const TvColor& c)
 {
     return TvColor{c.r, c.g, c.b, 1.0};
@@ -84,7 +69,7 @@ BackdropColourField::BackdropColourField(std::function<TvColor()> colour, std::f
     m_swatch = new BackdropSwatch(m_colour, this);
     row->addWidget(m_swatch, 0, Qt::AlignVCenter);
 
-    auto* ground = new FieldGround(this);
+    auto* ground = new InkGround(6, 0.07, this); // the hex field's ground
     ground->setFixedSize(84 + 14, 24);
     auto* inner = new QHBoxLayout(ground);
     inner->setContentsMargins(7, 0, 7, 0);

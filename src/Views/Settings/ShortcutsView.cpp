@@ -3,6 +3,7 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/CloseDot.h"
+#include "Views/Kit/InkGround.h"
 #include "Views/Kit/KeyCaps.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
@@ -90,22 +91,6 @@ protected:
     {
         setThemePalette(ViewEnvironment::palette(this));
         KeyCaps::paintEvent(event);
-    }
-};
-
-// The tab strip's ground: ink at 5.5 % behind the buttons.
-class TabStrip : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath ground;
-        ground.addRoundedRect(QRectF(rect()), 7, 7);
-        painter.fillPath(ground, ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.055));
     }
 };
 
@@ -391,7 +376,7 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
     title->setTracking(2);
     titleRow->addWidget(title, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
-    auto* strip = new TabStrip(this);
+    auto* strip = new InkGround(7, 0.055, this); // the tab strip: ink at 5.5 % behind the buttons
     auto* tabs = new QHBoxLayout(strip);
     tabs->setContentsMargins(2, 2, 2, 2);
     tabs->setSpacing(2);
