@@ -21,7 +21,9 @@ QColor rgba(int r, int g, int b, double a = 1.0)
 
 void expectColour(const QColor& actual, const QColor& expected, const char* what)
 {
-    EXPECT_EQ(actual.spec(), QColor::Rgb) << what;
+    // Held as plain RGB: a colour of another kind differs from its RGB copy.
+    EXPECT_TRUE(actual.isValid()) << what;
+    EXPECT_EQ(actual, actual.toRgb()) << what;
     EXPECT_EQ(actual.red(), expected.red()) << what;
     EXPECT_EQ(actual.green(), expected.green()) << what;
     EXPECT_EQ(actual.blue(), expected.blue()) << what;
