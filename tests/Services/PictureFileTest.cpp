@@ -5,8 +5,8 @@
 #include <QColorSpace>
 #include <QColorTransform>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -376,10 +376,10 @@ TEST(PictureFile, LockedDamagedOrEmptyDocumentsGiveTheNotice)
         return out.fileName();
     };
     const QString paths[] = {
-        data + QStringLiteral("locked.pdf"),                                  // a password to open
-        data + QStringLiteral("no-pages.pdf"),                               // nothing to show
-        cut(QStringLiteral("page.pdf"), 40, QStringLiteral("cut.pdf")),       // damaged
-        cut(QStringLiteral("small.heic"), 120, QStringLiteral("cut.heic")),  // damaged
+        data + QStringLiteral("locked.pdf"),                                // a password to open
+        data + QStringLiteral("no-pages.pdf"),                              // nothing to show
+        cut(QStringLiteral("page.pdf"), 40, QStringLiteral("cut.pdf")),     // damaged
+        cut(QStringLiteral("small.heic"), 120, QStringLiteral("cut.heic")), // damaged
     };
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -389,16 +389,27 @@ TEST(PictureFile, LockedDamagedOrEmptyDocumentsGiveTheNotice)
     }
 }
 
+namespace {
+
+// A PDF of one page, `width` × `height` points, drawn by `content`.
+QByteArray onePagePdf(int width, int height, const QByteArray& content)
+{
+    return "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+           "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+           "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+           QByteArray::number(width) + " " + QByteArray::number(height) +
+           "] /Contents 4 0 R >> endobj\n"
+           "4 0 obj << /Length " +
+           QByteArray::number(content.size()) + " >> stream\n" + content +
+           "\nendstream endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+}
+
+} // namespace
+
 TEST(PictureFile, WhatAPageLeavesUnpaintedIsWhitePaper)
 {
     // A page of 40 × 20 points with only its left half painted.
-    const QByteArray content = "1 0 0 rg 0 0 20 20 re f";
-    QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-                     "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
-                     "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 40 20] /Contents 4 0 R >> endobj\n"
-                     "4 0 obj << /Length " +
-                     QByteArray::number(content.size()) + " >> stream\n" + content +
-                     "\nendstream endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    QByteArray pdf = onePagePdf(40, 20, "1 0 0 rg 0 0 20 20 re f");
     QBuffer buffer(&pdf);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     const PictureFile::Decoded got = PictureFile::read(buffer, QStringLiteral("half.pdf"));
@@ -411,13 +422,7 @@ TEST(PictureFile, WhatAPageLeavesUnpaintedIsWhitePaper)
 TEST(PictureFile, APageLargerThanTheLimitIsRenderedSmaller)
 {
     // A poster of 20 × 20 inches: 2880 × 2880 at 144 dpi, 31.6 MiB; the limit is 16.
-    const QByteArray content = "0 1 0 rg 0 0 1440 1440 re f";
-    QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-                     "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
-                     "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 1440 1440] /Contents 4 0 R >> endobj\n"
-                     "4 0 obj << /Length " +
-                     QByteArray::number(content.size()) + " >> stream\n" + content +
-                     "\nendstream endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    QByteArray pdf = onePagePdf(1440, 1440, "0 1 0 rg 0 0 1440 1440 re f");
     QBuffer buffer(&pdf);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     AllocationLimit limit(16);
@@ -426,5 +431,6 @@ TEST(PictureFile, APageLargerThanTheLimitIsRenderedSmaller)
     EXPECT_EQ(got.storedSize, QSize(2880, 2880));
     EXPECT_LE(qint64(got.picture.sizeInBytes()), qint64(16) << 20);
     EXPECT_GT(got.picture.width(), 1000);
-    EXPECT_EQ(QColor(got.picture.pixel(got.picture.width() / 2, got.picture.height() / 2)), QColor(Qt::green));
+    EXPECT_EQ(QColor(got.picture.pixel(got.picture.width() / 2, got.picture.height() / 2)),
+              QColor(Qt::green));
 }
