@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes src/startup-order.txt: the program's functions a start runs, which
+the link lays out together so that a start maps a few pages of the program
+instead of nearly all of it.
+
+    bench/startup-order.py BUILD/src/tavelo [MORE/src/tavelo ...]
+
+Each program (give the Release and the default build: their inlining differs)
+runs under callgrind on a private X server and session bus until its first
+window has been shown and drawn: a first start, then one with the settings the
+first one left. Needs valgrind, Xvfb, dbus-daemon and xdotool.
+Re-run it when start-up code changes; names it no longer finds are ignored by
+the link, so a stale list costs memory, never correctness."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUTPUT = os.path.join(ROOT, "src", "startup-order.txt")
+ENTRY = re.compile(r"^(c?fn|c?ob)=\((\d+)\)(?: (.*))?$")
+
+
+def executed_functions(profile, program):
+    """Names of the functions of `program` that ran, from a callgrind profile."""
+    names, objects, ran, current = {}, {}, set(), None
+    with open(profile, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            match = ENTRY.match(line.rstrip("\n"))
+            if not match:
+                continue
+            kind, key, name = match.groups()
+            if name and kind in ("fn", "cfn"):
+                names[key] = name
+            if name and kind in ("ob", "cob"):
+                objects[key] = name
+            if kind == "ob":
+                current = objects.get(key)
+            elif kind == "fn" and current == program:
+                ran.add(key)
+    return {names[key] for key in ran if key in names}
+
+
+def profile_start(program, work, name):
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        display = ":" + xvfb.stdout.readline().decode().strip()
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=work,
+                   DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().decode().strip())
+        env.pop("WAYLAND_DISPLAY", None)
+        profile = os.path.join(work, name)
+        run = subprocess.Popen(["valgrind", "--tool=callgrind", "--demangle=no",
+                                "--callgrind-out-file=" + profile, program],
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The window is mapped under the program's own pid; give it time to draw and
+        # to run what a start does right after (a second natively, much longer here).
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(run.pid)],
+                       env=env, stdout=subprocess.DEVNULL, timeout=300, check=True)
+        time.sleep(30)
+        run.send_signal(signal.SIGTERM)
+        run.wait(timeout=120)
+        return profile
+    finally:
+        for process in (xvfb, bus):
+            process.terminate()
+            process.wait()
+
+
+def section_names(functions):
+    """Input section names of the functions, as -ffunction-sections names them."""
+    sections = []
+    for name in sorted(functions):
+        if not re.match(r"^[A-Za-z_][\w.$]*$", name):
+            continue
+        # Complete-object constructors and destructors are aliases of the base ones.
+        for variant in dict.fromkeys([name, re.sub(r"C1([EI])", r"C2\1", name), name.replace("D1Ev", "D2Ev")]):
+            sections.append(".text." + variant)
+    return list(dict.fromkeys(sections))
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    for tool in ("valgrind", "Xvfb", "dbus-daemon", "xdotool"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is not installed")
+    functions = set()
+    for program in sys.argv[1:]:
+        program = os.path.realpath(program)
+        with tempfile.TemporaryDirectory() as work:
+            for start in ("first", "second"):
+                functions |= executed_functions(profile_start(program, work, start), program)
+    lines = ["# The functions a start runs, laid out first by the link; bench/startup-order.py writes it.",
+             # Static initialisers all run at start.
+             ".text.startup.*"] + section_names(functions)
+    with open(OUTPUT, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+    print(f"{len(functions)} functions, {OUTPUT}")
+
+
+if __name__ == "__main__":
+    main()
