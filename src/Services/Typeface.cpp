@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <cmath>
 
@@ -72,6 +73,18 @@ std::function<int()>& typeSizeProvider()
     return p;
 }
 
+// A font stored as it is among the program's resources is used where it lies.
+// Registered by name, it would be read into memory, and Qt would read it once
+// more for each face it draws with.
+int addFont(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
+
 } // namespace
 
 const QStringList& Typeface::resourceNames()
@@ -95,7 +108,7 @@ void Typeface::Library::registerFonts()
             const QString path = root + name + fontExtension;
             if (!QFile::exists(path))
                 continue;
-            if (QFontDatabase::addApplicationFont(path) >= 0)
+            if (addFont(path) >= 0)
                 registered.insert(name);
             break;
         }

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
+#include <QResource>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,15 @@ TEST(Typeface, RegistersEveryFileOnceAndTheFamiliesAppear)
     Typeface::registerFonts();
     EXPECT_EQ(Typeface::registered(), registered);
     EXPECT_EQ(QFontDatabase::families().size(), before);
+}
+
+TEST(Typeface, TheFontFilesAreStoredUncompressedSoTheyAreUsedWhereTheyLie)
+{
+    for (const QString& name : Typeface::resourceNames()) {
+        const QResource resource(QStringLiteral(":/Fonts/") + name + QStringLiteral(".ttf"));
+        ASSERT_TRUE(resource.isValid()) << name.toStdString();
+        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << name.toStdString();
+    }
 }
 
 TEST(Typeface, EachFaceAndWeightDrawsFromItsOwnFile)
