@@ -139,7 +139,15 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    paint(p, QRectF(QPointF(0, 0), size), tint);
+    const QRectF target(QPointF(0, 0), size);
+    QSvgRenderer renderer(m_svg);
+    renderer.render(&p, target);
+    // Every caller keeps the pixmap, so a template is tinted in place rather
+    // than through the shared layers, which would hold a second copy.
+    if (m_template) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(target, tint);
+    }
     p.end();
     return pixmap;
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 TEST(AppGlyph, EveryImageLoadsAsItsKind)
 {
     struct Row {
@@ -70,6 +73,52 @@ TEST(SvgImage, TemplatesDrawInTheirTint)
     const QColor centre = image.pixelColor(15, 17); // inside the filled triangle
     EXPECT_EQ(centre.rgb(), QColor(194, 80, 44).rgb());
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+// A pixmap is drawn straight into itself, not through the layers paint() keeps:
+// the two must give the same pixels.
+TEST(SvgImage, APixmapHoldsWhatPaintDraws)
+{
+    struct Case {
+        const char* name;
+        const std::optional<SvgImage>& image;
+        QColor tint;
+        double side;
+        qreal dpr;
+    };
+    const Case cases[] = {
+        {"template", AppGlyph::colourTriangle(), QColor(194, 80, 44), 15, 1},
+        {"template, translucent tint, 2x", AppGlyph::colourTriangle(), QColor(20, 90, 200, 120), 15, 2},
+        {"large template", AppGlyph::markTyped(), QColor(240, 240, 240), 64, 1},
+        {"full colour", AppGlyph::markSumi(), QColor(194, 80, 44), 32, 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.image) << c.name;
+        const QImage drawn = c.image->pixmap(c.tint, QSizeF(c.side, c.side), c.dpr)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage painted(QSize(int(c.side * c.dpr), int(c.side * c.dpr)), QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(c.dpr);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        painter.setRenderHint(QPainter::Antialiasing);
+        c.image->paint(painter, QRectF(0, 0, c.side, c.side), c.tint);
+        painter.end();
+        ASSERT_EQ(drawn.size(), painted.size()) << c.name;
+        int worst = 0;
+        qint64 covered = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = painted.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                covered += qAlpha(a) > 0;
+            }
+        }
+        EXPECT_LE(worst, 1) << c.name;
+        EXPECT_GT(covered, drawn.width() * drawn.height() / 20) << c.name;
+    }
 }
 
 // Painted again in another tint or size, a template is drawn afresh, not taken from the last one.
