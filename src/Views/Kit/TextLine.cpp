@@ -66,7 +66,9 @@ void TextLine::setAlignment(Qt::Alignment alignment)
 
 double TextLine::naturalWidth() const
 {
-    return QFontMetricsF(m_font).horizontalAdvance(m_text);
+    if (!m_naturalWidth)
+        m_naturalWidth = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    return *m_naturalWidth;
 }
 
 QString TextLine::shownText() const
@@ -100,6 +102,7 @@ void TextLine::paintEvent(QPaintEvent*)
 
 void TextLine::changed()
 {
+    m_naturalWidth.reset();
     updateGeometry();
     update();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // One line of interface text drawn in the window's theme: a font, letter
 // spacing, a colour taken from the theme, and either its full natural width
@@ -48,6 +49,9 @@ private:
     QString m_text;
     QFont m_font;
     Colour m_colour;
+    // Layouts ask for the size hint many times; shaping the text each time
+    // was a good part of building a window.
+    mutable std::optional<double> m_naturalWidth;
     bool m_elides = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
