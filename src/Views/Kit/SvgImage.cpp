@@ -127,6 +127,17 @@ void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint
     layers.insert(key, layer, std::max(1, pixels.width() * pixels.height()));
 }
 
+QImage SvgImage::coverage(QSizeF size, qreal dpr) const
+{
+    QImage image(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr))),
+                 QImage::Format_Alpha8);
+    image.fill(0);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(m_svg).render(&p, QRectF(QPointF(0, 0), size * dpr));
+    return image;
+}
+
 QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
 {
     if (dpr <= 0)

@@ -96,11 +96,20 @@ void Watermark::paintEvent(QPaintEvent*)
     const qreal dpr = devicePixelRatioF();
     const QSize pixels(int(std::ceil(target->width() * dpr)), int(std::ceil(target->height() * dpr)));
     const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(this).ink, opacity());
-    // The path is long: render it once per size and tint.
-    if (m_drawn.size() != pixels || m_drawnTint != tint.rgba()) {
-        m_drawn = mark()->pixmap(tint, target->size(), dpr);
+    // The path is long: render it once per size.
+    if (m_drawn.size() != pixels) {
+        m_drawn = mark()->coverage(target->size(), dpr);
+        m_drawn.reinterpretAsFormat(QImage::Format_Indexed8);
+        m_drawnTint = 0;
+    }
+    if (m_drawnTint != tint.rgba() || m_drawn.colorCount() != 256) {
+        QList<QRgb> table(256);
+        for (int i = 0; i < 256; ++i)
+            table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
+        m_drawn.setColorTable(table);
         m_drawnTint = tint.rgba();
     }
+    m_drawn.setDevicePixelRatio(dpr);
     QPainter painter(this);
-    painter.drawPixmap(*target, m_drawn, QRectF(m_drawn.rect()));
+    painter.drawImage(*target, m_drawn, QRectF(m_drawn.rect()));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -42,6 +42,9 @@ private:
     AppState& m_state;
     bool m_withQuote;
     QPointF m_origin;
-    QPixmap m_drawn;
+    // The mark's coverage, one byte a pixel, with the tint as its colour
+    // table: a quarter of a full-colour picture, and a new theme only
+    // changes the table.
+    QImage m_drawn;
     QRgb m_drawnTint = 0;
 };

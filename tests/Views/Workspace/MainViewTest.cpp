@@ -3,12 +3,18 @@
 #include "Views/Workspace/EmptyState.h"
 #include "Views/Workspace/Footer.h"
 #include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/SvgImage.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/Watermark.h"
 #include "WindowFixture.h"
 
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -327,6 +333,50 @@ TEST_F(MainViewTest, AShortWindowStillGetsA132PointMarkAndAPictureShrinksIt)
     EXPECT_DOUBLE_EQ(withPane, (900 - 155 - state.picturePaneHeight() - 89.5) * 1.1);
     state.setIsPictureWindowOpen(true);
     EXPECT_DOUBLE_EQ(Watermark::markRect(state, true)->width(), std::min(900.0 - 155 - 46, 464.0) * 1.1);
+}
+
+// The mark is kept as its coverage with the tint as a colour table; it must
+// draw what the template drawn in the tint draws, in either scheme.
+TEST_F(MainViewTest, TheMarkDrawsItsShapeInTheThemesInkAtItsOpacity)
+{
+    AppState& state = builder(0);
+    state.setWindowSize(QSizeF(464, 600));
+    state.setTopChromeHeight(110);
+    state.setBottomChromeHeight(45);
+    Watermark mark(state, true);
+    mark.resize(464, 600);
+    QFile file(QStringLiteral(":/mark.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto image = SvgImage::fromData(file.readAll(), true);
+    ASSERT_TRUE(image);
+    const auto target = mark.shownRect();
+    ASSERT_TRUE(target);
+    for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light, ColorScheme::dark}) {
+        ViewEnvironment::setScheme(&mark, scheme);
+        QImage drawn(mark.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        mark.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(&mark).ink, mark.opacity());
+        QImage expected(mark.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        const QPixmap shape = image->pixmap(tint, target->size(), 1);
+        painter.drawPixmap(*target, shape, QRectF(shape.rect()));
+        painter.end();
+        int worst = 0;
+        qint64 covered = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                covered += qAlpha(a) > 0;
+            }
+        }
+        EXPECT_LE(worst, 1) << int(scheme);
+        EXPECT_GT(covered, 20000) << int(scheme);
+    }
 }
 
 TEST_F(MainViewTest, TheMarkIsFainterOnLightWindows)
