@@ -91,6 +91,32 @@ SvgImage SvgImage::asTemplate() const
     return copy;
 }
 
+namespace {
+
+// The pixels a drawing into `target` covers on the painter's device.
+QSize devicePixels(const QPainter& painter, const QRectF& target)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal scale = dpr * std::sqrt(std::abs(painter.worldTransform().determinant()));
+    return {std::max(1, int(std::ceil(target.width() * scale))), std::max(1, int(std::ceil(target.height() * scale)))};
+}
+
+} // namespace
+
+// A template is drawn from a layer at whole device pixels: its coverage
+// filled with the tint.
+QImage SvgImage::layer(QSize pixels, const QColor& tint) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(m_svg).render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), tint);
+    return image;
+}
+
 void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint) const
 {
     if (!m_template) {
@@ -98,12 +124,7 @@ void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint
         renderer.render(&painter, target);
         return;
     }
-    // A template keeps only its coverage, filled with the tint.
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QTransform t = painter.worldTransform();
-    const qreal scale = dpr * std::sqrt(std::abs(t.determinant()));
-    const QSize pixels(std::max(1, int(std::ceil(target.width() * scale))),
-                       std::max(1, int(std::ceil(target.height() * scale))));
+    const QSize pixels = devicePixels(painter, target);
     // Marks and buttons repaint the same few glyphs: parse and draw each once.
     static QCache<QString, QImage> layers(4 * 1024 * 1024);
     const QString key = QString::number(qHash(m_svg)) + QLatin1Char(' ') + QString::number(m_svg.size()) +
@@ -113,28 +134,18 @@ void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint
         painter.drawImage(target, *cached);
         return;
     }
-    QSvgRenderer renderer(m_svg);
-    auto* layer = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer->fill(Qt::transparent);
-    {
-        QPainter p(layer);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(layer->rect(), tint);
-    }
-    painter.drawImage(target, *layer);
-    layers.insert(key, layer, std::max(1, pixels.width() * pixels.height()));
+    auto* drawn = new QImage(layer(pixels, tint));
+    painter.drawImage(target, *drawn);
+    layers.insert(key, drawn, std::max(1, pixels.width() * pixels.height()));
 }
 
-QImage SvgImage::coverage(QSizeF size, qreal dpr) const
+QImage SvgImage::coverage(QSize pixels) const
 {
-    QImage image(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr))),
-                 QImage::Format_Alpha8);
+    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
     image.fill(0);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer(m_svg).render(&p, QRectF(QPointF(0, 0), size * dpr));
+    QSvgRenderer(m_svg).render(&p, QRectF(image.rect()));
     return image;
 }
 
@@ -151,14 +162,12 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF target(QPointF(0, 0), size);
-    QSvgRenderer renderer(m_svg);
-    renderer.render(&p, target);
-    // Every caller keeps the pixmap, so a template is tinted in place rather
-    // than through the shared layers, which would hold a second copy.
-    if (m_template) {
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(target, tint);
-    }
+    // Every caller keeps the pixmap, so a template's layer is drawn and let
+    // go rather than kept among the shared layers as a second copy.
+    if (m_template)
+        p.drawImage(target, layer(devicePixels(p, target), tint));
+    else
+        QSvgRenderer(m_svg).render(&p, target);
     p.end();
     return pixmap;
 }

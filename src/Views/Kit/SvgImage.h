@@ -30,9 +30,9 @@ public:
     // Draws the image scaled into `target` (not keeping its aspect ratio);
     // a template in `tint`, scaled by the tint's alpha.
     void paint(QPainter& painter, const QRectF& target, const QColor& tint = Qt::black) const;
-    // How much of each pixel the image covers, one byte a pixel, laid out as
-    // pixmap() lays it out: for a template whose tint is chosen when drawn.
-    [[nodiscard]] QImage coverage(QSizeF size, qreal dpr) const;
+    // How much of each pixel the image covers, drawn at `pixels`, one byte a
+    // pixel: for a template whose tint is chosen when it is drawn.
+    [[nodiscard]] QImage coverage(QSize pixels) const;
     // The image at `size` points (its own size when empty) for `dpr` (0: the application's).
     [[nodiscard]] QPixmap pixmap(const QColor& tint = Qt::black, QSizeF size = {}, qreal dpr = 0) const;
     [[nodiscard]] QIcon icon(const QColor& tint = Qt::black) const;
@@ -48,6 +48,8 @@ public:
     friend bool operator==(const SvgImage&, const SvgImage&) = default;
 
 private:
+    [[nodiscard]] QImage layer(QSize pixels, const QColor& tint) const;
+
     QByteArray m_svg;
     bool m_template = false;
     QSizeF m_size;

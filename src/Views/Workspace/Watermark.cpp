@@ -98,7 +98,7 @@ void Watermark::paintEvent(QPaintEvent*)
     const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(this).ink, opacity());
     // The path is long: render it once per size.
     if (m_drawn.size() != pixels) {
-        m_drawn = mark()->coverage(target->size(), dpr);
+        m_drawn = mark()->coverage(pixels);
         m_drawn.reinterpretAsFormat(QImage::Format_Indexed8);
         m_drawnTint = 0;
     }

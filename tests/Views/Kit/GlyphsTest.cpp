@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 TEST(AppGlyph, EveryImageLoadsAsItsKind)
@@ -91,13 +92,16 @@ TEST(SvgImage, APixmapHoldsWhatPaintDraws)
         {"template, translucent tint, 2x", AppGlyph::colourTriangle(), QColor(20, 90, 200, 120), 15, 2},
         {"large template", AppGlyph::markTyped(), QColor(240, 240, 240), 64, 1},
         {"full colour", AppGlyph::markSumi(), QColor(194, 80, 44), 32, 2},
+        {"template at a fractional size", AppGlyph::colourTriangle(), QColor(194, 80, 44), 13.5, 1},
+        {"template at a fractional size, 2x", AppGlyph::durivid(), QColor(240, 240, 240), 13.25, 2},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.image) << c.name;
         const QImage drawn = c.image->pixmap(c.tint, QSizeF(c.side, c.side), c.dpr)
                                  .toImage()
                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage painted(QSize(int(c.side * c.dpr), int(c.side * c.dpr)), QImage::Format_ARGB32_Premultiplied);
+        const int pixels = int(std::ceil(c.side * c.dpr));
+        QImage painted(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
         painted.setDevicePixelRatio(c.dpr);
         painted.fill(Qt::transparent);
         QPainter painter(&painted);
