@@ -4,6 +4,8 @@
 #include "Platform/PortalRequest.h"
 #include "Platform/PortalScreenSampler.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -210,7 +212,7 @@ private:
 
 class PortalTest : public ::testing::Test {
 protected:
-    QProcess daemon;
+    TestSupport::PrivateBus daemon;
     QString address;
     // The portal answers from its own thread, as a real one answers from
     // its own process, so a blocking call from here gets its answer.
@@ -220,14 +222,9 @@ protected:
 
     void SetUp() override
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1")});
-        if (!daemon.waitForStarted(3000) || !daemon.waitForReadyRead(3000))
-            GTEST_SKIP() << "no private session bus could start";
-        address = QString::fromUtf8(daemon.readLine().trimmed());
+        if (const QString why = daemon.start(); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        address = daemon.address();
         ScreenSampler::setNoticeSink([this](const QString& message) { notices.append(message); });
     }
 
@@ -241,10 +238,6 @@ protected:
         portalThread.wait();
         for (const char* name : {"portal", "client"})
             QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.terminate();
-            daemon.waitForFinished(3000);
-        }
     }
 
     QDBusConnection bus(const char* name) const

@@ -1,5 +1,7 @@
 #include "Platform/SingleInstance.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -17,31 +19,20 @@ namespace {
 // A private session bus of the test's own; the test is skipped where none can run.
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    QProcess daemon;
+    TestSupport::PrivateBus daemon;
     QString address;
 
     void SetUp() override
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1")});
-        if (!daemon.waitForStarted(3000) || !daemon.waitForReadyRead(3000))
-            GTEST_SKIP() << "no private session bus could start";
-        address = QString::fromUtf8(daemon.readLine().trimmed());
-        if (address.isEmpty())
-            GTEST_SKIP() << "the private session bus gave no address";
+        if (const QString why = daemon.start(); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        address = daemon.address();
     }
 
     void TearDown() override
     {
         for (const char* name : {"first", "second", "silent"})
             QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.terminate();
-            daemon.waitForFinished(3000);
-        }
     }
 
     QDBusConnection bus(const char* name) const

@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include <csignal>
 
 #include <thread>
 #include <vector>
+
+#include <sys/prctl.h>
 
 namespace TestSupport {
 
@@ -36,6 +41,30 @@ LogCategoryOn::LogCategoryOn(const char* pattern)
 LogCategoryOn::~LogCategoryOn()
 {
     QLoggingCategory::setFilterRules({});
+}
+
+QString PrivateBus::start()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (program.isEmpty())
+        return QStringLiteral("dbus-daemon is not installed");
+    m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                             QStringLiteral("--print-address=1")});
+    if (!m_daemon.waitForStarted(3000) || !m_daemon.waitForReadyRead(3000))
+        return QStringLiteral("no private session bus could start");
+    m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    if (m_address.isEmpty())
+        return QStringLiteral("the private session bus gave no address");
+    return {};
+}
+
+PrivateBus::~PrivateBus()
+{
+    if (m_daemon.state() != QProcess::NotRunning) {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(3000);
+    }
 }
 
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,26 @@ public:
     ~LogCategoryOn();
     LogCategoryOn(const LogCategoryOn&) = delete;
     LogCategoryOn& operator=(const LogCategoryOn&) = delete;
+};
+
+// A private session bus (dbus-daemon) for one test. It ends with this object,
+// and with the test process if that dies first, so a crashed test leaves no
+// daemon running.
+class PrivateBus {
+public:
+    PrivateBus() = default;
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // Starts the daemon: nothing when it runs, else why it could not (a
+    // reason to skip the test).
+    QString start();
+    [[nodiscard]] const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
 };
 
 } // namespace TestSupport

@@ -2,6 +2,8 @@
 // file over, and a termination signal mid-edit still writes whole records.
 #include "Platform/SingleInstance.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -26,29 +28,20 @@ namespace {
 class ProgramTest : public ::testing::Test {
 protected:
     QTemporaryDir home;
-    QProcess daemon;
+    TestSupport::PrivateBus daemon;
     QString address;
 
     void SetUp() override
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1")});
-        if (!daemon.waitForStarted(3000) || !daemon.waitForReadyRead(3000))
-            GTEST_SKIP() << "no private session bus could start";
-        address = QString::fromUtf8(daemon.readLine().trimmed());
+        if (const QString why = daemon.start(); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        address = daemon.address();
         ASSERT_TRUE(home.isValid());
     }
 
     void TearDown() override
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("probe"));
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.terminate();
-            daemon.waitForFinished(3000);
-        }
     }
 
     QProcessEnvironment environment() const
