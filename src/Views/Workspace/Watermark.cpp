@@ -100,9 +100,9 @@ void Watermark::paintEvent(QPaintEvent*)
     if (m_drawn.size() != pixels) {
         m_drawn = mark()->coverage(pixels);
         m_drawn.reinterpretAsFormat(QImage::Format_Indexed8);
-        m_drawnTint = 0;
     }
-    if (m_drawnTint != tint.rgba() || m_drawn.colorCount() != 256) {
+    // A new coverage comes without a table.
+    if (m_drawn.colorCount() != 256 || m_drawnTint != tint.rgba()) {
         QList<QRgb> table(256);
         for (int i = 0; i < 256; ++i)
             table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
