@@ -55,18 +55,26 @@ def profile_start(program, work, name):
         display = ":" + xvfb.stdout.readline().decode().strip()
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=work,
                    DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().decode().strip())
+        # Settings and caches stay in the scratch folder, whatever the caller's are.
+        for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            env[variable] = os.path.join(work, variable.lower())
         env.pop("WAYLAND_DISPLAY", None)
         profile = os.path.join(work, name)
         run = subprocess.Popen(["valgrind", "--tool=callgrind", "--demangle=no",
                                 "--callgrind-out-file=" + profile, program],
                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The window is mapped under the program's own pid; give it time to draw and
-        # to run what a start does right after (a second natively, much longer here).
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(run.pid)],
-                       env=env, stdout=subprocess.DEVNULL, timeout=300, check=True)
-        time.sleep(30)
-        run.send_signal(signal.SIGTERM)
-        run.wait(timeout=120)
+        try:
+            # The window is mapped under the program's own pid; give it time to draw and
+            # to run what a start does right after (a second natively, much longer here).
+            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(run.pid)],
+                           env=env, stdout=subprocess.DEVNULL, timeout=300, check=True)
+            time.sleep(30)
+            run.send_signal(signal.SIGTERM)
+            run.wait(timeout=120)
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
         return profile
     finally:
         for process in (xvfb, bus):
