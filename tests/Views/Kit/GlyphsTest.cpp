@@ -76,8 +76,8 @@ TEST(SvgImage, TemplatesDrawInTheirTint)
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
 }
 
-// A pixmap is drawn straight into itself, not through the layers paint() keeps:
-// the two must give the same pixels.
+// A pixmap draws a template through a layer it lets go, not the ones paint()
+// keeps: the two must give the same pixels.
 TEST(SvgImage, APixmapHoldsWhatPaintDraws)
 {
     struct Case {
