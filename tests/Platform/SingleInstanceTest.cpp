@@ -9,9 +9,7 @@
 #include <atomic>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace {
