@@ -71,11 +71,14 @@ QIcon symbolIcon(const QString& name)
     return SymbolImage::menuIcon(name);
 }
 
-QIcon glyphIcon(const std::optional<SvgImage>& glyph, const QString& fallback)
+// The application's glyph, else the symbol, read when the item is first drawn.
+QIcon glyphIcon(const std::optional<SvgImage>& (*glyph)(), const QString& fallback)
 {
-    if (glyph)
-        return glyph->menuIcon();
-    return symbolIcon(fallback);
+    return SvgImage::deferredMenuIcon([glyph, fallback]() -> std::optional<SvgImage> {
+        if (const auto& image = glyph())
+            return image;
+        return SymbolImage::named(fallback);
+    });
 }
 
 bool hasSwatches(const AppState& state)
@@ -571,7 +574,7 @@ void MenuCommands::buildPaletteMenu()
     m_menus.append(menu);
     QAction* builder = add(menu, QStringLiteral("palette.builder"), tr("Palette"),
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {}, [] { target().enterPaletteBuilder(); });
-    builder->setIcon(glyphIcon(AppGlyph::addToPalette(), QStringLiteral("paintpalette")));
+    builder->setIcon(glyphIcon(&AppGlyph::addToPalette, QStringLiteral("paintpalette")));
     add(menu, QStringLiteral("palette.new"), tr("New Palette"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
         QStringLiteral("plus.square"), [] { target().newPalette(); });
     add(menu, QStringLiteral("palette.newColour"), tr("New Colour"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
@@ -821,7 +824,7 @@ void MenuCommands::buildBenchMenu()
     auto& bench = Bench::shared();
     QAction* open = add(menu, QStringLiteral("bench.open"), tr("Open Bench"), {}, {},
                         [] { openWith(Preferences::shared().openBenchWindow); });
-    open->setIcon(glyphIcon(AppGlyph::durivid(), QStringLiteral("tray.2")));
+    open->setIcon(glyphIcon(&AppGlyph::durivid, QStringLiteral("tray.2")));
     showKey(open, QKeySequence(Qt::CTRL | Qt::Key_B));
     menu->addSeparator();
     add(menu, QStringLiteral("bench.sample"), tr("Sample onto the Bench\u2026"), {}, QStringLiteral("eyedropper"), [&bench] {
@@ -863,7 +866,7 @@ void MenuCommands::buildWindowMenu()
         QStringLiteral("books.vertical"), [] { openWith(Preferences::shared().openLibraryWindow); });
     add(menu, QStringLiteral("window.bench"), tr("Bench"), QKeySequence(Qt::CTRL | Qt::Key_B), {},
         [] { openWith(Preferences::shared().openBenchWindow); })
-        ->setIcon(glyphIcon(AppGlyph::durivid(), QStringLiteral("tray.2")));
+        ->setIcon(glyphIcon(&AppGlyph::durivid, QStringLiteral("tray.2")));
     add(menu, QStringLiteral("window.contrast"), tr("Contrast"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
         QStringLiteral("circle.lefthalf.filled"), [] { openWith(Preferences::shared().openContrastWindow); });
     menu->addSeparator();

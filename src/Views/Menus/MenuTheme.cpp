@@ -6,49 +6,86 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
 // Every menu bar makes an overflow button at once. Qt's icon for it is read
 // through its image reader, and that reader's first guess at a format loads
 // every image plugin on the system, with their libraries, before the first
-// window shows. The same pictures are read here as the PNGs they are.
+// window shows. The same pictures are read here as the PNGs they are, and only
+// when the button is first drawn: it shows only on a bar too narrow for its
+// menus.
 class MenuBarStyle final : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
         // As Qt decides it: the option's direction, else the application's.
         const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
-        QIcon icon;
         if (which == SP_ToolBarHorizontalExtensionButton)
-            icon =
-                qtIcon(direction == Qt::RightToLeft ? u"toolbar-ext-h-rtl-" : u"toolbar-ext-h-", {8, 16, 32});
-        else if (which == SP_ToolBarVerticalExtensionButton)
-            icon = qtIcon(u"toolbar-ext-v-", {5, 10, 20});
-        return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
+            return QIcon(new QtPictures(direction == Qt::RightToLeft ? u"toolbar-ext-h-rtl-" : u"toolbar-ext-h-",
+                                        {8, 16, 32}));
+        if (which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new QtPictures(u"toolbar-ext-v-", {5, 10, 20}));
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 
 private:
-    static QIcon qtIcon(QStringView stem, std::initializer_list<int> sizes)
-    {
-        QIcon icon;
-        for (const int size : sizes) {
-            QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") +
-                                    stem.toString() + QString::number(size) + QStringLiteral(".png"),
-                                "png");
-            reader.setAutoDetectImageFormat(false);
-            const QImage image = reader.read();
-            if (!image.isNull())
-                icon.addPixmap(QPixmap::fromImage(image));
+    class QtPictures final : public QIconEngine {
+    public:
+        QtPictures(QStringView stem, std::initializer_list<int> sizes) : m_stem(stem.toString()), m_sizes(sizes) {}
+
+        void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+        {
+            icon().paint(painter, rect, Qt::AlignCenter, mode, state);
         }
-        return icon;
-    }
+        // `size` is in device pixels here.
+        QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+        {
+            return icon().pixmap(size, 1.0, mode, state);
+        }
+        QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+        {
+            return icon().actualSize(size, mode, state);
+        }
+        QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+        {
+            return icon().availableSizes(mode, state);
+        }
+        QIconEngine* clone() const override { return new QtPictures(*this); }
+        QString key() const override { return QStringLiteral("TaveloQtPictures"); }
+
+    private:
+        QtPictures(const QtPictures&) = default;
+
+        const QIcon& icon()
+        {
+            if (!m_icon) {
+                m_icon.emplace();
+                for (const int size : m_sizes) {
+                    QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + m_stem +
+                                            QString::number(size) + QStringLiteral(".png"),
+                                        "png");
+                    reader.setAutoDetectImageFormat(false);
+                    const QImage image = reader.read();
+                    if (!image.isNull())
+                        m_icon->addPixmap(QPixmap::fromImage(image));
+                }
+            }
+            return *m_icon;
+        }
+
+        QString m_stem;
+        QList<int> m_sizes;
+        std::optional<QIcon> m_icon;
+    };
 };
 
 void apply()

@@ -1,6 +1,8 @@
 #include "Views/Menus/MenuCommands.h"
 #include "Views/Menus/VisionSimulation.h"
 
+#include "Views/Kit/AppGlyph.h"
+
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Views/Shell/TaveloApp.h"
@@ -9,6 +11,8 @@
 #include "Workspace/Workspaces.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -209,4 +213,24 @@ TEST_F(MenuCommandsTest, BenchItemsFollowTheActiveItem)
     refresh();
     EXPECT_EQ(a("bench.remove")->text(), QStringLiteral("Close the Mix"));
     EXPECT_TRUE(a("bench.keep")->isEnabled());
+}
+
+// The Palette, Bench and Window items show the application's own glyphs,
+// drawn in the menu's ink like any other item's icon.
+TEST_F(MenuCommandsTest, GlyphItemsDrawTheApplicationsGlyphs)
+{
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24), 1.0).toImage(); };
+    struct Case {
+        const char* item;
+        const std::optional<SvgImage>& glyph;
+    };
+    const Case cases[] = {{"palette.builder", AppGlyph::addToPalette()},
+                          {"bench.open", AppGlyph::durivid()},
+                          {"window.bench", AppGlyph::durivid()}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.glyph) << c.item;
+        const QIcon icon = a(c.item)->icon();
+        ASSERT_FALSE(icon.isNull()) << c.item;
+        EXPECT_EQ(drawn(icon), drawn(c.glyph->menuIcon())) << c.item;
+    }
 }
