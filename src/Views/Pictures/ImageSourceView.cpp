@@ -23,6 +23,15 @@ namespace {
 
 const TextLine::Colour inkTertiary = [](const Palette& p) { return p.inkTertiary; };
 
+// Showing a child polishes and lays out its whole subtree at once, even while
+// the pane itself is hidden, as it is in every window without a picture; a
+// child that is not hidden needs no call.
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
 } // namespace
 
 ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
@@ -131,11 +140,11 @@ void ImageSourceView::refresh()
     m_name->setText(source ? source->name : QString());
     m_share->setText(PictureShares::title(PictureShares::fromStored(Preferences::shared().pictureShare())));
     m_share->updateGeometry();
-    m_share->setVisible(!windowOpen);
+    setShown(m_share, !windowOpen);
     m_enlarge->setText(windowOpen ? tr("Show here") : tr("Enlarge"));
     m_enlarge->updateGeometry();
-    m_pins->setVisible(!windowOpen);
-    m_controls->setVisible(!windowOpen);
+    setShown(m_pins, !windowOpen);
+    setShown(m_controls, !windowOpen);
     // The picture's row is as tall as the workspace says; a window not yet
     // sized to it squeezes the picture rather than laying rows over it.
     m_pins->setMaximumHeight(int(std::lround(m_state.picturePaneHeight())));

@@ -194,8 +194,12 @@ TEST_F(PictureViewsTest, ThePanelShrinksToItsCaptionWhileTheWindowIsOpen)
     QTest::mouseClick(panel.enlarge(), Qt::LeftButton);
     EXPECT_EQ(closed, std::vector<QUuid>{state.id()});
 
-    // The share setting: the label follows it; a stored text naming no share is 50 %.
     state.setIsPictureWindowOpen(false);
+    EXPECT_TRUE(panel.pins()->isVisible()) << "the picture comes back when the window closes";
+    EXPECT_TRUE(panel.controlsRow()->isVisible());
+    EXPECT_TRUE(panel.shareMenu()->isVisible());
+
+    // The share setting: the label follows it; a stored text naming no share is 50 %.
     Preferences::shared().setPictureShare(QStringLiteral("tenth"));
     EXPECT_EQ(panel.shareMenu()->text(), QStringLiteral("10%"));
     Preferences::shared().setPictureShare(QStringLiteral("Tenth"));
