@@ -1,9 +1,11 @@
 #include "Platform/DesktopHints.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QDBusVariant>
+#include <QHash>
+#include <QStringList>
 
 #include <charconv>
 #include <cstdlib>
@@ -42,11 +44,16 @@ std::optional<bool> envBool(const char* name)
 
 QVariant unwrap(QVariant v)
 {
-    // The portal answers with a variant inside a variant.
+    // A value can come as a variant inside a variant; the innermost counts.
     while (v.canConvert<QDBusVariant>() && v.typeId() == qMetaTypeId<QDBusVariant>())
         v = v.value<QDBusVariant>().variant();
     return v;
 }
+
+const QString appearanceSpace = QStringLiteral("org.freedesktop.appearance");
+const QString interfaceSpace = QStringLiteral("org.gnome.desktop.interface");
+const QString a11ySpace = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString keyboardSpace = QStringLiteral("org.gnome.desktop.peripherals.keyboard");
 
 class PortalDesktopHints : public DesktopHints {
     Q_OBJECT
@@ -75,40 +82,64 @@ private slots:
     }
 
 private:
-    // A plain method call: an interface object would first ask the portal to
-    // describe itself, a round trip and a large reply, on every read.
-    std::optional<QVariant> portalRead(const QString& ns, const QString& key) const
+    // Every setting in one plain method call: a call for each would cost a
+    // round trip to the portal apiece before the first window, and an
+    // interface object would first ask the portal to describe itself.
+    // Settings the portal lacks are missing from the answer.
+    QHash<QString, QVariant> portalReadAll() const
     {
+        QHash<QString, QVariant> found;
         if (!m_bus.isConnected())
-            return std::nullopt;
+            return found;
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
                                                            QStringLiteral("/org/freedesktop/portal/desktop"),
                                                            QStringLiteral("org.freedesktop.portal.Settings"),
-                                                           QStringLiteral("Read"));
-        call << ns << key;
-        const QDBusReply<QVariant> reply = m_bus.call(call, QDBus::Block, 300);
-        if (!reply.isValid())
-            return std::nullopt;
-        return unwrap(reply.value());
+                                                           QStringLiteral("ReadAll"));
+        call << QStringList{appearanceSpace, interfaceSpace, a11ySpace, keyboardSpace};
+        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 300);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{sa{sv}}"))
+            return found;
+        const QDBusArgument spaces = reply.arguments().constFirst().value<QDBusArgument>();
+        spaces.beginMap();
+        while (!spaces.atEnd()) {
+            QString space;
+            spaces.beginMapEntry();
+            spaces >> space;
+            spaces.beginMap();
+            while (!spaces.atEnd()) {
+                QString key;
+                QDBusVariant value;
+                spaces.beginMapEntry();
+                spaces >> key >> value;
+                spaces.endMapEntry();
+                found.insert(space + u' ' + key, unwrap(value.variant()));
+            }
+            spaces.endMap();
+            spaces.endMapEntry();
+        }
+        spaces.endMap();
+        return found;
     }
 
     Values read() const
     {
         Values v;
-        if (const auto scheme =
-                portalRead(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")))
+        const QHash<QString, QVariant> found = portalReadAll();
+        const auto setting = [&found](const QString& space, const char* key) -> std::optional<QVariant> {
+            const auto it = found.constFind(space + u' ' + QLatin1String(key));
+            if (it == found.constEnd())
+                return std::nullopt;
+            return *it;
+        };
+        if (const auto scheme = setting(appearanceSpace, "color-scheme"))
             v.prefersDark = scheme->toUInt() == 1;
-        if (const auto animations = portalRead(QStringLiteral("org.gnome.desktop.interface"),
-                                               QStringLiteral("enable-animations")))
+        if (const auto animations = setting(interfaceSpace, "enable-animations"))
             v.reduceMotion = !animations->toBool();
-        if (const auto contrast = portalRead(QStringLiteral("org.gnome.desktop.a11y.interface"),
-                                             QStringLiteral("high-contrast")))
+        if (const auto contrast = setting(a11ySpace, "high-contrast"))
             v.increaseContrast = contrast->toBool();
-        if (const auto delay =
-                portalRead(QStringLiteral("org.gnome.desktop.peripherals.keyboard"), QStringLiteral("delay")))
+        if (const auto delay = setting(keyboardSpace, "delay"))
             v.keyRepeatDelayMs = int(delay->toUInt());
-        if (const auto interval = portalRead(QStringLiteral("org.gnome.desktop.peripherals.keyboard"),
-                                             QStringLiteral("repeat-interval")))
+        if (const auto interval = setting(keyboardSpace, "repeat-interval"))
             v.keyRepeatIntervalMs = int(interval->toUInt());
 
         if (const auto scheme = env("TAVELO_COLOR_SCHEME"))

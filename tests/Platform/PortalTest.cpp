@@ -52,6 +52,10 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, TestShortcut& sho
 
 Q_DECLARE_METATYPE(TestShortcut)
 
+// The portal's settings: namespace to key to value.
+using SettingsTree = QMap<QString, QVariantMap>;
+Q_DECLARE_METATYPE(SettingsTree)
+
 namespace {
 
 // The test's own portal: answers each request with what the test chose.
@@ -71,6 +75,8 @@ public:
     std::mutex lock;
     QStringList bound;    // under lock: the portal runs on its own thread
     QVariantMap settings; // under lock: "namespace key" to value
+    int settingsCalls = 0; // under lock
+    bool flatSettings = false; // under lock
 
     QStringList boundTriggers()
     {
@@ -157,18 +163,25 @@ public:
     explicit FakeSettings(FakePortal* portal) : QDBusAbstractAdaptor(portal), m_portal(portal) {}
 
 public slots:
-    // As the real portal answers: the value in a variant, in a variant.
-    QDBusVariant Read(const QString& ns, const QString& key, const QDBusMessage& message)
+    // Every setting of the namespaces asked for; a setting the portal lacks
+    // is missing from the answer.
+    SettingsTree ReadAll(const QStringList& namespaces, const QDBusMessage& message)
     {
         std::lock_guard guard(m_portal->lock);
-        const auto it = m_portal->settings.constFind(ns + u' ' + key);
-        if (it == m_portal->settings.constEnd()) {
+        ++m_portal->settingsCalls;
+        if (m_portal->flatSettings) {
+            // A portal gone wrong: the settings in a shape of their own.
             message.setDelayedReply(true);
-            m_portal->bus.send(message.createErrorReply(
-                QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting")));
+            m_portal->bus.send(message.createReply(QVariant::fromValue(m_portal->settings)));
             return {};
         }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(*it)));
+        SettingsTree tree;
+        for (auto it = m_portal->settings.constBegin(); it != m_portal->settings.constEnd(); ++it) {
+            const QString space = it.key().section(u' ', 0, 0);
+            if (namespaces.contains(space))
+                tree[space].insert(it.key().section(u' ', 1), *it);
+        }
+        return tree;
     }
 
 private:
@@ -247,6 +260,7 @@ protected:
     {
         qDBusRegisterMetaType<TestShortcut>();
         qDBusRegisterMetaType<QList<TestShortcut>>();
+        qDBusRegisterMetaType<SettingsTree>();
         portal = std::make_unique<FakePortal>(bus("portal"), bus("client"));
         new FakeScreenshot(portal.get());
         new FakeSettings(portal.get());
@@ -367,8 +381,9 @@ TEST_F(PortalTest, GlobalShortcutsBindOncePerCombinationAndActivationPresses)
     EXPECT_EQ(reports, std::vector<bool>(4, true));
 }
 
-// The desktop's settings are read from the portal, asked by name (no portal
-// answers for every setting), and followed as they change.
+// The desktop's settings are read from the portal in one call (a setting the
+// portal lacks keeps its default) and followed as they change; an answer of
+// another shape is no answer.
 TEST_F(PortalTest, DesktopHintsReadThePortalsSettingsAndFollowTheirChanges)
 {
     for (const char* name : {"TAVELO_COLOR_SCHEME", "TAVELO_REDUCE_MOTION", "TAVELO_INCREASE_CONTRAST",
@@ -380,13 +395,21 @@ TEST_F(PortalTest, DesktopHintsReadThePortalsSettingsAndFollowTheirChanges)
     startPortal(false);
     portal->settings = {{QStringLiteral("org.freedesktop.appearance color-scheme"), 1u},
                         {QStringLiteral("org.gnome.desktop.interface enable-animations"), false},
-                        {QStringLiteral("org.gnome.desktop.peripherals.keyboard delay"), 250u}};
+                        {QStringLiteral("org.gnome.desktop.interface font-name"), QStringLiteral("Sans 11")},
+                        {QStringLiteral("org.gnome.desktop.a11y.interface high-contrast"), true},
+                        {QStringLiteral("org.gnome.desktop.peripherals.keyboard delay"), 250u},
+                        {QStringLiteral("org.gnome.desktop.wm.preferences button-layout"), QStringLiteral(":close")}};
     const auto hints = DesktopHints::fromPortal(bus("client"));
     DesktopHints::Values expected;
     expected.prefersDark = true;
     expected.reduceMotion = true;
+    expected.increaseContrast = true;
     expected.keyRepeatDelayMs = 250;
     EXPECT_EQ(hints->values(), expected) << "settings the portal lacks keep their defaults";
+    {
+        std::lock_guard guard(portal->lock);
+        EXPECT_EQ(portal->settingsCalls, 1) << "one call for every setting";
+    }
 
     int changes = 0;
     QObject::connect(hints.get(), &DesktopHints::changed, [&changes] { ++changes; });
@@ -394,6 +417,12 @@ TEST_F(PortalTest, DesktopHintsReadThePortalsSettingsAndFollowTheirChanges)
     ASSERT_TRUE(waitFor([&] { return changes > 0; }));
     EXPECT_FALSE(hints->prefersDark());
     EXPECT_TRUE(hints->reduceMotion());
+
+    {
+        std::lock_guard guard(portal->lock);
+        portal->flatSettings = true;
+    }
+    EXPECT_EQ(DesktopHints::fromPortal(bus("client"))->values(), DesktopHints::Values{});
 }
 
 #include "PortalTest.moc"
