@@ -1,5 +1,6 @@
 #include "Views/Workspace/EmptyState.h"
 
+#include "Platform/FontConfiguration.h"
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
@@ -48,11 +49,13 @@ EmptyState::EmptyState(AppState& state, QWidget* parent) : QWidget(parent), m_st
     m_quote->setLineSpacing(4);
     // The attribution's fullwidth tilde is in none of the faces we ship (the
     // mincho face's Japanese subset stops short of it); where it is missing
-    // the wave dash, which looks the same, is drawn in its place.
+    // the wave dash, which looks the same, is drawn in its place. Most systems
+    // have no font with it at all, and asking them is cheap; only where one
+    // does are the fonts asked whether they would draw it.
     QFont authorFont = Typeface::sans(11, QFont::Normal);
     authorFont.setFamilies({authorFont.family(), Typeface::mincho(11, QFont::Normal).family()});
     QString shown = attribution(quote);
-    if (!QFontMetricsF(authorFont).inFontUcs4(0xFF5E))
+    if (!FontConfiguration::anyFontHas(0xFF5E) || !QFontMetricsF(authorFont).inFontUcs4(0xFF5E))
         shown.replace(QChar(0xFF5E), QChar(0x301C));
     m_author = new TextLine(
         shown, authorFont, [](const Palette& p) { return p.inkSecondary; }, this);

@@ -1,8 +1,10 @@
 #include "Views/Workspace/EmptyState.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QScopeGuard>
 
+#include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "TestSupport.h"
 #include "Views/Kit/KeyCaps.h"
@@ -177,6 +179,11 @@ TEST_F(EmptyStateTest, ALongQuotationWrapsAndPushesTheRowsDown)
     EXPECT_EQ(quote->y(), 26);
     EXPECT_EQ(EmptyState::attribution(state.quote()), QStringLiteral("\uFF5E") + state.quote().author);
     EXPECT_TRUE(panel.attribution()->text().endsWith(state.quote().author));
+    // The tilde where a font can draw it, else the wave dash that looks the same.
+    QFont author = Typeface::sans(11, QFont::Normal);
+    author.setFamilies({author.family(), Typeface::mincho(11, QFont::Normal).family()});
+    const bool drawable = QFontMetricsF(author).inFontUcs4(0xFF5E);
+    EXPECT_EQ(panel.attribution()->text().front(), drawable ? QChar(0xFF5E) : QChar(0x301C));
 }
 
 TEST_F(EmptyStateTest, HoveringTintsARow)
