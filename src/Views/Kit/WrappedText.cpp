@@ -20,6 +20,8 @@ WrappedText::WrappedText(const QString& text, const QFont& font, Colour colour, 
 void WrappedText::setText(const QString& text)
 {
     m_text = text;
+    m_heightAtWidth.reset();
+    m_naturalWidth.reset();
     updateGeometry();
     update();
 }
@@ -27,6 +29,7 @@ void WrappedText::setText(const QString& text)
 void WrappedText::setLineSpacing(double extra)
 {
     m_lineSpacing = extra;
+    m_heightAtWidth.reset();
     updateGeometry();
     update();
 }
@@ -69,8 +72,12 @@ int WrappedText::lineCount(double width) const
 
 double WrappedText::heightFor(double width) const
 {
+    if (m_heightAtWidth && m_heightAtWidth->first == width)
+        return m_heightAtWidth->second;
     QTextLayout layout(m_text);
-    return layOut(layout, width);
+    const double height = layOut(layout, width);
+    m_heightAtWidth.emplace(width, height);
+    return height;
 }
 
 int WrappedText::heightForWidth(int width) const
@@ -80,8 +87,9 @@ int WrappedText::heightForWidth(int width) const
 
 QSize WrappedText::sizeHint() const
 {
-    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
-    const double width = std::min(natural, 400.0);
+    if (!m_naturalWidth)
+        m_naturalWidth = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    const double width = std::min(*m_naturalWidth, 400.0);
     return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
 }
 

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QTextLayout;
 
@@ -46,4 +48,8 @@ private:
     Colour m_colour;
     double m_lineSpacing = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    // Layouts ask for the height at one width many times over; each ask would
+    // break the text into lines again. Kept until the text or spacing changes.
+    mutable std::optional<std::pair<double, double>> m_heightAtWidth;
+    mutable std::optional<double> m_naturalWidth;
 };
