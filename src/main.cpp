@@ -3,6 +3,7 @@
 // signal or the end of the session.
 #include "BuildInfo.h"
 #include "Platform/DisplayChoice.h"
+#include "Platform/FontConfiguration.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
 #include "Views/Workspace/MainView.h"
@@ -36,7 +37,9 @@ QList<QUrl> filesFromArguments(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     DisplayChoice::applyToEnvironment();
+    FontConfigurationLoad fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(BuildInfo::version));

@@ -2,9 +2,26 @@
 
 #include "Services/Typeface.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 
+#include <fontconfig/fontconfig.h>
+
 #include <gtest/gtest.h>
+
+// Read ahead on its own thread, the configuration is the one the font
+// database then uses; waiting twice, or not at all, is fine.
+TEST(FontConfiguration, ReadAheadItIsTheOneTheFontsUse)
+{
+    {
+        FontConfigurationLoad early;
+        early.wait();
+        early.wait();
+        EXPECT_NE(FcConfigGetCurrent(), nullptr);
+    }
+    { FontConfigurationLoad unwaited; }
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+}
 
 // Asking fontconfig which fonts cover a character agrees with what the fonts
 // would draw, the application's own faces included; a character no font has
