@@ -49,9 +49,9 @@ EmptyState::EmptyState(AppState& state, QWidget* parent) : QWidget(parent), m_st
     m_quote->setLineSpacing(4);
     // The attribution's fullwidth tilde is in none of the faces we ship (the
     // mincho face's Japanese subset stops short of it); where it is missing
-    // the wave dash, which looks the same, is drawn in its place. Most systems
-    // have no font with it at all, and asking them is cheap; only where one
-    // does are the fonts asked whether they would draw it.
+    // the wave dash, which looks the same, is drawn in its place. Whether any
+    // installed font has it is a cheap question; only where one does are the
+    // fonts asked whether they would draw it.
     QFont authorFont = Typeface::sans(11, QFont::Normal);
     authorFont.setFamilies({authorFont.family(), Typeface::mincho(11, QFont::Normal).family()});
     QString shown = attribution(quote);
