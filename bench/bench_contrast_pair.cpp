@@ -8,7 +8,7 @@
 #include "Views/Contrast/ContrastFooter.h"
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastReach.h"
-#include "Views/Contrast/ContrastScene.h"
+#include "App/ContrastScene.h"
 #include "Views/Contrast/LightnessRow.h"
 #include "Views/Kit/GradientSlider.h"
 #include "Views/Contrast/ContrastView.h"

@@ -6,8 +6,8 @@
 #include "Platform/FontConfiguration.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
-#include "Views/Workspace/MainView.h"
-#include "Views/Shell/TaveloApp.h"
+#include "App/Program.h"
+#include "App/TaveloApp.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -59,9 +59,8 @@ int main(int argc, char** argv)
         break;
     }
 
-    TaveloApp::setWorkspaceContent(
-        [](AppState& state, ShellWindow& window) { return new MainView(state, &window); });
-    TaveloApp tavelo;
+    const std::unique_ptr<TaveloApp> application = Program::makeApplication();
+    TaveloApp& tavelo = *application;
     QObject::connect(&instance, &SingleInstance::openRequested, &tavelo, &TaveloApp::openFiles);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &tavelo,

@@ -3,6 +3,7 @@
 #include "support/TestProcess.h"
 
 #include "Platform/Modules.h"
+#include "Views/Shell/ShellSeams.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
     Modules::setDirectory(QStringLiteral(TAVELO_MODULE_BUILD_DIR));
+    // Views built alone find harmless defaults where the application would wire them.
+    ShellSeams::resetToDefaults();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,7 +6,7 @@
 #include "Model/ColorProfiles.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Bench/BenchCardParts.h"
+#include "Views/Kit/BenchCardParts.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Kit/ContrastPeg.h"
 #include "Views/Kit/DropRouter.h"

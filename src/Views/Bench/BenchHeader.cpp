@@ -11,7 +11,7 @@
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
-#include "Views/Workspace/VisionChip.h"
+#include "Views/Kit/VisionChip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

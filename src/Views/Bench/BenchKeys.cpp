@@ -3,7 +3,7 @@
 #include "Bench/Bench.h"
 #include "Settings/Preferences.h"
 #include "Views/Bench/BenchView.h"
-#include "Views/Cards/TearOff.h"
+#include "Views/Kit/TearOff.h"
 #include "Views/Kit/KeyDispatcher.h"
 #include "Workspace/AppState.h"
 

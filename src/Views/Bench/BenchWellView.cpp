@@ -3,7 +3,7 @@
 #include "Bench/Bench.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Bench/BenchCardParts.h"
+#include "Views/Kit/BenchCardParts.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/GlyphButton.h"

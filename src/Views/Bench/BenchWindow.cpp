@@ -5,7 +5,7 @@
 #include "Views/Bench/BenchWindowFrame.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
 
@@ -25,7 +25,7 @@ ShellWindow* make()
 void declare()
 {
     WindowRegistry::Scene scene;
-    scene.id = TaveloApp::benchScene;
+    scene.id = Scenes::bench;
     scene.kind = WindowRegistry::Kind::single;
     scene.make = [](const QVariant&) -> QWidget* { return make(); };
     WindowRegistry::shared().declare(std::move(scene));

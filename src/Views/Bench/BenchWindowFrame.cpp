@@ -9,7 +9,7 @@
 #include "Views/Bench/BenchMetrics.h"
 #include "Views/Kit/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Workspace/AppState.h"
 
 #include <QEvent>
@@ -138,7 +138,7 @@ void BenchWindowFrame::placeBeside()
 {
     QWidget* window = m_window;
     AppState* reference = BenchWorkspaces::shared().current();
-    QWidget* beside = reference ? TaveloApp::windowOf(*reference) : nullptr;
+    QWidget* beside = reference ? Scenes::windowOf(*reference) : nullptr;
     QScreen* screen = beside ? beside->screen() : QGuiApplication::primaryScreen();
     if (!beside || !beside->isVisible() || !screen) {
         if (QScreen* primary = screen ? screen : QGuiApplication::primaryScreen()) {

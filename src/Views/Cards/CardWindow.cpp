@@ -5,7 +5,7 @@
 #include "Views/Kit/WindowHold.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
 
@@ -106,7 +106,7 @@ ShellWindow* make(const TearOff::Request& request)
 void declare()
 {
     WindowRegistry::Scene scene;
-    scene.id = TaveloApp::cardScene;
+    scene.id = Scenes::card;
     scene.kind = WindowRegistry::Kind::windowGroup;
     scene.defaultSize = QSize(int(ColourCard::width), int(ColourCard::defaultFullHeight));
     scene.make = [](const QVariant& value) -> QWidget* {

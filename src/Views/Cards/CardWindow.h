@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Cards/TearOff.h"
+#include "Views/Kit/TearOff.h"
 
 #include <QObject>
 #include <QPointer>

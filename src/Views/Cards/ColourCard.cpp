@@ -10,7 +10,7 @@
 #include "Settings/Preferences.h"
 #include "Services/Pasteboard.h"
 #include "Services/Toasts.h"
-#include "Views/Bench/BenchCardParts.h"
+#include "Views/Kit/BenchCardParts.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/ColourParts.h"

@@ -9,7 +9,7 @@
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
-#include "Views/Workspace/VisionChip.h"
+#include "Views/Kit/VisionChip.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,4 +1,5 @@
 #include "Views/Contrast/ContrastParts.h"
+#include "Views/Kit/SeamCheck.h"
 
 ContrastParts& ContrastParts::shared()
 {
@@ -9,4 +10,18 @@ ContrastParts& ContrastParts::shared()
 void ContrastParts::resetToDefaults()
 {
     shared() = ContrastParts{};
+}
+
+QStringList ContrastParts::missing() const
+{
+    return SeamCheck::empty({
+        TAVELO_SEAM(matrix),
+        TAVELO_SEAM(ladder),
+        TAVELO_SEAM(lightness),
+        TAVELO_SEAM(grades),
+        TAVELO_SEAM(reach),
+        TAVELO_SEAM(footer),
+        TAVELO_SEAM(replacements),
+        TAVELO_SEAM(definedTerm),
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "Model/TvColor.h"
 #include "Views/Contrast/ContrastViewState.h"
 #include "Workspace/AddToPaletteOptions.h"
@@ -21,6 +23,8 @@ class QWidget;
 // empty. Main thread only.
 struct ContrastParts {
     static ContrastParts& shared();
+    // The members still empty; the application fills them all at start.
+    [[nodiscard]] QStringList missing() const;
     static void resetToDefaults();
 
     using View = std::function<QWidget*(ContrastView&, QWidget* parent)>;

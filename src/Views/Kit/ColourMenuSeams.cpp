@@ -1,4 +1,5 @@
 #include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Kit/SeamCheck.h"
 
 ColourMenuSeams& ColourMenuSeams::shared()
 {
@@ -9,4 +10,13 @@ ColourMenuSeams& ColourMenuSeams::shared()
 void ColourMenuSeams::resetToDefaults()
 {
     shared() = ColourMenuSeams();
+}
+
+QStringList ColourMenuSeams::missing() const
+{
+    return SeamCheck::empty({
+        TAVELO_SEAM(isInstalled),
+        TAVELO_SEAM(sendToEditor),
+        TAVELO_SEAM(openInNewWindow),
+    });
 }

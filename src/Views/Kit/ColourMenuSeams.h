@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "Model/TvColor.h"
 #include "Services/PaletteStore.h"
 
@@ -13,6 +15,8 @@
 // leave their items disabled or absent. Main thread only.
 struct ColourMenuSeams {
     static ColourMenuSeams& shared();
+    // The members still empty; the application fills them all at start.
+    [[nodiscard]] QStringList missing() const;
     static void resetToDefaults();
 
     // Whether an image editor ("photoshop", "illustrator") is installed.

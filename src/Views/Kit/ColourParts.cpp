@@ -1,4 +1,5 @@
 #include "Views/Kit/ColourParts.h"
+#include "Views/Kit/SeamCheck.h"
 
 ColourParts& ColourParts::shared()
 {
@@ -9,4 +10,16 @@ ColourParts& ColourParts::shared()
 void ColourParts::resetToDefaults()
 {
     shared() = ColourParts{};
+}
+
+QStringList ColourParts::missing() const
+{
+    return SeamCheck::empty({
+        TAVELO_SEAM(gradientSlider),
+        TAVELO_SEAM(valueField),
+        TAVELO_SEAM(valuesRows),
+        TAVELO_SEAM(valuesTableRows),
+        TAVELO_SEAM(checkerboard),
+        TAVELO_SEAM(groundEdge),
+    });
 }

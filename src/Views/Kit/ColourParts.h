@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "Model/TvColor.h"
 #include "Services/Palette.h"
 
@@ -22,6 +24,8 @@ class QWidget;
 // empty, so nothing pretends to work. Main thread only.
 struct ColourParts {
     static ColourParts& shared();
+    // The members still empty; the application fills them all at start.
+    [[nodiscard]] QStringList missing() const;
     // Puts every member back to its default (all empty).
     static void resetToDefaults();
 

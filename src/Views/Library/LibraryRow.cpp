@@ -1,7 +1,7 @@
 #include "Views/Library/LibraryRow.h"
 
 #include "Settings/Preferences.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowRegistry.h"
 #include "Workspace/AppState.h"
 #include "Workspace/Workspaces.h"
@@ -24,10 +24,10 @@ void LibraryRow::load(const PaletteStore::Entry& entry, AppState& state)
         openInNewWindow(entry);
         return;
     }
-    const QPointer<QWidget> window = TaveloApp::windowOf(state);
+    const QPointer<QWidget> window = Scenes::windowOf(state);
     QPointer<AppState> guarded(&state);
     state.loadPalette(entry);
-    if (!guarded || !window || TaveloApp::windowOf(*guarded) != window ||
+    if (!guarded || !window || Scenes::windowOf(*guarded) != window ||
         guarded->mode() != HarmonyMode::paletteBuilder)
         return;
     WindowRegistry::raise(window);

@@ -16,7 +16,7 @@
 #include "Views/Library/LibrarySearchRow.h"
 #include "Views/Library/LibraryTilePane.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Workspace/Workspaces.h"
@@ -127,7 +127,7 @@ LibraryView::~LibraryView()
 
 AppState& LibraryView::state() const
 {
-    return TaveloApp::frontWorkspace();
+    return Scenes::frontWorkspace();
 }
 
 void LibraryView::setSearch(const QString& text)

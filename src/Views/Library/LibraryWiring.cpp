@@ -4,7 +4,7 @@
 #include "Views/Library/LibraryRow.h"
 #include "Views/Library/PaletteList.h"
 #include "Views/Menus/MenuSeams.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/WorkspaceServices.h"
 
 void LibraryWiring::install()

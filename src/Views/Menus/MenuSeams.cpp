@@ -1,4 +1,5 @@
 #include "Views/Menus/MenuSeams.h"
+#include "Views/Kit/SeamCheck.h"
 
 MenuSeams& MenuSeams::shared()
 {
@@ -9,4 +10,13 @@ MenuSeams& MenuSeams::shared()
 void MenuSeams::resetToDefaults()
 {
     shared() = MenuSeams();
+}
+
+QStringList MenuSeams::missing() const
+{
+    return SeamCheck::empty({
+        TAVELO_SEAM(loadLibraryEntry),
+        TAVELO_SEAM(reveal),
+        TAVELO_SEAM(showSystemColours),
+    });
 }

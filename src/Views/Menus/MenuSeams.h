@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "Services/PaletteStore.h"
 
 #include <QString>
@@ -12,6 +14,8 @@ class AppState;
 // leaves its command disabled. Main thread only.
 struct MenuSeams {
     static MenuSeams& shared();
+    // The members still empty; the application fills them all at start.
+    [[nodiscard]] QStringList missing() const;
     static void resetToDefaults();
 
     // Loads a library entry into a workspace (a new window when it has none).

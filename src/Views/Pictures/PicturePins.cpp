@@ -3,7 +3,7 @@
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/Fade.h"
-#include "Views/Workspace/SwatchPaint.h"
+#include "Views/Kit/SwatchPaint.h"
 #include "Workspace/AppState.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "Views/Pictures/ImageSourceView.h"
 #include "Views/Pictures/PictureWindow.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/Workspaces.h"
 
@@ -66,10 +66,10 @@ void PictureViews::install()
         return new ImageSourceView(state, parent);
     };
     auto& registry = WindowRegistry::shared();
-    if (registry.isDeclared(TaveloApp::pictureScene))
+    if (registry.isDeclared(Scenes::picture))
         return;
     WindowRegistry::Scene scene;
-    scene.id = TaveloApp::pictureScene;
+    scene.id = Scenes::picture;
     scene.kind = WindowRegistry::Kind::windowGroup;
     scene.defaultSize = QSize(780, 620);
     scene.make = [](const QVariant& value) -> QWidget* {

@@ -8,7 +8,7 @@
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/InkGround.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/SwatchPaint.h"
+#include "Views/Kit/SwatchPaint.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -9,7 +9,7 @@
 #include "Views/Kit/PrefKit.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/SwatchPaint.h"
+#include "Views/Kit/SwatchPaint.h"
 #include "Workspace/AppState.h"
 
 #include <QAction>

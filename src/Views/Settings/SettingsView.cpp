@@ -10,7 +10,7 @@
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Settings/SettingsPanes.h"
 #include "Views/Settings/SettingsSizer.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowDragHandle.h"
 
 #include <QCoreApplication>
@@ -100,7 +100,7 @@ QWidget* SettingsView::makePane(SettingsTab tab, const StateSource& state, QWidg
 SettingsView::SettingsView(StateSource state, QWidget* parent) : QWidget(parent), m_state(std::move(state))
 {
     if (!m_state)
-        m_state = [] () -> AppState& { return TaveloApp::frontWorkspace(); };
+        m_state = [] () -> AppState& { return Scenes::frontWorkspace(); };
     m_factory = [this](SettingsTab tab, QWidget* parentWidget) { return makePane(tab, m_state, parentWidget); };
     // The CMYK list is filled before the Colour pane needs it; later calls return at once.
     ColorProfiles::shared().loadIfNeeded();

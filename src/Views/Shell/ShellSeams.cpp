@@ -1,4 +1,5 @@
 #include "Views/Shell/ShellSeams.h"
+#include "Views/Kit/SeamCheck.h"
 
 #include "Workspace/AppState.h"
 
@@ -41,11 +42,40 @@ ShellSeams defaultSeams()
 
 ShellSeams& ShellSeams::shared()
 {
-    static ShellSeams instance = defaultSeams();
+    // Empty until the application fills it: a member it forgot shows in the
+    // check over the real application, not as a control that does nothing.
+    static ShellSeams instance;
     return instance;
 }
 
 void ShellSeams::resetToDefaults()
 {
     shared() = defaultSeams();
+}
+
+QStringList ShellSeams::missing() const
+{
+    return SeamCheck::empty({
+        TAVELO_SEAM(restoreBench),
+        TAVELO_SEAM(benchWasOpenAtLastQuit),
+        TAVELO_SEAM(captureBenchForQuit),
+        TAVELO_SEAM(clearBenchAsking),
+        TAVELO_SEAM(openCardRecords),
+        TAVELO_SEAM(openRecordedCard),
+        TAVELO_SEAM(installCardOpener),
+        TAVELO_SEAM(watchWindows),
+        TAVELO_SEAM(attachWindow),
+        TAVELO_SEAM(hungSide),
+        TAVELO_SEAM(toggleHang),
+        TAVELO_SEAM(moveHang),
+        TAVELO_SEAM(disengageForDrag),
+        TAVELO_SEAM(manualMoveStarted),
+        TAVELO_SEAM(manualMoveEnded),
+        TAVELO_SEAM(openFile),
+        TAVELO_SEAM(paletteExtensions),
+        TAVELO_SEAM(listName),
+        TAVELO_SEAM(applicationBecameActive),
+        TAVELO_SEAM(applicationResignedActive),
+        TAVELO_SEAM(applyHotKey),
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "Model/HangSide.h"
 
 #include <QJsonObject>
@@ -20,12 +22,14 @@ class QWidget;
 
 // What the shell uses of components that land after it: the Bench, the
 // colour cards, the window shaper, the global hot key and the workspace
-// operations not yet on AppState. Every member is a replaceable function with
-// a harmless default; each component sets its members when it lands, and
-// tests replace them. Main thread only.
+// operations not yet on AppState. The application fills every member at
+// start; tests start from harmless defaults and replace what they watch.
+// Main thread only.
 struct ShellSeams {
     static ShellSeams& shared();
-    // Puts every member back to its default.
+    // The members still empty; the application fills them all at start.
+    [[nodiscard]] QStringList missing() const;
+    // Puts every member back to a harmless default (tests).
     static void resetToDefaults();
 
     // --- Bench

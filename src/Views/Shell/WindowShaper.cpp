@@ -8,7 +8,7 @@
 #include "Views/Kit/WindowNumber.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Shell/TaveloApp.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceServices.h"
@@ -91,7 +91,7 @@ WindowShaper& WindowShaper::shared()
 void WindowShaper::installDefaults()
 {
     stateOf = [](const QWidget* window) { return Workspaces::shared().stateOfWindow(window); };
-    windowOf = [](const AppState& state) { return TaveloApp::windowOf(state); };
+    windowOf = [](const AppState& state) { return Scenes::windowOf(state); };
     screenOf = [](const QWidget* window) -> std::optional<Screen> {
         QScreen* screen = window ? window->screen() : nullptr;
         if (!screen)

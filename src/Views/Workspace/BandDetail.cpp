@@ -1,4 +1,5 @@
 #include "Views/Workspace/BandDetail.h"
+#include "Views/Kit/SeamCheck.h"
 
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
@@ -9,7 +10,7 @@
 #include "Services/Typeface.h"
 #include "Services/Vision.h"
 #include "Settings/Preferences.h"
-#include "Views/Cards/TearOff.h"
+#include "Views/Kit/TearOff.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/BenchPeg.h"
 #include "Views/Kit/Checkerboard.h"
@@ -27,7 +28,7 @@
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/BandEditor.h"
 #include "Views/Workspace/DetailStop.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 
 #include <QApplication>
@@ -1251,4 +1252,15 @@ void BandDetail::paintEvent(QPaintEvent*)
         inkLabel(label, p);
     inkLabel(m_codeBeside, p);
     inkLabel(m_codeBelow, p);
+}
+
+QStringList BandDetailSeams::missing() const
+{
+    return SeamCheck::empty({
+        TAVELO_SEAM(benchPeg),
+        TAVELO_SEAM(contrastPeg),
+        TAVELO_SEAM(fillCopyAs),
+        TAVELO_SEAM(addToPaletteIcon),
+        TAVELO_SEAM(tearOff),
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "Model/LabIlluminant.h"
 #include "Model/TvColor.h"
 
@@ -31,6 +33,8 @@ class TextLine;
 // tear-off that does nothing).
 struct BandDetailSeams {
     static BandDetailSeams& shared();
+    // The members still empty; the application fills them all at start.
+    [[nodiscard]] QStringList missing() const;
 
     std::function<QWidget*(double size, QWidget* parent)> benchPeg;
     std::function<QWidget*(double size, QWidget* parent)> contrastPeg;

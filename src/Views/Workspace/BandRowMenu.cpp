@@ -1,7 +1,7 @@
 #include "Views/Workspace/BandRowMenu.h"
 
 #include "Views/Workspace/SwatchMenu.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Views/Workspace/WorkspaceMenuItems.h"
 

@@ -1,7 +1,7 @@
 #include "Views/Workspace/CollapseChevron.h"
 
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 
 CollapseChevron::CollapseChevron(AppState& state, QWidget* parent)
     : GlyphButton(QSizeF(16, 16), parent), m_state(state)

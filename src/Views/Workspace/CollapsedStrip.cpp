@@ -12,8 +12,8 @@
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
-#include "Views/Workspace/SwatchPaint.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 
 #include <QAccessible>

@@ -6,8 +6,8 @@
 #include "Views/Kit/AccessibleParts.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/SwatchPaint.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/RowHeights.h"
 

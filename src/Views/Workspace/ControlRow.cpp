@@ -7,7 +7,7 @@
 #include "Views/Workspace/SourceButtons.h"
 #include "Views/Workspace/Stepper.h"
 #include "Views/Kit/TextLine.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

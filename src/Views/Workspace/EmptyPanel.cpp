@@ -3,7 +3,7 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Workspace/SelectionBar.h"
-#include "Views/Workspace/SwatchPaint.h"
+#include "Views/Kit/SwatchPaint.h"
 
 EmptyPanel::EmptyPanel(QWidget* parent) : QWidget(parent)
 {

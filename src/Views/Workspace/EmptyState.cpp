@@ -7,7 +7,7 @@
 #include "Views/Workspace/StarterRow.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Views/Kit/WrappedText.h"
 
 #include <QFontMetricsF>

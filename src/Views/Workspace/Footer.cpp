@@ -9,8 +9,8 @@
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/ViewToggle.h"
-#include "Views/Workspace/VisionChip.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/VisionChip.h"
+#include "Views/Kit/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

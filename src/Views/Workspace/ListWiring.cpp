@@ -11,9 +11,9 @@
 #include <QPointer>
 #include "Views/Workspace/PaletteColumns.h"
 #include "Views/Workspace/SwatchMenu.h"
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchSeams.h"
 #include "Views/Workspace/SwatchKeys.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "Views/Workspace/TitleRow.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Pictures/ImageDropTarget.h"
+#include "Views/Kit/ImageDropTarget.h"
 #include "Views/Workspace/Watermark.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -6,8 +6,8 @@
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/EmptyPanel.h"
 #include "Views/Workspace/SelectionBar.h"
-#include "Views/Workspace/SwatchPaint.h"
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/SwatchSeams.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 

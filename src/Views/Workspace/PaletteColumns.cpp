@@ -10,7 +10,7 @@
 #include "Views/Workspace/MainView.h"
 #include "Views/Workspace/PaletteRow.h"
 #include "Views/Workspace/RowList.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 

@@ -9,7 +9,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

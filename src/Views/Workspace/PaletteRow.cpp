@@ -11,8 +11,8 @@
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/SwatchMenu.h"
 #include "Views/Workspace/RowParts.h"
-#include "Views/Workspace/SwatchPaint.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/BarPill.h"
-#include "Views/Workspace/SwatchPaint.h"
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/SwatchSeams.h"
 #include "Workspace/AppState.h"
 
 #include <QFile>

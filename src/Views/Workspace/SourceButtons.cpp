@@ -4,7 +4,7 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "Views/Workspace/SwatchControls.h"
 
-#include "Views/Cards/TearOff.h"
+#include "Views/Kit/TearOff.h"
 #include "Views/Kit/BenchPeg.h"
 #include "Views/Kit/Checkerboard.h"
 #include "Views/Kit/ContrastPeg.h"
 #include "Views/Kit/GroundEdge.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchSeams.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,8 +2,8 @@
 
 #include "Settings/Preferences.h"
 #include "Views/Workspace/MainView.h"
-#include "Views/Workspace/SwatchSeams.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 
 #include <QAbstractSpinBox>

@@ -3,8 +3,8 @@
 #include "Services/Pasteboard.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/MenuBarIcon.h"
-#include "Views/Workspace/SwatchSeams.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Views/Workspace/WorkspaceMenuItems.h"
 

@@ -3,7 +3,7 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/SwatchPaint.h"
+#include "Views/Kit/SwatchPaint.h"
 #include "Views/Workspace/TileHover.h"
 #include "Workspace/AppState.h"
 

@@ -4,8 +4,8 @@
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/PaddedTiles.h"
 #include "Views/Workspace/PaletteTiles.h"
-#include "Views/Workspace/SwatchSeams.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/WindowParts.h"
 
 #include <QMenu>
 

@@ -10,7 +10,7 @@
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Workspace/Workspaces.h"
 
 #include <QGraphicsOpacityEffect>

@@ -10,7 +10,7 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ColourParts.h"
-#include "Views/Cards/TearOff.h"
+#include "Views/Kit/TearOff.h"
 
 #include <QCoreApplication>
 

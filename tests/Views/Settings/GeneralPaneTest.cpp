@@ -3,7 +3,7 @@
 #include "Views/Kit/PrefButton.h"
 #include "Views/Kit/PrefControls.h"
 #include "Views/Settings/SettingsPanes.h"
-#include "Views/Shell/TaveloApp.h"
+#include "App/TaveloApp.h"
 #include "Workspace/AppState.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "Views/Kit/PrefKit.h"
 #include "Views/Settings/LocationRow.h"
 #include "Views/Settings/SettingsPanes.h"
-#include "Views/Shell/TaveloApp.h"
+#include "App/TaveloApp.h"
 #include "Workspace/AppState.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "Views/Kit/PrefKit.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Settings/SettingsPanes.h"
-#include "Views/Shell/TaveloApp.h"
+#include "App/TaveloApp.h"
 #include "Workspace/AppState.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 
 #include "Platform/ManualScheduler.h"
 #include "Settings/Preferences.h"
-#include "Views/Menus/MenuCommands.h"
+#include "App/MenuCommands.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Workspace/WindowFixture.h"
 

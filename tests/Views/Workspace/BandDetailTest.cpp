@@ -5,7 +5,7 @@
 #include "Model/ColorFormat.h"
 #include "Model/ColorProfiles.h"
 #include "Platform/ManualScheduler.h"
-#include "Views/Cards/TearOff.h"
+#include "Views/Kit/TearOff.h"
 #include "Views/Kit/BenchPeg.h"
 #include "Views/Kit/ContrastPeg.h"
 #include "Views/Kit/SystemColorPanel.h"

@@ -4,7 +4,7 @@
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Workspace/ViewToggle.h"
-#include "Views/Workspace/VisionChip.h"
+#include "Views/Kit/VisionChip.h"
 #include "WindowFixture.h"
 
 #include <QHBoxLayout>

@@ -3,12 +3,12 @@
 #include "TilesFixture.h"
 
 #include "Views/Workspace/PaddedTiles.h"
-#include "Views/Workspace/SwatchPaint.h"
+#include "Views/Kit/SwatchPaint.h"
 #include "Views/Workspace/PaletteTiles.h"
 #include "Views/Workspace/TileGrid.h"
 #include "Views/Workspace/TileHover.h"
 #include "Views/Workspace/TileReadout.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 #include "Views/Workspace/TileViews.h"
 
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "Views/Workspace/SwatchControls.h"
 
-#include "Views/Cards/TearOff.h"
+#include "Views/Kit/TearOff.h"
 #include "Views/Kit/ViewEnvironment.h"
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchSeams.h"
 #include "WindowFixture.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "Views/Workspace/SwatchMenu.h"
 
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchSeams.h"
 #include "WindowFixture.h"
 
 #include <QGuiApplication>

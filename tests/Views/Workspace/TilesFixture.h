@@ -7,7 +7,7 @@
 
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchSeams.h"
 #include "Workspace/WorkspaceLinks.h"
 
 #include <QPainter>

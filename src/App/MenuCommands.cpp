@@ -1,0 +1,1062 @@
+#include "App/MenuCommands.h"
+
+#include "Bench/Bench.h"
+#include "Contrast/ContrastBoard.h"
+#include "Model/NaturalOrder.h"
+#include "Platform/AfterNestedLoops.h"
+#include "Platform/KeyText.h"
+#include "Services/PaletteCache.h"
+#include "Settings/Preferences.h"
+#include "Views/Kit/AppGlyph.h"
+#include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Kit/SymbolImage.h"
+#include "Views/Menus/FormatList.h"
+#include "Views/Menus/MenuSeams.h"
+#include "Views/Menus/VisionSimulation.h"
+#include "Views/Shell/WindowShaper.h"
+#include "Views/Shell/AppWindows.h"
+#include "Views/Shell/ShellWindow.h"
+#include "App/TaveloApp.h"
+#include "Views/Kit/WindowParts.h"
+#include "Workspace/AppUndo.h"
+#include "Workspace/CurrentWorkspace.h"
+#include "Workspace/WorkspaceServices.h"
+#include "Workspace/Workspaces.h"
+
+#include "BuildInfo.h"
+#include "Services/Updates.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QPointer<MenuCommands>& theInstance()
+{
+    static QPointer<MenuCommands> commands;
+    return commands;
+}
+
+AppState& target()
+{
+    return TaveloApp::frontWorkspace();
+}
+
+// The target as titles and states read it: never made for the reading (the
+// registry would register the primary workspace before any window asks).
+AppState* peekTarget()
+{
+    auto& registry = Workspaces::shared();
+    if (AppState* current = registry.existing(CurrentWorkspace::shared().id()))
+        return current;
+    const auto open = registry.registeredInOrder();
+    if (!open.empty())
+        return open.front();
+    return registry.existing(Workspaces::primaryID());
+}
+
+QIcon symbolIcon(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    return SymbolImage::menuIcon(name);
+}
+
+// The application's glyph, else the symbol, read when the item is first drawn.
+QIcon glyphIcon(const std::optional<SvgImage>& (*glyph)(), const QString& fallback)
+{
+    return SvgImage::deferredMenuIcon([glyph, fallback]() -> std::optional<SvgImage> {
+        if (const auto& image = glyph())
+            return image;
+        return SymbolImage::named(fallback);
+    });
+}
+
+bool hasSwatches(const AppState& state)
+{
+    const auto bands = state.currentBands();
+    return bands && !bands->swatches.empty();
+}
+
+// Runs an opener of the settings when one is installed.
+void openWith(const std::function<void()>& opener)
+{
+    if (opener)
+        opener();
+}
+
+// The focused text field's own command, when it has one.
+bool textCommand(const char* slot)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
+                      (QByteArray(slot) + "()").constData())) < 0)
+        return false;
+    return QMetaObject::invokeMethod(focus, slot);
+}
+
+bool isTextField(const QWidget* widget)
+{
+    return widget && (widget->inherits("QLineEdit") || widget->inherits("QTextEdit") ||
+                      widget->inherits("QPlainTextEdit") || widget->inherits("QAbstractSpinBox"));
+}
+
+void showUpdateOutcome(const Updates::Result& result)
+{
+    QString text;
+    switch (result.kind) {
+    case Updates::Result::Kind::upToDate:
+        text = QObject::tr("Tavelo is up to date.");
+        break;
+    case Updates::Result::Kind::newer:
+        text = QObject::tr("Tavelo %1 is available at %2").arg(result.version, result.page.toString());
+        break;
+    case Updates::Result::Kind::failed:
+        text = QObject::tr("The update check failed: %1").arg(result.message);
+        break;
+    }
+    afterNestedLoops(nullptr, [text] {
+        QMessageBox box(QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.exec();
+    });
+}
+
+} // namespace
+
+MenuCommands::MenuCommands(QObject* parent) : QObject(parent)
+{
+    buildApplicationMenu();
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    buildPaletteMenu();
+    buildColourMenu();
+    buildLibraryMenu();
+    buildContrastMenu();
+    buildBenchMenu();
+    buildWindowMenu();
+    buildHelpMenu();
+    for (const auto& menu : std::as_const(m_menus))
+        connect(menu.data(), &QObject::destroyed, this, [this] { m_broken = true; });
+    follow();
+    refresh();
+}
+
+MenuCommands::~MenuCommands()
+{
+    for (const auto& menu : std::as_const(m_menus))
+        delete menu.data();
+}
+
+QList<QMenu*> MenuCommands::menus() const
+{
+    QList<QMenu*> out;
+    for (const auto& menu : m_menus) {
+        if (menu)
+            out.append(menu);
+    }
+    return out;
+}
+
+MenuCommands* MenuCommands::instance()
+{
+    return theInstance().data();
+}
+
+MenuCommands& MenuCommands::install(QObject* owner)
+{
+    auto* commands = new MenuCommands(owner);
+    theInstance() = commands;
+    qApp->installEventFilter(commands);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        commands->attach(window);
+    // With a text field focused, undo and redo act on its text.
+    WorkspaceServices::shared().textFieldUndo = [](bool redo) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!isTextField(focus))
+            return false;
+        QMetaObject::invokeMethod(focus, redo ? "redo" : "undo");
+        return true;
+    };
+    // Menu-bar menus run without a nested loop of their own.
+    setNestedLoopProbe([] { return QApplication::activePopupWidget() != nullptr; });
+    return *commands;
+}
+
+QAction* MenuCommands::add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& key,
+                           const QString& symbol, std::function<void()> run)
+{
+    auto* action = new QAction(title, this);
+    action->setObjectName(name);
+    if (!symbol.isEmpty())
+        action->setIcon(symbolIcon(symbol));
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        m_bound.append(action);
+    }
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        if (run)
+            run();
+        // A check item chosen again stays checked; states follow the choice.
+        scheduleRefresh();
+    });
+    if (menu)
+        menu->addAction(action);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void MenuCommands::showKey(QAction* twin, const QKeySequence& key)
+{
+    // Two equal shortcuts would both stay silent: the twin only shows the key.
+    twin->setText(twin->text() + u'\t' + KeyText::text(key));
+}
+
+QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
+{
+    auto* bar = new QMenuBar(parent);
+    for (QMenu* menu : menus())
+        bar->addMenu(menu);
+    return bar;
+}
+
+QAction* MenuCommands::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
+
+QStringList MenuCommands::actionNames() const
+{
+    return m_actions.keys();
+}
+
+void MenuCommands::attach(QWidget* window)
+{
+    if (m_broken || !window || !window->isWindow() || window->windowType() == Qt::Popup ||
+        window->windowType() == Qt::ToolTip || window->property("tavelo.menuCommands").toBool())
+        return;
+    window->setProperty("tavelo.menuCommands", true);
+    window->addActions(m_bound);
+    auto* shell = qobject_cast<ShellWindow*>(window);
+    if (!shell)
+        return;
+    shell->setMenuBar(makeMenuBar(shell));
+    // The bar's room is added, so the content keeps the size it was given.
+    if (const int h = shell->menuBarHeight())
+        shell->resize(shell->width(), shell->height() + h);
+}
+
+bool MenuCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow())
+            attach(widget);
+    }
+    return false;
+}
+
+std::optional<FrontCapabilities> MenuCommands::front()
+{
+    QWidget* key = QApplication::activeWindow();
+    if (!key)
+        return std::nullopt;
+    QWidget* root = key;
+    if (auto* shell = qobject_cast<ShellWindow*>(key); shell && shell->content())
+        root = shell->content();
+    // A root view offering its own record answers for its window.
+    FrontCapabilities published;
+    if (root->metaObject()->indexOfMethod("frontCapabilities()") >= 0 &&
+        QMetaObject::invokeMethod(root, "frontCapabilities", Q_RETURN_ARG(FrontCapabilities, published)))
+        return published;
+    if (const AppState* state = Workspaces::shared().stateOfWindow(key)) {
+        FrontCapabilities f;
+        f.hasVision = true;
+        f.clears = state->mode() == HarmonyMode::paletteBuilder ? FrontCapabilities::Clears::palette
+                                                                : FrontCapabilities::Clears::seeds;
+        return f;
+    }
+    if (const auto kind = AppWindows::kind(key)) {
+        FrontCapabilities f;
+        switch (*kind) {
+        case AppWindows::Kind::bench:
+            f.hasVision = true;
+            f.clears = FrontCapabilities::Clears::bench;
+            break;
+        case AppWindows::Kind::contrast:
+            f.hasVision = true;
+            f.clears = FrontCapabilities::Clears::contrast;
+            break;
+        case AppWindows::Kind::library:
+            f.isLibrary = true;
+            break;
+        }
+        return f;
+    }
+    return std::nullopt;
+}
+
+std::optional<PaletteStore::Entry> MenuCommands::openedLibraryEntry()
+{
+    const auto f = front();
+    if (!f || !f->isLibrary || f->libraryTyping)
+        return std::nullopt;
+    return f->libraryOpened;
+}
+
+void MenuCommands::sizeContrast(double step)
+{
+    const QWidget* key = QApplication::activeWindow();
+    const QWidget* contrast = AppWindows::window(AppWindows::Kind::contrast);
+    if ((key || contrast) && key != contrast) {
+        QApplication::beep();
+        return;
+    }
+    auto& board = ContrastBoard::shared();
+    board.setSize(std::min(std::max(board.size() + step, 9.0), 96.0));
+}
+
+QStringList MenuCommands::faces()
+{
+    QStringList families = QFontDatabase::families();
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
+    return families;
+}
+
+// --- Following the models ------------------------------------------------------------
+
+void MenuCommands::follow()
+{
+    const auto later = [this] { scheduleRefresh(); };
+    auto& undo = AppUndo::shared();
+    connect(&undo, &AppUndo::entriesChanged, this, later);
+    connect(&undo, &AppUndo::redosChanged, this, later);
+    auto& p = Preferences::shared();
+    connect(&p, &Preferences::formatChanged, this, later);
+    connect(&p, &Preferences::libraryTilesChanged, this, later);
+    connect(&p, &Preferences::paletteViewsChanged, this, later);
+    connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, later);
+    connect(&Workspaces::shared(), &Workspaces::statesChanged, this, later);
+    connect(&Workspaces::shared(), &Workspaces::orderChanged, this, later);
+    auto& bench = Bench::shared();
+    for (auto signal : {&Bench::benchActiveChanged, &Bench::benchColumnsChanged, &Bench::benchWellsChanged,
+                        &Bench::visionChanged})
+        connect(&bench, signal, this, later);
+    auto& board = ContrastBoard::shared();
+    for (auto signal : {&ContrastBoard::modeChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,
+                        &ContrastBoard::entriesChanged, &ContrastBoard::sizeChanged, &ContrastBoard::weightChanged,
+                        &ContrastBoard::familyChanged, &ContrastBoard::targetChanged})
+        connect(&board, signal, this, later);
+    // Focus decides the library's bare-key commands: recomputed at once.
+    connect(qApp, &QApplication::focusChanged, this, [this] { refresh(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { refresh(); });
+}
+
+void MenuCommands::scheduleRefresh()
+{
+    // Several signals of one change land as one refresh, before the next event.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPending = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void MenuCommands::followTarget()
+{
+    AppState* found = peekTarget();
+    if (m_target == found)
+        return;
+    for (const auto& c : m_targetConnections)
+        disconnect(c);
+    m_targetConnections.clear();
+    m_target = found;
+    if (!found)
+        return;
+    AppState& state = *found;
+    const auto later = [this] { scheduleRefresh(); };
+    for (auto signal : {&AppState::modeChanged, &AppState::customPaletteVersionChanged, &AppState::isCollapsedChanged,
+                        &AppState::imageSourceChanged, &AppState::selectedSwatchChanged, &AppState::blendSpaceChanged,
+                        &AppState::visionChanged, &AppState::firstChanged, &AppState::lastChanged,
+                        &AppState::stepCountChanged, &AppState::isHungChanged,
+                        &AppState::ownOrientationChanged})
+        m_targetConnections.push_back(connect(&state, signal, this, later));
+}
+
+void MenuCommands::followFront()
+{
+    QWidget* key = QApplication::activeWindow();
+    QObject* root = key;
+    if (auto* shell = qobject_cast<ShellWindow*>(key); shell && shell->content())
+        root = shell->content();
+    if (root == m_frontView)
+        return;
+    disconnect(m_frontConnection);
+    m_frontView = root;
+    if (root && root->metaObject()->indexOfSignal("frontCapabilitiesChanged()") >= 0)
+        m_frontConnection = connect(root, SIGNAL(frontCapabilitiesChanged()), this, SLOT(refresh()));
+}
+
+// --- Building the menus --------------------------------------------------------------
+
+void MenuCommands::buildApplicationMenu()
+{
+    auto* menu = new QMenu(tr("Tavelo"));
+    m_menus.append(menu);
+    add(menu, QStringLiteral("app.about"), tr("About Tavelo"), {}, QStringLiteral("info.circle"),
+        [] { openWith(Preferences::shared().openAboutWindow); });
+    add(menu, QStringLiteral("app.updates"), tr("Check for Updates\u2026"), {}, QStringLiteral("arrow.down.circle"), [] {
+        auto& updates = Updates::shared();
+        if (!updates.isConfigured()) {
+            Updates::Result none;
+            none.message = tr("this build has no update feed");
+            showUpdateOutcome(none);
+            return;
+        }
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(&updates, &Updates::checkFinished, qApp, [once](const Updates::Result& result) {
+            disconnect(*once);
+            showUpdateOutcome(result);
+        });
+        updates.checkForUpdates();
+    });
+    menu->addSeparator();
+    add(menu, QStringLiteral("app.settings"), tr("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+        QStringLiteral("gearshape"), [] { openWith(Preferences::shared().openSettingsWindow); });
+    menu->addSeparator();
+    add(menu, QStringLiteral("app.quit"), tr("Quit Tavelo"), QKeySequence(Qt::CTRL | Qt::Key_Q), {}, [] {
+        if (TaveloApp* app = TaveloApp::instance())
+            app->quit();
+    });
+}
+
+void MenuCommands::buildFileMenu()
+{
+    auto* menu = new QMenu(tr("File"));
+    m_menus.append(menu);
+    add(menu, QStringLiteral("file.new"), tr("New Window"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        QStringLiteral("macwindow.badge.plus"), [] { openWith(Preferences::shared().openNewWindow); });
+    add(menu, QStringLiteral("file.save"), tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        QStringLiteral("square.and.arrow.down"), [] {
+            AppState& state = target();
+            if (!state.customPalette().empty())
+                state.savePalette();
+        });
+    add(menu, QStringLiteral("file.saveAs"), tr("Save As\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        QStringLiteral("square.and.arrow.down.on.square"), [] {
+            AppState& state = target();
+            if (!state.customPalette().empty() && WorkspaceServices::shared().runSaveAsPanel)
+                WorkspaceServices::shared().runSaveAsPanel(state);
+        });
+    add(menu, QStringLiteral("file.install"), tr("Install in Colour Picker\u2026"), {}, QStringLiteral("swatchpalette"),
+        [] {
+            AppState& state = target();
+            if (!state.customPalette().empty() && WorkspaceServices::shared().runSavePrompt)
+                WorkspaceServices::shared().runSavePrompt(state);
+        });
+    menu->addSeparator();
+    add(menu, QStringLiteral("file.clear"), tr("Clear This Window"), QKeySequence(Qt::CTRL | Qt::Key_K),
+        QStringLiteral("trash"), [] { TaveloApp::clearFrontWindow(); });
+    menu->addSeparator();
+    add(menu, QStringLiteral("file.close"), tr("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), {}, [] {
+        if (QWidget* key = QApplication::activeWindow())
+            key->close();
+    });
+}
+
+void MenuCommands::buildEditMenu()
+{
+    auto* menu = new QMenu(tr("Edit"));
+    m_menus.append(menu);
+    add(menu, QStringLiteral("edit.undo"), tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+        QStringLiteral("arrow.uturn.backward"), [] { AppUndo::shared().undo(); });
+    add(menu, QStringLiteral("edit.redo"), tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+        QStringLiteral("arrow.uturn.forward"), [] { AppUndo::shared().redo(); });
+    menu->addSeparator();
+    // The focused field keeps its own keys for these; the menu only shows them.
+    const struct {
+        const char* name;
+        const char* title;
+        const char* slot;
+        QKeySequence key;
+    } fields[] = {{"edit.cut", QT_TR_NOOP("Cut"), "cut", QKeySequence::Cut},
+                  {"edit.copy", QT_TR_NOOP("Copy"), "copy", QKeySequence::Copy},
+                  {"edit.paste", QT_TR_NOOP("Paste"), "paste", QKeySequence::Paste},
+                  {"edit.selectAll", QT_TR_NOOP("Select All"), "selectAll", QKeySequence::SelectAll}};
+    for (const auto& f : fields) {
+        QAction* a = add(menu, QString::fromLatin1(f.name), tr(f.title), {}, {}, [slot = f.slot] { textCommand(slot); });
+        showKey(a, f.key);
+    }
+}
+
+void MenuCommands::buildViewMenu()
+{
+    auto* menu = new QMenu(tr("View"));
+    m_menus.append(menu);
+    const auto display = [](bool tiles) {
+        const auto f = front();
+        if (f && f->isLibrary) {
+            Preferences::shared().setLibraryTiles(tiles);
+            return;
+        }
+        target().setPaletteDisplay(tiles ? AppState::PaletteDisplay::tiles : AppState::PaletteDisplay::columns);
+    };
+    add(menu, QStringLiteral("view.list"), tr("List"), {}, QStringLiteral("list.bullet"), [display] { display(false); })
+        ->setCheckable(true);
+    add(menu, QStringLiteral("view.tiles"), tr("Tiles"), {}, QStringLiteral("square.grid.3x3.fill"),
+        [display] { display(true); })
+        ->setCheckable(true);
+    menu->addSeparator();
+    QMenu* vision = menu->addMenu(tr("Vision"));
+    vision->menuAction()->setObjectName(QStringLiteral("view.vision"));
+    m_actions.insert(QStringLiteral("view.vision"), vision->menuAction());
+    for (const auto& [value, name] : EnumCases<Vision>::cases) {
+        add(vision, QStringLiteral("view.vision.") + QString::fromLatin1(name.data(), qsizetype(name.size())),
+            VisionSimulation::label(value), {}, {}, [value = value] { VisionSimulation::setFront(value); })
+            ->setCheckable(true);
+    }
+    vision->addSeparator();
+    add(vision, QStringLiteral("view.vision.next"), tr("Next Vision"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_V), {},
+        [] {
+            if (const auto f = front(); f && f->hasVision)
+                VisionSimulation::setFront(VisionSimulation::next(VisionSimulation::frontVision()));
+        });
+    menu->addSeparator();
+    add(menu, QStringLiteral("view.collapse"), tr("Collapse to Strip"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_Down),
+        QStringLiteral("rectangle.compress.vertical"), [] {
+            AppState& state = target();
+            if (!state.isCollapsed())
+                state.toggleCollapsed();
+        });
+    add(menu, QStringLiteral("view.expand"), tr("Expand Window"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_Up),
+        QStringLiteral("rectangle.expand.vertical"), [] {
+            AppState& state = target();
+            if (state.isCollapsed())
+                state.toggleCollapsed();
+        });
+    const auto edge = [](HangSide side) {
+        AppState& state = target();
+        if (state.isCollapsed()) {
+            state.setCompactOrientation(state.compactOrientation() == AppState::CompactOrientation::horizontal
+                                            ? AppState::CompactOrientation::vertical
+                                            : AppState::CompactOrientation::horizontal);
+            return;
+        }
+        TaveloApp::hang(side);
+    };
+    add(menu, QStringLiteral("view.right"), QString(), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_Right), {},
+        [edge] { edge(HangSide::right); });
+    add(menu, QStringLiteral("view.left"), QString(), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_Left), {},
+        [edge] { edge(HangSide::left); });
+}
+
+void MenuCommands::buildPaletteMenu()
+{
+    auto* menu = new QMenu(tr("Palette"));
+    m_menus.append(menu);
+    QAction* builder = add(menu, QStringLiteral("palette.builder"), tr("Palette"),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {}, [] { target().enterPaletteBuilder(); });
+    builder->setIcon(glyphIcon(&AppGlyph::addToPalette, QStringLiteral("paintpalette")));
+    add(menu, QStringLiteral("palette.new"), tr("New Palette"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+        QStringLiteral("plus.square"), [] { target().newPalette(); });
+    add(menu, QStringLiteral("palette.newColour"), tr("New Colour"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+        QStringLiteral("plus.circle"), [] {
+            AppState& state = target();
+            if (state.mode() == HarmonyMode::paletteBuilder && state.customPalette().size() < 256)
+                state.addBlankSwatch(true);
+        });
+    add(menu, QStringLiteral("palette.picture"), tr("Choose Picture\u2026"), {}, QStringLiteral("photo"), [] {
+        AppState& state = target();
+        if (state.mode() != HarmonyMode::paletteBuilder)
+            return;
+        if (state.imageSource()) {
+            state.setImageSource(std::nullopt);
+            state.setKeptFromBefore({});
+        } else {
+            state.chooseImage();
+        }
+    });
+    add(menu, QStringLiteral("palette.addHarmony"), tr("Add Harmony to Palette"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), QStringLiteral("plus.square.on.square"), [] {
+            AppState& state = target();
+            if (state.mode() == HarmonyMode::paletteBuilder || !hasSwatches(state))
+                return;
+            state.addAllToPalette(state.currentBands()->swatches, {});
+        });
+    add(menu, QStringLiteral("palette.sendAll"), tr("Send All to Contrast"),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C), QStringLiteral("circle.lefthalf.filled"), [] {
+            AppState& state = target();
+            if (hasSwatches(state))
+                state.sendAllToContrast();
+        });
+    QMenu* space = menu->addMenu(tr("Colour Space"));
+    for (const auto& [value, title] : {std::pair{BlendSpace::sRGB, QStringLiteral("sRGB (classic)")},
+                                       std::pair{BlendSpace::okLab, QStringLiteral("OKLab (perceptual)")}}) {
+        add(space, value == BlendSpace::sRGB ? QStringLiteral("palette.space.sRGB") : QStringLiteral("palette.space.okLab"),
+            title, {}, {}, [value = value] { target().setBlendSpace(value); })
+            ->setCheckable(true);
+    }
+    QMenu* format = menu->addMenu(tr("Format"));
+    connect(format, &QMenu::aboutToShow, this, [format] {
+        format->clear();
+        FormatList::Options options;
+        options.current = Preferences::shared().format();
+        options.setCurrent = [](ColorFormat f) { Preferences::shared().setFormat(f); };
+        FormatList::fill(*format, options);
+    });
+    menu->addSeparator();
+    QMenu* load = menu->addMenu(tr("Load Palette"));
+    load->menuAction()->setObjectName(QStringLiteral("palette.load"));
+    m_actions.insert(QStringLiteral("palette.load"), load->menuAction());
+    connect(load, &QMenu::aboutToShow, this, [load] {
+        load->clear();
+        if (const auto& list = WindowParts::shared().paletteList)
+            list(*load, target());
+    });
+    menu->addSeparator();
+    QMenu* exports = menu->addMenu(tr("Export"));
+    exports->menuAction()->setObjectName(QStringLiteral("palette.export"));
+    m_actions.insert(QStringLiteral("palette.export"), exports->menuAction());
+    for (const auto& [value, name] : EnumCases<ExportFormat>::cases) {
+        add(exports, QStringLiteral("palette.export.") + QString::fromLatin1(name.data(), qsizetype(name.size())),
+            ExportFormats::title(value), {}, {}, [value = value] {
+                AppState& state = target();
+                if (hasSwatches(state) && WorkspaceServices::shared().runExport)
+                    WorkspaceServices::shared().runExport(value, state);
+            });
+    }
+    menu->addSeparator();
+    add(menu, QStringLiteral("palette.removeSelected"), tr("Remove Selected Swatch"), {}, QStringLiteral("minus.circle"),
+        [] {
+            AppState& state = target();
+            if (state.mode() == HarmonyMode::paletteBuilder && state.selectedSwatch())
+                state.removeSelectedSwatch();
+        });
+    add(menu, QStringLiteral("palette.clear"), tr("Clear Palette"), {}, QStringLiteral("trash"), [] {
+        AppState& state = target();
+        if (!state.customPalette().empty())
+            state.clearPalette();
+    });
+}
+
+void MenuCommands::buildColourMenu()
+{
+    auto* menu = new QMenu(tr("Colour"));
+    m_menus.append(menu);
+    add(menu, QStringLiteral("colour.quickPick"), tr("Quick Pick to Clipboard\u2026"),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), QStringLiteral("eyedropper"), [] { target().quickPick(); });
+    menu->addSeparator();
+    QAction* first = add(menu, QStringLiteral("colour.first"), tr("Pick First Seed\u2026"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), QStringLiteral("eyedropper.halffull"),
+                         [] { target().pickSeed(AppState::SeedRole::first); });
+    QAction* last = add(menu, QStringLiteral("colour.last"), tr("Pick Last Seed\u2026"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2), QStringLiteral("eyedropper.full"),
+                        [] { target().pickSeed(AppState::SeedRole::last); });
+    // Shift turns the digit into its symbol on most layouts; both forms are bound.
+    first->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Exclam)});
+    last->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_At)});
+    menu->addSeparator();
+    add(menu, QStringLiteral("colour.system"), tr("Show System Colours"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
+        QStringLiteral("circle.hexagongrid.fill"), [] {
+            if (const auto& show = MenuSeams::shared().showSystemColours)
+                show();
+        });
+}
+
+void MenuCommands::buildLibraryMenu()
+{
+    auto* menu = new QMenu(tr("Library"));
+    m_menus.append(menu);
+    showKey(add(menu, QStringLiteral("library.open"), tr("Open Library"), {}, QStringLiteral("books.vertical"),
+                [] { openWith(Preferences::shared().openLibraryWindow); }),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    add(menu, QStringLiteral("library.find"), tr("Find in the Library\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F),
+        QStringLiteral("magnifyingglass"), [] {
+            openWith(Preferences::shared().openLibraryWindow);
+            Preferences::shared().setLibraryFindRequested(true);
+        });
+    menu->addSeparator();
+    const auto withEntry = [](std::function<void(const PaletteStore::Entry&)> run) {
+        return [run = std::move(run)] {
+            if (const auto entry = openedLibraryEntry())
+                run(*entry);
+        };
+    };
+    add(menu, QStringLiteral("library.load"), tr("Load"), QKeySequence(Qt::Key_Return), QStringLiteral("square.and.arrow.down"),
+        withEntry([](const PaletteStore::Entry& entry) {
+            if (const auto& load = MenuSeams::shared().loadLibraryEntry)
+                load(entry, target());
+        }));
+    add(menu, QStringLiteral("library.openNew"), tr("Open in New Window"), QKeySequence(Qt::SHIFT | Qt::Key_Return),
+        QStringLiteral("macwindow.badge.plus"), withEntry([](const PaletteStore::Entry& entry) {
+            if (const auto& open = ColourMenuSeams::shared().openInNewWindow)
+                open(entry);
+        }));
+    add(menu, QStringLiteral("library.duplicate"), tr("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        QStringLiteral("plus.square.on.square"),
+        withEntry([](const PaletteStore::Entry& entry) { target().duplicatePalette(entry); }));
+    add(menu, QStringLiteral("library.reveal"), tr("Reveal in File Manager"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        QStringLiteral("folder"), withEntry([](const PaletteStore::Entry& entry) {
+            if (entry.url && MenuSeams::shared().reveal)
+                MenuSeams::shared().reveal(*entry.url);
+        }));
+    add(menu, QStringLiteral("library.trash"), tr("Move to Trash"), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
+        QStringLiteral("trash"), withEntry([](const PaletteStore::Entry& entry) { target().trashPalette(entry); }));
+    menu->addSeparator();
+    add(menu, QStringLiteral("library.rescan"), tr("Rescan Palette Folders"), {}, QStringLiteral("arrow.clockwise"), [] {
+        PaletteCache::shared().clear();
+        Preferences::shared().rescanPalettes();
+    });
+    add(menu, QStringLiteral("library.watch"), tr("Watch Another Folder\u2026"), {}, QStringLiteral("folder.badge.plus"),
+        [] { target().addPaletteLocation(); });
+    add(menu, QStringLiteral("library.manage"), tr("Manage Locations\u2026"), {}, QStringLiteral("folder.badge.gearshape"),
+        [] {
+            Preferences::shared().setSettingsTab(SettingsTab::library);
+            openWith(Preferences::shared().openSettingsWindow);
+        });
+    add(menu, QStringLiteral("library.revealLists"), tr("Reveal Colour Lists in File Manager"), {}, QStringLiteral("folder"),
+        [] {
+            if (MenuSeams::shared().reveal)
+                MenuSeams::shared().reveal(PaletteStore::colorsDirectory());
+        });
+}
+
+void MenuCommands::buildContrastMenu()
+{
+    auto* menu = new QMenu(tr("Contrast"));
+    m_menus.append(menu);
+    auto& board = ContrastBoard::shared();
+    showKey(add(menu, QStringLiteral("contrast.open"), tr("Open Contrast"), {}, QStringLiteral("circle.lefthalf.filled"),
+                [] { openWith(Preferences::shared().openContrastWindow); }),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    menu->addSeparator();
+    using Mode = ContrastBoard::Mode;
+    const struct {
+        const char* name;
+        const char* title;
+        Mode mode;
+        Qt::Key key;
+        const char* symbol;
+    } modes[] = {{"contrast.pair", QT_TR_NOOP("Pair"), Mode::pair, Qt::Key_1, "rectangle.split.2x1"},
+                 {"contrast.matrix", QT_TR_NOOP("Matrix"), Mode::matrix, Qt::Key_2, "square.grid.3x3"},
+                 {"contrast.ladder", QT_TR_NOOP("Ladder"), Mode::ladder, Qt::Key_3, "list.bullet.rectangle"}};
+    for (const auto& m : modes) {
+        add(menu, QString::fromLatin1(m.name), tr(m.title), QKeySequence(Qt::CTRL | m.key), QString::fromLatin1(m.symbol),
+            [&board, mode = m.mode] { board.setMode(mode); })
+            ->setCheckable(true);
+    }
+    add(menu, QStringLiteral("contrast.sort"), tr("Sort Dark to Light"), {}, QStringLiteral("arrow.up.arrow.down"),
+        [] { target().sortContrastByLightness(); });
+    menu->addSeparator();
+    add(menu, QStringLiteral("contrast.swap"), tr("Swap Text and Ground"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S),
+        QStringLiteral("arrow.left.arrow.right"), [&board] {
+            if (!board.text() && !board.ground())
+                return;
+            const auto text = board.textID();
+            const auto ground = board.groundID();
+            board.setTextID(ground);
+            board.setGroundID(text);
+        });
+    add(menu, QStringLiteral("contrast.words"), tr("Type Your Own Words\u2026"), {}, QStringLiteral("character.cursor.ibeam"),
+        [&board] {
+            openWith(Preferences::shared().openContrastWindow);
+            board.setSpecimenEditRequested(true);
+        });
+    menu->addSeparator();
+    add(menu, QStringLiteral("contrast.larger"), tr("Larger"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+        QStringLiteral("textformat.size.larger"), [] { sizeContrast(1); });
+    add(menu, QStringLiteral("contrast.smaller"), tr("Smaller"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+        QStringLiteral("textformat.size.smaller"), [] { sizeContrast(-1); });
+    QMenu* weight = menu->addMenu(tr("Weight"));
+    for (int w : {300, 400, 500, 700}) {
+        add(weight, QStringLiteral("contrast.weight.%1").arg(w), QString::number(w), {}, {},
+            [&board, w] { board.setWeight(w); })
+            ->setCheckable(true);
+    }
+    QMenu* face = menu->addMenu(tr("Face"));
+    connect(face, &QMenu::aboutToShow, this, [face, &board] {
+        face->clear();
+        QAction* system = face->addAction(tr("System"));
+        system->setCheckable(true);
+        system->setChecked(!board.family());
+        connect(system, &QAction::triggered, system, [&board] { board.setFamily(std::nullopt); });
+        face->addSeparator();
+        for (const QString& family : faces()) {
+            QAction* item = face->addAction(QString(family).replace(u'&', QStringLiteral("&&")));
+            item->setCheckable(true);
+            item->setChecked(board.family() == family);
+            connect(item, &QAction::triggered, item, [&board, family] { board.setFamily(family); });
+        }
+    });
+    menu->addSeparator();
+    QMenu* reach = menu->addMenu(tr("Reach To"));
+    using Target = ContrastBoard::Target;
+    for (const auto& [value, name] : {std::pair{Target::aa, "aa"}, std::pair{Target::aaa, "aaa"},
+                                      std::pair{Target::parts, "parts"}}) {
+        add(reach, QStringLiteral("contrast.reach.") + QString::fromLatin1(name), board.title(value), {}, {},
+            [&board, value = value] { board.setTarget(value); })
+            ->setCheckable(true);
+    }
+}
+
+void MenuCommands::buildBenchMenu()
+{
+    auto* menu = new QMenu(tr("Bench"));
+    m_menus.append(menu);
+    auto& bench = Bench::shared();
+    QAction* open = add(menu, QStringLiteral("bench.open"), tr("Open Bench"), {}, {},
+                        [] { openWith(Preferences::shared().openBenchWindow); });
+    open->setIcon(glyphIcon(&AppGlyph::durivid, QStringLiteral("tray.2")));
+    showKey(open, QKeySequence(Qt::CTRL | Qt::Key_B));
+    menu->addSeparator();
+    add(menu, QStringLiteral("bench.sample"), tr("Sample onto the Bench\u2026"), {}, QStringLiteral("eyedropper"), [&bench] {
+        const auto& pick = WorkspaceServices::shared().pickColour;
+        if (!pick)
+            return;
+        pick([b = QPointer<Bench>(&bench)](std::optional<TvColor> color) {
+            if (color && b)
+                b->addStagedToBench(*color);
+        });
+    });
+    menu->addSeparator();
+    add(menu, QStringLiteral("bench.mix"), tr("Mix with the Next Colour"), {}, QStringLiteral("circle.lefthalf.filled.inverse"),
+        [&bench] {
+            if (const auto pair = bench.mixCandidate(std::nullopt))
+                bench.toggleWell(pair->first, pair->second);
+        });
+    add(menu, QStringLiteral("bench.keep"), tr("Keep the Mix as a Colour"), {}, QStringLiteral("plus.circle"), [&bench] {
+        const auto active = bench.benchActive();
+        if (active && active->isWell())
+            bench.addWellToBench(active->id);
+    });
+    add(menu, QStringLiteral("bench.remove"), tr("Remove from the Bench"), {}, QStringLiteral("minus.circle"), [&bench] {
+        const auto active = bench.benchActive();
+        if (!active)
+            return;
+        if (active->isWell())
+            bench.removeWell(active->id);
+        else
+            bench.removeBenchColumn(active->id);
+    });
+}
+
+void MenuCommands::buildWindowMenu()
+{
+    auto* menu = new QMenu(tr("Window"));
+    m_menus.append(menu);
+    add(menu, QStringLiteral("window.library"), tr("Palette Library"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+        QStringLiteral("books.vertical"), [] { openWith(Preferences::shared().openLibraryWindow); });
+    add(menu, QStringLiteral("window.bench"), tr("Bench"), QKeySequence(Qt::CTRL | Qt::Key_B), {},
+        [] { openWith(Preferences::shared().openBenchWindow); })
+        ->setIcon(glyphIcon(&AppGlyph::durivid, QStringLiteral("tray.2")));
+    add(menu, QStringLiteral("window.contrast"), tr("Contrast"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+        QStringLiteral("circle.lefthalf.filled"), [] { openWith(Preferences::shared().openContrastWindow); });
+    menu->addSeparator();
+    add(menu, QStringLiteral("window.minimise"), tr("Minimise"), QKeySequence(Qt::CTRL | Qt::Key_M), {}, [] {
+        if (QWidget* key = QApplication::activeWindow())
+            key->showMinimized();
+    });
+    menu->addSeparator();
+    // The open windows, listed as the menu opens.
+    auto* windows = new QActionGroup(menu);
+    connect(menu, &QMenu::aboutToShow, this, [menu, windows] {
+        for (QAction* a : windows->actions())
+            delete a;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+                w->windowTitle().isEmpty())
+                continue;
+            QAction* item = menu->addAction(QString(w->windowTitle()).replace(u'&', QStringLiteral("&&")));
+            windows->addAction(item);
+            item->setCheckable(true);
+            item->setChecked(w == QApplication::activeWindow());
+            connect(item, &QAction::triggered, item, [window = QPointer<QWidget>(w)] {
+                if (!window)
+                    return;
+                window->showNormal();
+                window->raise();
+                window->activateWindow();
+            });
+        }
+    });
+}
+
+void MenuCommands::buildHelpMenu()
+{
+    auto* menu = new QMenu(tr("Help"));
+    m_menus.append(menu);
+    add(menu, QStringLiteral("help.help"), tr("Tavelo Help"), {}, QStringLiteral("questionmark.circle"), [] {
+        const QString address = QString::fromUtf8(BuildInfo::helpUrl);
+        QDesktopServices::openUrl(address.isEmpty() ? QUrl::fromLocalFile(QString::fromUtf8(BuildInfo::readmePath))
+                                                    : QUrl(address));
+    });
+    add(menu, QStringLiteral("help.shortcuts"), tr("Keyboard Shortcuts"), QKeySequence(Qt::CTRL | Qt::Key_Slash),
+        QStringLiteral("keyboard"), [] { TaveloApp::openShortcuts(); });
+}
+
+// --- Refreshing ------------------------------------------------------------------------
+
+void MenuCommands::refresh()
+{
+    if (m_broken)
+        return;
+    followTarget();
+    followFront();
+    // Before any workspace exists, an empty one stands for the primary workspace it will be.
+    if (!m_blank)
+        m_blank = std::make_unique<AppState>(QUuid::createUuid(), false);
+    AppState& state = m_target ? *m_target : *m_blank;
+    const auto f = front();
+    const bool palette = !state.customPalette().empty();
+    const auto set = [this](const char* name, bool enabled) {
+        if (QAction* a = m_actions.value(QString::fromLatin1(name)))
+            a->setEnabled(enabled);
+    };
+    set("file.save", palette);
+    set("file.saveAs", palette && bool(WorkspaceServices::shared().runSaveAsPanel));
+    set("file.install", palette && bool(WorkspaceServices::shared().runSavePrompt));
+    QAction* clear = action(QStringLiteral("file.clear"));
+    clear->setText(f ? f->clearTitle() : FrontCapabilities().clearTitle());
+    clear->setEnabled(f && f->clears);
+
+    auto& undo = AppUndo::shared();
+    action(QStringLiteral("edit.undo"))->setText(undo.title());
+    action(QStringLiteral("edit.undo"))->setEnabled(!undo.entries().empty());
+    action(QStringLiteral("edit.redo"))->setText(undo.redoTitle());
+    action(QStringLiteral("edit.redo"))->setEnabled(!undo.redos().empty());
+    const bool field = isTextField(QApplication::focusWidget());
+    for (const char* name : {"edit.cut", "edit.copy", "edit.paste", "edit.selectAll"})
+        set(name, field);
+
+    refreshView(state, f);
+    refreshPalette(state);
+    refreshLibrary();
+    refreshContrast();
+    refreshBench();
+}
+
+void MenuCommands::refreshView(AppState& state, const std::optional<FrontCapabilities>& f)
+{
+    const bool library = f && f->isLibrary;
+    const bool tiles = library ? Preferences::shared().libraryTiles()
+                               : state.paletteDisplay() == AppState::PaletteDisplay::tiles;
+    const bool listEnabled = library || state.mode() == HarmonyMode::paletteBuilder;
+    for (const auto& [name, on] : {std::pair{"view.list", !tiles}, std::pair{"view.tiles", tiles}}) {
+        QAction* a = action(QString::fromLatin1(name));
+        a->setChecked(on);
+        a->setEnabled(listEnabled);
+    }
+    const bool vision = f && f->hasVision;
+    action(QStringLiteral("view.vision"))->setEnabled(vision);
+    action(QStringLiteral("view.vision.next"))->setEnabled(vision);
+    const Vision current = VisionSimulation::frontVision();
+    for (const auto& [value, name] : EnumCases<Vision>::cases)
+        action(QStringLiteral("view.vision.") + QString::fromLatin1(name.data(), qsizetype(name.size())))
+            ->setChecked(value == current);
+    const bool folded = state.isCollapsed();
+    action(QStringLiteral("view.collapse"))->setEnabled(!folded);
+    action(QStringLiteral("view.expand"))->setEnabled(folded);
+    for (const auto& [name, side] : {std::pair{"view.right", HangSide::right}, std::pair{"view.left", HangSide::left}}) {
+        QAction* a = action(QString::fromLatin1(name));
+        // Without a workspace yet nothing hangs (and asking would make one).
+        const bool known = m_target;
+        const QString title = folded ? tr("Run the Strip the Other Way")
+                              : known ? TaveloApp::hangTitle(side)
+                              : side == HangSide::left ? tr("Hang on Left Edge")
+                                                       : tr("Hang on Right Edge");
+        const QString symbol = folded ? QStringLiteral("arrow.left.arrow.right")
+                               : known ? TaveloApp::hangSymbol(side)
+                               : side == HangSide::left ? QStringLiteral("arrow.left.to.line")
+                                                        : QStringLiteral("arrow.right.to.line");
+        a->setText(title);
+        a->setIcon(symbolIcon(symbol));
+        // On Wayland alone the window system places windows: nothing hangs.
+        a->setEnabled(folded || WindowShaper::canPlaceWindows());
+    }
+}
+
+void MenuCommands::refreshPalette(AppState& state)
+{
+    const bool builder = state.mode() == HarmonyMode::paletteBuilder;
+    const bool shows = hasSwatches(state);
+    action(QStringLiteral("palette.newColour"))->setEnabled(builder && state.customPalette().size() < 256);
+    QAction* picture = action(QStringLiteral("palette.picture"));
+    picture->setText(state.imageSource() ? tr("Clear Picture") : tr("Choose Picture\u2026"));
+    picture->setEnabled(builder);
+    action(QStringLiteral("palette.addHarmony"))->setEnabled(!builder && shows);
+    action(QStringLiteral("palette.sendAll"))->setEnabled(shows);
+    action(QStringLiteral("palette.space.sRGB"))->setChecked(state.blendSpace() == BlendSpace::sRGB);
+    action(QStringLiteral("palette.space.okLab"))->setChecked(state.blendSpace() == BlendSpace::okLab);
+    action(QStringLiteral("palette.load"))->setEnabled(bool(WindowParts::shared().paletteList));
+    action(QStringLiteral("palette.export"))->setEnabled(shows);
+    action(QStringLiteral("palette.removeSelected"))->setEnabled(builder && state.selectedSwatch());
+    action(QStringLiteral("palette.clear"))->setEnabled(!state.customPalette().empty());
+}
+
+void MenuCommands::refreshLibrary()
+{
+    // Bare Return and Backspace would take keys from every field: they are
+    // live only while the library's opened entry is in front, search unfocused.
+    const auto entry = openedLibraryEntry();
+    const auto& seams = MenuSeams::shared();
+    action(QStringLiteral("library.load"))->setEnabled(entry && seams.loadLibraryEntry);
+    action(QStringLiteral("library.openNew"))->setEnabled(entry && ColourMenuSeams::shared().openInNewWindow);
+    action(QStringLiteral("library.duplicate"))->setEnabled(bool(entry));
+    action(QStringLiteral("library.reveal"))->setEnabled(entry && entry->url && seams.reveal);
+    const bool trashable = entry && !entry->location && (entry->url || entry->isEditable());
+    action(QStringLiteral("library.trash"))->setEnabled(trashable);
+    action(QStringLiteral("library.revealLists"))->setEnabled(bool(seams.reveal));
+    action(QStringLiteral("colour.system"))->setEnabled(bool(seams.showSystemColours));
+}
+
+void MenuCommands::refreshContrast()
+{
+    auto& board = ContrastBoard::shared();
+    using Mode = ContrastBoard::Mode;
+    action(QStringLiteral("contrast.pair"))->setChecked(board.mode() == Mode::pair);
+    action(QStringLiteral("contrast.matrix"))->setChecked(board.mode() == Mode::matrix);
+    action(QStringLiteral("contrast.ladder"))->setChecked(board.mode() == Mode::ladder);
+    action(QStringLiteral("contrast.sort"))
+        ->setText(board.mode() == Mode::ladder && board.isDarkToLight() ? tr("Sort Light to Dark")
+                                                                        : tr("Sort Dark to Light"));
+    action(QStringLiteral("contrast.swap"))->setEnabled(board.text() || board.ground());
+    for (int w : {300, 400, 500, 700})
+        action(QStringLiteral("contrast.weight.%1").arg(w))->setChecked(board.weight() == w);
+    using Target = ContrastBoard::Target;
+    for (const auto& [value, name] : {std::pair{Target::aa, "aa"}, std::pair{Target::aaa, "aaa"},
+                                      std::pair{Target::parts, "parts"}}) {
+        QAction* a = action(QStringLiteral("contrast.reach.") + QString::fromLatin1(name));
+        a->setText(board.title(value));
+        a->setChecked(board.target() == value);
+    }
+}
+
+void MenuCommands::refreshBench()
+{
+    auto& bench = Bench::shared();
+    const auto active = bench.benchActive();
+    action(QStringLiteral("bench.sample"))->setEnabled(bool(WorkspaceServices::shared().pickColour));
+    action(QStringLiteral("bench.mix"))->setEnabled(bench.mixCandidate(std::nullopt).has_value());
+    action(QStringLiteral("bench.keep"))->setEnabled(active && active->isWell());
+    QAction* remove = action(QStringLiteral("bench.remove"));
+    remove->setText(active && active->isWell() ? tr("Close the Mix") : tr("Remove from the Bench"));
+    remove->setEnabled(active.has_value());
+}

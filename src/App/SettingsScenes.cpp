@@ -1,0 +1,60 @@
+#include "App/SettingsScenes.h"
+
+#include "Views/Settings/SettingsView.h"
+#include "Views/Settings/ShortcutsView.h"
+#include "Views/Shell/ShellWindow.h"
+#include "App/TaveloApp.h"
+#include "Views/Shell/WindowConfigurator.h"
+#include "Views/Shell/WindowRegistry.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QWidget* makeSettings()
+{
+    auto* window = new ShellWindow;
+    window->setWindowTitle(QCoreApplication::translate("SettingsScenes", "Settings"));
+    new WindowConfigurator(window);
+    auto* view = new SettingsView({}, window);
+    window->setContent(view);
+    // No height until the first pane is measured; the sizer then fits it.
+    window->resize(view->width(), view->minimumHeight());
+    window->setMinimumSize(view->minimumSize());
+    return window;
+}
+
+QWidget* makeShortcuts()
+{
+    auto* window = new ShellWindow;
+    window->setWindowTitle(QCoreApplication::translate("SettingsScenes", "Keyboard Shortcuts"));
+    new WindowConfigurator(window);
+    auto* view = new ShortcutsView(window);
+    window->setContent(view);
+    window->setResizable(false);
+    window->setFixedSize(view->width(), view->height() + window->menuBarHeight());
+    return window;
+}
+
+} // namespace
+
+void SettingsScenes::declare()
+{
+    WindowRegistry::Scene settings;
+    settings.id = TaveloApp::settingsScene;
+    settings.kind = WindowRegistry::Kind::single;
+    settings.title = QCoreApplication::translate("SettingsScenes", "Settings");
+    settings.resizing = WindowRegistry::Resizing::automatic;
+    settings.centred = true;
+    settings.make = [](const QVariant&) { return makeSettings(); };
+    WindowRegistry::shared().declare(std::move(settings));
+
+    WindowRegistry::Scene shortcuts;
+    shortcuts.id = TaveloApp::shortcutsScene;
+    shortcuts.kind = WindowRegistry::Kind::single;
+    shortcuts.title = QCoreApplication::translate("SettingsScenes", "Keyboard Shortcuts");
+    shortcuts.resizing = WindowRegistry::Resizing::automatic;
+    shortcuts.centred = true;
+    shortcuts.make = [](const QVariant&) { return makeShortcuts(); };
+    WindowRegistry::shared().declare(std::move(shortcuts));
+}

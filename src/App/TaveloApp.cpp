@@ -1,0 +1,320 @@
+// The application object: scenes, launch, the workspace window and the quit.
+#include "App/TaveloApp.h"
+
+#include "App/AboutScenes.h"
+#include "Contrast/ContrastBoard.h"
+#include "Platform/UserDefaults.h"
+#include "Settings/Preferences.h"
+#include "Services/Typeface.h"
+#include "Views/Bench/BenchWindow.h"
+#include "Views/Cards/CardWindow.h"
+#include "App/ContrastScene.h"
+#include "App/LibraryScene.h"
+#include "App/SettingsScenes.h"
+#include "App/AppDelegate.h"
+#include "Views/Shell/CloseGuard.h"
+#include "Views/Shell/ShellSeams.h"
+#include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/WindowConfigurator.h"
+#include "Views/Shell/WindowRegistry.h"
+#include "App/WorkspaceLifetime.h"
+#include "Workspace/WorkspaceServices.h"
+#include "Workspace/Workspaces.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSessionManager>
+#include <QWindow>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+namespace {
+
+TaveloApp* s_instance = nullptr;
+bool s_hasRescannedThisLaunch = false;
+bool s_hasRestoredWindowsThisLaunch = false;
+
+TaveloApp::ContentFactory& contentFactory()
+{
+    static TaveloApp::ContentFactory factory;
+    return factory;
+}
+
+// A window without a value is the one the program opens at launch: it shows
+// the primary workspace, and a later request for that workspace finds it.
+QUuid workspaceOf(const QVariant& value)
+{
+    const QUuid id = value.toUuid();
+    return id.isNull() ? Workspaces::primaryID() : id;
+}
+
+} // namespace
+
+TaveloApp::TaveloApp(QObject* parent) : QObject(parent)
+{
+    s_instance = this;
+    m_delegate = std::make_unique<AppDelegate>(Workspaces::shared(), UserDefaults::shared());
+    // Closing the last window leaves the program running.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(false);
+    wireNeighbours();
+    declareScenes();
+    // However the loop ends, the last change is written.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate->applicationWillTerminate(); });
+    Typeface::registerFonts();
+}
+
+TaveloApp::~TaveloApp()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+TaveloApp* TaveloApp::instance()
+{
+    return s_instance;
+}
+
+bool TaveloApp::hasRescannedThisLaunch()
+{
+    return s_hasRescannedThisLaunch;
+}
+
+bool TaveloApp::hasRestoredWindowsThisLaunch()
+{
+    return s_hasRestoredWindowsThisLaunch;
+}
+
+void TaveloApp::resetLaunchForTests()
+{
+    s_hasRescannedThisLaunch = false;
+    s_hasRestoredWindowsThisLaunch = false;
+}
+
+void TaveloApp::setWorkspaceContent(ContentFactory factory)
+{
+    contentFactory() = std::move(factory);
+}
+
+// --- Scenes -------------------------------------------------------------------------
+
+void TaveloApp::declareScenes()
+{
+    WindowRegistry::Scene main;
+    main.id = mainScene;
+    main.kind = WindowRegistry::Kind::windowGroup;
+    main.defaultSize = QSize(464, 290);
+    main.resizing = WindowRegistry::Resizing::contentMinimum;
+    main.make = [this](const QVariant& value) -> QWidget* {
+        return palette(Workspaces::shared().stateFor(workspaceOf(value)));
+    };
+    main.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
+    WindowRegistry::shared().declare(std::move(main));
+    BenchWindow::declare();
+    CardWindow::declare();
+    ContrastScene::declare();
+    AboutScenes::declare();
+    LibraryScene::declare();
+    SettingsScenes::declare();
+}
+
+QWidget* TaveloApp::openWindow(const QString& scene, const QVariant& value)
+{
+    return WindowRegistry::shared().open(scene, value);
+}
+
+void TaveloApp::dismissWindow(const QString& scene, const QVariant& value)
+{
+    WindowRegistry::shared().dismiss(scene, value);
+}
+
+// --- Launch -------------------------------------------------------------------------
+
+void TaveloApp::launch(const QList<QUrl>& files)
+{
+    m_delegate->applicationWillFinishLaunching();
+    openWindow(mainScene);
+    m_delegate->applicationDidFinishLaunching();
+    if (!files.isEmpty())
+        m_delegate->openFiles(files);
+}
+
+void TaveloApp::openFiles(const QList<QUrl>& files)
+{
+    if (files.isEmpty()) {
+        // Started again without files: the program comes forward.
+        m_delegate->activate();
+        return;
+    }
+    m_delegate->openFiles(files);
+}
+
+// --- The workspace window ---------------------------------------------------------
+
+ShellWindow* TaveloApp::palette(AppState& state)
+{
+    auto* window = new ShellWindow;
+    QPointer<AppState> guarded(&state);
+    const auto title = [window, guarded] {
+        if (guarded)
+            window->setWindowTitle(ShellSeams::shared().listName(*guarded));
+    };
+    title();
+    connect(&state, &AppState::currentPaletteNameChanged, window, title);
+
+    auto* configurator = new WindowConfigurator(window, state.isCollapsed());
+    connect(&state, &AppState::isCollapsedChanged, configurator, [configurator, guarded] {
+        if (guarded)
+            configurator->setCollapsed(guarded->isCollapsed());
+    });
+    new WorkspaceLifetime(window, state.id());
+
+    if (const auto& factory = contentFactory())
+        window->setContent(factory(state, *window));
+
+    // After the window is on screen, as the first pass of the loop.
+    connect(window, &ShellWindow::shown, this, [this, guarded] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, guarded] {
+                if (guarded)
+                    workspaceWindowShown(*guarded);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, window,
+            [guarded](Qt::ApplicationState appState) {
+                if (!guarded)
+                    return;
+                if (appState == Qt::ApplicationActive)
+                    ShellSeams::shared().applicationBecameActive(*guarded);
+                else if (appState == Qt::ApplicationInactive)
+                    ShellSeams::shared().applicationResignedActive(*guarded);
+            });
+    return window;
+}
+
+void TaveloApp::workspaceWindowShown(AppState& state)
+{
+    installWindowActions();
+    // The workspace's rule: floating while always-on-top or folded.
+    AppState::applyWindowLevel();
+    ShellSeams::shared().applyHotKey(state);
+    auto& preferences = Preferences::shared();
+    if (preferences.rescanOnLaunch() && !s_hasRescannedThisLaunch) {
+        s_hasRescannedThisLaunch = true;
+        preferences.rescanPalettes();
+    }
+    if (s_hasRestoredWindowsThisLaunch)
+        return;
+    s_hasRestoredWindowsThisLaunch = true;
+    restoreWindowsOfLastQuit();
+}
+
+void TaveloApp::installWindowActions()
+{
+    auto& p = Preferences::shared();
+    auto open = [](const QString& scene) { return [scene] { WindowRegistry::shared().open(scene); }; };
+    p.openSettingsWindow = open(settingsScene);
+    p.openLibraryWindow = open(libraryScene);
+    p.openNewWindow = [] { WindowRegistry::shared().open(mainScene, QUuid::createUuid()); };
+    p.openMainWindow = [](const QUuid& id) { WindowRegistry::shared().open(mainScene, id); };
+    p.openPictureWindow = [](const QUuid& id) { WindowRegistry::shared().open(pictureScene, id); };
+    p.closePictureWindow = [](const QUuid& id) { WindowRegistry::shared().dismiss(pictureScene, id); };
+    p.openAboutWindow = open(aboutScene);
+    p.openShortcutsWindow = open(shortcutsScene);
+    p.openAcknowledgementsWindow = open(acknowledgementsScene);
+    p.openBenchWindow = open(benchScene);
+    p.openContrastWindow = open(contrastScene);
+    ShellSeams::shared().installCardOpener(
+        [](const QVariant& request) { WindowRegistry::shared().open(cardScene, request); });
+}
+
+void TaveloApp::restoreWindowsOfLastQuit()
+{
+    auto& seams = ShellSeams::shared();
+    seams.restoreBench();
+    ContrastBoard::shared().restoreIfNeeded();
+    auto& preferences = Preferences::shared();
+    // Anything but "clean" reopens.
+    if (preferences.opensWith() == u"clean")
+        return;
+    auto& registry = Workspaces::shared();
+    registry.restoreExtraWindows([](const QUuid& id) { WindowRegistry::shared().open(mainScene, id); });
+    if (registry.loadLaunchState().libraryOpen && preferences.openLibraryWindow)
+        preferences.openLibraryWindow();
+    if (seams.benchWasOpenAtLastQuit() && preferences.openBenchWindow)
+        preferences.openBenchWindow();
+    if (ContrastBoard::shared().wasOpenAtLastQuit() && preferences.openContrastWindow)
+        preferences.openContrastWindow();
+    openRecordedCards();
+    WorkspaceServices::shared().reconcileBench();
+}
+
+void TaveloApp::openRecordedCards()
+{
+    const auto text = UserDefaults::shared().string(AppDelegate::cardsKey);
+    if (!text)
+        return;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return;
+    const QJsonArray cards = doc.array();
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        // One damaged card costs only itself.
+        if (!ShellSeams::shared().openRecordedCard(cards.at(i)))
+            qCInfo(lcShell, "colour card %lld of the last quit skipped: not a card request", qint64(i));
+    }
+}
+
+void TaveloApp::applyWindowLevel()
+{
+    const bool onTop = Preferences::shared().alwaysOnTop();
+    for (QWidget* window : WindowRegistry::shared().windows(mainScene)) {
+        if (!window->isVisible() || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+            continue;
+        // Through the platform window, so the window is not hidden and shown again.
+        window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop));
+        if (QWindow* handle = window->windowHandle())
+            handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    }
+}
+
+// --- Quit ------------------------------------------------------------------------------
+
+bool TaveloApp::quit()
+{
+    if (!m_delegate->applicationShouldTerminate())
+        return false;
+    CloseGuard::standDown();
+    QCoreApplication::exit(0);
+    return true;
+}
+
+void TaveloApp::terminate()
+{
+    CloseGuard::standDown();
+    m_delegate->recordForQuit();
+    QCoreApplication::exit(0);
+}
+
+void TaveloApp::commitData(QSessionManager& manager)
+{
+    if (manager.allowsInteraction()) {
+        const bool goOn = m_delegate->confirmUnsavedPalettes();
+        manager.release();
+        if (!goOn) {
+            manager.cancel();
+            return;
+        }
+    }
+    // The session closes the windows next; they must not ask again.
+    CloseGuard::standDown();
+    m_delegate->recordForQuit();
+    m_delegate->applicationWillTerminate();
+}

@@ -1,0 +1,205 @@
+// How the shared models reach one another once the application exists: the
+// workspace model finds the registry and its windows, and the contrast board
+// finds the open palettes, the notices and its window.
+#include "App/TaveloApp.h"
+
+#include "Contrast/ContrastBoard.h"
+#include "Workspace/CurrentWorkspace.h"
+#include "Settings/Preferences.h"
+#include "Services/Toasts.h"
+#include "Services/Updates.h"
+#include "App/ColourControls.h"
+#include "Views/Shell/ShellSeams.h"
+#include "Views/Shell/WindowShaper.h"
+#include "Views/Pictures/PictureViews.h"
+#include "App/SystemWiring.h"
+#include "Views/Workspace/BandDetail.h"
+#include "Views/Workspace/CollapsedStrip.h"
+#include "Views/Workspace/ColourSpine.h"
+#include "Views/Workspace/ListWiring.h"
+#include "Views/Workspace/SwatchControls.h"
+#include "Views/Workspace/TileViews.h"
+#include "Views/Workspace/WorkspaceDialogBoxes.h"
+#include "Workspace/WorkspaceLinks.h"
+#include "Views/Shell/AppWindows.h"
+#include "Views/Kit/WindowNumber.h"
+#include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Library/LibraryRow.h"
+#include "Views/Library/LibraryWiring.h"
+#include "App/InteractionKit.h"
+#include "Views/Menus/MenuTheme.h"
+#include "Workspace/WorkspaceServices.h"
+#include "Workspace/Workspaces.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+ContrastBoard::OpenPalette openPalette(const AppState& state)
+{
+    ContrastBoard::OpenPalette palette;
+    palette.workspace = state.id();
+    palette.colours = QList<TvColor>(state.customPalette().begin(), state.customPalette().end());
+    palette.swatchIDs = QList<QUuid>(state.paletteSwatchIDs().begin(), state.paletteSwatchIDs().end());
+    palette.names = state.paletteNames();
+    return palette;
+}
+
+std::optional<qint64> numberOf(const QWidget* window)
+{
+    if (!window)
+        return std::nullopt;
+    return qint64(WindowNumber::of(window));
+}
+
+void wireWorkspaces()
+{
+    auto& s = WorkspaceServices::shared();
+    s.existing = [](const QUuid& id) { return Workspaces::shared().existing(id); };
+    s.openWorkspaces = [] { return Workspaces::shared().registeredInOrder(); };
+    s.launchPrimaryWindowOpen = [] { return Workspaces::shared().loadLaunchState().primaryWindowOpen; };
+    s.adoptFirstExtra = [] { return Workspaces::shared().adoptFirstExtra(); };
+    s.windowNumber = [](const AppState& state) { return numberOf(TaveloApp::windowOf(state)); };
+    s.keyWindowNumber = [] { return numberOf(QApplication::activeWindow()); };
+    s.windowFrame = [](const AppState& state) -> std::optional<StoredFrame> {
+        const QWidget* window = TaveloApp::windowOf(state);
+        if (!window)
+            return std::nullopt;
+        return StoredFrame::fromRect(window->frameGeometry());
+    };
+    // The workspace's own rule floats folded strips too; it walks the windows below.
+    s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
+    s.stateFor = [](const QUuid& id) { return &Workspaces::shared().stateFor(id); };
+    s.currentWorkspace = [] { return CurrentWorkspace::shared().id(); };
+    s.frontmost = []() -> AppState* {
+        const auto open = Workspaces::shared().registeredInOrder();
+        return open.empty() ? nullptr : open.front();
+    };
+    WorkspaceDialogBoxes::install();
+    BandDetail::install();
+}
+
+void wireLinks()
+{
+    auto& l = WorkspaceLinks::shared();
+    l.applicationWindows = [] {
+        std::vector<WorkspaceLinks::AppWindow> out;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+                continue;
+            const bool floating = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            out.push_back({window, window->isVisible(),
+                           floating ? WorkspaceLinks::WindowLevel::floating : WorkspaceLinks::WindowLevel::normal});
+        }
+        return out;
+    };
+    l.stateOfWindow = [](const QObject* window) { return Workspaces::shared().stateOfWindow(window); };
+    l.setWindowLevel = [](QObject* object, WorkspaceLinks::WindowLevel level) {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (!window)
+            return;
+        const bool onTop = level == WorkspaceLinks::WindowLevel::floating;
+        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+            return;
+        // Through the platform window, so the window is not hidden and shown again.
+        window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop));
+        if (QWindow* handle = window->windowHandle())
+            handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    };
+    l.currentWorkspaceID = [] { return CurrentWorkspace::shared().id(); };
+    l.frontmost = []() -> AppState* {
+        const auto open = Workspaces::shared().registeredInOrder();
+        return open.empty() ? nullptr : open.front();
+    };
+    l.quickPick = [](AppState& state) { state.quickPick(); };
+    l.listName = [](const AppState& state) { return state.listName(); };
+
+    auto& shell = ShellSeams::shared();
+    shell.openFile = [](AppState& state, const QUrl& url) { state.open(url); };
+    shell.paletteExtensions = [] { return AppState::paletteExtensions(); };
+    shell.listName = [](const AppState& state) { return state.listName(); };
+    shell.applicationBecameActive = [](AppState& state) { state.applicationBecameActive(); };
+    shell.applicationResignedActive = [](AppState& state) { state.applicationResignedActive(); };
+    shell.applyHotKey = [](AppState&) { AppState::applyHotKey(); };
+}
+
+// The colour menus' "Already in the Library" section and the Library menu's
+// "Open in New Window" open a library palette the way a Library row does.
+void wireColourMenus()
+{
+    ColourMenuSeams::shared().openInNewWindow = [](const PaletteStore::Entry& entry) {
+        LibraryRow::openInNewWindow(entry);
+    };
+}
+
+void wireContrastBoard()
+{
+    ContrastBoard::WorkspaceSource source;
+    source.registered = [] {
+        QList<ContrastBoard::OpenPalette> out;
+        for (const AppState* state : Workspaces::shared().registeredInOrder())
+            out.append(openPalette(*state));
+        return out;
+    };
+    source.current = []() -> std::optional<ContrastBoard::OpenPalette> {
+        auto& registry = Workspaces::shared();
+        if (const AppState* state = registry.existing(CurrentWorkspace::shared().id()))
+            return openPalette(*state);
+        if (const auto open = registry.registeredInOrder(); !open.empty())
+            return openPalette(*open.front());
+        return std::nullopt;
+    };
+    ContrastBoard::setWorkspaceSource(std::move(source));
+
+    auto& board = ContrastBoard::shared();
+    board.setNoticeSink([](const QString& message) { Toasts::shared().show(message); });
+    board.setClearQuestion([](const ContrastBoard::Question& question) {
+        QMessageBox box(QApplication::activeWindow());
+        box.setIcon(QMessageBox::Warning);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(question.message);
+        box.setInformativeText(question.informative);
+        QPushButton* confirm = box.addButton(question.confirm, QMessageBox::DestructiveRole);
+        box.addButton(question.cancel, QMessageBox::RejectRole);
+        box.exec();
+        return box.clickedButton() == confirm;
+    });
+    board.setWindowShown([] {
+        const QWidget* window = AppWindows::window(AppWindows::Kind::contrast);
+        return window && window->isVisible() && !window->isMinimized();
+    });
+    board.setOpensClean([] { return Preferences::shared().opensWith() == u"clean"; });
+}
+
+} // namespace
+
+void TaveloApp::wireNeighbours()
+{
+    // The settings exist before any window: they provide the theme's scheme
+    // and the type size.
+    Preferences::shared();
+    wireWorkspaces();
+    wireLinks();
+    wireContrastBoard();
+    wireColourMenus();
+    wireBench();
+    wireScreenAndHotKey();
+    InteractionKit::install(this);
+    MenuTheme::install(this);
+    TileViews::install();
+    SwatchControls::install();
+    ColourControls::install();
+    PictureViews::install();
+    ListWiring::install();
+    WindowShaper::install();
+    CollapsedStrip::install();
+    ColourSpine::install();
+    LibraryWiring::install();
+    Updates::shared().start();
+}
