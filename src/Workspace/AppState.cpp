@@ -4,7 +4,6 @@
 #include "Workspace/WorkspaceServices.h"
 
 #include <QRandomGenerator>
-#include <QSet>
 
 namespace {
 
@@ -14,9 +13,6 @@ WorkspaceServices& services()
 {
     return WorkspaceServices::shared();
 }
-
-const QString untitledBase = QStringLiteral("Untitled Palette");
-const QChar viewKeyMark = QChar(1);
 
 } // namespace
 
@@ -88,138 +84,6 @@ bool AppState::confirmDiscardingChanges(const QString& action)
 QString AppState::noticeCode(const TvColor& color)
 {
     return color.a >= 0.999 ? color.hex() : QStringLiteral("#") + color.hexWithAlpha();
-}
-
-// --- File binding and display -------------------------------------------------
-
-QString AppState::freeUntitledName(const QString& alsoTaken)
-{
-    QSet<QString> inUse;
-    if (!alsoTaken.isEmpty())
-        inUse.insert(alsoTaken);
-    for (const AppState* state : services().openWorkspaces()) {
-        if (state && !state->currentPaletteName())
-            inUse.insert(state->untitledName());
-    }
-    QString candidate = untitledBase;
-    for (int n = 2; inUse.contains(candidate); ++n)
-        candidate = untitledBase + u' ' + QString::number(n);
-    return candidate;
-}
-
-void AppState::setCurrentPaletteName(std::optional<QString> value)
-{
-    const auto old = m_currentPaletteName;
-    const bool changed = assign(m_currentPaletteName, std::move(value), &AppState::currentPaletteNameChanged);
-    // The workspace counts its own old untitled name as taken, so it never
-    // gets it back, registered or not.
-    if (changed && !m_currentPaletteName && old)
-        m_untitledName = freeUntitledName(m_untitledName);
-    persist(); // also for an equal name
-}
-
-void AppState::setCurrentPaletteURL(std::optional<QUrl> value)
-{
-    assign(m_currentPaletteURL, std::move(value), &AppState::currentPaletteURLChanged);
-    persist();
-}
-
-AppState::PaletteDisplay AppState::paletteDisplay() const
-{
-    const QString ownKey = m_currentPaletteName ? *m_currentPaletteName
-                                                : viewKeyMark + QStringLiteral("window-") +
-                                                      m_id.toString(QUuid::WithoutBraces).toUpper();
-    for (const QString& key : {ownKey, viewKeyMark + QStringLiteral("last-view")}) {
-        const auto text = services().paletteView(key);
-        if (text == u"columns")
-            return PaletteDisplay::columns;
-        if (text == u"tiles")
-            return PaletteDisplay::tiles;
-    }
-    return m_customPalette.size() >= 61 ? PaletteDisplay::tiles : PaletteDisplay::columns;
-}
-
-void AppState::setPaletteDisplay(PaletteDisplay display)
-{
-    const QString key = m_currentPaletteName ? *m_currentPaletteName
-                                             : viewKeyMark + QStringLiteral("window-") +
-                                                   m_id.toString(QUuid::WithoutBraces).toUpper();
-    const QString text =
-        display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
-    services().setPaletteView(key, text);
-    services().setPaletteView(viewKeyMark + QStringLiteral("last-view"), text);
-    transitionWindow();
-}
-
-// --- Picture ------------------------------------------------------------------
-
-void AppState::setImageSource(std::optional<ImageSource> value)
-{
-    const QImage earlier = m_imageSource ? m_imageSource->image : QImage();
-    const bool had = m_imageSource.has_value();
-    m_imageSource = std::move(value);
-    emit imageSourceChanged();
-    if (had && !m_imageSource)
-        imageSourceWentAway(earlier);
-}
-
-bool AppState::canExtractMore() const
-{
-    if (!m_imageSource)
-        return false;
-    qint64 notOwn = 0;
-    for (const PictureColour& c : m_imageSource->found)
-        notOwn += c.isOwn ? 0 : 1;
-    return notOwn < 16 && qint64(m_imageSource->found.size()) < 32;
-}
-
-void AppState::setExtractionCount(qint64 value)
-{
-    adoptPaletteEdits();
-    if (!m_imageSource)
-        return;
-    qint64 own = 0;
-    for (const PictureColour& c : m_imageSource->found)
-        own += c.isOwn ? 1 : 0;
-    qint64 count = own + std::min<qint64>(std::max<qint64>(0, value - own), 16);
-    if (count > 31)
-        count = 32;
-    if (count <= 0)
-        return;
-    m_imageSource->count = count;
-    emit imageSourceChanged();
-    reextract();
-}
-
-void AppState::reextract()
-{
-    services().reextract(*this);
-}
-
-// --- Geometry -----------------------------------------------------------------
-
-void AppState::setQuoteHeight(double value)
-{
-    const double old = m_quoteHeight;
-    assign(m_quoteHeight, value, &AppState::quoteHeightChanged);
-    if (m_restoring || isReady() || old <= 0 || std::abs(value - old) <= 0.5)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!isReady())
-                reshape();
-        },
-        Qt::QueuedConnection);
-}
-
-void AppState::setIsCollapsed(bool value)
-{
-    const bool changed = assign(m_isCollapsed, value, &AppState::isCollapsedChanged);
-    services().applyWindowLevel(*this);
-    persist();
-    if (changed)
-        transitionWindow();
 }
 
 // --- Generated writers of the observed and plain fields -----------------------

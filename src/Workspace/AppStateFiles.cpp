@@ -24,6 +24,10 @@ QString lowerExtension(const QString& fileName)
     return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
 }
 
+const QString untitledBase = QStringLiteral("Untitled Palette");
+// Keys of the palette views that are not palette names start with it.
+const QChar viewKeyMark = QChar(1);
+
 } // namespace
 
 const QSet<QString>& AppState::paletteExtensions()
@@ -153,4 +157,65 @@ bool AppState::askToSaveChanges(const QString& action)
     default:
         return false;
     }
+}
+
+// --- File binding and display -------------------------------------------------
+
+QString AppState::freeUntitledName(const QString& alsoTaken)
+{
+    QSet<QString> inUse;
+    if (!alsoTaken.isEmpty())
+        inUse.insert(alsoTaken);
+    for (const AppState* state : services().openWorkspaces()) {
+        if (state && !state->currentPaletteName())
+            inUse.insert(state->untitledName());
+    }
+    QString candidate = untitledBase;
+    for (int n = 2; inUse.contains(candidate); ++n)
+        candidate = untitledBase + u' ' + QString::number(n);
+    return candidate;
+}
+
+void AppState::setCurrentPaletteName(std::optional<QString> value)
+{
+    const auto old = m_currentPaletteName;
+    const bool changed = assign(m_currentPaletteName, std::move(value), &AppState::currentPaletteNameChanged);
+    // The workspace counts its own old untitled name as taken, so it never
+    // gets it back, registered or not.
+    if (changed && !m_currentPaletteName && old)
+        m_untitledName = freeUntitledName(m_untitledName);
+    persist(); // also for an equal name
+}
+
+void AppState::setCurrentPaletteURL(std::optional<QUrl> value)
+{
+    assign(m_currentPaletteURL, std::move(value), &AppState::currentPaletteURLChanged);
+    persist();
+}
+
+AppState::PaletteDisplay AppState::paletteDisplay() const
+{
+    const QString ownKey = m_currentPaletteName ? *m_currentPaletteName
+                                                : viewKeyMark + QStringLiteral("window-") +
+                                                      m_id.toString(QUuid::WithoutBraces).toUpper();
+    for (const QString& key : {ownKey, viewKeyMark + QStringLiteral("last-view")}) {
+        const auto text = services().paletteView(key);
+        if (text == u"columns")
+            return PaletteDisplay::columns;
+        if (text == u"tiles")
+            return PaletteDisplay::tiles;
+    }
+    return m_customPalette.size() >= 61 ? PaletteDisplay::tiles : PaletteDisplay::columns;
+}
+
+void AppState::setPaletteDisplay(PaletteDisplay display)
+{
+    const QString key = m_currentPaletteName ? *m_currentPaletteName
+                                             : viewKeyMark + QStringLiteral("window-") +
+                                                   m_id.toString(QUuid::WithoutBraces).toUpper();
+    const QString text =
+        display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
+    services().setPaletteView(key, text);
+    services().setPaletteView(viewKeyMark + QStringLiteral("last-view"), text);
+    transitionWindow();
 }

@@ -6,6 +6,8 @@
 #include "Workspace/WorkspaceLinks.h"
 #include "Workspace/WorkspaceServices.h"
 
+#include <cmath>
+
 namespace {
 
 WorkspaceGeometry::Screen mainScreen()
@@ -14,6 +16,11 @@ WorkspaceGeometry::Screen mainScreen()
 }
 
 const QString windowSizeKey = QStringLiteral("window");
+
+WorkspaceServices& services()
+{
+    return WorkspaceServices::shared();
+}
 
 } // namespace
 
@@ -229,4 +236,30 @@ void AppState::beginFoldEase(double seconds)
 {
     emit foldEaseBegan(seconds);
     setFoldProgress(1);
+}
+
+// --- Geometry -----------------------------------------------------------------
+
+void AppState::setQuoteHeight(double value)
+{
+    const double old = m_quoteHeight;
+    assign(m_quoteHeight, value, &AppState::quoteHeightChanged);
+    if (m_restoring || isReady() || old <= 0 || std::abs(value - old) <= 0.5)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isReady())
+                reshape();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppState::setIsCollapsed(bool value)
+{
+    const bool changed = assign(m_isCollapsed, value, &AppState::isCollapsedChanged);
+    services().applyWindowLevel(*this);
+    persist();
+    if (changed)
+        transitionWindow();
 }

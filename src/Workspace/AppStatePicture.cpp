@@ -395,3 +395,48 @@ void AppState::imageSourceWentAway(const QImage& earlier)
             setPaletteDisplay(held);
     }
 }
+
+// --- Picture ------------------------------------------------------------------
+
+void AppState::setImageSource(std::optional<ImageSource> value)
+{
+    const QImage earlier = m_imageSource ? m_imageSource->image : QImage();
+    const bool had = m_imageSource.has_value();
+    m_imageSource = std::move(value);
+    emit imageSourceChanged();
+    if (had && !m_imageSource)
+        imageSourceWentAway(earlier);
+}
+
+bool AppState::canExtractMore() const
+{
+    if (!m_imageSource)
+        return false;
+    qint64 notOwn = 0;
+    for (const PictureColour& c : m_imageSource->found)
+        notOwn += c.isOwn ? 0 : 1;
+    return notOwn < 16 && qint64(m_imageSource->found.size()) < 32;
+}
+
+void AppState::setExtractionCount(qint64 value)
+{
+    adoptPaletteEdits();
+    if (!m_imageSource)
+        return;
+    qint64 own = 0;
+    for (const PictureColour& c : m_imageSource->found)
+        own += c.isOwn ? 1 : 0;
+    qint64 count = own + std::min<qint64>(std::max<qint64>(0, value - own), 16);
+    if (count > 31)
+        count = 32;
+    if (count <= 0)
+        return;
+    m_imageSource->count = count;
+    emit imageSourceChanged();
+    reextract();
+}
+
+void AppState::reextract()
+{
+    services().reextract(*this);
+}

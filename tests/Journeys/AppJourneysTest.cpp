@@ -96,6 +96,8 @@ TEST_F(Journey, ALibraryPaletteOpensInANewWindow)
     press(main, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     QWidget* library = WindowRegistry::shared().find(Scenes::library);
     ASSERT_NE(library, nullptr);
+    // Down from the search opens the first palette.
+    press(library, Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([] { return MenuCommands::openedLibraryEntry().has_value(); }, 2000));
 
     const qsizetype before = workspaceWindows().size();
