@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,36 @@ namespace {
 double roundToStep(double c)
 {
     return std::round(c * 255.0) / 255.0;
+}
+
+// OKLab of a colour whose channels are whole steps k/255, as TvColor::oklab
+// works it out, with the sRGB curve read from a table of the same values.
+TvColor::Lab oklabOfSteps(const TvColor& key)
+{
+    static const auto linear = [] {
+        std::array<double, 256> t{};
+        for (int k = 0; k < 256; ++k)
+            t[size_t(k)] = TvColor::linearize(k / 255.0);
+        return t;
+    }();
+    const auto step = [](double c) { return c * 255.0; };
+    const double channels[3] = {step(key.r), step(key.g), step(key.b)};
+    double lin[3];
+    for (int i = 0; i < 3; ++i) {
+        // Out of range or not a number: the plain conversion.
+        if (!(channels[i] >= 0 && channels[i] <= 255))
+            return key.oklab();
+        lin[i] = linear[size_t(std::lround(channels[i]))];
+    }
+    const double R = lin[0];
+    const double G = lin[1];
+    const double B = lin[2];
+    const double l = std::cbrt(0.4122214708 * R + 0.5363325363 * G + 0.0514459929 * B);
+    const double m = std::cbrt(0.2119034982 * R + 0.6806995451 * G + 0.1073969566 * B);
+    const double s = std::cbrt(0.0883024619 * R + 0.2817188376 * G + 0.6299787005 * B);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
 }
 
 } // namespace
@@ -101,19 +132,28 @@ int ColorNames::nearest(double L, double a, double b) const
     // The same result as a linear pass in list order that keeps the first
     // strictly nearer entry: the least (distance, index) pair. Distances are
     // computed with the same expression, so ties are found exactly.
+    //
+    // A subtree is skipped when even the nearest point of its cell is
+    // farther than the best so far. That bound sums, axis by axis, the
+    // query's least offset from the cell in the same order and with the same
+    // rounding as a distance, so it never exceeds the distance of any entry in
+    // the cell: an entry at the best distance is never skipped.
     int best = 0;
     double bestDistance = DBL_MAX;
     const double q[3] = {L, a, b};
     struct Frame {
         int node;
-        double planeDistance;
+        double off[3];
     };
     Frame stack[128];
     int top = 0;
-    stack[top++] = {m_root, 0};
+    stack[top++] = {m_root, {0, 0, 0}};
     while (top > 0) {
         const Frame f = stack[--top];
-        if (f.node < 0 || f.planeDistance > bestDistance)
+        if (f.node < 0)
+            continue;
+        const double bound = f.off[0] * f.off[0] + f.off[1] * f.off[1] + f.off[2] * f.off[2];
+        if (bound > bestDistance)
             continue;
         const Node& n = m_nodes[std::size_t(f.node)];
         const double dL = L - n.p[0];
@@ -129,8 +169,11 @@ int ColorNames::nearest(double L, double a, double b) const
         const int farSide = diff < 0 ? n.right : n.left;
         // Far side first on the stack, so the near side is searched first.
         if (top + 2 <= 128) {
-            stack[top++] = {farSide, diff * diff};
-            stack[top++] = {nearSide, 0};
+            Frame far = f;
+            far.node = farSide;
+            far.off[n.axis] = std::max(std::fabs(f.off[n.axis]), std::fabs(diff));
+            stack[top++] = far;
+            stack[top++] = {nearSide, {f.off[0], f.off[1], f.off[2]}};
         }
     }
     return best;
@@ -148,7 +191,7 @@ QString ColorNames::name(const TvColor& color)
     loadIfNeeded();
     if (m_entries.empty())
         return key.hex();
-    const TvColor::Lab lab = key.oklab();
+    const TvColor::Lab lab = oklabOfSteps(key);
     int best = 0;
     if (std::isfinite(lab.L) && std::isfinite(lab.a) && std::isfinite(lab.b)) {
         best = nearest(lab.L, lab.a, lab.b);

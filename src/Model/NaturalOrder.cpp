@@ -70,3 +70,21 @@ int naturalCompare(QStringView a, QStringView b)
     static const QString locale = naturalOrderLocale();
     return naturalCompareIn(a, b, locale);
 }
+
+QByteArray naturalSortKey(QStringView name)
+{
+    static const QString locale = naturalOrderLocale();
+    const UCollator* collator = collatorFor(locale);
+    if (!collator)
+        return {};
+    QByteArray key(64 + name.size() * 4, Qt::Uninitialized);
+    for (;;) {
+        const int32_t needed = ucol_getSortKey(collator, name.utf16(), int32_t(name.size()),
+                                               reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+        if (needed <= key.size()) {
+            key.truncate(needed > 0 ? needed - 1 : 0); // without the terminating zero
+            return key;
+        }
+        key.resize(needed);
+    }
+}

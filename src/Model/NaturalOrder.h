@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -11,6 +12,11 @@
 // are told apart by their UTF-16 code units, so the order is total.
 // Thread-safe. Returns <0, 0 or >0.
 int naturalCompare(QStringView a, QStringView b);
+
+// A key whose byte order (memcmp, shorter first on a tie) is naturalCompare's
+// order, code units aside: names with equal keys still need comparing by
+// their UTF-16 code units. For sorting many names, each keyed once.
+[[nodiscard]] QByteArray naturalSortKey(QStringView name);
 
 // The same in a named ICU locale ("de", "sv_SE"; "" for the root collation).
 int naturalCompareIn(QStringView a, QStringView b, const QString& locale);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 QString expandTilde(const QString& path)
 {
@@ -75,11 +76,30 @@ QStringList PaletteLocation::files() const
                  Stylesheet::isPalette(filePath))
             kept.append(filePath);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) {
-        return naturalLess(QStringView(a).mid(a.lastIndexOf(u'/') + 1),
-                           QStringView(b).mid(b.lastIndexOf(u'/') + 1));
+    // Each name keyed once: a large folder sorts in a few milliseconds.
+    struct Keyed {
+        QByteArray key;
+        QStringView name;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(kept.size()));
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QStringView name = QStringView(kept[i]).mid(kept[i].lastIndexOf(u'/') + 1);
+        keyed.push_back({naturalSortKey(name), name, i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int order = a.key.compare(b.key); order != 0)
+            return order < 0;
+        if (const int order = a.name.compare(b.name); order != 0)
+            return order < 0;
+        return a.index < b.index;
     });
-    return kept;
+    QStringList sorted;
+    sorted.reserve(kept.size());
+    for (const Keyed& k : keyed)
+        sorted.append(kept[k.index]);
+    return sorted;
 }
 
 TvColor PaletteLocation::tagColour(qint64 tag)

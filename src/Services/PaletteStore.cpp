@@ -69,8 +69,13 @@ QString PaletteStore::fileFor(const QString& name)
 
 QList<PaletteStore::Entry> PaletteStore::available()
 {
+    return available(ColorListRegistry::shared().names(), trashedThisSession());
+}
+
+QList<PaletteStore::Entry> PaletteStore::available(const QStringList& attached, const QSet<QString>& trashed)
+{
     QSet<QString> names;
-    for (const QString& name : ColorListRegistry::shared().names()) {
+    for (const QString& name : attached) {
         if (!name.isEmpty())
             names.insert(name);
     }
@@ -81,8 +86,8 @@ QList<PaletteStore::Entry> PaletteStore::available()
         if (file.toLower().endsWith(QLatin1StringView(".clr")))
             names.insert(file.chopped(4));
     }
-    for (const QString& trashed : std::as_const(trashedThisSession()))
-        names.remove(trashed);
+    for (const QString& name : trashed)
+        names.remove(name);
 
     QStringList sorted(names.cbegin(), names.cend());
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {

@@ -18,7 +18,8 @@
 // and the palette files of the watched folders; loading colour lists by name;
 // installing, trashing and putting back colour lists.
 //
-// available(locations, system) and colorsDirectory() may run on any thread;
+// available(attached, trashed), available(locations, system) and
+// colorsDirectory() may run on any thread;
 // everything else belongs to the main thread. Nothing here reports reading
 // errors: what cannot be listed or read contributes nothing.
 class PaletteStore {
@@ -45,6 +46,9 @@ public:
     // folder (any case), each name once, less those trashed this session, in
     // Finder order.
     static QList<Entry> available();
+    // The same from the names of the attached lists and of the lists trashed
+    // this session, taken on the main thread; this may run on any thread.
+    static QList<Entry> available(const QStringList& attached, const QSet<QString>& trashed);
     // `system` (or nothing) followed, folder by folder, by the palette files of
     // each watched folder. With system entries, a watched folder that is the
     // Colors folder itself is skipped. Nothing is de-duplicated.

@@ -25,46 +25,21 @@ double clamp01(double v)
     return v > 1 ? 1 : v;
 }
 
-// Every 8-bit component k/255 with its decoded value, made once by the same
-// curve: most colours are 8-bit, and their decoding then costs a lookup with
-// exactly the same result.
-struct Decoded8 {
-    std::array<double, 256> input{};
-    std::array<double, 256> linear{};
-};
-
-const Decoded8& decoded8()
-{
-    static const Decoded8 table = [] {
-        Decoded8 t;
-        for (int k = 0; k < 256; ++k) {
-            t.input[size_t(k)] = k / 255.0;
-            t.linear[size_t(k)] = TvColor::linearize(k / 255.0);
-        }
-        return t;
-    }();
-    return table;
-}
-
-inline double decode(double c, const Decoded8& table)
-{
-    const double scaled = c * 255.0 + 0.5;
-    if (scaled >= 0.5 && scaled < 256.0) {
-        const auto k = size_t(scaled);
-        if (table.input[k] == c)
-            return table.linear[k];
-    }
-    return TvColor::linearize(c);
-}
-
-// x^(1/2.4) for normal x, within a few units in the last place of std::pow
-// and several times faster: x = m·2^e with m in [0.5, 1); m^(5/12) comes from
-// the nearest of 256 tabulated points and five terms of the binomial series
-// (|t| <= 1/512 leaves a remainder below 1e-17), 2^(5e/12) from a table.
-class EncodePower {
+// x^a for normal x, within a few units in the last place of std::pow and
+// several times faster: x = m·2^e with m in [0.5, 1); m^a comes from the
+// nearest of 256 tabulated points and five terms of the binomial series
+// (|t| <= 1/512 leaves a remainder below 1e-16), 2^(a·e) from a table.
+// Outside the tabulated exponents it is std::pow.
+class PowerCurve {
 public:
-    EncodePower()
+    explicit PowerCurve(double exponent) : m_exponent(exponent)
     {
+        const double a = exponent;
+        m_c1 = a;
+        m_c2 = a * (a - 1) / 2;
+        m_c3 = m_c2 * (a - 2) / 3;
+        m_c4 = m_c3 * (a - 3) / 4;
+        m_c5 = m_c4 * (a - 4) / 5;
         for (int i = 0; i < segments; ++i) {
             const double centre = 0.5 + (i + 0.5) / (2.0 * segments);
             m_segment[size_t(i)] = {centre, 1 / centre, std::pow(centre, exponent)};
@@ -78,21 +53,15 @@ public:
         const auto bits = std::bit_cast<std::uint64_t>(x);
         const int e = int((bits >> 52) & 0x7ff) - 1022;
         if (e < minExponent || e > maxExponent)
-            return std::pow(x, exponent);
+            return std::pow(x, m_exponent);
         const double m = std::bit_cast<double>((bits & 0x000f'ffff'ffff'ffffull) | 0x3fe0'0000'0000'0000ull);
         const Segment& s = m_segment[size_t((bits >> 44) & 0xff)];
         const double t = (m - s.centre) * s.inverse;
-        constexpr double a = exponent;
-        constexpr double c2 = a * (a - 1) / 2;
-        constexpr double c3 = c2 * (a - 2) / 3;
-        constexpr double c4 = c3 * (a - 3) / 4;
-        constexpr double c5 = c4 * (a - 4) / 5;
-        const double series = 1 + t * (a + t * (c2 + t * (c3 + t * (c4 + t * c5))));
+        const double series = 1 + t * (m_c1 + t * (m_c2 + t * (m_c3 + t * (m_c4 + t * m_c5))));
         return s.power * series * m_scale[size_t(e - minExponent)];
     }
 
 private:
-    static constexpr double exponent = 1 / 2.4;
     static constexpr int segments = 256;
     static constexpr int minExponent = -12;
     static constexpr int maxExponent = 4;
@@ -101,23 +70,37 @@ private:
         double inverse = 0;
         double power = 0;
     };
+    double m_exponent;
+    double m_c1 = 0, m_c2 = 0, m_c3 = 0, m_c4 = 0, m_c5 = 0;
     std::array<Segment, segments> m_segment{};
     std::array<double, maxExponent - minExponent + 1> m_scale{};
 };
 
-// The sRGB curve on the magnitude, sign kept; TvColor::encode's numbers to
-// within a few units in the last place.
-inline double encode(double linear, const EncodePower& power)
+struct Curves {
+    PowerCurve decode{2.4};
+    PowerCurve encode{1 / 2.4};
+};
+
+const Curves& curves()
+{
+    static const Curves c;
+    return c;
+}
+
+// The sRGB curves on the magnitude, sign kept; TvColor::linearize's and
+// TvColor::encode's numbers to within a few units in the last place.
+inline double decode(double c, const PowerCurve& power)
+{
+    const double x = std::fabs(c);
+    const double v = x <= 0.04045 ? x / 12.92 : power((x + 0.055) / 1.055);
+    return std::copysign(v, c);
+}
+
+inline double encode(double linear, const PowerCurve& power)
 {
     const double x = std::fabs(linear);
     const double v = x <= 0.0031308 ? 12.92 * x : 1.055 * power(x) - 0.055;
     return std::copysign(v, linear);
-}
-
-const EncodePower& encodePower()
-{
-    static const EncodePower power;
-    return power;
 }
 
 QString tr(const char* text)
@@ -197,11 +180,11 @@ TvColor simulate(Vision vision, const TvColor& color)
         m = &achromatopsia;
         break;
     }
-    const Decoded8& table = decoded8();
-    const EncodePower& power = encodePower();
-    const double r = decode(color.r, table);
-    const double g = decode(color.g, table);
-    const double b = decode(color.b, table);
+    const Curves& c = curves();
+    const PowerCurve& power = c.encode;
+    const double r = decode(color.r, c.decode);
+    const double g = decode(color.g, c.decode);
+    const double b = decode(color.b, c.decode);
     if (m == &achromatopsia) {
         // Three equal rows: one channel, encoded once.
         const auto& row = (*m)[0];

@@ -5,6 +5,7 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/PreferencesStored.h"
 #include "Model/ColorProfiles.h"
+#include "Services/ColorListRegistry.h"
 #include "Services/Palette.h"
 #include "Services/SecurityScope.h"
 #include "Services/Typeface.h"
@@ -35,7 +36,8 @@ constexpr TvColor lightGround{250 / 255.0, 247 / 255.0, 240 / 255.0, 1.0};
 Preferences& Preferences::shared()
 {
     static Preferences* instance = [] {
-        auto* p = new Preferences(UserDefaults::shared(), ColorProfiles::shared());
+        auto* p = new Preferences(UserDefaults::shared(), ColorProfiles::shared(), nullptr,
+                                  StartListing::inBackground);
         Backdrop::setProvider([] { return Preferences::shared().backdropComposite(); });
         Palette::setSchemeProvider(
             [] { return Preferences::shared().isDarkAppearance() ? ColorScheme::dark : ColorScheme::light; });
@@ -48,13 +50,15 @@ Preferences& Preferences::shared()
     return *instance;
 }
 
-Preferences::Preferences(UserDefaults& defaults, ColorProfiles& profiles, QObject* parent)
+Preferences::Preferences(UserDefaults& defaults, ColorProfiles& profiles, QObject* parent,
+                         StartListing listing)
     : QObject(parent), m_defaults(defaults), m_profiles(profiles),
       m_formatFavourites(ColorFormats::defaultFavourites()),
       m_lister([](const auto& locations, const auto& system) {
           return PaletteStore::available(locations, system);
       })
 {
+    m_startListing = listing;
     m_availablePalettes = PaletteStore::available();
     m_lastBackdrop = backdropComposite();
     // A change of the desktop's dark or light choice reaches what follows it.
@@ -144,6 +148,7 @@ void Preferences::setHotKeyUnavailable(bool value)
 
 void Preferences::setAvailablePalettes(const QList<PaletteStore::Entry>& value)
 {
+    ++m_listingSets;
     setTransient(m_availablePalettes, value, &Preferences::availablePalettesChanged);
 }
 
@@ -223,7 +228,9 @@ void Preferences::setPaletteLocations(const QList<PaletteLocation>& value)
 {
     const bool differs = value != m_paletteLocations;
     m_paletteLocations = value;
-    refreshPalettes();
+    // A restore lists once, when every setting is in place.
+    if (!m_restoring)
+        refreshPalettes();
     persist();
     if (differs)
         emit paletteLocationsChanged();
@@ -241,7 +248,8 @@ void Preferences::setIncludeSystemPalettes(bool value)
 {
     const bool differs = value != m_includeSystemPalettes;
     m_includeSystemPalettes = value;
-    refreshPalettes();
+    if (!m_restoring)
+        refreshPalettes();
     persist();
     if (differs)
         emit includeSystemPalettesChanged();
@@ -340,7 +348,7 @@ void Preferences::restore()
     if (record)
         keepUnreadable(*record);
     setEnabledIntegrations({});
-    refreshPalettes();
+    listAfterRestore();
 }
 
 void Preferences::keepUnreadable(const QString& record)
@@ -411,7 +419,7 @@ void Preferences::apply(const Stored& s)
     setColorsFolderBookmark(s.colorsFolderBookmark);
     m_restoring = false;
     emit restoringChanged();
-    refreshPalettes();
+    listAfterRestore();
     persist();
 }
 
@@ -429,6 +437,38 @@ void Preferences::refreshPalettes()
     const std::optional<QList<PaletteStore::Entry>> system =
         m_includeSystemPalettes ? std::optional(PaletteStore::available()) : std::nullopt;
     setAvailablePalettes(PaletteStore::available(m_paletteLocations, system));
+}
+
+void Preferences::listAfterRestore()
+{
+    if (m_startListing == StartListing::now) {
+        refreshPalettes();
+        return;
+    }
+    // Only the first restore; the folders are read, listed and sorted off the
+    // main thread, the attached colour lists (main thread only) taken now.
+    m_startListing = StartListing::now;
+    reconcileLocationPaths();
+    const qint64 generation = ++m_scanGeneration;
+    const quint64 sets = m_listingSets;
+    const QList<PaletteLocation> locations = m_paletteLocations;
+    const bool system = m_includeSystemPalettes;
+    const QStringList attached = ColorListRegistry::shared().names();
+    const QSet<QString> trashed = PaletteStore::trashedThisSession();
+    QPointer<Preferences> self(this);
+    QThreadPool::globalInstance()->start(
+        ThreadHandoff::task([self, lister = m_lister, locations, system, attached, trashed, generation, sets] {
+            const auto systemEntries = system ? std::optional(PaletteStore::available(attached, trashed))
+                                              : std::nullopt;
+            QList<PaletteStore::Entry> listing = lister(locations, systemEntries);
+            ThreadHandoff::post(QCoreApplication::instance(),
+                                [self, generation, sets, listing = std::move(listing)] {
+                                    // Anything that listed or set the listing since is newer.
+                                    if (self && self->m_scanGeneration == generation &&
+                                        self->m_listingSets == sets)
+                                        self->setAvailablePalettes(listing);
+                                });
+        }));
 }
 
 void Preferences::rescanPalettes()

@@ -50,9 +50,17 @@ public:
     // creation also installs it as the source of the swatch backdrop, the
     // interface's colour scheme and type size, and as the keeper of the
     // Colors-folder bookmark of the palette store.
+    // Its library listing at creation is made off the main thread (see
+    // StartListing), so that a large library does not hold up the first window.
     static Preferences& shared();
+    // How the listing that ends the restore is made: at once on this thread,
+    // or in the background, published on the main thread unless a refresh,
+    // a rescan or a new listing came first (the listing is then the system
+    // colour lists, as at creation, until it arrives).
+    enum class StartListing { now, inBackground };
     // A settings object on its own store (tests and tools); restores at once.
-    explicit Preferences(UserDefaults& defaults, ColorProfiles& profiles, QObject* parent = nullptr);
+    explicit Preferences(UserDefaults& defaults, ColorProfiles& profiles, QObject* parent = nullptr,
+                         StartListing listing = StartListing::now);
     ~Preferences() override;
 
     // --- Colour code
@@ -266,6 +274,8 @@ private:
     friend struct Stored;
 
     void restore();
+    // The listing that ends the restore, as StartListing says.
+    void listAfterRestore();
     void apply(const Stored& stored);
     void keepUnreadable(const QString& record);
     void followSystemAppearance();
@@ -320,6 +330,8 @@ private:
     QString m_lastExport = QStringLiteral("ase");
 
     qint64 m_scanGeneration = 0;
+    quint64 m_listingSets = 0; // every set of availablePalettes
+    StartListing m_startListing = StartListing::now;
     bool m_restoring = false;
     bool m_reconciling = false;
     bool m_unreadableLogged = false;

@@ -32,6 +32,13 @@ TEST(NaturalOrder, Table)
     for (const Case& c : cases) {
         const int got = naturalCompare(QStringView(c.a), QStringView(c.b));
         EXPECT_EQ((got > 0) - (got < 0), c.sign) << QString::fromUtf16(c.a).toStdString();
+        // The sort keys order the same way; only code units tell apart what
+        // the collation finds equal.
+        const QByteArray ka = naturalSortKey(QStringView(c.a));
+        const QByteArray kb = naturalSortKey(QStringView(c.b));
+        const int byKey = ka.compare(kb);
+        const int keyed = byKey != 0 ? byKey : QStringView(c.a).compare(QStringView(c.b));
+        EXPECT_EQ((keyed > 0) - (keyed < 0), c.sign) << "keyed: " << QString::fromUtf16(c.a).toStdString();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -81,7 +82,7 @@ PaletteField::PaletteField(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(&state, &AppState::customPaletteChanged, this, &PaletteField::refresh);
     connect(&state, &AppState::modeChanged, this, &PaletteField::refresh);
     connect(&Preferences::shared(), &Preferences::availablePalettesChanged, this, [this] {
-        if (isVisible())
+        if (isVisible() && m_painted)
             preload();
     });
     refresh();
@@ -172,10 +173,32 @@ QStringList PaletteField::identities()
     return ids;
 }
 
+bool PaletteField::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !m_painted) {
+        // Once the frame that holds this first paint is out.
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                preload();
+        });
+    }
+    return handled;
+}
+
 void PaletteField::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    preload();
+    m_painted = false;
+}
+
+void PaletteField::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Off screen: the reading stops, and starts again when shown.
+    m_warming.cancel();
+    m_preloadedOnce = false;
 }
 
 void PaletteField::preload()
@@ -187,5 +210,6 @@ void PaletteField::preload()
         return;
     m_preloadedOnce = true;
     m_preloaded = ids;
-    PaletteCache::shared().warm(Preferences::shared().availablePalettes());
+    m_warming.cancel();
+    m_warming = PaletteCache::shared().warm(Preferences::shared().availablePalettes());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/PaletteCache.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -16,7 +18,8 @@ class TextLine;
 // same name), as a menu button whose menu starts a new palette, installs it
 // in the colour picker, lists the library's palettes, opens the library and
 // clears the palette. While on screen it has the library's swatches read
-// into the palette cache, once per library listing.
+// into the palette cache, once per library listing, starting after its first
+// paint so that a large library never holds up a window being shown.
 class PaletteField : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +38,14 @@ public:
     [[nodiscard]] static QStringList identities();
     // Identities the last preload was started for.
     [[nodiscard]] const QStringList& preloadedFor() const { return m_preloaded; }
+    [[nodiscard]] bool isPreloading() const { return m_warming.running(); }
 
     static constexpr int labelMaxWidth = 160;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -52,4 +58,6 @@ private:
     TextLine* m_name;
     QStringList m_preloaded;
     bool m_preloadedOnce = false;
+    bool m_painted = false; // since it was last shown
+    PaletteCache::Warming m_warming;
 };

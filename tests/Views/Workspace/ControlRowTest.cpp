@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -266,14 +267,25 @@ TEST_F(ControlRowTest, TheMenuDisablesWhatAnEmptyPaletteCannotDo)
 TEST_F(ControlRowTest, TheLibraryPreloadFollowsTheListing)
 {
     AppState& state = builder(1);
+    PaletteStore::Entry first;
+    first.name = QStringLiteral("Reds");
+    first.url = TestSupport::homeDir() + QStringLiteral("/reds.gpl");
+    Preferences::shared().setAvailablePalettes({first});
     PaletteField field(state);
     field.show();
-    EXPECT_EQ(field.preloadedFor(), PaletteField::identities());
+    // Nothing is read before the field's first frame is out.
+    EXPECT_TRUE(field.preloadedFor().isEmpty());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    QTRY_COMPARE(field.preloadedFor(), PaletteField::identities());
+    EXPECT_EQ(field.preloadedFor(), QStringList{*first.url});
     PaletteStore::Entry entry;
     entry.name = QStringLiteral("Greys");
     entry.url = TestSupport::homeDir() + QStringLiteral("/missing.gpl");
     Preferences::shared().setAvailablePalettes({entry});
     EXPECT_EQ(field.preloadedFor(), QStringList{*entry.url});
+    // Off screen the reading stops.
+    field.hide();
+    EXPECT_FALSE(field.isPreloading());
 }
 
 // --- The stepper ---------------------------------------------------------------------
