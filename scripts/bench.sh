@@ -2,7 +2,7 @@
 # Installs what is needed, builds the benchmarks in release mode and runs them all.
 set -eu
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-bench-deps.sh"
 "$ROOT/bench/fetch-data.sh"
 BUILD="${TAVELO_BENCH_DIR:-$ROOT/build-bench}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELO_BUILD_TESTS=OFF -DTAVELO_BUILD_BENCH=ON

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs every Debian package the build, tests and benchmarks need.
+# Installs every Debian package the build and the tests need, and the packages
+# named as arguments (scripts/install-bench-deps.sh names the benchmarks' own).
 # Runs apt-get update once, and only when something is missing.
 set -eu
 
@@ -9,10 +10,11 @@ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6 qt6-pdf-d
 libgl-dev libxkbcommon-dev libgs-common
 liblcms2-dev libplist-dev libicu-dev zlib1g-dev libfontconfig-dev libheif-dev
 libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
-libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
+libgtest-dev libgmock-dev
 clang libclang-rt-14-dev
 xvfb xauth dbus imagemagick
 fonts-dejavu-core locales-all
+$*
 "
 
 missing=""
