@@ -98,13 +98,10 @@ void BandRow::setBand(const TvColor& color, bool isSeed)
         return;
     m_color = color;
     m_isSeed = isSeed;
-    // An open detail shows the old colour: make it anew.
-    if (changed && m_detail) {
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
-        refreshLook();
-    }
+    // An open detail follows its band's colour itself: making it anew would
+    // take away the control under the pointer, the keyboard or a held key.
+    if (changed)
+        setAccessibleName(ColorNames::shared().name(m_color) + QStringLiteral(", ") + codeText());
     refreshHoverParts();
     update();
 }
