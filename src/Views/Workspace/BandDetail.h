@@ -111,6 +111,7 @@ protected:
 
 private:
     void followState();
+    void closeRenameField();
     void refresh();
     void refreshHeader();
     void refreshValues();
