@@ -250,7 +250,8 @@ void MenuCommands::attach(QWidget* window)
     window->setProperty("tavelo.menuCommands", true);
     window->addActions(m_bound);
     auto* shell = qobject_cast<ShellWindow*>(window);
-    if (!shell)
+    // A window that asks for no bar (a colour card) keeps the shortcuts only.
+    if (!shell || shell->property("tavelo.noMenuBar").toBool())
         return;
     shell->setMenuBar(makeMenuBar(shell));
     // The bar's room is added, so the content keeps the size it was given.

@@ -11,7 +11,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QScreen>
 
 #include <cmath>
@@ -38,13 +37,6 @@ protected:
         if (event->type() != QEvent::Show)
             return false;
         auto* window = static_cast<QWidget*>(watched);
-        // A card has no menu bar; the menu commands may have given it one.
-        if (auto* shell = qobject_cast<ShellWindow*>(window); shell && shell->menuBar() && !shell->menuBar()->isHidden()) {
-            const int h = shell->menuBarHeight();
-            shell->menuBar()->hide();
-            if (h > 0)
-                shell->resize(shell->width(), std::max(shell->minimumHeight(), shell->height() - h));
-        }
         if (m_done)
             return false;
         m_done = true;
@@ -90,6 +82,8 @@ QString valueKey(const TearOff::Request& r)
 ShellWindow* make(const TearOff::Request& request)
 {
     auto* window = new ShellWindow;
+    // A card has no menu bar of its own: its commands are its shortcuts and its menu.
+    window->setProperty("tavelo.noMenuBar", true);
     window->setWindowFlag(Qt::WindowStaysOnTopHint);
     new WindowConfigurator(window);
     auto* card = new ColourCard(request);

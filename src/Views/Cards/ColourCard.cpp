@@ -482,6 +482,7 @@ void ColourCard::place()
         const double y = block.center().y() - columnHeight / 2;
         m_name->setGeometry(int(x), int(y), int(textWidth), nameHeight);
         m_code->setGeometry(int(x), int(y + nameHeight + 5), int(textWidth), codeHeight);
+        m_code->show(); // the full face hides it
         for (auto& [label, value] : m_rowLabels) {
             label->hide();
             value->hide();

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -76,9 +78,20 @@ QSize SealMark::sizeHint() const
     return QSize(side, side);
 }
 
+void SealMark::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void SealMark::paintEvent(QPaintEvent*)
 {
+    if (!(m_opacity > 0))
+        return;
     QPainter p(this);
+    p.setOpacity(std::min(m_opacity, 1.0));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(0, 0, m_size, m_size);

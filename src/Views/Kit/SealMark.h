@@ -21,6 +21,10 @@ public:
     void setScheme(ColorScheme scheme);
     [[nodiscard]] ColorScheme scheme() const { return m_scheme; }
 
+    // Drawn at this opacity (no graphics effect, which would not nest in a fading window).
+    void setOpacity(double opacity);
+    [[nodiscard]] double opacity() const { return m_opacity; }
+
     // What a paint draws now.
     [[nodiscard]] Drawing drawing() const;
 
@@ -32,4 +36,5 @@ protected:
 private:
     double m_size = 24;
     ColorScheme m_scheme = ColorScheme::dark;
+    double m_opacity = 1;
 };

@@ -433,7 +433,8 @@ void BandDetail::followState()
                 setColor(bands->swatches[size_t(i)], ColorNames::shared().name(bands->swatches[size_t(i)]));
         }
     };
-    for (auto signal : {&AppState::customPaletteChanged, &AppState::paletteNamesChanged, &AppState::firstChanged,
+    for (auto signal : {&AppState::customPaletteChanged, &AppState::paletteNamesChanged,
+                        &AppState::paletteSwatchIDsChanged, &AppState::firstChanged,
                         &AppState::lastChanged, &AppState::modeChanged, &AppState::stepCountChanged,
                         &AppState::shadesPerAnchorChanged, &AppState::blendSpaceChanged})
         connect(&s, signal, this, colourChanged);
@@ -627,10 +628,19 @@ void BandDetail::commitName()
         return;
     m_editingName = false;
     const QString draft = m_renameField->text();
-    m_renameField->hide();
-    m_nameLine->show();
+    closeRenameField();
     if (m_state && m_index)
         m_state->renameSwatch(*m_index, draft);
+}
+
+// A hidden focused field hands the keyboard to the next control (Copy As):
+// it goes back to the window instead, where the swatch keys work.
+void BandDetail::closeRenameField()
+{
+    if (m_renameField->hasFocus())
+        window()->setFocus(Qt::OtherFocusReason);
+    m_renameField->hide();
+    m_nameLine->show();
 }
 
 void BandDetail::cancelRename()
@@ -638,8 +648,7 @@ void BandDetail::cancelRename()
     if (!m_editingName)
         return;
     m_editingName = false;
-    m_renameField->hide();
-    m_nameLine->show();
+    closeRenameField();
 }
 
 void BandDetail::takeRenameRequest(std::optional<qint64> request)
@@ -678,9 +687,18 @@ bool BandDetail::eventFilter(QObject* watched, QEvent* event)
             measureEditor();
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == m_nameLine && event->type() == QEvent::MouseButtonDblClick) {
-        beginRename();
-        return true;
+    if (watched == m_nameLine) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            beginRename();
+            return true;
+        // The line takes its single clicks: they do nothing, and close nothing.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            return true;
+        default:
+            break;
+        }
     }
     if (watched == m_renameField) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

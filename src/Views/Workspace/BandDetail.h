@@ -115,6 +115,7 @@ protected:
 
 private:
     void followState();
+    void closeRenameField();
     void refresh();
     void refreshHeader();
     void refreshValues();

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -494,7 +495,9 @@ void BandEditor::commitOpacity(double alpha)
 void BandEditor::makeHexField()
 {
     // Six digits and eight are different fields: typing never carries across.
-    delete m_hexField;
+    // The old field may be the one whose Return brought us here: it goes once
+    // its event has returned, and hands the keyboard to the new one first.
+    ValueField* old = std::exchange(m_hexField, nullptr);
     m_hexOpaque = isOpaque(m_color);
     m_hexField = new ValueField(Qt::AlignCenter, m_hexBox);
     m_hexField->setFixedWidth(int(hexWidth));
@@ -503,6 +506,14 @@ void BandEditor::makeHexField()
     m_hexBox->layout()->addWidget(m_hexField);
     connect(m_hexField, &ValueField::committed, this, &BandEditor::commitHex);
     m_hexField->show();
+    if (!old)
+        return;
+    if (old->hasFocus())
+        m_hexField->setFocus(Qt::OtherFocusReason);
+    old->disconnect(this);
+    m_hexBox->layout()->removeWidget(old);
+    old->hide();
+    old->deleteLater();
 }
 
 void BandEditor::makeRows()

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -98,13 +99,10 @@ void BandRow::setBand(const TvColor& color, bool isSeed)
         return;
     m_color = color;
     m_isSeed = isSeed;
-    // An open detail shows the old colour: make it anew.
-    if (changed && m_detail) {
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
-        refreshLook();
-    }
+    // An open detail follows its band's colour itself: making it anew would
+    // take away the control under the pointer, the keyboard or a held key.
+    if (changed)
+        setAccessibleName(ColorNames::shared().name(m_color) + QStringLiteral(", ") + codeText());
     refreshHoverParts();
     update();
 }
@@ -206,10 +204,8 @@ void BandRow::paintEvent(QPaintEvent*)
         QPainterPath block;
         block.addRect(QRectF(0, 0, w, closedHeight));
         SwatchPaint::fill(p, block, m_color, ViewEnvironment::vision(this), 6, this);
-        SwatchPaint::edge(p,
-                          RowParts::groundEdgeSides(QRectF(0, 0, w, closedHeight), m_index,
-                                                    qint64(m_state->currentBands()->swatches.size())),
-                          m_color, this);
+        RowParts::paintGroundEdge(p, QRectF(0, 0, w, closedHeight), m_color, m_index,
+                                  qint64(m_state->currentBands()->swatches.size()), this);
 
         // The copy tag, 12 pt in from the block's trailing edge.
         if (fade > 0) {
@@ -354,7 +350,11 @@ void BandRow::contextMenuEvent(QContextMenuEvent* event)
     if (!m_state)
         return;
     event->accept();
+    const QPointer<BandRow> self(this);
     m_menu->popUp(BandRowMenu::items(*m_state, m_color, m_index, ViewEnvironment::vision(this)));
+    // The menu held the pointer: no leave came while it was open.
+    if (self)
+        setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
 }
 
 void BandRow::enterEvent(QEnterEvent*)

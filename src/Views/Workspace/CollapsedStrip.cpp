@@ -247,7 +247,8 @@ CollapsedStrip::CollapsedStrip(AppState& state, std::optional<CompactOrientation
 
     m_chevron = new GlyphButton(QSizeF(chevronLength, cell), this);
     m_chevron->setInk([](const Palette& p, const GlyphButton::Look&) { return p.inkIcon; });
-    ViewEnvironment::labelled(m_chevron, KeyText::fromGlyphs(tr("Expand  —  ⌥-click to run the strip the other way")));
+    ViewEnvironment::labelled(m_chevron,
+                              KeyText::fromGlyphs(tr("Expand  —  ⌥- or ⌘-click to run the strip the other way")));
     // The modifiers at the moment of the click, not those of a stored event.
     connect(m_chevron, &QAbstractButton::clicked, this,
             [this] { clickChevron(QGuiApplication::queryKeyboardModifiers()); });
@@ -397,7 +398,8 @@ void CollapsedStrip::clickSlot(qint64 slot)
 
 void CollapsedStrip::clickChevron(Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers.testFlag(Qt::AltModifier)) {
+    // Window managers take Alt-clicks for moving windows: Ctrl turns the strip too.
+    if (modifiers & (Qt::AltModifier | Qt::ControlModifier)) {
         m_state.setCompactOrientation(m_state.compactOrientation() == Orientation::vertical ? Orientation::horizontal
                                                                                             : Orientation::vertical);
         return;

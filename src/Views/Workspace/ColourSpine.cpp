@@ -1,5 +1,7 @@
 #include "Views/Workspace/ColourSpine.h"
 
+#include "Views/Shell/ShellWindow.h"
+
 #include "Model/ColorNames.h"
 #include "Model/HarmonyMode.h"
 #include "Services/Vision.h"
@@ -85,6 +87,15 @@ ColourSpine::ColourSpine(std::shared_ptr<ScrollTracker> tracker, QWidget* parent
     ViewEnvironment::labelled(this, tr("The palette, in order — drag or click to jump"));
     if (m_tracker)
         connect(m_tracker.get(), &ScrollTracker::offsetChanged, this, qOverload<>(&QWidget::update));
+}
+
+int ColourSpine::edgeClearance(const QWidget* host, int right)
+{
+    const auto* shell = host ? qobject_cast<const ShellWindow*>(host->window()) : nullptr;
+    if (!shell || !shell->isResizable())
+        return 0;
+    const int stripEnd = host->mapTo(shell, QPoint(right, 0)).x() - int(trailingInset);
+    return std::max(0, stripEnd - (shell->width() - ShellWindow::gripWidth));
 }
 
 void ColourSpine::install()

@@ -32,6 +32,10 @@ public:
     static constexpr double fadedOpacity = 0.4;
     static constexpr double thinnestBand = 0.5;
 
+    // How far a spine whose column ends at `right` (in `host`) moves in so that
+    // its strip lies clear of the window's resize grip, which would take its clicks.
+    [[nodiscard]] static int edgeClearance(const QWidget* host, int right);
+
     // The rows, top to bottom; `names` may be shorter than `colors`.
     void setRows(std::vector<TvColor> colors, std::vector<double> heights, std::vector<QString> names = {});
     [[nodiscard]] const std::vector<TvColor>& colors() const { return m_colors; }

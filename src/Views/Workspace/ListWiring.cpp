@@ -78,4 +78,5 @@ void ListWiring::install()
     };
     parts.modeMenu = [](AppState& state, QWidget* parent) { return new ModeMenu(state, parent); };
     parts.swatchKeys = [](AppState& state, QWidget* parent) { return new SwatchKeys(state, parent); };
+    parts.twinTag = [](const AppState& state) { return state.twinTag(); };
 }

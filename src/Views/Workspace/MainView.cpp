@@ -6,6 +6,7 @@
 #include "Views/Kit/DropZones.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Workspace/ControlRow.h"
+#include "Views/Workspace/ColourSpine.h"
 #include "Views/Workspace/EmptyState.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Workspace/Footer.h"
@@ -304,6 +305,8 @@ QWidget* MainView::makeContent(ContentForm form)
         if (!parts.bandStrip)
             return nullptr;
         auto* scroll = new QScrollArea(m_contentArea);
+        // A click in the list leaves the keyboard with the window's swatch keys.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -372,10 +375,23 @@ void MainView::refreshSpine()
         m_spineOpacity->setOpacity(0);
         m_spine->setGraphicsEffect(m_spineOpacity);
         m_spineFade = new Fade(m_spine, 0.16, 0);
-        connect(m_spineFade, &Fade::valueChanged, m_spine, [this] {
-            m_spineOpacity->setOpacity(m_spineFade->value());
-            m_spine->setVisible(m_spineFade->value() > 0 || m_spineFade->target() > 0);
-        });
+        // An effect only while the spine fades: one held inside the window's
+        // own fold fade would paint the spine with two painters at once.
+        const auto follow = [this] {
+            const double v = m_spineFade->value();
+            const bool shown = v > 0 || m_spineFade->target() > 0;
+            if (shown && v < 1 && !m_spineOpacity) {
+                m_spineOpacity = new QGraphicsOpacityEffect(m_spine);
+                m_spine->setGraphicsEffect(m_spineOpacity);
+            } else if ((!shown || v >= 1) && m_spineOpacity) {
+                m_spine->setGraphicsEffect(nullptr);
+                m_spineOpacity = nullptr;
+            }
+            if (m_spineOpacity)
+                m_spineOpacity->setOpacity(v);
+            m_spine->setVisible(shown);
+        };
+        connect(m_spineFade, &Fade::valueChanged, m_spine, follow);
         m_spine->show();
     }
     // Reduce motion is read each time: the fade then lands at once.
@@ -535,7 +551,8 @@ void MainView::placeContent()
     if (m_spine && m_bandScroll) {
         const QRect band = m_bandScroll->geometry();
         const int w = m_spine->sizeHint().width();
-        m_spine->setGeometry(band.right() + 1 - w, band.top() + 4, w, std::max(0, band.height() - 8));
+        const int right = band.right() + 1 - ColourSpine::edgeClearance(m_contentArea, band.right() + 1);
+        m_spine->setGeometry(right - w, band.top() + 4, w, std::max(0, band.height() - 8));
         m_spine->raise();
     }
     m_watermark->setOrigin(m_contentArea->pos());

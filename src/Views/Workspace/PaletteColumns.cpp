@@ -7,6 +7,7 @@
 #include "Views/Kit/ScrollOffset.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Workspace/ColourSpine.h"
 #include "Views/Workspace/MainView.h"
 #include "Views/Workspace/PaletteRow.h"
 #include "Views/Workspace/RowList.h"
@@ -49,7 +50,8 @@ public:
     Column(PaletteColumns& owner, std::vector<qint64> indices, QWidget* parent)
         : QWidget(parent), m_owner(owner), m_indices(std::move(indices))
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
+        // The window's ground and watermark show through.
+        setAttribute(Qt::WA_TranslucentBackground);
         AppState& state = owner.m_state;
         m_area = bareScrollArea(this);
         const qint64 first = m_indices.empty() ? 0 : m_indices.front();
@@ -119,8 +121,6 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ViewEnvironment::palette(this).ground); }
-
     void resizeEvent(QResizeEvent*) override
     {
         m_area->setGeometry(rect());
@@ -161,7 +161,8 @@ private:
         if (!m_spine)
             return;
         const int w = std::max(m_spine->sizeHint().width(), 1);
-        m_spine->setGeometry(width() - w, int(spinePadding), w, std::max(0, height() - 2 * int(spinePadding)));
+        const int right = width() - ColourSpine::edgeClearance(this, width());
+        m_spine->setGeometry(right - w, int(spinePadding), w, std::max(0, height() - 2 * int(spinePadding)));
         m_spine->raise();
     }
 

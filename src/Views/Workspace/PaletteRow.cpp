@@ -17,12 +17,15 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -56,7 +59,8 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
     const auto look = [this] { refreshLook(); };
     connect(&state, &AppState::selectedSwatchChanged, this, look);
     connect(&state, &AppState::closingSwatchesChanged, this, look);
-    for (auto signal : {&AppState::paletteNamesChanged, &AppState::windowSizeChanged,
+    // The names follow the swatches' identities, which change after the colours.
+    for (auto signal : {&AppState::paletteNamesChanged, &AppState::paletteSwatchIDsChanged, &AppState::windowSizeChanged,
                         &AppState::windowSizeStaleChanged, &AppState::visionChanged})
         connect(&state, signal, this, [this] {
             refreshAccessibility();
@@ -179,9 +183,8 @@ void PaletteRow::paintEvent(QPaintEvent*)
         QPainterPath block;
         block.addRect(QRectF(0, 0, m_colourWidth, m_rowHeight));
         SwatchPaint::fill(p, block, m_color, ViewEnvironment::vision(this), 6, this);
-        SwatchPaint::edge(p, RowParts::groundEdgeSides(QRectF(0, 0, m_colourWidth, m_rowHeight), m_index,
-                                             qint64(m_state->customPalette().size())),
-                          m_color, this);
+        RowParts::paintGroundEdge(p, QRectF(0, 0, m_colourWidth, m_rowHeight), m_color, m_index,
+                                  qint64(m_state->customPalette().size()), this);
 
         const QFont code = codeFont(m_showsNames);
         const QFont name = nameFont();
@@ -327,7 +330,25 @@ void PaletteRow::contextMenuEvent(QContextMenuEvent* event)
     if (!m_state)
         return;
     event->accept();
+    const QPointer<PaletteRow> self(this);
     m_menu->popUp(SwatchMenu::items(*m_state, m_color, m_index, ViewEnvironment::vision(this)));
+    // The menu held the pointer: no leave came while it was open.
+    if (self)
+        setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
+}
+
+bool PaletteRow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (m_showsNames && !isOpen() && !m_renaming && nameRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), tr("Double-click to name this swatch"), this,
+                               nameRect().toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void PaletteRow::enterEvent(QEnterEvent*)
@@ -415,11 +436,21 @@ void PaletteRow::commitRename()
         return;
     m_renaming = false;
     const QString draft = m_field ? m_field->text() : QString();
-    if (m_field)
-        m_field->hide();
-    update();
+    closeField();
     if (m_state)
         m_state->renameSwatch(m_index, draft);
+}
+
+// A hidden focused field would hand the keyboard to the next control: it goes
+// back to the window, where the swatch keys work.
+void PaletteRow::closeField()
+{
+    if (m_field) {
+        if (m_field->hasFocus())
+            window()->setFocus(Qt::OtherFocusReason);
+        m_field->hide();
+    }
+    update();
 }
 
 void PaletteRow::cancelRename()
@@ -427,9 +458,7 @@ void PaletteRow::cancelRename()
     if (!m_renaming)
         return;
     m_renaming = false;
-    if (m_field)
-        m_field->hide();
-    update();
+    closeField();
 }
 
 void PaletteRow::placeField()

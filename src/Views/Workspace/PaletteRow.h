@@ -69,12 +69,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshLook();
     void refreshAccessibility();
     void placeField();
+    void closeField();
     void setHovered(bool hovered);
     void giveUpHover();
 

@@ -21,7 +21,8 @@ RowList::RowList(const RowHeights& heights, Factory make, Target target, Schedul
     : QWidget(parent), m_heights(heights), m_make(std::move(make)), m_target(std::move(target)),
       m_scheduler(scheduler), m_first(first)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window's ground and watermark show through between and behind the rows.
+    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -179,7 +180,3 @@ bool RowList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RowList::paintEvent(QPaintEvent* event)
-{
-    QPainter(this).fillRect(event->rect(), ViewEnvironment::palette(this).ground);
-}

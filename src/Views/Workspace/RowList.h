@@ -18,7 +18,7 @@ class Scheduler;
 // RowHeight: a row that comes on screen with an empty cell grows in from
 // nothing. The list is as tall as its rows, so the scroll area and the row
 // animator see each change of height. Rows take no focus and keep their
-// index as identity. The list lies on the theme's ground. Main thread only.
+// index as identity. The list is see-through: the window's ground shows. Main thread only.
 class RowList : public QWidget {
     Q_OBJECT
 public:
@@ -52,7 +52,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,21 +1,18 @@
 #include "Views/Workspace/RowParts.h"
 
+#include "Views/Kit/GroundEdge.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/MainView.h"
 
-QPainterPath RowParts::groundEdgeSides(const QRectF& block, qint64 index, qint64 count)
+#include <algorithm>
+#include <limits>
+
+void RowParts::paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& color, qint64 index,
+                               qint64 count, const QWidget* view)
 {
-    QPainterPath sides;
-    sides.moveTo(block.topRight());
-    sides.lineTo(block.bottomRight());
-    if (index == 0) {
-        sides.moveTo(block.topLeft());
-        sides.lineTo(block.topRight());
-    }
-    if (index == count - 1) {
-        sides.moveTo(block.bottomLeft());
-        sides.lineTo(block.bottomRight());
-    }
-    return sides;
+    const auto clamp = [](qint64 v) { return int(std::clamp<qint64>(v, -1, std::numeric_limits<int>::max())); };
+    GroundEdge::paintSides(painter, block, color, GroundEdge::rowSides(clamp(index), clamp(count)),
+                           ViewEnvironment::palette(view));
 }
 
 QWidget* RowParts::dropRoot(QWidget* row)

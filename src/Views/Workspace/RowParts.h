@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QPainterPath>
+#include "Model/TvColor.h"
+
 #include <QRectF>
 
+class QPainter;
 class QWidget;
 
 // What the palette and band rows share beyond the swatch painting: the sides
 // of a row's ground edge and the view that routes drags to the rows.
 namespace RowParts {
 
-// The trailing side of `block`, with its top side for the first row and its
-// bottom side for the last (an open path, for the ground edge).
-[[nodiscard]] QPainterPath groundEdgeSides(const QRectF& block, qint64 index, qint64 count);
+// The ground edge of a row's colour block: its trailing side, with its top
+// side for the first row and its bottom side for the last.
+void paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& color, qint64 index, qint64 count,
+                     const QWidget* view);
 // The workspace window's root view above `row`, else its window.
 [[nodiscard]] QWidget* dropRoot(QWidget* row);
 

@@ -58,11 +58,8 @@ TitleRow::TitleRow(AppState& state, QWidget* parent) : QWidget(parent), m_state(
     m_hang = new HangToggle(state, this);
     m_seal = new ThemedSeal(this);
     m_seal->setFixedSize(m_seal->sizeHint());
-    m_sealOpacity = new QGraphicsOpacityEffect(m_seal);
-    m_seal->setGraphicsEffect(m_sealOpacity);
     m_sealFade = new Fade(m_seal, 0.16, 1);
-    connect(m_sealFade, &Fade::valueChanged, this,
-            [this] { m_sealOpacity->setOpacity(m_sealFade->value()); });
+    connect(m_sealFade, &Fade::valueChanged, this, [this] { m_seal->setOpacity(m_sealFade->value()); });
     if (const auto& make = WindowParts::shared().modeMenu)
         m_modeMenu = make(state, this);
 
@@ -71,7 +68,7 @@ TitleRow::TitleRow(AppState& state, QWidget* parent) : QWidget(parent), m_state(
     connect(&registry, &Workspaces::orderChanged, this, &TitleRow::refreshSeal);
     connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, &TitleRow::refreshSeal);
     m_sealFade->jump(sealOpacity());
-    m_sealOpacity->setOpacity(m_sealFade->value());
+    m_seal->setOpacity(m_sealFade->value());
     refreshSeal();
     place();
 }

@@ -60,7 +60,6 @@ private:
     CollapseChevron* m_chevron;
     HangToggle* m_hang;
     SealMark* m_seal;
-    QGraphicsOpacityEffect* m_sealOpacity;
     Fade* m_sealFade;
     QWidget* m_modeMenu = nullptr;
 };

@@ -93,6 +93,12 @@ TEST_F(ColourCardTest, TheFaceFollowsTheHeightAndTheCacheTheColour)
     EXPECT_EQ(card.shownRows()[0].second, rgb(10, 20, 30).hex());
     card.setColour(rgb(200, 0, 0));
     EXPECT_EQ(card.shownRows()[0].second, rgb(200, 0, 0).hex()) << "no old readings beside a new colour";
+
+    // Back on the compact face after the full one: the code line is there again.
+    card.resize(326, 150);
+    EXPECT_FALSE(card.showsFullFace());
+    EXPECT_TRUE(card.codeLabel()->isVisibleTo(&card));
+    EXPECT_EQ(card.codeLabel()->text(), rgb(200, 0, 0).hex());
 }
 
 TEST_F(ColourCardTest, TheTitleIsThePalettesNameForTheColour)

@@ -133,6 +133,12 @@ TEST_F(CollapsedStripTest, TheChevronUnfoldsAndWithAltTurnsTheStrip)
     EXPECT_EQ(s.chevron()->symbol(), QStringLiteral("chevron.left"));
     state.finishUnfold();
 
+    // Ctrl turns it too: window managers take Alt-clicks for themselves.
+    s.clickChevron(Qt::ControlModifier);
+    EXPECT_EQ(state.compactOrientation(), Orientation::horizontal);
+    EXPECT_TRUE(state.isCollapsed());
+    state.finishUnfold();
+
     s.clickChevron(Qt::NoModifier);
     EXPECT_TRUE(state.unfolding());
 }
