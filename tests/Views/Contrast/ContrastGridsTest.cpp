@@ -141,6 +141,33 @@ TEST_F(Grids, CellClickOpensThePairAndOrientationTransposes)
     EXPECT_EQ(board.groundID(), r0);
 }
 
+TEST_F(Grids, TheMatrixHeadSwitchesTheMeasure)
+{
+    const auto black = board.hold(rgb(0, 0, 0));
+    const auto grey = board.hold(rgb(118, 118, 118));
+    board.setMode(ContrastBoard::Mode::matrix);
+    state.setLiveWidth(620);
+    ContrastMatrix matrix(board, state);
+    matrix.resize(matrix.sizeHint());
+    matrix.show();
+    GridButton* measure = matrix.measure();
+    EXPECT_EQ(measure->word(), QStringLiteral("WCAG"));
+    EXPECT_FALSE(measure->isHidden());
+    // It stands apart from the other controls, within the matrix.
+    EXPECT_FALSE(measure->geometry().intersects(matrix.orientation()->geometry()));
+    EXPECT_TRUE(matrix.rect().contains(measure->geometry()));
+
+    QTest::mouseClick(measure, Qt::LeftButton);
+    EXPECT_EQ(board.measure(), ContrastBoard::Measure::apca);
+    EXPECT_EQ(measure->word(), QStringLiteral("APCA Lc"));
+    EXPECT_FALSE(ContrastMatrix::tooltip(board, grey, black).contains(QStringLiteral("to 1")));
+    EXPECT_EQ(GradeKey::steps(board)[0].name, QStringLiteral("BODY 75"));
+
+    QTest::mouseClick(measure, Qt::LeftButton);
+    EXPECT_EQ(board.measure(), ContrastBoard::Measure::wcag);
+    EXPECT_EQ(measure->word(), QStringLiteral("WCAG"));
+}
+
 TEST_F(Grids, RowMenuItemsAndActions)
 {
     holdGreys(10);
