@@ -6,6 +6,7 @@
 #include "Views/Contrast/GradeKey.h"
 #include "Views/Contrast/GridButton.h"
 #include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/ThinScrollBar.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -340,6 +341,7 @@ TEST_F(Grids, LadderFixedChooseAndRungs)
     for (int i = 0; i < 9; ++i)
         board.hold(rgb(250, i * 10, 0));
     EXPECT_EQ(ladder.list()->height(), 385); // seven rungs show, the rest scroll
+    EXPECT_TRUE(qobject_cast<ThinScrollBar*>(ladder.list()->verticalScrollBar())); // the window's own scroll bar
     const QString pair = ContrastLadder::pairText(board, board.entries()[1]);
     EXPECT_EQ(pair.split('\n').size(), 4);
     EXPECT_TRUE(pair.endsWith(QStringLiteral("Click to open this pair.")));
