@@ -332,10 +332,8 @@ void MenuCommands::sizeContrast(double step)
 
 QStringList MenuCommands::faces()
 {
-    QStringList families = QFontDatabase::families();
-    std::sort(families.begin(), families.end(),
-              [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
-    return families;
+    // The same list as the window's own face menu: each family once.
+    return ContrastBoard::families();
 }
 
 // --- Following the models ------------------------------------------------------------
