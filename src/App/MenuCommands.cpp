@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <tuple>
+
 namespace {
 
 QPointer<MenuCommands>& theInstance()
@@ -331,10 +333,8 @@ void MenuCommands::sizeContrast(double step)
 
 QStringList MenuCommands::faces()
 {
-    QStringList families = QFontDatabase::families();
-    std::sort(families.begin(), families.end(),
-              [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
-    return families;
+    // The same list as the window's own face menu: each family once.
+    return ContrastBoard::families();
 }
 
 // --- Following the models ------------------------------------------------------------
@@ -359,6 +359,7 @@ void MenuCommands::follow()
     auto& board = ContrastBoard::shared();
     for (auto signal : {&ContrastBoard::modeChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,
                         &ContrastBoard::entriesChanged, &ContrastBoard::sizeChanged, &ContrastBoard::weightChanged,
+                        &ContrastBoard::measureChanged,
                         &ContrastBoard::familyChanged, &ContrastBoard::targetChanged})
         connect(&board, signal, this, later);
     // Focus decides the library's bare-key commands: recomputed at once.
@@ -767,6 +768,15 @@ void MenuCommands::buildContrastMenu()
     add(menu, QStringLiteral("contrast.sort"), tr("Sort Dark to Light"), {}, QStringLiteral("arrow.up.arrow.down"),
         [] { target().sortContrastByLightness(); });
     menu->addSeparator();
+    // The grids' measure, as the matrix's head switches it.
+    using Measure = ContrastBoard::Measure;
+    for (const auto& [value, name, title] : {std::tuple{Measure::wcag, "wcag", "WCAG"},
+                                             std::tuple{Measure::apca, "apca", "APCA Lc"}}) {
+        add(menu, QStringLiteral("contrast.measure.") + QString::fromLatin1(name), QString::fromLatin1(title), {}, {},
+            [&board, value = value] { board.setMeasure(value); })
+            ->setCheckable(true);
+    }
+    menu->addSeparator();
     add(menu, QStringLiteral("contrast.swap"), tr("Swap Text and Ground"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S),
         QStringLiteral("arrow.left.arrow.right"), [&board] {
             if (!board.text() && !board.ground())
@@ -1039,6 +1049,8 @@ void MenuCommands::refreshContrast()
         ->setText(board.mode() == Mode::ladder && board.isDarkToLight() ? tr("Sort Light to Dark")
                                                                         : tr("Sort Dark to Light"));
     action(QStringLiteral("contrast.swap"))->setEnabled(board.text() || board.ground());
+    action(QStringLiteral("contrast.measure.wcag"))->setChecked(board.measure() == ContrastBoard::Measure::wcag);
+    action(QStringLiteral("contrast.measure.apca"))->setChecked(board.measure() == ContrastBoard::Measure::apca);
     for (int w : {300, 400, 500, 700})
         action(QStringLiteral("contrast.weight.%1").arg(w))->setChecked(board.weight() == w);
     using Target = ContrastBoard::Target;

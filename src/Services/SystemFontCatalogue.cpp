@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QScreen>
+#include <QSet>
 
 #include <cmath>
 
@@ -30,15 +31,33 @@ double logicalDpi()
 
 } // namespace
 
+QString SystemFontCatalogue::withoutFoundry(const QString& listed)
+{
+    if (!listed.endsWith(u']'))
+        return listed;
+    const qsizetype at = listed.lastIndexOf(QStringLiteral(" ["));
+    return at > 0 ? listed.left(at) : listed;
+}
+
 QStringList SystemFontCatalogue::families() const
 {
-    return QFontDatabase::families();
+    // Qt finds a family by its own name whichever foundry made it.
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& listed : QFontDatabase::families()) {
+        QString family = withoutFoundry(listed);
+        if (!seen.contains(family)) {
+            seen.insert(family);
+            out.append(std::move(family));
+        }
+    }
+    return out;
 }
 
 QList<FontCatalogue::Member> SystemFontCatalogue::members(const QString& family) const
 {
     QList<Member> out;
-    if (!QFontDatabase::families().contains(family))
+    if (!families().contains(family))
         return out;
     for (const QString& style : QFontDatabase::styles(family)) {
         const QFont font = QFontDatabase::font(family, style, 12);

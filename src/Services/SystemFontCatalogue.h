@@ -12,6 +12,8 @@ public:
     [[nodiscard]] std::optional<QFont> font(const QString& family, const QString& style,
                                             double pixelSize) const override;
 
+    // A listed family's name without the foundry Qt adds to tell makers apart.
+    [[nodiscard]] static QString withoutFoundry(const QString& listed);
     // Width class from style-name words, for fonts without an OS/2 table.
     [[nodiscard]] static int widthClassFromStyleName(const QString& style);
 };

@@ -234,3 +234,21 @@ TEST_F(MenuCommandsTest, GlyphItemsDrawTheApplicationsGlyphs)
         EXPECT_EQ(drawn(icon), drawn(c.glyph->menuIcon())) << c.item;
     }
 }
+
+TEST_F(MenuCommandsTest, TheContrastMenuChoosesTheMeasure)
+{
+    auto& board = ContrastBoard::shared();
+    board.setMeasure(ContrastBoard::Measure::wcag);
+    refresh();
+    EXPECT_TRUE(a("contrast.measure.wcag")->isChecked());
+    EXPECT_FALSE(a("contrast.measure.apca")->isChecked());
+    a("contrast.measure.apca")->trigger();
+    EXPECT_EQ(board.measure(), ContrastBoard::Measure::apca);
+    refresh();
+    EXPECT_TRUE(a("contrast.measure.apca")->isChecked());
+    EXPECT_FALSE(a("contrast.measure.wcag")->isChecked());
+    // The check follows a switch made elsewhere.
+    board.setMeasure(ContrastBoard::Measure::wcag);
+    refresh();
+    EXPECT_TRUE(a("contrast.measure.wcag")->isChecked());
+}

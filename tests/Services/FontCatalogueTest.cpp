@@ -52,6 +52,19 @@ TEST(FontCatalogue, WidthFromStyleNameWords)
             << c.style;
 }
 
+TEST(SystemFontCatalogue, FoundryTagsAreDropped)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C059 [urw]", "C059"},         {"C059 [UKWN]", "C059"}, {"DejaVu Sans", "DejaVu Sans"},
+        {"Odd [name] Sans", "Odd [name] Sans"}, {"[bracketed]", "[bracketed]"}};
+    for (const auto& [listed, family] : cases)
+        EXPECT_EQ(SystemFontCatalogue::withoutFoundry(QString::fromLatin1(listed)), QString::fromLatin1(family))
+            << listed;
+    const QStringList families = SystemFontCatalogue().families();
+    for (const QString& family : families)
+        EXPECT_EQ(families.count(family), 1) << family.toStdString();
+}
+
 TEST(SystemFontCatalogue, DejaVuSansMembers)
 {
     SystemFontCatalogue fonts;

@@ -5,6 +5,7 @@
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/SpecimenBox.h"
+#include "Views/Kit/DefinedTerm.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
@@ -188,8 +189,13 @@ ContrastGrades::ContrastGrades(ContrastView& view, QWidget* parent)
     header->addWidget(mono(tr("WCAG 2.2"), 8.5, QFont::Normal, 1.8, [](const Palette& p) { return p.inkTertiary; },
                            m_wcag));
     header->addStretch(1);
-    m_tag = mono(QString(), 8.5, QFont::Normal, 1.2, [](const Palette& p) { return p.inkTertiary; }, m_wcag);
+    // The tag: plain under typical vision, else a defined term in the seal's ink.
+    m_tag = mono(tr("SYMMETRIC"), 8.5, QFont::Normal, 1.2, [](const Palette& p) { return p.inkTertiary; }, m_wcag);
     header->addWidget(m_tag);
+    m_tagTerm = mono(tr("TYPICAL VISION"), 8.5, QFont::Medium, 1.2, [](const Palette& p) { return p.sealInk; },
+                     m_wcag);
+    m_tagDefinition = DefinedTerm::defined(m_tagTerm, columnHelp(Vision::protanopia));
+    header->addWidget(m_tagTerm);
     left->addLayout(header);
     auto* ratio = new QHBoxLayout;
     ratio->setContentsMargins(0, 10, 0, 12);
@@ -359,13 +365,11 @@ void ContrastGrades::refresh()
 
     const Vision vision = m_board.vision();
     const bool tagged = vision != Vision::typical;
-    m_tag->setText(tagged ? tr("TYPICAL VISION") : tr("SYMMETRIC"));
-    QFont tagFont = Typeface::mono(8.5, tagged ? QFont::Medium : QFont::Normal);
-    m_tag->setTextFont(tagFont);
-    m_tag->setColour(tagged ? TextLine::Colour([](const Palette& p) { return p.sealInk; })
-                            : TextLine::Colour([](const Palette& p) { return p.inkTertiary; }));
+    m_tag->setVisible(!tagged);
+    m_tagTerm->setVisible(tagged);
+    if (tagged)
+        m_tagDefinition->setDefinition(columnHelp(vision));
     m_wcag->setToolTip(columnHelp(vision));
-    m_tag->setToolTip(tagged ? columnHelp(vision) : QString());
 
     for (QWidget* w : std::as_const(m_rows))
         w->deleteLater();
@@ -401,7 +405,7 @@ QString ContrastGrades::shownFigure() const
 
 QString ContrastGrades::shownTag() const
 {
-    return m_tag->text();
+    return m_tagTerm->isHidden() ? m_tag->text() : m_tagTerm->text();
 }
 
 QStringList ContrastGrades::shownReading() const

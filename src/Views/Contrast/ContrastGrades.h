@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ContrastView;
+class DefinedTerm;
 class QLabel;
 class QVBoxLayout;
 class SpanText;
@@ -51,6 +52,8 @@ public:
     [[nodiscard]] QList<std::pair<QString, bool>> shownVerdicts() const;
     [[nodiscard]] QString shownFigure() const;
     [[nodiscard]] QString shownTag() const;
+    // The tag as a defined term (shown while a vision is simulated).
+    [[nodiscard]] DefinedTerm* tagDefinition() const { return m_tagDefinition; }
     [[nodiscard]] QStringList shownReading() const; // the three sentences and the face note
 
     void refresh();
@@ -61,7 +64,8 @@ private:
     double m_ratio = 1;
     QWidget* m_wcag;
     TextLine* m_tag;
-    QWidget* m_tagTerm = nullptr;
+    TextLine* m_tagTerm;
+    DefinedTerm* m_tagDefinition;
     TextLine* m_figure;
     QList<QWidget*> m_rows;
     QVBoxLayout* m_rowsLayout;

@@ -7,6 +7,7 @@
 #include "Views/Contrast/GridButton.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/GradeMark.h"
+#include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -180,6 +181,7 @@ ContrastLadder::ContrastLadder(ContrastBoard& board, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar(m_scroll));
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rungs = new QWidget;

@@ -240,6 +240,11 @@ ContrastMatrix::ContrastMatrix(ContrastBoard& board, ContrastViewState& state, Q
     setAcceptDrops(true);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_measure = new GridButton(QStringLiteral("slider.horizontal.3"), this);
+    connect(m_measure, &QAbstractButton::clicked, this, [this] {
+        using Measure = ContrastBoard::Measure;
+        m_board.setMeasure(m_board.measure() == Measure::wcag ? Measure::apca : Measure::wcag);
+    });
     m_orientation = new GridButton(QStringLiteral("arrow.left.arrow.right"), this);
     connect(m_orientation, &QAbstractButton::clicked, this,
             [this] { m_board.setMatrixRowsAreText(!m_board.matrixRowsAreText()); });
@@ -271,6 +276,10 @@ void ContrastMatrix::refresh()
     m_names.clear();
     for (const ContrastBoard::Entry& e : std::as_const(m_entries))
         m_names.append(ContrastBoard::displayName(e)); // once per refresh: it walks every open palette
+    const bool wcag = m_board.measure() == ContrastBoard::Measure::wcag;
+    m_measure->setWord(wcag ? QStringLiteral("WCAG") : QStringLiteral("APCA Lc"));
+    ViewEnvironment::labelled(m_measure, wcag ? tr("Measured by the WCAG 2.2 ratio; click to measure by APCA")
+                                              : tr("Measured by APCA's Lc; click to measure by the WCAG 2.2 ratio"));
     const bool rowsAreText = m_board.matrixRowsAreText();
     m_orientation->setWord(rowsAreText ? tr("AS GROUNDS") : tr("AS TEXT"));
     ViewEnvironment::labelled(m_orientation, rowsAreText ? tr("Read the rows as grounds under the columns' text")
@@ -328,6 +337,8 @@ void ContrastMatrix::place()
     const QSize sort = m_sort->sizeHint();
     const QSize orient = m_orientation->sizeHint();
     const double right = width() - sidePad;
+    const QSize measure = m_measure->sizeHint();
+    m_measure->setGeometry(int(sidePad), int(topPad), measure.width(), measure.height());
     m_sort->setGeometry(int(right - sort.width()), int(topPad), sort.width(), sort.height());
     m_orientation->setGeometry(int(right - sort.width() - 8 - orient.width()), int(topPad), orient.width(),
                                orient.height());

@@ -69,6 +69,9 @@ public:
     [[nodiscard]] QRectF cellRect(int row, int column) const;
     [[nodiscard]] QRectF headRect(int column) const;
 
+    // The measure's name at the head of the controls row; a click switches
+    // between WCAG and APCA.
+    [[nodiscard]] GridButton* measure() const { return m_measure; }
     [[nodiscard]] GridButton* orientation() const { return m_orientation; }
     [[nodiscard]] GridButton* sort() const { return m_sort; }
     [[nodiscard]] QList<MatrixRowLabel*> rowLabels() const;
@@ -101,6 +104,7 @@ private:
 
     ContrastBoard& m_board;
     ContrastViewState& m_state;
+    GridButton* m_measure;
     GridButton* m_orientation;
     GridButton* m_sort;
     GradeKey* m_key;

@@ -7,6 +7,7 @@
 #include "Workspace/Workspaces.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <cmath>
 
@@ -39,7 +40,44 @@ std::optional<ContrastSources::Source> sourceOf(const AppState& state)
     return source;
 }
 
+// Follows the home workspace's hand-built palette, rebinding when the home
+// workspace changes.
+class HomeWatch final : public QObject {
+public:
+    HomeWatch(QObject* context, std::function<void()> changed) : QObject(context), m_changed(std::move(changed))
+    {
+        connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, &HomeWatch::rebind);
+        connect(&Workspaces::shared(), &Workspaces::statesChanged, this, &HomeWatch::rebind);
+        connect(&Workspaces::shared(), &Workspaces::orderChanged, this, &HomeWatch::rebind);
+        bind();
+    }
+
+private:
+    void bind()
+    {
+        disconnect(m_palette);
+        m_home = currentWorkspace();
+        if (m_home)
+            m_palette = connect(m_home.data(), &AppState::customPaletteChanged, this, [this] { m_changed(); });
+    }
+    void rebind()
+    {
+        bind();
+        m_changed();
+    }
+
+    std::function<void()> m_changed;
+    QPointer<AppState> m_home;
+    QMetaObject::Connection m_palette;
+};
+
 } // namespace
+
+void ContrastSources::watchHome(QObject* context, std::function<void()> changed)
+{
+    if (context && changed)
+        new HomeWatch(context, std::move(changed));
+}
 
 TvColor ContrastSources::benchOffer(const TvColor& colour)
 {

@@ -3,6 +3,7 @@
 #include "Model/TvColor.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,11 @@ struct Source {
 [[nodiscard]] QList<Source> sources();
 // The current workspace's hand-built palette (empty with no workspace).
 [[nodiscard]] QList<TvColor> homePalette();
+
+// Calls `changed` whenever the home palette may differ: another current
+// workspace, a workspace opened or closed, the home palette edited. It stops
+// with `context`.
+void watchHome(QObject* context, std::function<void()> changed);
 
 // A Bench column's colour as a source offers it: an alpha under 0.999 (or
 // not a number) becomes 1.

@@ -164,6 +164,8 @@ RoleChip::RoleChip(ContrastView& view, Side side, QWidget* parent) : QWidget(par
     connect(&view.state(), &ContrastViewState::previewChanged, this, &RoleChip::refresh);
     connect(&view.state(), &ContrastViewState::originChanged, this, &RoleChip::refresh);
     connect(&view.state(), &ContrastViewState::dropChanged, this, &RoleChip::refresh);
+    // The add-to-palette control goes once the colour is in the home palette.
+    ContrastSources::watchHome(this, [this] { refreshAddToPalette(); });
     refresh();
 }
 

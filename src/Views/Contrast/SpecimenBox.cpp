@@ -32,6 +32,64 @@ QFont::Weight systemWeight(int css)
     return QFont::Bold;
 }
 
+// The focus ring lies 2 pt outside the box, so a sibling laid over the box's
+// place draws it; it follows the box and takes no clicks.
+class OuterRing final : public QWidget {
+public:
+    explicit OuterRing(SpecimenBox* box) : m_box(box)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        box->installEventFilter(this);
+        follow();
+    }
+
+    void follow()
+    {
+        QWidget* host = m_box->parentWidget();
+        if (parentWidget() != host)
+            setParent(host);
+        if (!host)
+            return hide();
+        setGeometry(m_box->geometry().adjusted(-SpecimenBox::ringOutset, -SpecimenBox::ringOutset,
+                                               SpecimenBox::ringOutset, SpecimenBox::ringOutset));
+        setVisible(m_box->isVisible() && m_box->hasFocus() && !m_box->editor());
+        raise();
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const double w = DesktopHints::shared().increaseContrast() ? 2 : 1;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ViewEnvironment::palette(m_box).seal, w));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), 2, 2);
+    }
+
+private:
+    SpecimenBox* m_box;
+};
+
 } // namespace
 
 SpecimenBox::SpecimenBox(ContrastBoard& board, ContrastViewState& state, Colours colours, QWidget* parent)
@@ -39,6 +97,7 @@ SpecimenBox::SpecimenBox(ContrastBoard& board, ContrastViewState& state, Colours
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_ring = new OuterRing(this);
     ViewEnvironment::labelled(this, tr("The specimen, in the text colour on the ground colour. Double-click, or "
                                        "Space with the keyboard, to type or paste your own words"));
     for (auto signal : {&ContrastBoard::specimenChanged, &ContrastBoard::sizeChanged, &ContrastBoard::weightChanged,
@@ -59,6 +118,11 @@ SpecimenBox::SpecimenBox(ContrastBoard& board, ContrastViewState& state, Colours
     if (state.editingSpecimen())
         state.setEditingSpecimen(false);
     setFixedHeight(int(std::lround(metrics(board.size()).height)));
+}
+
+SpecimenBox::~SpecimenBox()
+{
+    delete m_ring.data();
 }
 
 SpecimenBox::Metrics SpecimenBox::metrics(double size)
@@ -178,13 +242,6 @@ void SpecimenBox::paintEvent(QPaintEvent*)
             y += fm.height() + m.lineSpacing;
         }
     }
-    if (hasFocus() && !m_editor) {
-        const double w = DesktopHints::shared().increaseContrast() ? 2 : 1;
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(ViewEnvironment::palette(this).seal, w));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), 2, 2);
-    }
 }
 
 void SpecimenBox::beginEditing()
@@ -203,6 +260,7 @@ void SpecimenBox::beginEditing()
     m_editor->onEnd = [this] { endEditing(); };
     placeEditor();
     m_editor->show();
+    static_cast<OuterRing*>(m_ring.data())->follow();
     update();
 }
 
@@ -215,6 +273,8 @@ void SpecimenBox::endEditing()
     editor->hide();
     editor->deleteLater();
     m_state.setEditingSpecimen(false);
+    if (m_ring)
+        static_cast<OuterRing*>(m_ring.data())->follow();
     if (m_board.specimen().trimmed().isEmpty())
         m_board.setSpecimen(ContrastBoard::defaultSpecimen());
     update();

@@ -46,6 +46,10 @@ public:
     void beginEditing();
     void endEditing();
     [[nodiscard]] SpecimenEditor* editor() const { return m_editor; }
+    // The focus ring, drawn 2 pt outside the box by a sibling over it.
+    [[nodiscard]] QWidget* focusRing() const { return m_ring; }
+    static constexpr int ringOutset = 2;
+    ~SpecimenBox() override;
     // The lines shown while not editing (the last one cut with "…").
     [[nodiscard]] QStringList shownLines() const;
 
@@ -69,4 +73,5 @@ private:
     ContrastViewState& m_state;
     Colours m_colours;
     QPointer<SpecimenEditor> m_editor;
+    QPointer<QWidget> m_ring; // a sibling: it goes with the box
 };

@@ -8,12 +8,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-SpecimenEditor::SpecimenEditor(const QString& text, const Look& look, QWidget* parent) : QPlainTextEdit(parent)
+SpecimenEditor::SpecimenEditor(const QString& text, const Look& look, QWidget* parent) : QTextEdit(parent)
 {
+    setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setBackgroundVisible(false);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,7 +22,7 @@ SpecimenEditor::SpecimenEditor(const QString& text, const Look& look, QWidget* p
     setViewportMargins(0, int(look.headroom), 0, 0);
     setPlainText(text);
     apply(look);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    connect(this, &QTextEdit::textChanged, this, [this] {
         if (onChange)
             onChange(toPlainText());
     });
@@ -109,12 +109,12 @@ void SpecimenEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    QTextEdit::keyPressEvent(event);
 }
 
 void SpecimenEditor::focusOutEvent(QFocusEvent* event)
 {
-    QPlainTextEdit::focusOutEvent(event);
+    QTextEdit::focusOutEvent(event);
     // A menu or another window taking the keyboard does not end the edit.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         end();
@@ -141,5 +141,5 @@ bool SpecimenEditor::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return QPlainTextEdit::eventFilter(watched, event);
+    return QTextEdit::eventFilter(watched, event);
 }

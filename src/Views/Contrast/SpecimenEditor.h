@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -13,7 +13,9 @@
 // handed to onChange at once. The edit ends once: Return without Shift
 // (Shift-Return breaks the line), Escape, a left click elsewhere in the same
 // window (which still reaches what it lands on) or the loss of the focus.
-class SpecimenEditor : public QPlainTextEdit {
+// Lines stand as far apart as the specimen's: the font's height plus
+// `lineSpacing` (a rich-text layout, since the plain one ignores spacing).
+class SpecimenEditor : public QTextEdit {
     Q_OBJECT
 public:
     struct Look {

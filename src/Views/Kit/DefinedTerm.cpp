@@ -99,17 +99,65 @@ void DefinedTerm::place()
     QWidget* host = m_term->parentWidget();
     if (!host)
         return;
+    // A 1-pt strip whose middle lies 2 pt below the term; it takes no layout
+    // space. It lies outside a parent that is no taller than the term (a row
+    // of its own), where it would be cut away: it then goes to the nearest
+    // ancestor that holds it, and follows the widgets in between.
+    const QRect frame = m_term->geometry();
+    QRect strip(frame.x(), frame.bottom() + 1 + int(dotsDrop) - 1, frame.width(), 2);
+    QList<QWidget*> between;
+    while (!host->rect().contains(strip) && !host->isWindow() && host->parentWidget()) {
+        between.append(host);
+        strip.translate(host->pos());
+        host = host->parentWidget();
+    }
+    for (const QPointer<QWidget>& w : std::as_const(m_watched)) {
+        if (w && !between.contains(w.data()))
+            w->removeEventFilter(this);
+    }
+    m_watched.clear();
+    for (QWidget* w : std::as_const(between)) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+    }
     if (!m_underline)
         m_underline = new Dots(host, m_term);
-    // A 1-pt strip whose middle lies 2 pt below the term; it takes no layout space.
-    const QRect frame = m_term->geometry();
-    m_underline->setGeometry(frame.x(), frame.bottom() + 1 + int(dotsDrop) - 1, frame.width(), 2);
-    m_underline->setVisible(m_term->isVisible());
+    else if (m_underline->parentWidget() != host)
+        m_underline->setParent(host);
+    m_underline->setGeometry(strip);
+    m_underline->setVisible(m_term->isVisibleTo(host));
     m_underline->raise();
+}
+
+DefinedTerm::~DefinedTerm()
+{
+    // The underline may live in an ancestor, which outlives the term.
+    delete m_underline.data();
+}
+
+void DefinedTerm::setDefinition(const QString& definition)
+{
+    if (definition == m_definition)
+        return;
+    m_definition = definition;
+    m_term->setToolTip(definition);
+    m_term->setAccessibleDescription(definition);
+    if (m_popover) {
+        m_popover->close();
+        m_popover->deleteLater();
+        m_popover = nullptr;
+    }
+    m_shown = false;
 }
 
 bool DefinedTerm::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto type = event->type();
+    if (watched != m_term &&
+        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)) {
+        place();
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == m_term) {
         switch (event->type()) {
         case QEvent::Move:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,7 @@ class DefinedTerm : public QObject {
 public:
     // Makes `term` a defined term explained by `definition`.
     static DefinedTerm* defined(QWidget* term, const QString& definition);
+    ~DefinedTerm() override;
 
     static constexpr double textWidth = 250;
     static constexpr double padding = 14;
@@ -28,6 +30,8 @@ public:
     [[nodiscard]] QWidget* popover() const { return m_popover; }
     [[nodiscard]] QWidget* underline() const { return m_underline; }
     [[nodiscard]] const QString& definition() const { return m_definition; }
+    // A new explanation; an open popover closes, the next one reads it.
+    void setDefinition(const QString& definition);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +44,7 @@ private:
 
     QWidget* m_term;
     QString m_definition;
+    QList<QPointer<QWidget>> m_watched; // between the term and the underline's host
     QPointer<QWidget> m_underline;
     QPointer<QWidget> m_popover;
     bool m_shown = false;

@@ -6,6 +6,7 @@
 #include "Views/Contrast/GradeKey.h"
 #include "Views/Contrast/GridButton.h"
 #include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/ThinScrollBar.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -139,6 +140,33 @@ TEST_F(Grids, CellClickOpensThePairAndOrientationTransposes)
     QTest::mouseClick(&matrix, Qt::LeftButton, {}, matrix.cellRect(0, 1).center().toPoint());
     EXPECT_EQ(board.textID(), r1);
     EXPECT_EQ(board.groundID(), r0);
+}
+
+TEST_F(Grids, TheMatrixHeadSwitchesTheMeasure)
+{
+    const auto black = board.hold(rgb(0, 0, 0));
+    const auto grey = board.hold(rgb(118, 118, 118));
+    board.setMode(ContrastBoard::Mode::matrix);
+    state.setLiveWidth(620);
+    ContrastMatrix matrix(board, state);
+    matrix.resize(matrix.sizeHint());
+    matrix.show();
+    GridButton* measure = matrix.measure();
+    EXPECT_EQ(measure->word(), QStringLiteral("WCAG"));
+    EXPECT_FALSE(measure->isHidden());
+    // It stands apart from the other controls, within the matrix.
+    EXPECT_FALSE(measure->geometry().intersects(matrix.orientation()->geometry()));
+    EXPECT_TRUE(matrix.rect().contains(measure->geometry()));
+
+    QTest::mouseClick(measure, Qt::LeftButton);
+    EXPECT_EQ(board.measure(), ContrastBoard::Measure::apca);
+    EXPECT_EQ(measure->word(), QStringLiteral("APCA Lc"));
+    EXPECT_FALSE(ContrastMatrix::tooltip(board, grey, black).contains(QStringLiteral("to 1")));
+    EXPECT_EQ(GradeKey::steps(board)[0].name, QStringLiteral("BODY 75"));
+
+    QTest::mouseClick(measure, Qt::LeftButton);
+    EXPECT_EQ(board.measure(), ContrastBoard::Measure::wcag);
+    EXPECT_EQ(measure->word(), QStringLiteral("WCAG"));
 }
 
 TEST_F(Grids, RowMenuItemsAndActions)
@@ -313,6 +341,7 @@ TEST_F(Grids, LadderFixedChooseAndRungs)
     for (int i = 0; i < 9; ++i)
         board.hold(rgb(250, i * 10, 0));
     EXPECT_EQ(ladder.list()->height(), 385); // seven rungs show, the rest scroll
+    EXPECT_TRUE(qobject_cast<ThinScrollBar*>(ladder.list()->verticalScrollBar())); // the window's own scroll bar
     const QString pair = ContrastLadder::pairText(board, board.entries()[1]);
     EXPECT_EQ(pair.split('\n').size(), 4);
     EXPECT_TRUE(pair.endsWith(QStringLiteral("Click to open this pair.")));

@@ -3,6 +3,8 @@
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
+#include "Views/Kit/DefinedTerm.h"
+#include "Views/Kit/TextLine.h"
 
 #include <QTest>
 
@@ -173,3 +175,42 @@ TEST(ContrastGrades, ThePanelFollowsThePairTypeAndVision)
                     .startsWith(QStringLiteral("The colours are drawn as protanopia sees them")));
     EXPECT_EQ(grades.shownFigure(), ContrastBoard::ratioFigure(grades.ratio())); // unchanged by the vision
 }
+
+TEST(ContrastGrades, TheVisionTagIsADefinedTerm)
+{
+    ContrastParts::resetToDefaults();
+    ContrastBoard board;
+    board.send(rgb(0, 0, 0));
+    board.send(rgb(255, 255, 255));
+    ContrastView view(board);
+    ContrastGrades grades(view);
+    grades.resize(620, grades.sizeHint().height());
+    grades.show();
+    DefinedTerm* term = grades.tagDefinition();
+    ASSERT_TRUE(term);
+    EXPECT_FALSE(term->underline() && term->underline()->isVisible()); // "SYMMETRIC" is plain
+
+    board.setVision(Vision::deuteranopia);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(term->definition().startsWith(QStringLiteral("The colours are drawn as deuteranopia sees them")));
+    ASSERT_TRUE(term->underline());
+    EXPECT_TRUE(term->underline()->isVisible());
+    TextLine* tag = nullptr;
+    for (TextLine* line : grades.findChildren<TextLine*>()) {
+        if (line->text() == QStringLiteral("TYPICAL VISION"))
+            tag = line;
+    }
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(tag->isVisible());
+    QTest::mouseClick(tag, Qt::LeftButton, {}, QPoint(4, tag->height() / 2));
+    EXPECT_TRUE(term->isShown());
+    term->toggle();
+
+    board.setVision(Vision::tritanopia); // the definition follows the vision
+    EXPECT_TRUE(term->definition().startsWith(QStringLiteral("The colours are drawn as tritanopia")));
+    board.setVision(Vision::typical);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(term->underline()->isVisible());
+    EXPECT_EQ(grades.shownTag(), QStringLiteral("SYMMETRIC"));
+}
+

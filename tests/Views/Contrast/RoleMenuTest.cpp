@@ -5,6 +5,9 @@
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/PairColumns.h"
 #include "Views/Contrast/RoleChip.h"
+#include "Workspace/AppState.h"
+#include "Workspace/CurrentWorkspace.h"
+#include "Workspace/Workspaces.h"
 
 #include <gtest/gtest.h>
 
@@ -157,5 +160,39 @@ TEST(RoleChip, ShowsTheEntryNamesAndPreviews)
     board.setVision(Vision::protanopia); // any redraw
     EXPECT_FALSE(chip->addToPalette()->isHidden()); // another alpha is another colour
     ContrastSources::setProvider({});
+    ContrastParts::resetToDefaults();
+}
+
+TEST(RoleChip, TheAddControlGoesOnceTheColourJoinsTheHomePalette)
+{
+    FakeWorkspaces workspaces;
+    ContrastParts::resetToDefaults();
+    ContrastSources::setProvider({});
+    const QUuid id = QUuid::createUuid();
+    AppState& home = Workspaces::shared().stateFor(id);
+    home.setCustomPalette({});
+    CurrentWorkspace::shared().setId(id);
+    ContrastBoard board;
+    ContrastView view(board);
+    board.send(rgb(26, 26, 46));
+    RoleChip* chip = view.pair()->textChip();
+    ASSERT_TRUE(chip->addToPalette());
+    EXPECT_FALSE(chip->addToPalette()->isHidden());
+
+    home.addToPalette(rgb(26, 26, 46)); // nothing on the board changes
+    EXPECT_TRUE(chip->addToPalette()->isHidden());
+    home.setCustomPalette({});
+    EXPECT_FALSE(chip->addToPalette()->isHidden());
+
+    // Another workspace becomes the home one: its palette counts.
+    const QUuid otherID = QUuid::createUuid();
+    AppState& other = Workspaces::shared().stateFor(otherID);
+    other.setCustomPalette({rgb(26, 26, 46)});
+    CurrentWorkspace::shared().setId(otherID);
+    EXPECT_TRUE(chip->addToPalette()->isHidden());
+
+    CurrentWorkspace::shared().setId(std::nullopt);
+    Workspaces::shared().close(id);
+    Workspaces::shared().close(otherID);
     ContrastParts::resetToDefaults();
 }

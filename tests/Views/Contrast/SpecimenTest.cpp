@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -139,6 +141,47 @@ TEST_F(SpecimenTest, TheEditorEndsOnceAndAClickOutsideStillLands)
     QTest::keyClick(editor, Qt::Key_Return);
     editor->clearFocus();
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(SpecimenTest, TheEditorKeepsTheSpecimensLinesAndTheRingLiesOutside)
+{
+    QWidget host;
+    host.resize(700, 400);
+    auto b = box();
+    b->setParent(&host);
+    b->move(30, 40);
+    board.setSize(22);
+    board.setSpecimen(QStringLiteral("First line\nSecond line"));
+    host.show();
+    b->setFocus();
+    QCoreApplication::processEvents();
+
+    // The ring: 2 pt outside the box on every side, only while it has the focus.
+    QWidget* ring = b->focusRing();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->parentWidget(), &host);
+    EXPECT_EQ(ring->geometry(), b->geometry().adjusted(-2, -2, 2, 2));
+
+    // Editing: the lines stand where the static words stood.
+    QTest::keyClick(b.get(), Qt::Key_Return);
+    SpecimenEditor* editor = b->editor();
+    ASSERT_TRUE(editor);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ring->isVisible());
+    const QFontMetricsF fm(SpecimenBox::specimenFont(board));
+    const double pitch = fm.height() + SpecimenBox::metrics(22).lineSpacing;
+    QTextBlock first = editor->document()->firstBlock();
+    const auto* layout = editor->document()->documentLayout();
+    const double step = layout->blockBoundingRect(first.next()).top() - layout->blockBoundingRect(first).top();
+    EXPECT_NEAR(step, pitch, 1.0);
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    b->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ring->isVisible());
+    b->clearFocus();
+    EXPECT_FALSE(ring->isVisible());
 }
 
 TEST_F(SpecimenTest, TheEditRequest)

@@ -3,6 +3,7 @@
 #include "Services/Typeface.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,38 @@ TEST(DefinedTermTest, ALongExplanationWrapsAndTheUnderlineFollowsTheTerm)
     EXPECT_GT(image.pixelColor(0, 1).alpha(), 0);   // the dots start at the left edge
     EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
     EXPECT_GT(image.pixelColor(3, 1).alpha(), 0);
+}
+
+TEST(DefinedTermTest, TheUnderlineShowsBelowATermThatFillsItsRow)
+{
+    // A row exactly as tall as its term, inside a taller panel: the dots
+    // would fall outside the row, so they live in the panel.
+    Typeface::registerFonts();
+    QWidget panel;
+    panel.resize(300, 120);
+    auto* row = new QWidget(&panel);
+    row->setGeometry(10, 30, 200, 16);
+    auto* term = new QLabel(QStringLiteral("AA 4.5"), row);
+    term->setGeometry(5, 0, 60, 16);
+    DefinedTerm* defined = DefinedTerm::defined(term, QStringLiteral("Word."));
+    panel.show();
+    QWidget* dots = defined->underline();
+    ASSERT_TRUE(dots);
+    EXPECT_TRUE(dots->isVisible());
+    EXPECT_TRUE(dots->parentWidget()->rect().contains(dots->geometry()));
+    const QPoint below = term->mapTo(&panel, QPoint(0, term->height()));
+    EXPECT_EQ(dots->mapTo(&panel, QPoint(0, 0)), below + QPoint(0, 1));
+
+    // It follows the row, and goes with the term.
+    row->move(20, 50);
+    EXPECT_EQ(dots->mapTo(&panel, QPoint(0, 0)), term->mapTo(&panel, QPoint(0, term->height() + 1)));
+    row->hide();
+    EXPECT_FALSE(dots->isVisible());
+    row->show();
+    EXPECT_TRUE(dots->isVisible());
+    const QPointer<QWidget> watch(dots);
+    delete row;
+    EXPECT_TRUE(watch.isNull());
 }
 
 } // namespace
