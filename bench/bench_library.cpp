@@ -1,9 +1,12 @@
-// The Palette Library at scale: 5,000 palettes in 40 watched folders, about
-// 20 named swatches each. With a warm cache, each derivation a keystroke
-// causes (every sort key, a text query, a colour query per match kind) and a
-// frame of the list (15 rows) and of the grid (16 tiles of 256 cells); beside
-// them, the derivation on a cold cache (every palette read) and the
-// palettes menu built over the same library.
+// The Palette Library at scale: 5,000 palettes in 40 watched folders, each of
+// 5 to 64 named swatches, as palettes come. With a warm cache, each
+// derivation a keystroke causes (every sort key, a text query, a colour query
+// per match kind) and a frame of the list (15 rows) and of the grid (16 tiles
+// of 256 cells); beside them, the derivation on a cold cache (every palette
+// read) and the palettes menu built over the same library. Then the window
+// itself over that library, as the user meets it: opened and painted, and
+// each typed key, Backspace, colour search and change of order taken through
+// the real search field and settings and painted.
 #include "Services/PaletteCache.h"
 #include "Services/PaletteExport.h"
 #include "Settings/Preferences.h"
@@ -14,18 +17,42 @@
 #include "Workspace/Workspaces.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int folders = 40;
 constexpr int perFolder = 125;
-constexpr int swatches = 20;
+
+// 5 to 64 swatches, spread over the library.
+int swatchCount(int seed)
+{
+    return 5 + int((quint32(seed) * 2654435761u >> 7) % 60u);
+}
+
+const QStringList words{QStringLiteral("Blue"),   QStringLiteral("Coral"),  QStringLiteral("Sand"),
+                        QStringLiteral("Moss"),   QStringLiteral("Slate"),  QStringLiteral("Ember"),
+                        QStringLiteral("Lagoon"), QStringLiteral("Rust"),   QStringLiteral("Ivory"),
+                        QStringLiteral("Plum"),   QStringLiteral("Fern"),   QStringLiteral("Dusk"),
+                        QStringLiteral("Ochre"),  QStringLiteral("Teal"),   QStringLiteral("Pearl"),
+                        QStringLiteral("Cobalt")};
+
+// "Dusk Fern 3": two words and a number, as swatches are often named.
+QString swatchName(int seed, int i)
+{
+    const quint32 h = quint32(seed) * 2246822519u + quint32(i) * 3266489917u;
+    return words[qsizetype(h % 16u)] + u' ' + words[qsizetype((h >> 8) % 16u)] + u' ' + QString::number(i + 1);
+}
 
 TvColor colourAt(int seed, int i)
 {
@@ -49,7 +76,8 @@ struct Library {
             QDir().mkpath(location.path);
             locations << location;
             for (int i = 0; i < perFolder; ++i, ++seed)
-                entries << write(location, QStringLiteral("Palette %1").arg(seed), seed, swatches);
+                entries << write(location, QStringLiteral("%1 %2").arg(words[seed % 16]).arg(seed), seed,
+                                 swatchCount(seed));
         }
         for (int i = 0; i < 16; ++i)
             tileEntries << write(locations[0], QStringLiteral("Wide %1").arg(i), 9000 + i, 256);
@@ -61,7 +89,7 @@ struct Library {
         QList<std::optional<QString>> names;
         for (int i = 0; i < count; ++i) {
             colours << colourAt(seed, i);
-            names << QStringLiteral("Swatch %1 %2").arg(seed).arg(i);
+            names << swatchName(seed, i);
         }
         const QString path = location.path + u'/' + name + QStringLiteral(".gpl");
         QFile out(path);
@@ -130,7 +158,7 @@ BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
 void BM_TextQuery(benchmark::State& state)
 {
     auto in = library().inputs();
-    in.search = QStringLiteral("swatch 77 1"); // matches swatch names, not palette names
+    in.search = QStringLiteral("lagoon fern"); // matches swatch names, not palette names
     derive(state, in);
 }
 BENCHMARK(BM_TextQuery)->Unit(benchmark::kMillisecond);
@@ -205,5 +233,124 @@ void BM_PalettesMenu(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PalettesMenu)->Unit(benchmark::kMillisecond);
+
+// --- The window over the whole library -------------------------------------------
+
+// The settings as the program holds them with the library listed and the
+// cache warm (the palette field and the window read it ahead).
+void useWholeLibrary()
+{
+    auto& lib = library();
+    lib.warm();
+    auto& p = Preferences::shared();
+    p.setPaletteLocations(lib.locations);
+    p.setLibraryTiles(false);
+    p.setLibraryCollapsed({});
+    p.setLibraryExpanded({});
+    p.setLibrarySortByDate(false);
+    p.setLibrarySortByName(true);
+    p.setLibrarySortAscending(true);
+    p.setAvailablePalettes(lib.entries);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+struct OpenWindow {
+    LibraryView view;
+    QPixmap frame;
+
+    OpenWindow() : frame(LibraryView::fixedWidth, 700)
+    {
+        view.resize(LibraryView::fixedWidth, 700);
+        view.show();
+        settle();
+    }
+    void paint() { view.render(&frame); }
+    void key(int key, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(view.searchField(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(view.searchField(), &release);
+        settle();
+        paint();
+    }
+};
+
+void BM_WindowOpensAndPaints(benchmark::State& state)
+{
+    useWholeLibrary();
+    for (auto _ : state) {
+        auto window = std::make_unique<OpenWindow>();
+        window->paint();
+        state.PauseTiming();
+        window.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowOpensAndPaints)->Unit(benchmark::kMillisecond);
+
+// One key per iteration: "lagoon" typed letter by letter, then taken back
+// with Backspace, over and over.
+void BM_WindowTypesAKey(benchmark::State& state)
+{
+    useWholeLibrary();
+    OpenWindow window;
+    const QString word = QStringLiteral("lagoon");
+    qsizetype step = 0;
+    for (auto _ : state) {
+        const qsizetype at = step++ % (word.size() * 2);
+        if (at < word.size())
+            window.key(Qt::Key_A + (word[at].unicode() - u'a'), QString(word[at]));
+        else
+            window.key(Qt::Key_Backspace, QString());
+    }
+}
+BENCHMARK(BM_WindowTypesAKey)->Unit(benchmark::kMillisecond);
+
+// A colour typed into the search, one key per iteration: its last digit
+// typed, then taken back.
+void BM_WindowColourSearch(benchmark::State& state)
+{
+    useWholeLibrary();
+    OpenWindow window;
+    window.view.searchField()->setText(QStringLiteral("#3A7BD"));
+    window.view.setSearch(QStringLiteral("#3A7BD"));
+    settle();
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 2 == 0)
+            window.key(Qt::Key_5, QStringLiteral("5"));
+        else
+            window.key(Qt::Key_Backspace, QString());
+    }
+}
+BENCHMARK(BM_WindowColourSearch)->Unit(benchmark::kMillisecond);
+
+// The sort key cycle: name, size, date and back, each shown.
+void BM_WindowChangesOrder(benchmark::State& state)
+{
+    useWholeLibrary();
+    OpenWindow window;
+    auto& p = Preferences::shared();
+    LibraryDerivation::Sort sort{p.librarySortByDate(), p.librarySortByName(), p.librarySortAscending()};
+    for (auto _ : state) {
+        sort = LibraryDerivation::nextSort(sort);
+        p.setLibrarySortByDate(sort.byDate);
+        p.setLibrarySortByName(sort.byName);
+        p.setLibrarySortAscending(sort.ascending);
+        settle();
+        window.paint();
+    }
+    p.setLibrarySortByDate(false);
+    p.setLibrarySortByName(true);
+    p.setLibrarySortAscending(true);
+}
+BENCHMARK(BM_WindowChangesOrder)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 
@@ -27,17 +28,26 @@ void BM_PickToOverlayShown(benchmark::State& state)
     for (auto _ : state) {
         bool ended = false;
         sampler.pick([&ended](std::optional<TvColor>, Qt::KeyboardModifiers) { ended = true; });
-        ScreenPickOverlay* overlay = shownOverlay();
+        // The pick owns its overlays and may end (and delete them) while events
+        // run, for one when the platform cannot grab the screen or the input.
+        QPointer<ScreenPickOverlay> overlay = shownOverlay();
         QDeadlineTimer deadline(5000);
-        while (overlay && !overlay->isExposed() && !deadline.hasExpired())
+        while (overlay && !ended && !overlay->isExposed() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.PauseTiming();
+        const bool shown = overlay && !ended && overlay->isExposed();
         if (overlay)
             overlay->close();
         while (!ended)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
+        if (!shown) {
+            const std::string why = "no overlay was shown on the " + QGuiApplication::platformName().toStdString() +
+                                    " platform (run it on an X server)";
+            state.SkipWithError(why.c_str());
+            break;
+        }
     }
     state.SetLabel(QGuiApplication::platformName().toStdString());
 }

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -71,14 +72,28 @@ void decodeLargeRecord(benchmark::State& state)
 }
 BENCHMARK(decodeLargeRecord)->Unit(benchmark::kMicrosecond);
 
-// Colours of 8-bit components, as palettes hold them, or of arbitrary doubles.
-void simulateMillion(benchmark::State& state, Vision vision, bool eightBit)
+// Colours of 8-bit components, as palettes hold them; of components just off
+// the 8-bit steps; or of any double in 0...1 (edited and blended colours).
+enum class Components { eightBit, offGrid, anyValue };
+
+void simulateMillion(benchmark::State& state, Vision vision, Components components)
 {
     std::vector<TvColor> colours;
     colours.reserve(1'000'000);
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return double(seed >> 11) / double(1ull << 53);
+    };
     for (std::size_t i = 0; i < 1'000'000; ++i) {
         const std::size_t v = (i * 2654435761u) & 0xFFFFFF;
-        const double scale = eightBit ? 255.0 : 255.37;
+        if (components == Components::anyValue) {
+            colours.emplace_back(next(), next(), next(), 1.0);
+            continue;
+        }
+        const double scale = components == Components::eightBit ? 255.0 : 255.37;
         colours.emplace_back(((v >> 16) & 0xFF) / scale, ((v >> 8) & 0xFF) / scale, (v & 0xFF) / scale, 1.0);
     }
     for (auto _ : state) {
@@ -88,11 +103,17 @@ void simulateMillion(benchmark::State& state, Vision vision, bool eightBit)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK_CAPTURE(simulateMillion, protanopia8bit, Vision::protanopia, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(simulateMillion, tritanopia8bit, Vision::tritanopia, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(simulateMillion, achromatopsia8bit, Vision::achromatopsia, true)
+BENCHMARK_CAPTURE(simulateMillion, protanopia8bit, Vision::protanopia, Components::eightBit)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(simulateMillion, protanopiaAnyDouble, Vision::protanopia, false)
+BENCHMARK_CAPTURE(simulateMillion, tritanopia8bit, Vision::tritanopia, Components::eightBit)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simulateMillion, achromatopsia8bit, Vision::achromatopsia, Components::eightBit)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simulateMillion, protanopiaOffGrid, Vision::protanopia, Components::offGrid)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simulateMillion, protanopiaAnyValue, Vision::protanopia, Components::anyValue)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(simulateMillion, tritanopiaAnyValue, Vision::tritanopia, Components::anyValue)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,15 +1,29 @@
-// Start-up of the program beside a bare Qt window: the time from starting
-// the process to its first window being mapped on a private X server (Xvfb),
-// and the resident memory half a second later. Both programs run the same way
-// in the same run, with their own session bus, so the two ratios compare
-// like with like. Skipped where Xvfb is not installed.
+// Start-up of the program beside two yardsticks, all watched on a private X
+// server (Xvfb): a bare Qt window, and a window that registers the program's
+// six bundled faces and draws the strings of its first window (the cost of
+// text alone). For each: the time from starting the process to its first
+// window being mapped and to that window's first paint (the first damage the
+// X server reports on it), the resident memory at that paint and half a
+// second later. The program runs twice, with an empty library and with 5,000
+// palettes in a watched folder. Every start gets the same session bus, so the
+// ratios compare like with like. Skipped where Xvfb is not installed.
 #include <benchmark/benchmark.h>
 
+#include "Model/ColorProfiles.h"
+#include "Model/TvColor.h"
+#include "Platform/UserDefaults.h"
+#include "Services/PaletteExport.h"
+#include "Settings/Preferences.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -17,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,13 +61,24 @@ public:
     [[nodiscard]] bool ready() const { return m_connection != nullptr; }
     [[nodiscard]] const std::string& why() const { return m_why; }
 
-    // Starts `program` and waits for its first top-level window to be mapped.
-    // Returns the seconds that took and the program's resident memory (MiB)
-    // 0.5 s later; the program is then ended.
-    bool launch(const char* program, double* seconds, double* residentMiB)
+    // What one start showed.
+    struct Launch {
+        double mapped = 0;  // seconds from the start to the first window's map
+        double painted = 0; // ... to that window's first paint
+        double residentAtPaint = 0; // MiB
+        double resident = 0;        // MiB, half a second after the paint
+        int mappedWidth = 0, mappedHeight = 0;
+        int paintedWidth = 0, paintedHeight = 0;
+    };
+
+    // Starts `program` with `extra` added to the environment, waits for its
+    // first top-level window to be mapped and painted, reads its memory then
+    // and 0.5 s later, and ends it.
+    bool launch(const char* program, const std::vector<std::string>& extra, Launch* out)
     {
         drain();
-        std::vector<std::string> env = environment();
+        m_windows.clear();
+        std::vector<std::string> env = environment(extra);
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -70,14 +96,16 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return false;
-        const bool mapped = waitForMap(start + std::chrono::seconds(20));
-        *seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const bool shown = waitForPaint(start, start + std::chrono::seconds(20), out);
+        if (shown)
+            out->residentAtPaint = residentMemory(pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        *residentMiB = residentMemory(pid);
+        out->resident = residentMemory(pid);
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        return mapped;
+        forget();
+        return shown;
     }
 
 private:
@@ -113,6 +141,18 @@ private:
             return;
         }
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        // The damage extension reports a window's first paint.
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+        if (!damage || !damage->present) {
+            xcb_disconnect(m_connection);
+            m_connection = nullptr;
+            m_why = "the X server has no damage extension";
+            return;
+        }
+        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(
+            m_connection, xcb_damage_query_version(m_connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+            nullptr));
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_connection);
@@ -130,7 +170,7 @@ private:
         }
     }
 
-    std::vector<std::string> environment() const
+    std::vector<std::string> environment(const std::vector<std::string>& extra) const
     {
         const auto replaced = [](const std::string& entry) {
             for (const char* name :
@@ -140,9 +180,16 @@ private:
             }
             return false;
         };
+        const auto overridden = [&extra](const std::string& entry) {
+            for (const std::string& e : extra) {
+                if (entry.rfind(e.substr(0, e.find('=') + 1), 0) == 0)
+                    return true;
+            }
+            return false;
+        };
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
-            if (!replaced(*e))
+            if (!replaced(*e) && !overridden(*e))
                 env.emplace_back(*e);
         }
         env.push_back("DISPLAY=" + m_display);
@@ -151,6 +198,7 @@ private:
         // desktop.
         env.push_back("DBUS_SESSION_BUS_ADDRESS=" +
                       (m_busAddress.empty() ? std::string("unix:path=/nonexistent") : m_busAddress));
+        env.insert(env.end(), extra.begin(), extra.end());
         return env;
     }
 
@@ -160,16 +208,58 @@ private:
             std::free(event);
     }
 
-    bool waitForMap(Clock::time_point deadline)
+    // Every top-level window gets a damage watch as it is made, before it can
+    // be drawn; the first map of one that is not override-redirect is the
+    // window, and the first damage on it after that is its first paint.
+    bool waitForPaint(Clock::time_point start, Clock::time_point deadline, Launch* out)
     {
         const int fd = xcb_get_file_descriptor(m_connection);
+        xcb_window_t shown = XCB_NONE;
+        int width = 0;
+        int height = 0;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                const bool map = (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                                 !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
+                const int type = event->response_type & 0x7f;
+                const double at = std::chrono::duration<double>(Clock::now() - start).count();
+                if (type == XCB_CREATE_NOTIFY) {
+                    const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                    if (!e->override_redirect && e->parent == m_root) {
+                        const xcb_damage_damage_t damage = xcb_generate_id(m_connection);
+                        xcb_damage_create(m_connection, damage, e->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                        m_windows[e->window] = {damage, e->width, e->height};
+                        xcb_flush(m_connection);
+                    }
+                } else if (type == XCB_CONFIGURE_NOTIFY) {
+                    const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                    if (auto it = m_windows.find(e->window); it != m_windows.end()) {
+                        it->second.width = e->width;
+                        it->second.height = e->height;
+                    }
+                } else if (type == XCB_MAP_NOTIFY) {
+                    const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                    if (!e->override_redirect && shown == XCB_NONE) {
+                        shown = e->window;
+                        out->mapped = at;
+                        if (auto it = m_windows.find(shown); it != m_windows.end()) {
+                            out->mappedWidth = it->second.width;
+                            out->mappedHeight = it->second.height;
+                        }
+                    }
+                } else if (type == m_damageEvent) {
+                    const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                    if (shown != XCB_NONE && e->drawable == shown) {
+                        out->painted = at;
+                        if (auto it = m_windows.find(shown); it != m_windows.end()) {
+                            width = it->second.width;
+                            height = it->second.height;
+                        }
+                        out->paintedWidth = width;
+                        out->paintedHeight = height;
+                        std::free(event);
+                        return true;
+                    }
+                }
                 std::free(event);
-                if (map)
-                    return true;
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -178,6 +268,16 @@ private:
             pollfd p{fd, POLLIN, 0};
             ::poll(&p, 1, int(left));
         }
+    }
+
+    // The damage watches of the last start; its windows are gone.
+    void forget()
+    {
+        for (const auto& [window, watched] : m_windows)
+            xcb_damage_destroy(m_connection, watched.damage);
+        m_windows.clear();
+        xcb_flush(m_connection);
+        drain();
     }
 
     static double residentMemory(pid_t pid)
@@ -198,11 +298,22 @@ private:
     std::string m_why;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
+    int m_damageEvent = -1;
+    struct Watched {
+        xcb_damage_damage_t damage;
+        int width;
+        int height;
+    };
+    std::map<xcb_window_t, Watched> m_windows;
 };
 
 struct Samples {
-    std::vector<double> seconds;
+    std::vector<double> mapped;
+    std::vector<double> painted;
+    std::vector<double> residentAtPaint;
     std::vector<double> resident;
+    std::vector<double> unpainted; // mapped before its first paint
+    int resizedBeforePaint = 0;    // starts whose window changed size between map and paint
 };
 
 double median(std::vector<double> values)
@@ -214,50 +325,135 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Starts of the bare window and of the program alternate, the order flipping
-// each round, so that a busy machine weighs on both alike. Targets: time at
-// most 1.3x the bare window's, resident memory at most 1.4x.
-void BM_StartupBesideBareWindow(benchmark::State& state)
+// A home of its own whose settings watch one folder of 5,000 palettes of 5 to
+// 64 swatches, written once.
+class LibraryHome {
+public:
+    static LibraryHome& shared()
+    {
+        static LibraryHome home;
+        return home;
+    }
+
+    [[nodiscard]] std::vector<std::string> environment() const
+    {
+        const std::string root = m_dir.path().toStdString();
+        return {"HOME=" + root, "XDG_CONFIG_HOME=" + root + "/.config", "XDG_DATA_HOME=" + root + "/.local/share",
+                "XDG_CACHE_HOME=" + root + "/.cache"};
+    }
+
+private:
+    LibraryHome() : m_dir(QDir::tempPath() + QStringLiteral("/tavelo-library-XXXXXX"))
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("Palettes"));
+        QDir().mkpath(folder);
+        for (int p = 0; p < 5000; ++p) {
+            const int count = 5 + int((quint32(p) * 2654435761u >> 7) % 60u);
+            QList<TvColor> colours;
+            QList<std::optional<QString>> names;
+            for (int i = 0; i < count; ++i) {
+                const quint32 v = (quint32(p) * 2654435761u + quint32(i) * 40503u) & 0xFFFFFFu;
+                colours << TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0);
+                names << QStringLiteral("Swatch %1").arg(i + 1);
+            }
+            const QString name = QStringLiteral("Palette %1").arg(p);
+            QFile out(folder + u'/' + name + QStringLiteral(".gpl"));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(*PaletteExport::data(ExportFormat::gpl, colours, names, name, {}));
+        }
+        // The settings record the program reads, made as the program makes it.
+        const QString config = m_dir.filePath(QStringLiteral(".config/Tavelo"));
+        QDir().mkpath(config);
+        UserDefaults defaults(config + QStringLiteral("/Tavelo.ini"));
+        {
+            Preferences settings(defaults, ColorProfiles::shared());
+            PaletteLocation location;
+            location.nickname = QStringLiteral("Palettes");
+            location.path = folder;
+            settings.setPaletteLocations({location});
+        }
+        defaults.synchronize();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct Program {
+    const char* name;
+    const char* path;
+    bool library;
+    Samples samples;
+};
+
+// Starts of the four alternate, the order turning each round, so that a busy
+// machine weighs on all alike. Targets: first paint at most 1.1x the text
+// yardstick's and memory at most 1.15x its memory; with 5,000 palettes, at
+// most 5 ms and 5 MiB more than with none.
+void BM_StartupBesideYardsticks(benchmark::State& state)
 {
     Session& session = Session::shared();
     if (!session.ready()) {
         state.SkipWithError(session.why().c_str());
         return;
     }
-    Samples bare;
-    Samples tavelo;
-    double seconds = 0;
-    double resident = 0;
+    const std::vector<std::string> libraryEnvironment = LibraryHome::shared().environment();
+    std::vector<Program> programs{{"bare", BARE_WINDOW_PROGRAM, false, {}},
+                                  {"text", TEXT_WINDOW_PROGRAM, false, {}},
+                                  {"tavelo", TAVELO_PROGRAM, false, {}},
+                                  {"tavelo5000", TAVELO_PROGRAM, true, {}}};
+    Session::Launch launch;
     // Warms the page cache and the settings.
-    session.launch(BARE_WINDOW_PROGRAM, &seconds, &resident);
-    session.launch(TAVELO_PROGRAM, &seconds, &resident);
-    bool taveloFirst = false;
+    for (const Program& program : programs)
+        session.launch(program.path, program.library ? libraryEnvironment : std::vector<std::string>{}, &launch);
+    size_t first = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
-            const bool isTavelo = (i == 0) == taveloFirst;
-            if (!session.launch(isTavelo ? TAVELO_PROGRAM : BARE_WINDOW_PROGRAM, &seconds, &resident)) {
-                state.SkipWithError("no window was mapped within 20 s");
+        for (size_t k = 0; k < programs.size(); ++k) {
+            Program& program = programs[(first + k) % programs.size()];
+            launch = {};
+            if (!session.launch(program.path, program.library ? libraryEnvironment : std::vector<std::string>{},
+                                &launch)) {
+                state.SkipWithError((std::string(program.name) + ": no window was painted within 20 s").c_str());
                 return;
             }
-            Samples& samples = isTavelo ? tavelo : bare;
-            samples.seconds.push_back(seconds);
-            samples.resident.push_back(resident);
-            if (isTavelo)
-                state.SetIterationTime(seconds);
+            Samples& s = program.samples;
+            s.mapped.push_back(launch.mapped);
+            s.painted.push_back(launch.painted);
+            s.residentAtPaint.push_back(launch.residentAtPaint);
+            s.resident.push_back(launch.resident);
+            s.unpainted.push_back(launch.painted - launch.mapped);
+            if (launch.mappedWidth != launch.paintedWidth || launch.mappedHeight != launch.paintedHeight)
+                ++s.resizedBeforePaint;
+            if (std::string(program.name) == "tavelo")
+                state.SetIterationTime(launch.painted);
         }
-        taveloFirst = !taveloFirst;
+        first = (first + 1) % programs.size();
     }
-    const double bareTime = median(bare.seconds);
-    const double bareMemory = median(bare.resident);
-    state.counters["bare_ms"] = bareTime * 1000;
-    state.counters["tavelo_ms"] = median(tavelo.seconds) * 1000;
-    state.counters["bare_MiB"] = bareMemory;
-    state.counters["tavelo_MiB"] = median(tavelo.resident);
-    if (bareTime > 0 && bareMemory > 0) {
-        state.counters["time_ratio"] = median(tavelo.seconds) / bareTime;
-        state.counters["rss_ratio"] = median(tavelo.resident) / bareMemory;
+    for (const Program& program : programs) {
+        const std::string n = program.name;
+        const Samples& s = program.samples;
+        state.counters[n + "_map_ms"] = median(s.mapped) * 1000;
+        state.counters[n + "_paint_ms"] = median(s.painted) * 1000;
+        state.counters[n + "_unpainted_ms"] = median(s.unpainted) * 1000;
+        state.counters[n + "_MiB"] = median(s.resident);
+        state.counters[n + "_paint_MiB"] = median(s.residentAtPaint);
+        state.counters[n + "_resized"] = s.resizedBeforePaint;
     }
+    const auto& bare = programs[0].samples;
+    const auto& text = programs[1].samples;
+    const auto& tavelo = programs[2].samples;
+    const auto& library = programs[3].samples;
+    const auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
+        const double below = median(b);
+        return below > 0 ? median(a) / below : 0.0;
+    };
+    state.counters["paint_vs_bare"] = ratio(tavelo.painted, bare.painted);
+    state.counters["paint_vs_text"] = ratio(tavelo.painted, text.painted);
+    state.counters["rss_vs_bare"] = ratio(tavelo.resident, bare.resident);
+    state.counters["rss_vs_text"] = ratio(tavelo.resident, text.resident);
+    state.counters["library_extra_ms"] = (median(library.painted) - median(tavelo.painted)) * 1000;
+    state.counters["library_extra_MiB"] = median(library.resident) - median(tavelo.resident);
+    state.counters["library_extra_paint_MiB"] = median(library.residentAtPaint) - median(tavelo.residentAtPaint);
 }
-BENCHMARK(BM_StartupBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_StartupBesideYardsticks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace

@@ -7,8 +7,20 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TAVELO_BENCH_DIR:-$ROOT/build-bench}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELO_BUILD_TESTS=OFF -DTAVELO_BUILD_BENCH=ON
 cmake --build "$BUILD"
+# A program that fails or crashes is reported, and the rest still run.
+failed=""
 for b in "$BUILD"/bench/bench_*; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" "$@"
+    status=0
+    "$b" "$@" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "!! $(basename "$b") failed (exit status $status)"
+        failed="$failed $(basename "$b")"
+    fi
 done
+if [ -n "$failed" ]; then
+    echo "== failed:$failed"
+    exit 1
+fi
+echo "== every benchmark program ran to the end"

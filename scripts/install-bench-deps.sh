@@ -1,5 +1,6 @@
 #!/bin/sh
 # Installs what the build needs and what only the benchmarks use: Google
-# Benchmark, and OpenCV, whose k-means the picture benchmark compares with ours.
+# Benchmark, OpenCV, whose k-means the picture benchmark compares with ours,
+# and the X damage extension, by which the start-up benchmark sees the first paint.
 set -eu
-exec "$(dirname "$0")/install-deps.sh" libbenchmark-dev libopencv-dev
+exec "$(dirname "$0")/install-deps.sh" libbenchmark-dev libopencv-dev libxcb-damage0-dev
