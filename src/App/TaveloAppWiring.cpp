@@ -23,7 +23,6 @@
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Kit/WindowNumber.h"
-#include "Views/Kit/WindowParts.h"
 #include "Views/Kit/ColourMenuSeams.h"
 #include "Views/Library/LibraryRow.h"
 #include "Views/Library/LibraryWiring.h"
@@ -84,8 +83,6 @@ void wireWorkspaces()
     };
     WorkspaceDialogBoxes::install();
     BandDetail::install();
-    // The palette field's caption tells two windows of one palette apart.
-    WindowParts::shared().twinTag = [](const AppState& state) { return state.twinTag(); };
 }
 
 void wireLinks()
