@@ -10,6 +10,7 @@
 #include "Views/Contrast/LightnessRow.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastWindowFrame.h"
+#include "Views/Kit/ContentSizedWindow.h"
 #include "Views/Shell/ShellWindow.h"
 #include "App/TaveloApp.h"
 #include "Views/Shell/WindowRegistry.h"
@@ -58,7 +59,11 @@ ShellWindow* ContrastScene::make()
     // No control holds the keyboard when the window opens.
     view->setFocusPolicy(Qt::ClickFocus);
     view->setFocus();
+    // The user sets the width; the height follows the content.
+    window->setMinimumWidth(ContrastView::minimumWidth);
+    window->setMaximumWidth(ContrastView::maximumWidth);
     window->resize(ContrastView::minimumWidth, view->sizeHint().height());
+    ContentSizedWindow::attach(window, ContentSizedWindow::Follow::height);
     new ContrastWindowFrame(window);
     return window;
 }

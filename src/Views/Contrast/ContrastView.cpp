@@ -9,6 +9,7 @@
 #include "Views/Contrast/SpecimenBox.h"
 #include "Views/Contrast/TypeControls.h"
 #include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/ContentScroll.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/AppWindows.h"
@@ -63,12 +64,26 @@ ContrastView::ContrastView(ContrastBoard& board, ShellWindow* window, QWidget* p
     setAcceptDrops(true);
     setMinimumWidth(minimumWidth);
     setMaximumWidth(maximumWidth);
-    m_column = new QVBoxLayout(this);
+    // The header and the footer stand; the sections between them scroll
+    // when the screen cannot hold them all.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(8);
+    auto* page = new QWidget;
+    m_column = new QVBoxLayout(page);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
     m_header = new ContrastHeader(board, *m_state, this);
+    m_scroll = new ContentScroll(page, this);
+    outer->addWidget(m_header);
+    outer->addWidget(m_scroll, 1);
     if (const auto& make = ContrastParts::shared().footer)
         m_footer = make(*this, this);
+    if (m_footer) {
+        m_footerRule = rule();
+        outer->addWidget(m_footerRule);
+        outer->addWidget(m_footer);
+    }
     m_dropBorder = new DropBorder(this);
     m_dropBorder->hide();
 
@@ -179,7 +194,7 @@ void ContrastView::rebuildBody()
     // Sections are kept, hidden, rather than deleted: a menu or a drop may
     // still be running inside one of them.
     while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != m_header)
+        if (QWidget* w = item->widget())
             w->hide();
         delete item;
     }
@@ -191,7 +206,7 @@ void ContrastView::rebuildBody()
             slot = make(*this, this);
         return slot;
     };
-    QList<QWidget*> order{m_header};
+    QList<QWidget*> order;
     qsizetype nextRule = 0;
     auto addRule = [&] {
         if (nextRule == m_rules.size())
@@ -240,7 +255,6 @@ void ContrastView::rebuildBody()
         order.append(m_pair);
         break;
     }
-    section(m_footer, true);
     for (QWidget* w : std::as_const(order)) {
         m_column->addWidget(w);
         w->show();
@@ -276,38 +290,31 @@ void ContrastView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_state->setLiveWidth(width());
     m_dropBorder->setGeometry(rect());
-    fitWindow();
 }
 
-bool ContrastView::event(QEvent* event)
+QList<QWidget*> ContrastView::sections() const
 {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        fitWindow();
-    return handled;
+    QList<QWidget*> out;
+    for (int i = 0; i < m_column->count(); ++i) {
+        if (QWidget* w = m_column->itemAt(i)->widget())
+            out.append(w);
+    }
+    return out;
 }
 
 QSize ContrastView::sizeHint() const
 {
+    // The whole content at the current width (the scrolling page's height
+    // follows its width); the user sets the width.
+    const QLayout* outer = layout();
     const int w = std::clamp(width() > 0 ? width() : minimumWidth, minimumWidth, maximumWidth);
-    const int h = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(w) : m_column->totalSizeHint().height();
+    const int h = outer->hasHeightForWidth() ? outer->totalHeightForWidth(w) : outer->totalSizeHint().height();
     return {minimumWidth, h};
 }
 
 QSize ContrastView::minimumSizeHint() const
 {
-    return {minimumWidth, sizeHint().height()};
-}
-
-void ContrastView::fitWindow()
-{
-    // The user sets the width; the height follows the content.
-    QWidget* top = m_window ? static_cast<QWidget*>(m_window.data()) : nullptr;
-    if (!top)
-        return;
-    const int h = sizeHint().height();
-    top->setMinimumSize(minimumWidth, h);
-    top->setMaximumSize(maximumWidth, h);
+    return {minimumWidth, layout()->totalMinimumSize().height()};
 }
 
 void ContrastView::dragEnterEvent(QDragEnterEvent* event)

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ContentScroll;
 class ContrastHeader;
 class Invitation;
 class PairColumns;
@@ -21,9 +22,11 @@ class TypeControls;
 // matrix or the ladder (from two held colours on) under the type controls,
 // else the pair (specimen, chips, type controls, WCAG panel, Reach) once
 // both roles are filled, else the invitation over the chips; then the
-// footer, with the window's notices standing on it. 620 to 950 pt wide, as
-// tall as its content. A colour dropped anywhere joins the board. Changes go
-// through the board; the sections share the window's state object.
+// footer, with the window's notices standing on it. 620 to 950 pt wide; its
+// size hint is the whole content's height, and what lies between the header
+// and the footer scrolls when the window is given less. A colour dropped
+// anywhere joins the board. Changes go through the board; the sections share
+// the window's state object.
 class ContrastView : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +69,10 @@ public:
     [[nodiscard]] QWidget* grid() const { return m_grid; }
     [[nodiscard]] QWidget* footer() const { return m_footer; }
     [[nodiscard]] QWidget* dropBorder() const { return m_dropBorder; }
+    // The scrolling part between the header and the footer, and the sections
+    // it stacks now, top to bottom (rules included).
+    [[nodiscard]] ContentScroll* scroll() const { return m_scroll; }
+    [[nodiscard]] QList<QWidget*> sections() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -73,7 +80,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -81,15 +87,15 @@ protected:
 private:
     void rebuildBody();
     void refreshDropBorder();
-    void fitWindow();
     void watchRole(Side side);
     QWidget* rule();
 
     ContrastBoard& m_board;
     ContrastViewState* m_state;
     QPointer<ShellWindow> m_window;
-    QVBoxLayout* m_column = nullptr;
-    QWidget* m_bodyArea = nullptr;
+    QVBoxLayout* m_column = nullptr; // the scrolling page's
+    ContentScroll* m_scroll = nullptr;
+    QWidget* m_footerRule = nullptr;
     Body m_body = Body::invitation;
     bool m_built = false;
 

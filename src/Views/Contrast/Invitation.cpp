@@ -4,8 +4,6 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/WrappedText.h"
 
-#include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -19,19 +17,14 @@ constexpr int gap = 12;
 Invitation::Invitation(ContrastBoard& board, QWidget* parent) : QWidget(parent), m_board(board)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideInset, 0, sideInset, 0);
-    column->setSpacing(gap);
-    column->addStretch(1);
+    // Placed by hand (place()): a layout's own height for a width would stand
+    // in for heightForWidth(), and the 220-point floor would be lost.
     m_headline = new WrappedText(QString(), Typeface::mincho(15, QFont::Normal),
                                  [](const Palette& p) { return p.inkSecondary; }, this);
     m_headline->setAlignment(Qt::AlignHCenter);
     m_second = new WrappedText(QString(), Typeface::mincho(12.5, QFont::Normal),
                                [](const Palette& p) { return p.inkTertiary; }, this);
     m_second->setAlignment(Qt::AlignHCenter);
-    column->addWidget(m_headline);
-    column->addWidget(m_second);
-    column->addStretch(1);
     connect(&board, &ContrastBoard::entriesChanged, this, &Invitation::refresh);
     connect(&board, &ContrastBoard::textIDChanged, this, &Invitation::refresh);
     refresh();
@@ -61,6 +54,27 @@ void Invitation::refresh()
     m_second->setText(w.second);
     m_second->setVisible(!w.second.isEmpty());
     updateGeometry();
+    place();
+}
+
+void Invitation::place()
+{
+    // The lines, centred as a block in the frame.
+    const int inner = std::max(1, width() - 2 * sideInset);
+    const int headline = m_headline->heightForWidth(inner);
+    const int second = m_second->isHidden() ? 0 : m_second->heightForWidth(inner);
+    const int block = headline + (second > 0 ? gap + second : 0);
+    int y = std::max(0, (height() - block) / 2);
+    m_headline->setGeometry(sideInset, y, inner, headline);
+    y += headline + gap;
+    if (!m_second->isHidden())
+        m_second->setGeometry(sideInset, y, inner, second);
+}
+
+void Invitation::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
 }
 
 int Invitation::heightForWidth(int width) const

@@ -40,18 +40,26 @@ public:
     {
         slider->setParent(this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(GradientSlider::height));
+        // Room for the knob's shadow below it, and as tall as the back
+        // button, so the row keeps its height whether that shows or not.
+        setFixedHeight(int(GradientSlider::height) + 2 * room);
+        // The slider draws in its top 12 pt; the rest of its height is the shadow's.
+        slider->setFixedHeight(height() - room);
         m_layer->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_layer->raise();
     }
     [[nodiscard]] QWidget* layer() const { return m_layer; }
-    [[nodiscard]] QSize sizeHint() const override { return m_slider->sizeHint(); }
-    [[nodiscard]] QSize minimumSizeHint() const override { return m_slider->minimumSizeHint(); }
+    [[nodiscard]] QSize sizeHint() const override { return {m_slider->sizeHint().width(), height()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {m_slider->minimumSizeHint().width(), height()}; }
+
+    // Above and below the slider's own 12 pt.
+    static constexpr int room = 3;
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        m_slider->setGeometry(rect());
+        // The slider draws from its top: it reaches down to the track's bottom.
+        m_slider->setGeometry(0, room, width(), height() - room);
         m_layer->setGeometry(rect());
     }
 

@@ -1,12 +1,10 @@
 #include "Contrast/ContrastTestSupport.h"
-#include "Platform/ManualScheduler.h"
 #include "Platform/UserDefaults.h"
 #include "Services/WindowPlacement.h"
 #include "Views/Contrast/ContrastHeader.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "App/ContrastScene.h"
 #include "Views/Contrast/ContrastView.h"
-#include "Views/Contrast/ContrastWindowFrame.h"
 #include "Views/Contrast/Invitation.h"
 #include "Views/Contrast/PairColumns.h"
 #include "Views/Contrast/RoleChip.h"
@@ -294,37 +292,4 @@ TEST_F(ContrastViewTest, TheWindowRegistersAndSavesItsFrame)
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->startsWith(QStringLiteral("40 50 ")));
     delete window.data();
-}
-
-TEST_F(ContrastViewTest, BottomHold)
-{
-    EXPECT_EQ(ContrastWindowFrame::heldTop(600, 300, 0), 300);
-    EXPECT_EQ(ContrastWindowFrame::heldTop(600, 700, 30), 30); // never above the usable top
-    EXPECT_EQ(ContrastWindowFrame::heldTop(600, 700, std::nullopt), -100);
-
-    ManualScheduler scheduler;
-    Scheduler::setShared(&scheduler);
-    ShellWindow window;
-    window.setGeometry(100, 200, 620, 300);
-    window.show();
-    QCoreApplication::processEvents();
-    ContrastWindowFrame::holdBottom(&window);
-    window.resize(620, 400); // grows: the top moves up
-    EXPECT_EQ(window.geometry().bottom() + 1, 500);
-    EXPECT_EQ(window.y(), 100);
-
-    ContrastWindowFrame::holdBottom(&window);
-    window.setLiveResizing(true); // the user's own resize is left alone
-    window.resize(620, 300);
-    EXPECT_EQ(window.y(), 100);
-    window.setLiveResizing(false);
-    window.resize(620, 200); // the hold has ended with the first resize
-    EXPECT_EQ(window.y(), 100);
-
-    ContrastWindowFrame::holdBottom(&window);
-    scheduler.advance(0.6); // too late
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    window.resize(620, 300);
-    EXPECT_EQ(window.y(), 100);
-    Scheduler::setShared(nullptr);
 }

@@ -249,3 +249,22 @@ TEST_F(LightnessRowTest, TranslucentColoursKeepTheirAlphaAndVisionOnlyTintsTheTr
     EXPECT_DOUBLE_EQ(r.slider()->value(), value) << "the value is the colour's own";
     EXPECT_EQ(LightnessRow::stops(board.text()->color, Vision::typical), typical);
 }
+
+TEST_F(LightnessRowTest, TheRowKeepsItsHeightAndTheKnobItsShadow)
+{
+    pair(rgb(40, 60, 90), rgb(250, 250, 250));
+    LightnessRow& r = row(Side::text);
+    GradientSlider* slider = r.slider();
+    ASSERT_TRUE(r.backButton()->isHidden());
+    const int height = r.sizeHint().height();
+    drag(slider, 0.9);
+    ASSERT_FALSE(r.backButton()->isHidden());
+    EXPECT_EQ(r.sizeHint().height(), height); // "Back to" shows without moving the rows apart
+
+    // The knob's shadow falls 1 pt below it, 1.5 pt soft: the slider has that room.
+    const QWidget* sliderView = slider; // its own `height` is the drawn height
+    const QWidget* track = slider->parentWidget();
+    EXPECT_GE(sliderView->height(), GradientSlider::height + 2.5);
+    EXPECT_GE(sliderView->y(), 1);
+    EXPECT_EQ(sliderView->y() + GradientSlider::height / 2, track->height() / 2.0); // the knob centred in the row
+}
