@@ -35,6 +35,8 @@ public:
     [[nodiscard]] QList<TvColor::Lab> labs(const PaletteStore::Entry& entry, LabIlluminant illuminant);
     [[nodiscard]] bool contains(const PaletteStore::Entry& entry) const;
     [[nodiscard]] qsizetype count() const { return m_store.size(); }
+    // Grows with every clear(): what was read from the cache before is stale.
+    [[nodiscard]] quint64 generation() const { return m_generation; }
     // Empties the store; passes already running store nothing more.
     void clear();
 

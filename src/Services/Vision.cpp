@@ -79,6 +79,18 @@ private:
 struct Curves {
     PowerCurve decode{2.4};
     PowerCurve encode{1 / 2.4};
+    // Every 8-bit step k/255 with its decoded value by TvColor::linearize:
+    // most colours are 8-bit, and their decoding is then one lookup.
+    std::array<double, 256> stepInput{};
+    std::array<double, 256> stepLinear{};
+
+    Curves()
+    {
+        for (int k = 0; k < 256; ++k) {
+            stepInput[size_t(k)] = k / 255.0;
+            stepLinear[size_t(k)] = TvColor::linearize(k / 255.0);
+        }
+    }
 };
 
 const Curves& curves()
@@ -89,8 +101,15 @@ const Curves& curves()
 
 // The sRGB curves on the magnitude, sign kept; TvColor::linearize's and
 // TvColor::encode's numbers to within a few units in the last place.
-inline double decode(double c, const PowerCurve& power)
+inline double decode(double c, const Curves& curves)
 {
+    const double scaled = c * 255.0 + 0.5;
+    if (scaled >= 0.5 && scaled < 256.0) {
+        const auto k = size_t(scaled);
+        if (curves.stepInput[k] == c)
+            return curves.stepLinear[k];
+    }
+    const PowerCurve& power = curves.decode;
     const double x = std::fabs(c);
     const double v = x <= 0.04045 ? x / 12.92 : power((x + 0.055) / 1.055);
     return std::copysign(v, c);
@@ -182,9 +201,9 @@ TvColor simulate(Vision vision, const TvColor& color)
     }
     const Curves& c = curves();
     const PowerCurve& power = c.encode;
-    const double r = decode(color.r, c.decode);
-    const double g = decode(color.g, c.decode);
-    const double b = decode(color.b, c.decode);
+    const double r = decode(color.r, c);
+    const double g = decode(color.g, c);
+    const double b = decode(color.b, c);
     if (m == &achromatopsia) {
         // Three equal rows: one channel, encoded once.
         const auto& row = (*m)[0];

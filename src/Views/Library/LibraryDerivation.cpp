@@ -206,7 +206,7 @@ QList<PaletteStore::Entry> keep(const QList<PaletteStore::Entry>& candidates, co
         return out;
     }
 
-    const QString query = trimmedOfBlanks(inputs.search).toLower();
+    const QString query = textQuery(inputs.search);
     QList<PaletteStore::Entry> filtered;
     for (const PaletteStore::Entry& entry : candidates) {
         if (query.isEmpty() || entry.name.toLower().contains(query)) {
@@ -253,6 +253,11 @@ QList<PaletteStore::Entry> keep(const QList<PaletteStore::Entry>& candidates, co
     if (!inputs.ascending)
         std::reverse(out.begin(), out.end());
     return out;
+}
+
+QString textQuery(const QString& search)
+{
+    return trimmedOfBlanks(search).toLower();
 }
 
 bool isFolded(const Group& group, const Inputs& inputs)

@@ -93,6 +93,8 @@ struct Reader {
 // --- Groups, filtering and order -------------------------------------------
 
 [[nodiscard]] QList<Group> matches(const Inputs& inputs, const Reader& reader);
+// The text query of a search: blanks (spaces and tabs) trimmed, lower-cased.
+[[nodiscard]] QString textQuery(const QString& search);
 // One group's candidates kept by the search, in display order. Dates are read
 // once per call, never per comparison.
 [[nodiscard]] QList<PaletteStore::Entry> keep(const QList<PaletteStore::Entry>& candidates, const Inputs& inputs,

@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppState;
+class LibraryIndex;
 class LibraryList;
 class LibraryMatchRow;
 class LibrarySearchRow;
@@ -139,6 +140,7 @@ private:
     std::optional<QUuid> m_pendingWalk;
     std::optional<QString> m_pendingTarget;
     LibraryDerivation::Inputs m_inputs;
+    LibraryIndex* m_index = nullptr; // keeps what searches read between keys
     QList<Group> m_groups;
     std::optional<TvColor> m_searched;
     FrontCapabilities m_published;

@@ -11,6 +11,7 @@
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Library/FixedWidthWindow.h"
 #include "Views/Library/LibraryEntryMenu.h"
+#include "Views/Library/LibraryIndex.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryMatchRow.h"
 #include "Views/Library/LibrarySearchRow.h"
@@ -44,7 +45,8 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     setMinimumSize(fixedWidth, minimumContentHeight);
     setMaximumWidth(fixedWidth);
     m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
-    m_groups = LibraryDerivation::matches(m_inputs, LibraryDerivation::Reader::shared());
+    m_index = new LibraryIndex(this);
+    m_groups = m_index->matches(m_inputs);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -203,7 +205,7 @@ void LibraryView::rederive()
 {
     m_redraw->stop();
     m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
-    m_groups = LibraryDerivation::matches(m_inputs, LibraryDerivation::Reader::shared());
+    m_groups = m_index->matches(m_inputs);
     m_searched = LibraryDerivation::searchedColour(m_search);
     refreshParts();
     emit groupsChanged();

@@ -1,0 +1,249 @@
+#include "Views/Library/LibraryIndex.h"
+
+#include "Model/NaturalOrder.h"
+#include "Services/PaletteCache.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileSystemWatcher>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+using LibraryDerivation::Group;
+using LibraryDerivation::Inputs;
+
+namespace {
+
+// Between swatch names in an item's search text. A query holding it is
+// searched name by name instead.
+constexpr QChar nameBreak(0xFFFF);
+
+QList<QUuid> idsOf(const QList<PaletteLocation>& locations)
+{
+    QList<QUuid> ids;
+    ids.reserve(locations.size());
+    for (const PaletteLocation& location : locations)
+        ids.append(location.id);
+    return ids;
+}
+
+} // namespace
+
+LibraryIndex::LibraryIndex(QObject* parent) : QObject(parent) {}
+
+LibraryIndex::~LibraryIndex() = default;
+
+void LibraryIndex::rebuild(const Inputs& inputs)
+{
+    m_available = inputs.available;
+    m_locationIds = idsOf(inputs.locations);
+    m_items.clear();
+    m_items.reserve(size_t(m_available.size()));
+    m_groupOf.clear();
+    for (const QUuid& id : std::as_const(m_locationIds)) {
+        if (!m_groupOf.contains(id))
+            m_groupOf.insert(id, int(m_groupOf.size()));
+    }
+    m_systemGroup = int(m_groupOf.size());
+    m_members.assign(size_t(m_systemGroup + 1), {});
+
+    std::vector<QByteArray> keys;
+    keys.reserve(size_t(m_available.size()));
+    for (const PaletteStore::Entry& entry : std::as_const(m_available)) {
+        const int index = int(m_items.size());
+        m_items.push_back(Item{entry, entry.name.toLower(), std::nullopt, std::nullopt, std::nullopt});
+        keys.push_back(naturalSortKey(entry.name));
+        // A folder no longer watched: in no group, never shown.
+        const int group = entry.location ? m_groupOf.value(*entry.location, -1) : m_systemGroup;
+        if (group >= 0)
+            m_members[size_t(group)].push_back(index);
+    }
+    m_byName.assign(m_members.size(), {});
+    for (size_t g = 0; g < m_members.size(); ++g) {
+        std::vector<int>& order = m_byName[g];
+        order = m_members[g];
+        // The stable natural order of the plain derivation: key, then code
+        // units, then listing order.
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            if (const int byKey = keys[size_t(a)].compare(keys[size_t(b)]); byKey != 0)
+                return byKey < 0;
+            if (const int byUnits = m_items[size_t(a)].entry.name.compare(m_items[size_t(b)].entry.name);
+                byUnits != 0)
+                return byUnits < 0;
+            return a < b;
+        });
+    }
+    m_lastQuery.clear();
+    m_lastKept.clear();
+    m_locations = inputs.locations;
+    // Watched again with the first date read.
+    for (Item& item : m_items)
+        item.date.reset();
+    if (!m_watched.isEmpty())
+        watch(m_locations);
+}
+
+void LibraryIndex::watch(const QList<PaletteLocation>& locations)
+{
+    QStringList folders;
+    for (const PaletteLocation& location : locations)
+        folders.append(location.url());
+    folders.removeDuplicates();
+    if (folders == m_watched)
+        return;
+    m_watched = folders;
+    delete m_watcher;
+    m_watcher = new QFileSystemWatcher(this);
+    if (!folders.isEmpty())
+        m_watcher->addPaths(folders); // folders that are not there are left out
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        for (Item& item : m_items)
+            item.date.reset();
+    });
+}
+
+bool LibraryIndex::keeps(Item& item, const QString& query)
+{
+    if (item.lowerName.contains(query))
+        return true;
+    if (query.contains(nameBreak)) {
+        const QStringList names = PaletteCache::shared().lowerNames(item.entry);
+        return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); });
+    }
+    if (!item.swatchText)
+        item.swatchText = PaletteCache::shared().lowerNames(item.entry).join(nameBreak);
+    return item.swatchText->contains(query);
+}
+
+qint64 LibraryIndex::dateOf(Item& item)
+{
+    if (!item.date) {
+        // LibraryDerivation::modified's date, in milliseconds, straight from
+        // the file system: thousands of files are asked in a few milliseconds.
+        static const qint64 distantPast = LibraryDerivation::distantPast().toMSecsSinceEpoch();
+        struct stat info {};
+        if (item.entry.url && ::stat(QFile::encodeName(*item.entry.url).constData(), &info) == 0)
+            item.date = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+        else
+            item.date = distantPast;
+        ++m_datesRead;
+    }
+    return *item.date;
+}
+
+qsizetype LibraryIndex::sizeOf(Item& item)
+{
+    if (!item.size)
+        item.size = PaletteCache::shared().colors(item.entry).size();
+    return *item.size;
+}
+
+QList<PaletteStore::Entry> LibraryIndex::ordered(const std::vector<int>& members, const std::vector<int>& byName,
+                                                 const Inputs& inputs)
+{
+    std::vector<int> order;
+    if (!inputs.sortByDate && inputs.sortByName) {
+        order.reserve(byName.size());
+        for (int i : byName) {
+            if (m_lastKept.empty() || m_lastKept[size_t(i)])
+                order.push_back(i);
+        }
+    } else {
+        for (int i : members) {
+            if (m_lastKept.empty() || m_lastKept[size_t(i)])
+                order.push_back(i);
+        }
+        if (inputs.sortByDate) {
+            // Folders are watched only once dates are kept.
+            if (!m_watcher)
+                watch(m_locations);
+            for (int i : order)
+                dateOf(m_items[size_t(i)]);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return *m_items[size_t(a)].date < *m_items[size_t(b)].date; });
+        } else {
+            for (int i : order)
+                sizeOf(m_items[size_t(i)]);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return *m_items[size_t(a)].size < *m_items[size_t(b)].size; });
+        }
+    }
+    QList<PaletteStore::Entry> out;
+    out.reserve(qsizetype(order.size()));
+    for (int i : order)
+        out.append(m_items[size_t(i)].entry);
+    if (!inputs.ascending)
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
+QList<Group> LibraryIndex::matches(const Inputs& inputs)
+{
+    if (inputs.available != m_available || idsOf(inputs.locations) != m_locationIds || m_items.empty())
+        rebuild(inputs);
+    if (const quint64 generation = PaletteCache::shared().generation(); generation != m_cacheGeneration) {
+        // The palettes are read afresh: what was kept of them is gone.
+        m_cacheGeneration = generation;
+        for (Item& item : m_items) {
+            item.swatchText.reset();
+            item.size.reset();
+        }
+        m_lastQuery.clear();
+        m_lastKept.clear();
+    }
+
+    const bool colour = LibraryDerivation::searchedColour(inputs.search).has_value();
+    const QString query = colour ? QString() : LibraryDerivation::textQuery(inputs.search);
+    if (colour || query.isEmpty()) {
+        m_lastQuery.clear();
+        m_lastKept.clear();
+    } else {
+        // A query that holds the previous one keeps a part of what that kept.
+        const bool narrowing = !m_lastQuery.isEmpty() && query.contains(m_lastQuery);
+        std::vector<char> kept(m_items.size(), 0);
+        m_lastSearched = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (narrowing && !m_lastKept[i])
+                continue;
+            ++m_lastSearched;
+            kept[i] = keeps(m_items[i], query) ? 1 : 0;
+        }
+        m_lastQuery = query;
+        m_lastKept = std::move(kept);
+    }
+
+    const auto reader = LibraryDerivation::Reader::shared();
+    const auto keptOf = [&](int group) -> QList<PaletteStore::Entry> {
+        if (group < 0)
+            return {};
+        if (colour) {
+            QList<PaletteStore::Entry> candidates;
+            for (int i : m_members[size_t(group)])
+                candidates.append(m_items[size_t(i)].entry);
+            return LibraryDerivation::keep(candidates, inputs, reader);
+        }
+        return ordered(m_members[size_t(group)], m_byName[size_t(group)], inputs);
+    };
+
+    QList<Group> groups;
+    for (const PaletteLocation& location : inputs.locations) {
+        const bool offline = inputs.offline.contains(location.id);
+        QList<PaletteStore::Entry> kept = keptOf(m_groupOf.value(location.id, -1));
+        if (kept.isEmpty() && !offline)
+            continue;
+        Group group;
+        group.id = location.id.toString(QUuid::WithoutBraces).toUpper();
+        group.title = location.nickname.toUpper();
+        if (offline)
+            group.trailing = QCoreApplication::translate("LibraryView", "OFFLINE");
+        group.offline = offline;
+        group.entries = std::move(kept);
+        groups.append(std::move(group));
+    }
+    if (QList<PaletteStore::Entry> kept = keptOf(m_systemGroup); !kept.isEmpty())
+        groups.append(Group{QStringLiteral("system"), QCoreApplication::translate("LibraryView", "SYSTEM"),
+                            std::nullopt, false, std::move(kept)});
+    return groups;
+}

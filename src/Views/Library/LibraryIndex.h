@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Views/Library/LibraryDerivation.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QFileSystemWatcher;
+
+// What the library's search reads, kept between derivations so that a
+// keystroke compares and orders without reading or sorting everything again:
+// per palette its lower-cased name, its place in the name order, its swatch
+// names, size and date as first read. The groups come out as
+// LibraryDerivation::matches gives them with the shared reader.
+//
+// Kept until the listing or the watched folders change; swatch names and
+// sizes until the palette cache is emptied; dates until a watched folder
+// reports a change (a file written, added, renamed or removed). A text query
+// that extends the previous one only searches what that one kept. Main thread.
+class LibraryIndex : public QObject {
+    Q_OBJECT
+public:
+    explicit LibraryIndex(QObject* parent = nullptr);
+    ~LibraryIndex() override;
+
+    [[nodiscard]] QList<LibraryDerivation::Group> matches(const LibraryDerivation::Inputs& inputs);
+
+    // How many palettes the last text query looked at (narrowing searches
+    // only the previous result).
+    [[nodiscard]] qsizetype lastSearched() const { return m_lastSearched; }
+    // Dates read from the file system since the index was made.
+    [[nodiscard]] qsizetype datesRead() const { return m_datesRead; }
+
+private:
+    struct Item {
+        PaletteStore::Entry entry;
+        QString lowerName;
+        std::optional<QString> swatchText; // lower-cased swatch names, one per line
+        std::optional<qsizetype> size;
+        std::optional<qint64> date;
+    };
+
+    void rebuild(const LibraryDerivation::Inputs& inputs);
+    void watch(const QList<PaletteLocation>& locations);
+    // Whether the item stays for this text query.
+    bool keeps(Item& item, const QString& query);
+    qint64 dateOf(Item& item);
+    qsizetype sizeOf(Item& item);
+    QList<PaletteStore::Entry> ordered(const std::vector<int>& members, const std::vector<int>& byName,
+                                       const LibraryDerivation::Inputs& inputs);
+
+    QList<PaletteStore::Entry> m_available;
+    QList<PaletteLocation> m_locations;
+    QList<QUuid> m_locationIds;
+    std::vector<Item> m_items;
+    // Members of each watched folder (by its id) and of the system lists, in
+    // listing order and in name order.
+    QHash<QUuid, int> m_groupOf;
+    std::vector<std::vector<int>> m_members;
+    std::vector<std::vector<int>> m_byName;
+    int m_systemGroup = -1;
+
+    quint64 m_cacheGeneration = 0;
+    QString m_lastQuery;
+    std::vector<char> m_lastKept;
+    qsizetype m_lastSearched = 0;
+    qsizetype m_datesRead = 0;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QStringList m_watched;
+};

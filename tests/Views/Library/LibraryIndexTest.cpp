@@ -1,0 +1,196 @@
+// The library's search index: whatever was typed before, it keeps and orders
+// exactly what a derivation from scratch does, and a longer query only looks
+// at what the shorter one kept.
+#include "Views/Library/LibraryIndex.h"
+
+#include "Services/PaletteCache.h"
+#include "Services/PaletteExport.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace LibraryDerivation;
+using Entry = PaletteStore::Entry;
+
+namespace {
+
+bool touch(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+struct Library {
+    QTemporaryDir dir;
+    QList<PaletteLocation> locations;
+    QList<Entry> entries;
+
+    Library()
+    {
+        for (const QString& nickname : {QStringLiteral("Warm"), QStringLiteral("Cold")}) {
+            PaletteLocation location;
+            location.nickname = nickname;
+            location.path = dir.filePath(nickname);
+            QDir().mkpath(location.path);
+            locations << location;
+        }
+        // Names that tie apart from case and digits, sizes that tie, dates
+        // that tie, and swatch names that only a search of them finds.
+        const QStringList names{QStringLiteral("Palette 10"), QStringLiteral("palette 9"), QStringLiteral("Beach"),
+                                QStringLiteral("coral"),      QStringLiteral("Coral"),     QStringLiteral("Sea"),
+                                QStringLiteral("Éclat"),      QStringLiteral("Zinc 2"),    QStringLiteral("zinc 10")};
+        for (int p = 0; p < 36; ++p) {
+            const PaletteLocation& location = locations[p % 2];
+            const QString name = names[p % names.size()] + (p >= names.size() ? QStringLiteral(" %1").arg(p) : "");
+            QList<TvColor> colours;
+            QList<std::optional<QString>> swatchNames;
+            for (int i = 0; i < 3 + p % 4; ++i) {
+                const quint32 v = quint32(p * 2654435761u + i * 40503u) & 0xFFFFFF;
+                colours << TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0);
+                swatchNames << (i == 1 ? std::nullopt
+                                       : std::optional(QStringLiteral("%1 Lagoon %2")
+                                                           .arg(p % 3 ? QStringLiteral("Blue") : "Green")
+                                                           .arg(p * 10 + i)));
+            }
+            const QString path = location.path + u'/' + name + QStringLiteral(".gpl");
+            QFile out(path);
+            out.open(QIODevice::WriteOnly);
+            out.write(*PaletteExport::data(ExportFormat::gpl, colours, swatchNames, name, {}));
+            out.close();
+            // A few shared dates, so the date order has ties to keep.
+            touch(path, QDateTime::fromSecsSinceEpoch(1'700'000'000 + (p % 5) * 3600));
+            entries << Entry{name, location.id, path, std::nullopt};
+        }
+        entries << Entry{QStringLiteral("Crayons"), std::nullopt, std::nullopt, std::nullopt};
+    }
+
+    [[nodiscard]] Inputs inputs(const QString& search) const
+    {
+        Inputs in;
+        in.locations = locations;
+        in.available = entries;
+        in.search = search;
+        return in;
+    }
+};
+
+struct Sorting {
+    const char* name;
+    bool byDate;
+    bool byName;
+    bool ascending;
+};
+
+QString describe(const Inputs& in)
+{
+    return QStringLiteral("'%1' date %2 name %3 ascending %4")
+        .arg(in.search)
+        .arg(in.sortByDate)
+        .arg(in.sortByName)
+        .arg(in.ascending);
+}
+
+} // namespace
+
+TEST(LibraryIndex, TypingBackspaceColoursAndSortsFindWhatADerivationFinds)
+{
+    Library library;
+    PaletteCache::shared().clear();
+    LibraryIndex index;
+    const Reader reader = Reader::shared();
+    const Sorting sortings[] = {{"name", false, true, true},
+                                {"name descending", false, true, false},
+                                {"size", false, false, true},
+                                {"size descending", false, false, false},
+                                {"date", true, true, true},
+                                {"date descending", true, false, false}};
+    // As typed: letters, Backspace, blanks, swatch names, a colour, a clear.
+    const QStringList typed{"",       "c",      "co",     "cor",         "co",     " co ",      "l",
+                            "la",     "lag",    "lagoon", "lagoon 1",    "lagoon", "blue",      "green lagoon 2",
+                            "#",      "#3a",    "#3A7BD5", "rgb(0 0 0)", "zzz",    "zzzz",      "",
+                            "palette", "palette 1", "éclat", "ÉCLAT", "zinc"};
+    int found = 0;
+    for (const Sorting& sorting : sortings) {
+        for (const QString& search : typed) {
+            Inputs in = library.inputs(search);
+            in.sortByDate = sorting.byDate;
+            in.sortByName = sorting.byName;
+            in.ascending = sorting.ascending;
+            const QList<Group> expected = matches(in, reader);
+            ASSERT_EQ(index.matches(in), expected) << describe(in).toStdString();
+            for (const Group& g : expected)
+                found += int(g.entries.size());
+        }
+    }
+    EXPECT_GT(found, 300) << "the searches keep something to compare";
+
+    // After the cache is emptied, and after the listing changes.
+    PaletteCache::shared().clear();
+    Inputs in = library.inputs(QStringLiteral("lagoon"));
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+    in.available.removeAt(3);
+    in.available.move(0, 20);
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+    in.locations.removeAt(0);
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+}
+
+TEST(LibraryIndex, ALongerQuerySearchesOnlyWhatTheShorterKept)
+{
+    Library library;
+    LibraryIndex index;
+    const qsizetype all = library.entries.size();
+    static_cast<void>(index.matches(library.inputs(QStringLiteral("l"))));
+    EXPECT_EQ(index.lastSearched(), all);
+    const QList<Group> kept = index.matches(library.inputs(QStringLiteral("la")));
+    qsizetype shown = 0;
+    for (const Group& g : kept)
+        shown += g.entries.size();
+    static_cast<void>(index.matches(library.inputs(QStringLiteral("lag"))));
+    EXPECT_EQ(index.lastSearched(), shown) << "only the palettes \"la\" kept";
+    EXPECT_LT(shown, all);
+    // Backspace, or a query that does not hold the last one, searches everything.
+    static_cast<void>(index.matches(library.inputs(QStringLiteral("la"))));
+    EXPECT_EQ(index.lastSearched(), all);
+    static_cast<void>(index.matches(library.inputs(QStringLiteral("sea"))));
+    EXPECT_EQ(index.lastSearched(), all);
+}
+
+TEST(LibraryIndex, DatesAreReadOnceUntilAWatchedFolderChanges)
+{
+    Library library;
+    LibraryIndex index;
+    Inputs in = library.inputs(QString());
+    in.sortByDate = true;
+    const Reader reader = Reader::shared();
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+    const qsizetype files = library.entries.size() - 1; // the colour list has no file
+    EXPECT_EQ(index.datesRead(), files + 1);
+    in.search = QStringLiteral("co");
+    in.ascending = false;
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+    EXPECT_EQ(index.datesRead(), files + 1) << "no file is asked again";
+
+    // A palette saved anew (written whole, then put in place) moves to the
+    // end once its folder reports it.
+    in.search.clear();
+    in.ascending = true;
+    const Entry& touched = library.entries[0];
+    QSaveFile save(*touched.url);
+    ASSERT_TRUE(save.open(QIODevice::WriteOnly));
+    save.write("GIMP Palette\nName: Saved\n#\n0 0 0\tBlack\n");
+    ASSERT_TRUE(save.commit());
+    QDeadlineTimer deadline(5000);
+    while (!(index.matches(in).constFirst().entries.constLast() == touched) && !deadline.hasExpired())
+        QTest::qWait(20);
+    const QList<Group> groups = index.matches(in);
+    EXPECT_EQ(groups, matches(in, reader));
+    EXPECT_EQ(groups.constFirst().entries.constLast(), touched);
+}
