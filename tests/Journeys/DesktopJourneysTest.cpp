@@ -265,3 +265,45 @@ TEST_F(DesktopJourney, TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
     EXPECT_EQ(other.customPalette().size(), 2u);
     EXPECT_TRUE(QTest::qWaitFor([second] { return QApplication::activeWindow() == second; }, 2000));
 }
+
+TEST_F(DesktopJourney, OneAppearanceReachesEveryOpenWindowMenuAndScrollBarAtOnce)
+{
+    for (const QString& scene : {Scenes::contrast, Scenes::library, Scenes::settings})
+        openScene(scene);
+    settle();
+    struct Case {
+        const char* name;
+        Appearance appearance;
+        const Palette& theme;
+    };
+    const Case cases[] = {
+        {"dark", Appearance::dark, Palette::sumi()},
+        {"light", Appearance::light, Palette::washi()},
+        {"dark again", Appearance::dark, Palette::sumi()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::shared().setAppearance(c.appearance);
+        settle();
+        ASSERT_EQ(Palette::current(), c.theme);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), c.theme.ground) << "Qt's own controls";
+        EXPECT_EQ(QApplication::palette().color(QPalette::Text), c.theme.ink);
+        for (const QString& scene : {Scenes::main, Scenes::contrast, Scenes::library, Scenes::settings}) {
+            SCOPED_TRACE(scene.toStdString());
+            ShellWindow* window = shellOf(scene);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->palette().color(QPalette::Window), c.theme.ground);
+            // The window's own ground shows along its bottom-left corner.
+            const QImage face = window->grab().toImage();
+            EXPECT_EQ(face.pixelColor(1, face.height() - 2).rgb(), c.theme.ground.rgb());
+            if (QMenuBar* bar = window->menuBar()) {
+                EXPECT_EQ(bar->palette().color(QPalette::Button), c.theme.raised) << "the menu bar";
+            }
+        }
+        for (QMenu* menu : MenuCommands::instance()->menus())
+            EXPECT_EQ(menu->palette().color(QPalette::Window), c.theme.raised) << "a menu";
+        QScrollBar bar(Qt::Vertical);
+        EXPECT_EQ(bar.palette().color(QPalette::Button), c.theme.raised) << "a scroll bar";
+    }
+    Preferences::shared().setAppearance(Appearance::system);
+}
