@@ -307,3 +307,67 @@ TEST_F(DesktopJourney, OneAppearanceReachesEveryOpenWindowMenuAndScrollBarAtOnce
     }
     Preferences::shared().setAppearance(Appearance::system);
 }
+
+TEST_F(DesktopJourney, ThePalettesMenuStaysUsableAtThreeThousandPalettes)
+{
+    // One real folder of 14 palettes (their icons show) and one of 3,000.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PaletteLocation small;
+    small.nickname = QStringLiteral("Studio");
+    small.path = dir.path();
+    PaletteLocation large;
+    large.nickname = QStringLiteral("Archive");
+    large.path = QStringLiteral("/nowhere");
+    QList<PaletteStore::Entry> entries;
+    for (int i = 0; i < 14; ++i) {
+        const QString path = dir.filePath(QStringLiteral("S%1.gpl").arg(i));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GIMP Palette\nName: S\n#\n 10  20  30 A\n 200 100  50 B\n");
+        file.close();
+        entries.append({QStringLiteral("S%1").arg(i), small.id, path, std::nullopt});
+    }
+    for (int i = 0; i < 3000; ++i)
+        entries.append({QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0')), large.id, std::nullopt, std::nullopt});
+    Preferences::shared().setPaletteLocations({small, large});
+    Preferences::shared().setAvailablePalettes(entries);
+
+    QAction* load = command(QStringLiteral("palette.load"));
+    ASSERT_TRUE(load && load->menu());
+    QMenu* menu = load->menu();
+    QElapsedTimer clock;
+    clock.start();
+    emit menu->aboutToShow();
+    std::cout << "[ measured ] the Load Palette menu with 3,014 palettes built in " << clock.elapsed() << " ms\n";
+    QMenu* studio = nullptr;
+    QMenu* archive = nullptr;
+    for (QAction* item : menu->actions()) {
+        if (item->menu() && item->text().startsWith(QStringLiteral("Studio")))
+            studio = item->menu();
+        if (item->menu() && item->text().startsWith(QStringLiteral("Archive")))
+            archive = item->menu();
+    }
+    ASSERT_TRUE(studio && archive);
+    EXPECT_LE(menu->actions().size(), 10) << "the menu itself holds the folders, not their palettes";
+
+    emit studio->aboutToShow();
+    ASSERT_EQ(studio->actions().size(), 14);
+    for (QAction* item : studio->actions())
+        EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString() << ": a submenu's item shows its icon";
+
+    emit archive->aboutToShow();
+    const QList<QAction*> items = archive->actions();
+    ASSERT_GE(items.size(), 12);
+    EXPECT_LE(items.size(), PaletteList::menuLimit + 1);
+    EXPECT_EQ(items.front()->text(), QStringLiteral("P0000"));
+    // The menu fits the screen, and the rest are one step away, in the Library.
+    EXPECT_LE(archive->sizeHint().height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+    ASSERT_TRUE(items.back()->text().contains(QStringLiteral("3000")));
+    items.back()->trigger();
+    settle();
+    QWidget* library = WindowRegistry::shared().find(Scenes::library);
+    EXPECT_TRUE(library && library->isVisible());
+    Preferences::shared().setPaletteLocations({});
+    Preferences::shared().setAvailablePalettes({});
+}
