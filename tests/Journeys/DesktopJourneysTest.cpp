@@ -371,3 +371,61 @@ TEST_F(DesktopJourney, ThePalettesMenuStaysUsableAtThreeThousandPalettes)
     Preferences::shared().setPaletteLocations({});
     Preferences::shared().setAvailablePalettes({});
 }
+
+TEST_F(DesktopJourney, UnreadableFilesGivenTogetherAreAllNamedInTheirNotice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QUrl> files;
+    for (const char* name : {"Reef.gpl", "Dune.gpl", "Moss.ase"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a palette at all");
+        file.close();
+        files.append(QUrl::fromLocalFile(path));
+    }
+    ShellWindow* window = frontWindow();
+    app->openFiles(files);
+    settle();
+    const QString shown = window->noticeStrip()->shownMessage();
+    for (const char* name : {"Reef", "Dune", "Moss"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << shown.toStdString();
+}
+
+TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
+{
+    Preferences::shared().setOpensWith(QStringLiteral("clean"));
+    ShellWindow* first = frontWindow();
+    newWindowFrom(first);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    AppState& state = front();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({TvColor::fromHex(QStringLiteral("#AA3300")).value()});
+    state.setPaletteIsDirty(true);
+
+    QString asked;
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text() + u'\n' + box->informativeText();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Cancel")) {
+                timer->stop();
+                timer->deleteLater();
+                button->click();
+                return;
+            }
+        }
+    });
+    timer->start();
+    EXPECT_FALSE(app->quit());
+    EXPECT_TRUE(asked.contains(state.listName())) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("has 1 swatch that"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("1 swatches")));
+    state.setPaletteIsDirty(false);
+    Preferences::shared().setOpensWith(QStringLiteral("resume"));
+}
