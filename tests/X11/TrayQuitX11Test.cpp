@@ -249,7 +249,9 @@ TEST_F(TrayQuitX11Test, QuitWithWindowsAndTheTrayPanelOpenEndsWithStatusZero)
             ::kill(pid_t(program.processId()), SIGTERM);
         else
             chord({controlL}, keyQ);
-        ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
+        // It may have ended already, while the key was being pressed.
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(20000))
+            << "the program did not end";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_TRUE(record(QStringLiteral("TaveloLaunchState")).value(QStringLiteral("libraryOpen")).toBool());
