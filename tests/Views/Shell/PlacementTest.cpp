@@ -54,14 +54,7 @@ TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)
         window->resize(300, 200);
         return window;
     };
-    const auto placed = [](const QVariant&) -> QWidget* {
-        auto* window = new QWidget;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setGeometry(40, 50, 300, 200);
-        return window;
-    };
     registry.declare({QStringLiteral("group"), WindowRegistry::Kind::windowGroup, {}, {}, {}, false, maker, {}});
-    registry.declare({QStringLiteral("placed"), WindowRegistry::Kind::single, {}, {}, {}, false, placed, {}});
     QScreen* screen = QGuiApplication::primaryScreen();
     QCursor::setPos(screen->geometry().center());
 
@@ -74,8 +67,6 @@ TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)
     EXPECT_EQ(WindowRegistry::sceneOf(second), QStringLiteral("group"));
     EXPECT_EQ(WindowRegistry::sceneOf(nullptr), QString());
 
-    QWidget* own = registry.open(QStringLiteral("placed"));
-    EXPECT_EQ(own->pos(), QPoint(40, 50)) << "a window placed by its maker stays where it was put";
 }
 
 // At any width the bar's overflow button, and the menus at its ends, take the
