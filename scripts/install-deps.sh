@@ -12,7 +12,7 @@ liblcms2-dev libplist-dev libicu-dev zlib1g-dev libfontconfig-dev libheif-dev
 libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
 libgtest-dev libgmock-dev
 clang libclang-rt-14-dev
-xvfb xauth dbus imagemagick
+xvfb xauth dbus imagemagick trayer openbox
 fonts-dejavu-core locales-all
 $*
 "

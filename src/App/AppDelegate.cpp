@@ -8,6 +8,7 @@
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowRegistry.h"
+#include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
@@ -18,7 +19,73 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 Q_LOGGING_CATEGORY(lcShell, "app.tavelo.Tavelo.Shell", QtWarningMsg)
+
+namespace {
+
+// While it lives, the workspaces' notices are kept instead of shown; at its
+// end each window shows its own: alone as it came, several as one notice.
+class NoticeBatch {
+public:
+    explicit NoticeBatch(bool active)
+    {
+        auto& services = WorkspaceServices::shared();
+        if (!active || !services.showNotice)
+            return;
+        m_show = services.showNotice;
+        services.showNotice = [this](const QString& message, double seconds,
+                                     std::optional<WorkspaceServices::NoticeAction> action,
+                                     std::optional<qint64> window) {
+            m_held.push_back({message, seconds, std::move(action), window});
+        };
+    }
+    ~NoticeBatch()
+    {
+        if (!m_show)
+            return;
+        WorkspaceServices::shared().showNotice = m_show;
+        std::vector<std::optional<qint64>> windows;
+        for (const Held& held : m_held) {
+            if (std::find(windows.begin(), windows.end(), held.window) == windows.end())
+                windows.push_back(held.window);
+        }
+        for (const auto& window : windows) {
+            std::vector<const Held*> own;
+            for (const Held& held : m_held) {
+                if (held.window == window)
+                    own.push_back(&held);
+            }
+            if (own.size() == 1) {
+                m_show(own.front()->message, own.front()->seconds, own.front()->action, window);
+                continue;
+            }
+            QStringList messages;
+            double seconds = 0;
+            for (const Held* held : own) {
+                messages.append(held->message);
+                seconds = std::max(seconds, held->seconds);
+            }
+            m_show(messages.join(QStringLiteral("; ")), seconds, std::nullopt, window);
+        }
+    }
+    NoticeBatch(const NoticeBatch&) = delete;
+    NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+private:
+    struct Held {
+        QString message;
+        double seconds = 0;
+        std::optional<WorkspaceServices::NoticeAction> action;
+        std::optional<qint64> window;
+    };
+    decltype(WorkspaceServices::showNotice) m_show;
+    std::vector<Held> m_held;
+};
+
+} // namespace
 
 const QSet<QString>& AppDelegate::keptFrames()
 {
@@ -52,6 +119,9 @@ void AppDelegate::openFiles(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
         return;
+    // A notice replaces the one before it in its window: the notices of a
+    // batch of files are held and shown together, so that no file's goes unseen.
+    NoticeBatch batch(urls.size() > 1);
     auto& seams = ShellSeams::shared();
     const QSet<QString> paletteExtensions = seams.paletteExtensions();
     for (const QUrl& url : urls) {
@@ -93,6 +163,14 @@ bool AppDelegate::applicationShouldTerminate()
 
 void AppDelegate::recordForQuit()
 {
+    // The primary window's record holds its frame too: a move alone saves
+    // nothing, so it is written now, to come back where it was.
+    for (AppState* state : m_registry.registeredInOrder()) {
+        if (state->isPrimary()) {
+            state->persist();
+            state->flushPersist();
+        }
+    }
     m_registry.captureExtrasAtQuit();
     m_registry.captureLaunchState();
     ShellSeams::shared().captureBenchForQuit();
@@ -120,6 +198,9 @@ bool AppDelegate::confirmUnsavedPalettes()
     for (AppState* state : m_registry.registeredInOrder()) {
         if (!state->paletteIsDirty() || state->customPalette().empty())
             continue;
+        // Each question comes over its own palette's window.
+        if (QWidget* window = WindowRegistry::shared().find(QStringLiteral("main"), state->id()))
+            WindowRegistry::raise(window);
         if (!state->confirmDiscardingChanges(tr("quitting")))
             return false;
     }

@@ -19,6 +19,7 @@
 #include "Views/Workspace/EmptyState.h"
 #include "Workspace/AddToPaletteOptions.h"
 #include "Workspace/AppState.h"
+#include "Workspace/Workspaces.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -44,6 +45,30 @@ void bringForward(AppState* state)
     if (QWidget* window = TaveloApp::windowOf(*state)) {
         window->raise();
         window->activateWindow();
+    }
+}
+
+// The workspace a destination's colours went to: the chosen open palette,
+// else (a new palette) none, whose window opens in front by itself.
+AppState* receiver(const AddToPaletteChoice& choice)
+{
+    const QUuid id(choice.id);
+    return id.isNull() ? nullptr : Workspaces::shared().existing(id);
+}
+
+// The destinations as menu items; the window that receives the colours comes
+// forward once they are in.
+void addDestinations(QMenu& menu, const std::vector<AddToPaletteChoice>& choices,
+                     const std::function<void()>& before)
+{
+    for (const AddToPaletteChoice& choice : choices) {
+        const QUuid id(choice.id);
+        AddToPaletteRow::add(menu, choice, [before, id] {
+            if (before)
+                before();
+            if (!id.isNull())
+                bringForward(Workspaces::shared().existing(id));
+        });
     }
 }
 
@@ -326,14 +351,15 @@ void MenuBarPanel::addRow(const QString& id, const QString& title, const QString
     auto* row = new PanelRow(this, id, 9, m_body);
     if (!symbol.isEmpty())
         row->content->addWidget(new Glyph(symbol, row));
-    row->content->addWidget(line(title, Typeface::sans(12, QFont::Normal), ink, row));
+    // The title gives way (elided) before the panel would grow past its width.
+    auto* text = line(title, Typeface::sans(12, QFont::Normal), ink, row);
+    text->setElides(true);
+    row->content->addWidget(text, 1);
     if (keys) {
-        row->content->addItem(new QSpacerItem(8, 0, QSizePolicy::Expanding));
+        row->content->addSpacing(8);
         auto* caps = new ThemedCaps(*keys, row);
         caps->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->content->addWidget(caps);
-    } else {
-        row->content->addStretch(1);
     }
     place(row, id, std::move(action));
 }
@@ -359,8 +385,20 @@ std::unique_ptr<QMenu> MenuBarPanel::moreMenu(const TvColor& color)
     if (state)
         CopyAsMenu::addSubmenu(*menu, tr("Copy As"), color, *state, closeAfter);
     menu->addSeparator();
-    if (state)
-        AddToPaletteMenu::add(*menu, color, state, closeAfter);
+    if (state) {
+        const auto choices = AddToPaletteOptions::choices(color, state, AddToPaletteOptions::defaultOpenWindow());
+        if (choices.size() == 1) {
+            const AddToPaletteChoice only = choices.front();
+            menu->addAction(tr("Add to Palette"), [only, closeAfter] {
+                if (only.action)
+                    only.action();
+                closeAfter();
+                bringForward(receiver(only));
+            });
+        } else {
+            addDestinations(*menu->addMenu(tr("Add to Palette")), choices, closeAfter);
+        }
+    }
     menu->addSeparator();
     for (const auto& [title, role] : {std::pair{tr("Use as First Seed"), AppState::SeedRole::first},
                                       std::pair{tr("Use as Last Seed"), AppState::SeedRole::last}}) {
@@ -418,14 +456,11 @@ std::unique_ptr<QMenu> MenuBarPanel::addAllMenu()
     QPointer<MenuBarPanel> self(this);
     const std::vector<TvColor> colours = oldestFirst();
     const auto add = [colours](AppState& s) { s.addAllToPalette(colours, {}); };
-    for (const AddToPaletteChoice& choice :
-         AddToPaletteOptions::choices(targetState(), AddToPaletteOptions::defaultOpenWindow(), add))
-        AddToPaletteRow::add(*menu, choice, [self] {
-            if (!self)
-                return;
-            self->hidePanel();
-            bringForward(self->targetState());
-        });
+    addDestinations(*menu, AddToPaletteOptions::choices(targetState(), AddToPaletteOptions::defaultOpenWindow(), add),
+                    [self] {
+                        if (self)
+                            self->hidePanel();
+                    });
     return menu;
 }
 
@@ -556,10 +591,9 @@ void MenuBarPanel::rebuild()
         if (TaveloApp* app = TaveloApp::instance())
             app->quit();
     });
-    // 258 wide; the Linux key names ("Meta+Ctrl+Down") are longer than the
-    // glyphs they stand for, so a row that needs more widens the panel rather
-    // than cutting its title.
-    setFixedWidth(std::max(panelWidth, m_rows->totalMinimumSize().width()));
+    // 258 wide at every type size; a row's title elides where the Linux key
+    // names ("Meta+Ctrl+Down"), longer than the glyphs they stand for, need the room.
+    setFixedWidth(panelWidth);
     m_body->adjustSize();
     adjustSize();
 }

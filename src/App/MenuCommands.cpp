@@ -15,7 +15,9 @@
 #include "Views/Menus/VisionSimulation.h"
 #include "Views/Shell/WindowShaper.h"
 #include "Views/Shell/AppWindows.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "App/TaveloApp.h"
 #include "Views/Kit/WindowParts.h"
 #include "Workspace/AppUndo.h"
@@ -181,6 +183,10 @@ MenuCommands& MenuCommands::install(QObject* owner)
     auto* commands = new MenuCommands(owner);
     theInstance() = commands;
     qApp->installEventFilter(commands);
+    // Windows of the scenes get theirs as they are made, before they are
+    // sized, so the bar counts in their first size.
+    connect(&WindowRegistry::shared(), &WindowRegistry::windowMade, commands,
+            [commands](const QString&, QWidget* window) { commands->attach(window); });
     for (QWidget* window : QApplication::topLevelWidgets())
         commands->attach(window);
     // With a text field focused, undo and redo act on its text.
@@ -244,6 +250,22 @@ QStringList MenuCommands::actionNames() const
     return m_actions.keys();
 }
 
+bool MenuCommands::carriesMenuBar(const QString& scene)
+{
+    // The rule for menu bars on this desktop. The menu bar is in the window,
+    // not at the top of the screen, so it takes room the window's content was
+    // sized without. The workspace, Bench, Contrast and Library windows carry
+    // the whole bar, added to their size so their content keeps its own. Colour
+    // cards, About, Acknowledgements, Settings, Keyboard Shortcuts, the picture
+    // window and the tray panel carry none: they take their content's size or
+    // are too small to hold it. Every key still works in them, since each
+    // window gets every keyed action. A bar too narrow for its menus folds the
+    // rest into its overflow button, which the window keeps clear of its
+    // resize grips, so no menu is out of reach at any width.
+    return scene == Scenes::main || scene == Scenes::bench || scene == Scenes::contrast ||
+           scene == Scenes::library;
+}
+
 void MenuCommands::attach(QWidget* window)
 {
     if (m_broken || !window || !window->isWindow() || window->windowType() == Qt::Popup ||
@@ -252,8 +274,7 @@ void MenuCommands::attach(QWidget* window)
     window->setProperty("tavelo.menuCommands", true);
     window->addActions(m_bound);
     auto* shell = qobject_cast<ShellWindow*>(window);
-    // A window that asks for no bar (a colour card) keeps the shortcuts only.
-    if (!shell || shell->property("tavelo.noMenuBar").toBool())
+    if (!shell || !carriesMenuBar(WindowRegistry::sceneOf(shell)))
         return;
     shell->setMenuBar(makeMenuBar(shell));
     // The bar's room is added, so the content keeps the size it was given.
@@ -628,7 +649,13 @@ void MenuCommands::buildPaletteMenu()
     QMenu* load = menu->addMenu(tr("Load Palette"));
     load->menuAction()->setObjectName(QStringLiteral("palette.load"));
     m_actions.insert(QStringLiteral("palette.load"), load->menuAction());
+    // Built each time it opens, from the listing as it is then.
     connect(load, &QMenu::aboutToShow, this, [load] {
+        // clear() leaves the folder submenus it made alive.
+        for (QAction* action : load->actions()) {
+            if (QMenu* sub = action->menu(); sub && sub->parent() == load)
+                sub->deleteLater();
+        }
         load->clear();
         if (const auto& list = WindowParts::shared().paletteList)
             list(*load, target());

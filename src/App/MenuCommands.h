@@ -46,8 +46,11 @@ public:
     // An action by its name ("file.save", "view.vision.next", ...); null for none.
     [[nodiscard]] QAction* action(const QString& name) const;
     [[nodiscard]] QStringList actionNames() const;
-    // Adds the actions to a top-level window; a shell window also gets a menu bar.
+    // Adds the actions to a top-level window; a shell window of a scene that
+    // carries the menu bar also gets one.
     void attach(QWidget* window);
+    // Whether windows of `scene` carry the menu bar (the rule is at its definition).
+    [[nodiscard]] static bool carriesMenuBar(const QString& scene);
 
     // What the key window offers; none when it offers nothing.
     [[nodiscard]] static std::optional<FrontCapabilities> front();

@@ -9,7 +9,6 @@
 #include "Platform/XcbHotKey.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ColourMenuSeams.h"
-#include "App/TrayPanel.h"
 #include "Services/Toasts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -19,7 +18,6 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -100,13 +98,6 @@ void wireScreenAndHotKey()
     links.setWantedHotKey = [key](HotKeyCombo combo) { key->setWanted(combo); };
     links.observeSessionChanges = [key] { key->observeSessionChanges(); };
     links.attemptHotKey = [key](HotKeyCombo combo, const QString& reason) { key->attempt(combo, reason); };
-
-    // The tray icon comes on the first turn, once the first window is up.
-    static bool trayAsked = false;
-    if (!trayAsked) {
-        trayAsked = true;
-        QTimer::singleShot(0, qApp, [] { TrayPanel::installIfAvailable(qApp); });
-    }
 
     auto& menus = ColourMenuSeams::shared();
     menus.isInstalled = [](const QString& integration) {

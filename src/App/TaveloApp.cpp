@@ -11,6 +11,7 @@
 #include "App/ContrastScene.h"
 #include "App/LibraryScene.h"
 #include "App/SettingsScenes.h"
+#include "App/TrayPanel.h"
 #include "App/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -28,6 +29,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
@@ -63,13 +65,18 @@ TaveloApp::TaveloApp(QObject* parent) : QObject(parent)
         app->setQuitOnLastWindowClosed(false);
     wireNeighbours();
     declareScenes();
-    // However the loop ends, the last change is written.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_delegate->applicationWillTerminate(); });
+    // However the loop ends, the last change is written, and the tray icon
+    // goes while the platform that shows it is still there.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        m_delegate->applicationWillTerminate();
+        removeTray();
+    });
     Typeface::registerFonts();
 }
 
 TaveloApp::~TaveloApp()
 {
+    removeTray();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -141,6 +148,28 @@ void TaveloApp::launch(const QList<QUrl>& files)
     m_delegate->applicationDidFinishLaunching();
     if (!files.isEmpty())
         m_delegate->openFiles(files);
+    // The tray icon comes on the first turn, once the first window is up.
+    QTimer::singleShot(0, this, [this] { installTray(); });
+}
+
+TrayPanel* TaveloApp::tray() const
+{
+    return m_tray.data();
+}
+
+void TaveloApp::installTray()
+{
+    if (!m_tray)
+        m_tray = TrayPanel::installIfAvailable(this);
+}
+
+void TaveloApp::removeTray()
+{
+    // The application owns the tray, never the QApplication: a child of that
+    // would outlive the platform integration, and the icon's own destructor
+    // would then reach a tray connection that is gone.
+    delete m_tray.data();
+    m_tray = nullptr;
 }
 
 void TaveloApp::openFiles(const QList<QUrl>& files)

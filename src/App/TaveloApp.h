@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -15,6 +16,7 @@
 class AppDelegate;
 class AppState;
 class QSessionManager;
+class TrayPanel;
 class QWidget;
 class ShellWindow;
 class UserDefaults;
@@ -52,6 +54,8 @@ public:
     static TaveloApp* instance();
 
     [[nodiscard]] AppDelegate& delegate() const { return *m_delegate; }
+    // The tray icon and its panel, once made where the desktop has a tray.
+    [[nodiscard]] TrayPanel* tray() const;
 
     // Start-up: purges saved frames, opens the first workspace window (the
     // primary workspace), starts the services, then opens `files`.
@@ -106,5 +110,9 @@ private:
     void restoreWindowsOfLastQuit();
     void openRecordedCards();
 
+    void installTray();
+    void removeTray();
+
     std::unique_ptr<AppDelegate> m_delegate;
+    QPointer<TrayPanel> m_tray;
 };

@@ -1,6 +1,7 @@
 // How the shared models reach one another once the application exists: the
 // workspace model finds the registry and its windows, and the contrast board
 // finds the open palettes, the notices and its window.
+#include "App/AppAppearance.h"
 #include "App/TaveloApp.h"
 
 #include "Contrast/ContrastBoard.h"
@@ -192,6 +193,7 @@ void TaveloApp::wireNeighbours()
     wireScreenAndHotKey();
     InteractionKit::install(this);
     MenuTheme::install(this);
+    AppAppearance::install(this);
     TileViews::install();
     SwatchControls::install();
     ColourControls::install();

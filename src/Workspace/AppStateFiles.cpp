@@ -118,18 +118,25 @@ bool AppState::askToSaveChanges(const QString& action)
         return true;
     const qint64 count = qint64(m_customPalette.size());
     WorkspaceDialogs::Alert alert;
-    alert.message = tr("Save changes to %1?").arg(m_currentPaletteName.value_or(tr("this palette")));
+    // With several windows open (a quit asks for each), "this palette" could
+    // be any of them: an unnamed one is called by its window's title.
+    const bool several = services().openWorkspaces && services().openWorkspaces().size() > 1;
+    alert.message =
+        tr("Save changes to %1?").arg(m_currentPaletteName.value_or(several ? listName() : tr("this palette")));
     if (!m_currentPaletteURL) {
-        alert.informative = tr("The palette has %1 swatches that are not saved to the system colour picker. "
-                               "They will be lost by %2.")
-                                .arg(count)
+        alert.informative = (count == 1 ? tr("The palette has 1 swatch that is not saved to the system colour "
+                                             "picker. It will be lost by %1.")
+                                        : tr("The palette has %1 swatches that are not saved to the system colour "
+                                             "picker. They will be lost by %2.")
+                                              .arg(count))
                                 .arg(action);
     } else {
         const QString file = m_currentPaletteURL->fileName();
         alert.informative =
-            tr("The palette has %1 swatches that are not saved to %2. They will be lost by %3.")
-                .arg(count)
-                .arg(file, action);
+            count == 1 ? tr("The palette has 1 swatch that is not saved to %1. It will be lost by %2.").arg(file, action)
+                       : tr("The palette has %1 swatches that are not saved to %2. They will be lost by %3.")
+                             .arg(count)
+                             .arg(file, action);
         if (const auto format = fileFormat(*m_currentPaletteURL)) {
             const QStringList lost = alphaLost(*format);
             if (!lost.isEmpty()) {

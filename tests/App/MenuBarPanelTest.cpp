@@ -105,11 +105,14 @@ TEST_F(MenuBarPanelTest, RowsWithAndWithoutRecents)
     p->show();
     EXPECT_EQ(p->rowIDs(), (QStringList{"pick", "fold", "rule", "open", "quit"}));
     const int width = p->width();
-    EXPECT_GE(width, MenuBarPanel::panelWidth);
+    EXPECT_EQ(width, MenuBarPanel::panelWidth) << "258 wide, whatever the key names";
     for (const QString& id : QStringList{QStringLiteral("pick"), QStringLiteral("fold")}) {
         QWidget* row = p->row(id);
-        for (const TextLine* line : row->findChildren<TextLine*>())
-            EXPECT_GE(line->width(), int(line->naturalWidth())) << "no title is cut: " << id.toStdString();
+        // The title gives way; the keys are shown whole, inside the panel.
+        for (const KeyCaps* caps : row->findChildren<KeyCaps*>()) {
+            EXPECT_GE(caps->width(), caps->sizeHint().width()) << id.toStdString();
+            EXPECT_LE(caps->mapTo(p.get(), QPoint(caps->width(), 0)).x(), width) << id.toStdString();
+        }
     }
 
     Preferences::shared().setRecents(colours(2));
@@ -122,7 +125,7 @@ TEST_F(MenuBarPanelTest, RowsWithAndWithoutRecents)
     EXPECT_EQ(p->width(), width) << "the recent rows fit the same width";
     Preferences::shared().setHotKeyEnabled(false);
     Preferences::shared().setRecents({});
-    EXPECT_GE(p->width(), MenuBarPanel::panelWidth);
+    EXPECT_EQ(p->width(), MenuBarPanel::panelWidth);
 }
 
 TEST_F(MenuBarPanelTest, ClearingFromItsOwnRowRebuildsSafely)

@@ -98,7 +98,8 @@ TEST_F(Shell, AWorkspaceWindowIsAThemedFrameAroundItsContentTitledByThePalette)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(made, Workspaces::shared().existing(id));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(window->size(), QSize(464, 290));
+    // The content's default size; the menu bar adds its own height.
+    EXPECT_EQ(window->size(), QSize(464, 290 + window->menuBarHeight()));
     EXPECT_EQ(qobject_cast<QLabel*>(window->content())->text(), QStringLiteral("content"));
     EXPECT_EQ(window->windowTitle(), made->untitledName());
     made->setCurrentPaletteName(QStringLiteral("Harbour"));

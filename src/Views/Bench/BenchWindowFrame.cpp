@@ -10,6 +10,7 @@
 #include "Views/Kit/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/Scenes.h"
+#include "Views/Shell/ShellWindow.h"
 #include "Workspace/AppState.h"
 
 #include <QEvent>
@@ -125,8 +126,11 @@ void BenchWindowFrame::apply()
     if (frame) {
         WindowPlacement::hold(window, frame->toRect());
     } else {
-        const QSizeF size = BenchMetrics::initialSize((long long)m_bench.benchColumns().size());
-        window->resize(size.toSize().expandedTo(window->minimumSize()));
+        QSize size = BenchMetrics::initialSize((long long)m_bench.benchColumns().size()).toSize();
+        // The size is the content's; the menu bar above it adds its own.
+        if (const auto* shell = qobject_cast<const ShellWindow*>(window))
+            size.rheight() += shell->menuBarHeight();
+        window->resize(size.expandedTo(window->minimumSize()));
         placeBeside();
         WindowPlacement::hold(window, window->geometry());
     }

@@ -82,8 +82,6 @@ QString valueKey(const TearOff::Request& r)
 ShellWindow* make(const TearOff::Request& request)
 {
     auto* window = new ShellWindow;
-    // A card has no menu bar of its own: its commands are its shortcuts and its menu.
-    window->setProperty("tavelo.noMenuBar", true);
     window->setWindowFlag(Qt::WindowStaysOnTopHint);
     new WindowConfigurator(window);
     auto* card = new ColourCard(request);

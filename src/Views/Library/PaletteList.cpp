@@ -7,9 +7,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -80,34 +84,66 @@ void PaletteList::fill(QMenu& menu, AppState& state)
         menu.addAction(tr("No palettes found"))->setEnabled(false);
         return;
     }
-    bool systemHeaded = false;
+    // One pass groups the listing: a library of thousands stays quick to open.
+    QList<PaletteStore::Entry> system;
+    QHash<QUuid, QList<PaletteStore::Entry>> byFolder;
     for (const PaletteStore::Entry& entry : entries) {
         if (entry.location)
-            continue;
-        if (!systemHeaded && !locations.isEmpty())
+            byFolder[*entry.location].append(entry);
+        else
+            system.append(entry);
+    }
+    if (!system.isEmpty()) {
+        if (!locations.isEmpty())
             heading(menu, tr("SYSTEM"));
-        systemHeaded = true;
-        row(menu, entry, state);
+        rows(menu, system, state);
     }
     for (const PaletteLocation& location : locations) {
-        QList<PaletteStore::Entry> held;
-        for (const PaletteStore::Entry& entry : entries) {
-            if (entry.location == location.id)
-                held.append(entry);
-        }
+        const QList<PaletteStore::Entry> held = byFolder.value(location.id);
         if (held.isEmpty())
             continue;
         if (held.size() < submenuFrom) {
             heading(menu, location.nickname);
-            for (const PaletteStore::Entry& entry : std::as_const(held))
-                row(menu, entry, state);
+            rows(menu, held, state);
             continue;
         }
         menu.addSeparator();
         QMenu* sub = menu.addMenu(literal(location.nickname + separator + QString::number(held.size())));
-        for (const PaletteStore::Entry& entry : std::as_const(held))
-            row(*sub, entry, state);
+        // Its items (each reads its palette's colours and draws its icon) are
+        // made when it opens, not with the menu that holds it.
+        QObject::connect(sub, &QMenu::aboutToShow, sub,
+                         [sub, held, guarded = QPointer<AppState>(&state)] {
+                             if (!sub->isEmpty() || !guarded)
+                                 return;
+                             rows(*sub, held, *guarded);
+                         });
     }
+}
+
+void PaletteList::rows(QMenu& menu, const QList<PaletteStore::Entry>& entries, AppState& state)
+{
+    // The screen the menu opens on, by the pointer; a small one holds fewer.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() : 600;
+    qsizetype shown = 0;
+    while (shown < entries.size() && shown < menuLimit) {
+        QAction* added = row(menu, entries.at(shown), state);
+        ++shown;
+        // Two rows' room is kept: for the item that opens the Library.
+        const int rowHeight = menu.actionGeometry(added).height();
+        if (shown < entries.size() && menu.sizeHint().height() + 2 * rowHeight > room)
+            break;
+    }
+    if (shown == entries.size())
+        return;
+    // The rest would run off the screen: the Library lists them all.
+    QAction* all = menu.addAction(tr("Show All %1 in the Library\u2026").arg(entries.size()));
+    QObject::connect(all, &QAction::triggered, all, [] {
+        if (const auto& open = Preferences::shared().openLibraryWindow)
+            open();
+    });
 }
 
 void PaletteList::attach(QMenu& menu, AppState& state)

@@ -88,7 +88,9 @@ private:
     };
 };
 
-void apply()
+} // namespace
+
+void MenuTheme::apply()
 {
     const QPalette menus = MenuTheme::palette(Palette::current());
     // Widgets of these classes, open or made later, take the palette; a menu
@@ -102,8 +104,6 @@ void apply()
         if (widget->isWindow() && widget->inherits("QMenu"))
             QCoreApplication::sendEvent(widget, &changed);
 }
-
-} // namespace
 
 QPalette MenuTheme::palette(const Palette& theme)
 {

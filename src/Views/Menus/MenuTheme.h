@@ -12,8 +12,12 @@ namespace MenuTheme {
 // The palette a menu or the menu bar takes for `theme`.
 [[nodiscard]] QPalette palette(const Palette& theme);
 
-// Applies the current theme to menus now and again whenever the appearance
-// setting or the desktop's choice changes, for as long as `owner` lives.
+// Gives menus and menu bars, open or made later, the current theme's palette.
+void apply();
+
+// Installs the menu bars' style and applies the current theme to menus now
+// and again whenever the appearance setting or the desktop's choice changes,
+// for as long as `owner` lives.
 void install(QObject* owner);
 
 } // namespace MenuTheme

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // An invisible strip along one edge or corner that starts the window
@@ -124,8 +126,7 @@ void ShellWindow::setMenuBar(QMenuBar* bar)
     if (!m_menuBarShown)
         bar->hide();
     m_strip->raise();
-    for (QWidget* grip : std::as_const(m_grips))
-        grip->raise();
+    placeGrips();
 }
 
 int ShellWindow::menuBarHeight() const
@@ -140,6 +141,7 @@ void ShellWindow::setMenuBarShown(bool shown)
     m_menuBarShown = shown;
     if (m_menuBar)
         m_menuBar->setVisible(shown);
+    placeGrips();
 }
 
 void ShellWindow::setResizable(bool resizable)
@@ -214,19 +216,26 @@ void ShellWindow::placeGrips()
     const int h = height();
     const int g = gripWidth;
     const int c = 2 * gripWidth;
+    // Along a menu bar the grips keep to the outer edge: the side grips start
+    // below it and its top corners are small, so the menus at its ends and its
+    // overflow button stay under the pointer.
+    const int bar = m_menuBar && !m_menuBar->isHidden() ? std::max(c, menuBarHeight()) : c;
+    const int topCorner = m_menuBar && !m_menuBar->isHidden() ? g : c;
     for (QWidget* widget : std::as_const(m_grips)) {
         const Qt::Edges edges = static_cast<ResizeGrip*>(widget)->edges();
         QRect r;
         if (edges == Qt::LeftEdge)
-            r = QRect(0, c, g, h - 2 * c);
+            r = QRect(0, bar, g, h - bar - c);
         else if (edges == Qt::RightEdge)
-            r = QRect(w - g, c, g, h - 2 * c);
+            r = QRect(w - g, bar, g, h - bar - c);
         else if (edges == Qt::TopEdge)
-            r = QRect(c, 0, w - 2 * c, g);
+            r = QRect(topCorner, 0, w - 2 * topCorner, g);
         else if (edges == Qt::BottomEdge)
             r = QRect(c, h - g, w - 2 * c, g);
+        else if (edges & Qt::TopEdge)
+            r = QRect(edges & Qt::LeftEdge ? 0 : w - topCorner, 0, topCorner, topCorner);
         else
-            r = QRect(edges & Qt::LeftEdge ? 0 : w - c, edges & Qt::TopEdge ? 0 : h - c, c, c);
+            r = QRect(edges & Qt::LeftEdge ? 0 : w - c, h - c, c, c);
         widget->setGeometry(r);
         widget->raise();
     }

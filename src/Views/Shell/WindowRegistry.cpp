@@ -1,11 +1,30 @@
 #include "Views/Shell/WindowRegistry.h"
 
+#include "Views/Shell/ShellWindow.h"
+
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcWindows, "app.tavelo.Tavelo.Windows", QtWarningMsg)
+
+namespace {
+
+const char* const sceneProperty = "tavelo.scene";
+
+int menuBarHeight(const QWidget* window)
+{
+    const auto* shell = qobject_cast<const ShellWindow*>(window);
+    return shell ? shell->menuBarHeight() : 0;
+}
+
+} // namespace
 
 WindowRegistry& WindowRegistry::shared()
 {
@@ -66,7 +85,13 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
     QWidget* window = scene->make ? scene->make(value) : nullptr;
     if (!window)
         return nullptr;
+    window->setProperty(sceneProperty, id);
+    emit windowMade(id, window);
     prepare(*scene, window);
+    // A window that its scene or its content did not place cascades from the
+    // front window; a saved frame applied when it shows still wins.
+    if (!window->testAttribute(Qt::WA_Moved))
+        place(window);
     m_open[id].insert(key, window);
     // A closed window is deleted; forget it so the value opens a new one.
     connect(window, &QObject::destroyed, this, [this, id, key] {
@@ -94,8 +119,9 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
             window->setMinimumSize(window->minimumSize().expandedTo(window->minimumSizeHint()));
         [[fallthrough]];
     case Resizing::automatic:
+        // The default size is the content's: a menu bar above it adds its height.
         if (scene.defaultSize)
-            window->resize(scene.defaultSize->expandedTo(window->minimumSize()));
+            window->resize((*scene.defaultSize + QSize(0, menuBarHeight(window))).expandedTo(window->minimumSize()));
         break;
     }
     if (scene.centred) {
@@ -105,6 +131,60 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
             window->move(frame.topLeft());
         }
     }
+}
+
+QString WindowRegistry::sceneOf(const QWidget* window)
+{
+    return window ? window->property(sceneProperty).toString() : QString();
+}
+
+int WindowRegistry::titleBarHeight()
+{
+    return std::max(1, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+}
+
+QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, const QRect& available, int step)
+{
+    if (available.isEmpty())
+        return front ? front->topLeft() + QPoint(step, step) : QPoint();
+    QPoint at;
+    if (front && front->intersects(available)) {
+        at = front->topLeft() + QPoint(step, step);
+        // Past the far edge the cascade starts again at the near one.
+        if (at.x() + size.width() > available.right() + 1)
+            at.setX(available.left());
+        if (at.y() + size.height() > available.bottom() + 1)
+            at.setY(available.top());
+    } else {
+        at = available.topLeft() +
+             QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
+    }
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    return at;
+}
+
+void WindowRegistry::place(QWidget* window) const
+{
+    // The screen the user is looking at: the one under the pointer.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The front window: the active one, else the last one shown of ours.
+    const QWidget* front = QApplication::activeWindow();
+    if (!front || front == window || sceneOf(front).isEmpty() || !front->isVisible()) {
+        front = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != window && top->isVisible() && !sceneOf(top).isEmpty())
+                front = top;
+        }
+    }
+    std::optional<QRect> frontFrame;
+    if (front)
+        frontFrame = front->frameGeometry();
+    window->move(cascade(window->frameGeometry().size(), frontFrame, screen->availableGeometry(), titleBarHeight()));
 }
 
 void WindowRegistry::dismiss(const QString& id, const QVariant& value)

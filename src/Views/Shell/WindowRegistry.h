@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -63,13 +64,29 @@ public:
 
     // Shows a window and brings it forward, restoring it from minimised.
     static void raise(QWidget* window);
+    // The scene a window was opened for; empty for any other window.
+    [[nodiscard]] static QString sceneOf(const QWidget* window);
+
+    // Where a new window of `size` goes when nothing placed it: one title
+    // bar's height (`step`) below and right of the front window when that is
+    // on the `available` area, else centred on it; wrapped back to the area's
+    // top or left edge where it would cross the other, and kept whole on it
+    // (top-left on it when larger).
+    [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
+                                        int step);
+    // The height of a title bar on this desktop: the cascade's step.
+    [[nodiscard]] static int titleBarHeight();
 
 signals:
+    // A window was made for the scene, before it is sized and placed: what
+    // is added now (a menu bar) counts in its size.
+    void windowMade(const QString& id, QWidget* window);
     void windowOpened(const QString& id, QWidget* window);
 
 private:
     [[nodiscard]] QString keyOf(const Scene& scene, const QVariant& value) const;
     void prepare(const Scene& scene, QWidget* window);
+    void place(QWidget* window) const;
 
     QHash<QString, Scene> m_scenes;
     QHash<QString, QHash<QString, QPointer<QWidget>>> m_open;

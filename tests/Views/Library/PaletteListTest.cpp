@@ -94,6 +94,8 @@ TEST_F(PaletteListTest, FoldersBecomeSectionsThenSubmenusFromThirteen)
     EXPECT_EQ(items.back(), QStringLiteral("> big && bold  ·  13"));
     QMenu* sub = menu.actions().back()->menu();
     ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->isEmpty()) << "a submenu's items are made when it opens";
+    emit sub->aboutToShow();
     EXPECT_EQ(shown(*sub).size(), 13);
     EXPECT_EQ(shown(*sub).front(), QStringLiteral("B0  ·  3"));
     const auto titled = [&](const QString& text) -> QAction* {

@@ -3,6 +3,7 @@
 #include "Platform/ManualScheduler.h"
 #include "Settings/Preferences.h"
 #include "App/MenuCommands.h"
+#include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Workspace/WindowFixture.h"
 
@@ -245,6 +246,8 @@ TEST_F(WindowShaperTest, AFoldedWindowIsItsStripAloneAndItsMenuKeysStillAnswer)
     AppState& state = builder(8);
     auto* shell = new ShellWindow;
     windows.emplace_back(shell);
+    // A workspace window, as the registry marks one: it carries the menu bar.
+    shell->setProperty("tavelo.scene", Scenes::main);
     commands.attach(shell);
     const int bar = shell->menuBarHeight();
     ASSERT_GT(bar, 0);

@@ -1,0 +1,99 @@
+// Where new windows go, and a menu bar's ends kept clear of the resize grips.
+#include "ShellViewsFixture.h"
+
+#include "Views/Shell/WindowRegistry.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+
+using Placement = ShellViewsFixture;
+
+TEST_F(Placement, ANewWindowCascadesFromTheFrontOneAndStaysWholeOnTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize size(400, 300);
+    struct Case {
+        const char* name;
+        std::optional<QRect> front;
+        QRect available;
+        QSize size;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"one title bar below and right of the front window", QRect(100, 80, 400, 300), screen, size, {128, 108}},
+        {"no front window: centred", std::nullopt, screen, size, {600, 350}},
+        {"a front window on another screen: centred on this one", QRect(-1800, 80, 400, 300), screen, size,
+         {600, 350}},
+        {"past the right edge: back to the left edge", QRect(1190, 80, 400, 300), screen, size, {0, 108}},
+        {"past the bottom edge: back to the top", QRect(100, 690, 400, 300), screen, size, {128, 0}},
+        {"past both: the top-left corner", QRect(1190, 690, 400, 300), screen, size, {0, 0}},
+        {"a screen not at the origin", QRect(1700, 40, 400, 300), QRect(1600, 24, 1280, 776), size, {1728, 68}},
+        {"larger than the screen: top-left on it", QRect(100, 80, 400, 300), screen, QSize(2000, 1200), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = WindowRegistry::cascade(c.size, c.front, c.available, 28);
+        EXPECT_EQ(at, c.expected);
+        if (c.size.width() <= c.available.width() && c.size.height() <= c.available.height()) {
+            EXPECT_TRUE(c.available.contains(QRect(at, c.size))) << "whole on the screen";
+        }
+    }
+}
+
+TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)
+{
+    WindowRegistry registry;
+    const auto maker = [](const QVariant&) -> QWidget* {
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(300, 200);
+        return window;
+    };
+    registry.declare({QStringLiteral("group"), WindowRegistry::Kind::windowGroup, {}, {}, {}, false, maker, {}});
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+
+    QWidget* first = registry.open(QStringLiteral("group"), 1);
+    QApplication::setActiveWindow(first);
+    QWidget* second = registry.open(QStringLiteral("group"), 2);
+    const int step = WindowRegistry::titleBarHeight();
+    EXPECT_GT(step, 10);
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step));
+    EXPECT_EQ(WindowRegistry::sceneOf(second), QStringLiteral("group"));
+    EXPECT_EQ(WindowRegistry::sceneOf(nullptr), QString());
+
+}
+
+// At any width the bar's overflow button, and the menus at its ends, take the
+// pointer: no grip lies over them.
+TEST_F(Placement, NoGripCoversTheMenuBarsEnds)
+{
+    auto* window = new ShellWindow;
+    window->setContent(new QWidget);
+    auto* bar = new QMenuBar;
+    bar->setNativeMenuBar(false);
+    for (const char* title : {"Tavelo", "File", "Edit", "View", "Palette", "Colour", "Library", "Contrast", "Bench",
+                              "Window", "Help"})
+        bar->addMenu(QString::fromLatin1(title));
+    window->setMenuBar(bar);
+    window->resize(240, 300);
+    window->show();
+    QCoreApplication::processEvents();
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    ASSERT_TRUE(overflow->isVisible()) << "a narrow bar folds its last menus away";
+    const QPoint centre = overflow->mapTo(window, overflow->rect().center());
+    EXPECT_EQ(window->childAt(centre), overflow);
+    const QRect first = bar->actionGeometry(bar->actions().constFirst());
+    EXPECT_EQ(window->childAt(bar->mapTo(window, first.center())), bar);
+    // The window still resizes from its top corners and sides, outside the bar.
+    EXPECT_NE(window->childAt(QPoint(1, 1)), bar);
+    EXPECT_NE(window->childAt(QPoint(window->width() - 2, bar->height() + 20)), window->content());
+}
+
+} // namespace
