@@ -126,6 +126,83 @@ protected:
     EditorPicker savedPicker{};
 };
 
+TEST_F(WorkspaceInput, ReturnOnAnEightDigitHexKeepsTheWindowAndTheKeyboard)
+{
+    QPointer<BandEditor> editor = openRampEditor();
+    ASSERT_TRUE(editor);
+    QPointer<ValueField> hex = editor->hexField();
+    RealInput::reveal(hex);
+    RealInput::click(hex, hex->rect().center());
+    ASSERT_TRUE(hex->hasFocus());
+    RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+    RealInput::type(opened.window, QStringLiteral("FF00AA80"));
+    RealInput::keys(opened.window, Qt::Key_Return);
+
+    EXPECT_EQ(first().hexWithAlpha().toUpper(), QStringLiteral("FF00AA80"));
+    ASSERT_TRUE(editor);
+    ValueField* now = editor->hexField();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->hasFocus()) << "the keyboard stays in the hex field";
+    EXPECT_EQ(now->text().toUpper(), QStringLiteral("FF00AA80"));
+
+    // Back to six digits the same way.
+    RealInput::type(opened.window, QStringLiteral("00FF00"));
+    RealInput::keys(opened.window, Qt::Key_Return);
+    EXPECT_EQ(first().hexWithAlpha().toUpper(), QStringLiteral("00FF00FF"));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->hexField()->hasFocus());
+}
+
+// Every point of a drag and every key press reaches the seed: the open
+// inspector and editor follow the colour where they are.
+TEST_F(WorkspaceInput, DragsAndArrowKeysOnASeedsEditorKeepGoingToTheEnd)
+{
+    QPointer<BandEditor> editor = openRampEditor();
+    ASSERT_TRUE(editor);
+    QPointer<BandDetail> detail = find<BandDetail>(opened.window);
+    ASSERT_TRUE(detail);
+
+    // Saturation slider: the last point of the drag is the value.
+    QPointer<GradientSlider> saturation = editor->componentSliders().value(1);
+    ASSERT_TRUE(saturation);
+    RealInput::reveal(saturation);
+    const double y = saturation->rect().height() / 2.0;
+    const double endX = saturation->width() * 0.3;
+    const double wanted = std::round(saturation->valueAt(endX) * 100) / 100;
+    RealInput::drag(saturation, {saturation->width() * 0.9, y}, {endX, y});
+    EXPECT_NEAR(first().hsb().s, wanted, 0.006);
+    EXPECT_TRUE(saturation) << "the slider under the pointer stayed";
+
+    // The spectrum plane: saturation across, brightness down.
+    QPointer<SpectrumField> spectrum = find<SpectrumField>(opened.window);
+    ASSERT_TRUE(spectrum);
+    RealInput::reveal(spectrum);
+    const QRectF plane = spectrum->planeRect();
+    const QPointF planeEnd = plane.topLeft() + QPointF(plane.width() * 0.7, plane.height() * 0.4);
+    RealInput::drag(spectrum, plane.topLeft() + QPointF(plane.width() * 0.2, plane.height() * 0.8), planeEnd);
+    EXPECT_NEAR(first().hsb().s, 0.7, 0.02);
+    EXPECT_NEAR(first().hsb().b, 0.6, 0.02);
+
+    // The hue strip, top to a third of the way down: 120 degrees.
+    ASSERT_TRUE(spectrum);
+    const QRectF strip = spectrum->stripRect();
+    RealInput::drag(spectrum, {strip.center().x(), strip.top() + 2},
+                    {strip.center().x(), strip.top() + strip.height() / 3});
+    EXPECT_NEAR(first().hsb().h * 360, 120, 1.5);
+
+    // Five presses of → on the focused hue slider: five degrees.
+    ASSERT_TRUE(editor);
+    QPointer<GradientSlider> hue = editor->componentSliders().value(0);
+    ASSERT_TRUE(hue);
+    hue->setFocus(Qt::TabFocusReason);
+    RealInput::pump();
+    const double before = first().hsb().h * 360;
+    RealInput::keys(opened.window, Qt::Key_Right, 5);
+    EXPECT_NEAR(first().hsb().h * 360, before + 5, 0.6);
+    EXPECT_TRUE(hue && hue->hasFocus()) << "the slider keeps the keyboard";
+    EXPECT_TRUE(detail) << "the inspector was followed, not made anew";
+}
+
 TEST_F(WorkspaceInput, RemovingAndUndoingKeepsEveryRowAndTheInspectorOnTheirOwnNames)
 {
     openNamedList();
@@ -167,6 +244,40 @@ TEST_F(WorkspaceInput, AClickOnTheInspectorsNameLineLeavesItOpen)
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     RealInput::pump();
     EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(3));
+}
+
+// After naming a swatch the keyboard is the window's again: Escape clears the
+// selection and Space brings it back.
+TEST_F(WorkspaceInput, NamingASwatchFromTheKeyboardGivesTheKeysBackToTheWindow)
+{
+    for (const auto display : {AppState::PaletteDisplay::columns, AppState::PaletteDisplay::tiles}) {
+        SCOPED_TRACE(display == AppState::PaletteDisplay::tiles ? "tiles" : "list");
+        openNamedList();
+        AppState& s = *opened.state;
+        s.setPaletteDisplay(display);
+        s.setSelectedSwatch(4);
+        RealInput::pump();
+        EXPECT_TRUE(focus() == nullptr || focus() == opened.window) << "at the start: " << describe(focus());
+        RealInput::keys(opened.window, Qt::Key_Return);
+        EXPECT_EQ(s.paletteDisplay(), AppState::PaletteDisplay::columns);
+        auto* field = qobject_cast<QLineEdit*>(focus());
+        ASSERT_NE(field, nullptr) << "a name field takes the keyboard, not " << describe(focus());
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_EQ(field->accessibleName(), QStringLiteral("The swatch\u2019s name. Empty, the nearest name from the list stands in"))
+            << describe(field);
+        RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+        RealInput::type(opened.window, QStringLiteral("Sea"));
+        RealInput::keys(opened.window, Qt::Key_Return);
+        EXPECT_EQ(s.swatchName(4), QStringLiteral("Sea"));
+        EXPECT_TRUE(focus() == nullptr || focus() == opened.window) << "focus went to " << describe(focus());
+
+        RealInput::keys(opened.window, Qt::Key_Escape);
+        EXPECT_EQ(s.selectedSwatch(), std::nullopt);
+        RealInput::keys(opened.window, Qt::Key_Space);
+        EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(4));
+        opened.window->close();
+        RealInput::pump();
+    }
 }
 
 TEST_F(WorkspaceInput, AClickInTheBandListLeavesEscapeAndSpaceWorking)
