@@ -705,6 +705,13 @@ bool BandDetail::eventFilter(QObject* watched, QEvent* event)
             cancelRename();
             return true;
         }
+        // Return ends the naming here: a line edit passes it on, and the
+        // window's swatch keys would take it as a new rename.
+        if (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
+            commitName();
+            return true;
+        }
         if (event->type() == QEvent::FocusOut && m_editingName)
             commitName();
     }

@@ -476,6 +476,12 @@ bool PaletteRow::eventFilter(QObject* watched, QEvent* event)
             cancelRename();
             return true;
         }
+        // Return ends the naming here: a line edit passes it on to the window's swatch keys.
+        if (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
+            commitRename();
+            return true;
+        }
         if (event->type() == QEvent::FocusOut)
             commitRename();
     } else if (watched == m_detail && event->type() == QEvent::LayoutRequest) {

@@ -1,0 +1,417 @@
+// The workspace window under real input: presses, drags, keys and typing sent
+// through the window to the band rows, inspector and editor.
+#include "RealWindow.h"
+
+#include "Settings/Preferences.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Cards/ColourCard.h"
+#include "Views/Kit/GradientSlider.h"
+#include "Views/Kit/SpectrumField.h"
+#include "Views/Kit/ValueField.h"
+#include "Views/Workspace/BandDetail.h"
+#include "Views/Workspace/BandEditor.h"
+#include "Views/Workspace/BandRow.h"
+#include "Views/Workspace/DetailStop.h"
+#include "Views/Workspace/PaletteField.h"
+#include "Views/Workspace/PaletteRow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class WorkspaceInput : public RealWindowFixture {
+protected:
+    void SetUp() override
+    {
+        RealWindowFixture::SetUp();
+        auto& p = Preferences::shared();
+        savedSpace = p.editorSpace();
+        savedPicker = p.editorPicker();
+        p.setEditorSpace(EditorSpace::hsb);
+        p.setEditorPicker(EditorPicker::plane);
+    }
+
+    void TearDown() override
+    {
+        auto& p = Preferences::shared();
+        p.setEditorSpace(savedSpace);
+        p.setEditorPicker(savedPicker);
+        RealWindowFixture::TearDown();
+    }
+
+    // A ramp from red to blue with the first band open and its editor showing.
+    BandEditor* openRampEditor()
+    {
+        opened = openWorkspace([](AppState& s) {
+            s.setMode(HarmonyMode::ramp);
+            s.setFirst(TvColor(1, 0, 0));
+            s.setLast(TvColor(0, 0, 1));
+        });
+        opened.state->setExpandedBands({0});
+        opened.state->setEditingBands({0});
+        QTest::qWait(500); // the row grows to its inspector and editor
+        RealInput::pump();
+        auto* editor = find<BandEditor>(opened.window);
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+
+    TvColor first() const { return opened.state->first().value_or(TvColor(0, 0, 0, 0)); }
+
+    // A hand-built palette of eight named swatches shown as a list.
+    void openNamedList()
+    {
+        opened = openWorkspace([](AppState& s) {
+            std::vector<TvColor> colours;
+            for (int i = 0; i < 8; ++i)
+                colours.emplace_back(i / 8.0, 1 - i / 8.0, 0.5);
+            s.setCustomPalette(colours);
+            s.resetPaletteSwatchIDs();
+            s.setMode(HarmonyMode::paletteBuilder);
+            s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+            for (int i = 0; i < 8; ++i)
+                s.renameSwatch(i, QStringLiteral("Swatch %1").arg(i));
+        });
+    }
+
+    std::vector<PaletteRow*> rows() const
+    {
+        RealInput::pump();
+        std::vector<PaletteRow*> out;
+        for (PaletteRow* row : opened.window->findChildren<PaletteRow*>())
+            if (row->isVisible())
+                out.push_back(row);
+        std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->index() < b->index(); });
+        return out;
+    }
+
+    PaletteRow* row(qint64 index) const
+    {
+        for (PaletteRow* r : rows())
+            if (r->index() == index)
+                return r;
+        return nullptr;
+    }
+
+    // Every row and every open inspector names the swatch it stands for now.
+    void expectNamesMatch(const char* when) const
+    {
+        const AppState& s = *opened.state;
+        for (PaletteRow* r : rows()) {
+            EXPECT_EQ(r->accessibleName(), s.swatchName(r->index()) + QStringLiteral(", ") + r->codeText())
+                << when << ": row " << r->index();
+            if (auto* detail = qobject_cast<BandDetail*>(r->detail()); detail && detail->isVisible()) {
+                EXPECT_EQ(detail->name(), s.swatchName(r->index())) << when << ": inspector of row " << r->index();
+            }
+        }
+    }
+
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    static std::string describe(const QWidget* w)
+    {
+        if (!w)
+            return "nothing";
+        return (QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->accessibleName() +
+                QStringLiteral("\" in ") + QString::fromLatin1(w->parentWidget() ? w->parentWidget()->metaObject()->className() : "-"))
+            .toStdString();
+    }
+
+    Opened opened;
+    EditorSpace savedSpace{};
+    EditorPicker savedPicker{};
+};
+
+TEST_F(WorkspaceInput, ReturnOnAnEightDigitHexKeepsTheWindowAndTheKeyboard)
+{
+    QPointer<BandEditor> editor = openRampEditor();
+    ASSERT_TRUE(editor);
+    QPointer<ValueField> hex = editor->hexField();
+    RealInput::reveal(hex);
+    RealInput::click(hex, hex->rect().center());
+    ASSERT_TRUE(hex->hasFocus());
+    RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+    RealInput::type(opened.window, QStringLiteral("FF00AA80"));
+    RealInput::keys(opened.window, Qt::Key_Return);
+
+    EXPECT_EQ(first().hexWithAlpha().toUpper(), QStringLiteral("FF00AA80"));
+    ASSERT_TRUE(editor);
+    ValueField* now = editor->hexField();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->hasFocus()) << "the keyboard stays in the hex field";
+    EXPECT_EQ(now->text().toUpper(), QStringLiteral("FF00AA80"));
+
+    // Back to six digits the same way.
+    RealInput::type(opened.window, QStringLiteral("00FF00"));
+    RealInput::keys(opened.window, Qt::Key_Return);
+    EXPECT_EQ(first().hexWithAlpha().toUpper(), QStringLiteral("00FF00FF"));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->hexField()->hasFocus());
+}
+
+// Every point of a drag and every key press reaches the seed: the open
+// inspector and editor follow the colour where they are.
+TEST_F(WorkspaceInput, DragsAndArrowKeysOnASeedsEditorKeepGoingToTheEnd)
+{
+    QPointer<BandEditor> editor = openRampEditor();
+    ASSERT_TRUE(editor);
+    QPointer<BandDetail> detail = find<BandDetail>(opened.window);
+    ASSERT_TRUE(detail);
+
+    // Saturation slider: the last point of the drag is the value.
+    QPointer<GradientSlider> saturation = editor->componentSliders().value(1);
+    ASSERT_TRUE(saturation);
+    RealInput::reveal(saturation);
+    const double y = saturation->rect().height() / 2.0;
+    const double endX = saturation->width() * 0.3;
+    const double wanted = std::round(saturation->valueAt(endX) * 100) / 100;
+    RealInput::drag(saturation, {saturation->width() * 0.9, y}, {endX, y});
+    EXPECT_NEAR(first().hsb().s, wanted, 0.006);
+    EXPECT_TRUE(saturation) << "the slider under the pointer stayed";
+
+    // The spectrum plane: saturation across, brightness down.
+    QPointer<SpectrumField> spectrum = find<SpectrumField>(opened.window);
+    ASSERT_TRUE(spectrum);
+    RealInput::reveal(spectrum);
+    const QRectF plane = spectrum->planeRect();
+    const QPointF planeEnd = plane.topLeft() + QPointF(plane.width() * 0.7, plane.height() * 0.4);
+    RealInput::drag(spectrum, plane.topLeft() + QPointF(plane.width() * 0.2, plane.height() * 0.8), planeEnd);
+    EXPECT_NEAR(first().hsb().s, 0.7, 0.02);
+    EXPECT_NEAR(first().hsb().b, 0.6, 0.02);
+
+    // The hue strip, top to a third of the way down: 120 degrees.
+    ASSERT_TRUE(spectrum);
+    const QRectF strip = spectrum->stripRect();
+    RealInput::drag(spectrum, {strip.center().x(), strip.top() + 2},
+                    {strip.center().x(), strip.top() + strip.height() / 3});
+    EXPECT_NEAR(first().hsb().h * 360, 120, 1.5);
+
+    // Five presses of → on the focused hue slider: five degrees.
+    ASSERT_TRUE(editor);
+    QPointer<GradientSlider> hue = editor->componentSliders().value(0);
+    ASSERT_TRUE(hue);
+    hue->setFocus(Qt::TabFocusReason);
+    RealInput::pump();
+    const double before = first().hsb().h * 360;
+    RealInput::keys(opened.window, Qt::Key_Right, 5);
+    EXPECT_NEAR(first().hsb().h * 360, before + 5, 0.6);
+    EXPECT_TRUE(hue && hue->hasFocus()) << "the slider keeps the keyboard";
+    EXPECT_TRUE(detail) << "the inspector was followed, not made anew";
+}
+
+TEST_F(WorkspaceInput, RemovingAndUndoingKeepsEveryRowAndTheInspectorOnTheirOwnNames)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    PaletteRow* sixth = row(6);
+    ASSERT_NE(sixth, nullptr);
+    RealInput::click(sixth, {sixth->colourWidth() + 40, 4});
+    ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(6));
+
+    // What the row's "Remove from Palette" does.
+    s.setSelectedSwatch(2);
+    s.removeSelectedSwatch();
+    RealInput::pump();
+    ASSERT_EQ(s.customPalette().size(), 7u);
+    expectNamesMatch("after the removal");
+
+    RealInput::keys(opened.window, Qt::Key_Z, 1, Qt::ControlModifier);
+    ASSERT_EQ(s.customPalette().size(), 8u) << "Ctrl+Z restores the swatch";
+    EXPECT_EQ(s.swatchName(2), QStringLiteral("Swatch 2"));
+    expectNamesMatch("after the undo");
+}
+
+TEST_F(WorkspaceInput, AClickOnTheInspectorsNameLineLeavesItOpen)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    PaletteRow* third = row(3);
+    ASSERT_NE(third, nullptr);
+    RealInput::click(third, {third->colourWidth() + 40, 4});
+    ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(3));
+    auto* detail = qobject_cast<BandDetail*>(row(3)->detail());
+    ASSERT_NE(detail, nullptr);
+    QWidget* nameLine = nullptr;
+    for (QWidget* w : detail->findChildren<QWidget*>())
+        if (w->isVisible() && w->toolTip() == QStringLiteral("Double-click to name this swatch"))
+            nameLine = w;
+    ASSERT_NE(nameLine, nullptr);
+    RealInput::click(nameLine, nameLine->rect().center());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    RealInput::pump();
+    EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(3));
+}
+
+// After naming a swatch the keyboard is the window's again: Escape clears the
+// selection and Space brings it back.
+TEST_F(WorkspaceInput, NamingASwatchFromTheKeyboardGivesTheKeysBackToTheWindow)
+{
+    for (const auto display : {AppState::PaletteDisplay::columns, AppState::PaletteDisplay::tiles}) {
+        SCOPED_TRACE(display == AppState::PaletteDisplay::tiles ? "tiles" : "list");
+        openNamedList();
+        AppState& s = *opened.state;
+        s.setPaletteDisplay(display);
+        s.setSelectedSwatch(4);
+        RealInput::pump();
+        EXPECT_TRUE(focus() == nullptr || focus() == opened.window) << "at the start: " << describe(focus());
+        RealInput::keys(opened.window, Qt::Key_Return);
+        EXPECT_EQ(s.paletteDisplay(), AppState::PaletteDisplay::columns);
+        auto* field = qobject_cast<QLineEdit*>(focus());
+        ASSERT_NE(field, nullptr) << "a name field takes the keyboard, not " << describe(focus());
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_EQ(field->accessibleName(), QStringLiteral("The swatch\u2019s name. Empty, the nearest name from the list stands in"))
+            << describe(field);
+        RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+        RealInput::type(opened.window, QStringLiteral("Sea"));
+        RealInput::keys(opened.window, Qt::Key_Return);
+        EXPECT_EQ(s.swatchName(4), QStringLiteral("Sea"));
+        EXPECT_TRUE(focus() == nullptr || focus() == opened.window) << "focus went to " << describe(focus());
+
+        RealInput::keys(opened.window, Qt::Key_Escape);
+        EXPECT_EQ(s.selectedSwatch(), std::nullopt);
+        RealInput::keys(opened.window, Qt::Key_Space);
+        EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(4));
+        opened.window->close();
+        RealInput::pump();
+    }
+}
+
+TEST_F(WorkspaceInput, AClickInTheBandListLeavesEscapeAndSpaceWorking)
+{
+    opened = openWorkspace([](AppState& s) {
+        s.setMode(HarmonyMode::ramp);
+        s.setFirst(TvColor(1, 0, 0));
+        s.setLast(TvColor(0, 0, 1));
+    });
+    AppState& s = *opened.state;
+    BandRow* band = nullptr;
+    for (BandRow* r : opened.window->findChildren<BandRow*>())
+        if (r->index() == 1)
+            band = r;
+    ASSERT_NE(band, nullptr);
+    RealInput::click(band, {band->colourWidth() + 40, band->height() / 2.0});
+    ASSERT_EQ(s.expandedBands(), std::set<qint64>{1});
+    RealInput::keys(opened.window, Qt::Key_Escape);
+    EXPECT_TRUE(s.expandedBands().empty());
+    RealInput::keys(opened.window, Qt::Key_Space);
+    EXPECT_EQ(s.expandedBands(), std::set<qint64>{1});
+}
+
+// A card torn off with "t" is a card face only: no menu bar above it.
+TEST_F(WorkspaceInput, ATornOffCardHasNoMenuBar)
+{
+    openNamedList();
+    opened.state->setSelectedSwatch(1);
+    RealInput::pump();
+    RealInput::keys(opened.window, Qt::Key_T);
+    ColourCard* card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = w->findChild<ColourCard*>(); found && w->isVisible())
+                card = found;
+        return card != nullptr;
+    }));
+    RealInput::pump();
+    auto* shell = qobject_cast<ShellWindow*>(card->window());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->menuBar() == nullptr || !shell->menuBar()->isVisible());
+    EXPECT_EQ(card->mapTo(shell, QPoint(0, 0)).y(), 0) << "the face starts at the card's top";
+    EXPECT_EQ(card->height(), shell->height());
+}
+
+// The open row takes its inspector's whole height, however the list came on
+// screen, so its actions stay within reach.
+TEST_F(WorkspaceInput, ASwatchSelectedInTilesOpensWholeInTheList)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    s.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    s.setSelectedSwatch(0);
+    RealInput::pump();
+    s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    RealInput::pump();
+    QTest::qWait(400); // any easing of the heights
+    RealInput::pump();
+    PaletteRow* open = row(0);
+    ASSERT_NE(open, nullptr);
+    auto* detail = qobject_cast<BandDetail*>(open->detail());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_GE(open->height(), detail->height() - 1);
+    QWidget* copyAs = detail->stop(BandDetail::EditorStop::copy);
+    ASSERT_NE(copyAs, nullptr);
+    EXPECT_EQ(copyAs->visibleRegion().boundingRect().size(), copyAs->size()) << "the Copy As stop shows whole";
+}
+
+// Folding fades the whole window: nothing inside may hold a fade of its own
+// then, or Qt paints it with two painters at once and complains.
+QStringList s_painterWarnings;
+
+TEST_F(WorkspaceInput, FoldingPaintsWithOnePainterAtATime)
+{
+    opened = openWorkspace(
+        [](AppState& s) {
+            s.setMode(HarmonyMode::ramp);
+            s.setFirst(TvColor(1, 0, 0));
+            s.setLast(TvColor(0, 0, 1));
+        },
+        {464, 420});
+    s_painterWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.contains(QStringLiteral("QPainter")))
+            s_painterWarnings.append(m);
+    });
+    opened.state->toggleCollapsed();
+    for (int i = 0; i < 12; ++i) {
+        QTest::qWait(25);
+        (void)opened.window->grab();
+    }
+    RealInput::pump();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(opened.state->isCollapsed());
+    EXPECT_TRUE(s_painterWarnings.isEmpty()) << s_painterWarnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WorkspaceInput, ASecondWindowOnTheSamePaletteCaptionsItsField)
+{
+    const auto same = [](AppState& s) {
+        s.setCustomPalette({TvColor(1, 0, 0), TvColor(0, 1, 0)});
+        s.setMode(HarmonyMode::paletteBuilder);
+        s.setCurrentPaletteName(QStringLiteral("Harbour"));
+    };
+    const Opened first = openWorkspace(same);
+    const Opened second = openWorkspace(same);
+    auto* field = find<PaletteField>(second.window);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->caption().startsWith(QStringLiteral("PALETTE · WINDOW "))) << field->caption().toStdString();
+    EXPECT_NE(first.window, second.window);
+}
+
+// A swatch of the window's own ground gets its ink edge down the trailing
+// side of its block, and across the top and bottom at the list's ends.
+TEST_F(WorkspaceInput, ARowAsPaleAsTheGroundGetsItsEdge)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    PaletteRow* first = row(0);
+    ASSERT_NE(first, nullptr);
+    const TvColor ground = ViewEnvironment::palette(first).groundValue();
+    auto colours = s.customPalette();
+    colours[0] = ground;
+    s.setCustomPalette(colours);
+    RealInput::pump();
+    first = row(0);
+    ASSERT_NE(first, nullptr);
+    const QImage image = first->grab().toImage();
+    const int w = int(first->colourWidth());
+    const int mid = image.height() / 2;
+    const QColor inside = image.pixelColor(w / 2, mid);
+    EXPECT_NE(image.pixelColor(w - 1, mid), inside) << "the trailing side";
+    EXPECT_NE(image.pixelColor(w / 2, 0), inside) << "the top of the first row";
+    EXPECT_EQ(image.pixelColor(w / 2, image.height() - 1), inside) << "no bottom: not the last row";
+}
+
+} // namespace
