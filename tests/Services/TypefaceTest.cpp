@@ -43,14 +43,15 @@ TEST(Typeface, EachFaceAndWeightDrawsFromItsOwnFile)
         QFont font;
         const char* family;
         const char* style;
+        bool fixedPitch;
     };
     const Row rows[] = {
-        {"sans regular", Typeface::sans(12, QFont::Normal), "IBM Plex Sans", "Regular"},
-        {"sans medium", Typeface::sans(11.5, QFont::Medium), "IBM Plex Sans Medium", "Medium"},
-        {"mono regular", Typeface::mono(12, QFont::Normal), "IBM Plex Mono", "Regular"},
-        {"mono medium", Typeface::mono(9.5, QFont::Medium), "IBM Plex Mono Medium", nullptr},
-        {"mono semibold", Typeface::mono(9.5, QFont::DemiBold), "IBM Plex Mono SemiBold", nullptr},
-        {"mincho", Typeface::mincho(12, QFont::Normal), "Zen Old Mincho", "Regular"},
+        {"sans regular", Typeface::sans(12, QFont::Normal), "IBM Plex Sans", "Regular", false},
+        {"sans medium", Typeface::sans(11.5, QFont::Medium), "IBM Plex Sans Medium", "Medium", false},
+        {"mono regular", Typeface::mono(12, QFont::Normal), "IBM Plex Mono", "Regular", true},
+        {"mono medium", Typeface::mono(9.5, QFont::Medium), "IBM Plex Mono Medium", nullptr, true},
+        {"mono semibold", Typeface::mono(9.5, QFont::DemiBold), "IBM Plex Mono SemiBold", nullptr, true},
+        {"mincho", Typeface::mincho(12, QFont::Normal), "Zen Old Mincho", "Regular", false},
     };
     for (const Row& row : rows) {
         const QRawFont raw = QRawFont::fromFont(row.font);
@@ -58,6 +59,8 @@ TEST(Typeface, EachFaceAndWeightDrawsFromItsOwnFile)
         if (row.style) {
             EXPECT_EQ(raw.styleName(), QString::fromLatin1(row.style)) << row.name;
         }
+        // The program's own files, not the machine's fonts: the same answer everywhere.
+        EXPECT_EQ(QFontInfo(row.font).fixedPitch(), row.fixedPitch) << row.name;
     }
     // The mincho file carries the seal character.
     EXPECT_TRUE(QRawFont::fromFont(Typeface::mincho(12, QFont::Medium)).supportsCharacter(QChar(0x5370)));
@@ -108,5 +111,15 @@ TEST(Typeface, MissingFilesFallBackToSystemFonts)
     EXPECT_NEAR(Typeface::layoutSize(serif), 13.8, 1e-9);
     const QFont mono = library.font(Typeface::Design::monospaced, 12, QFont::Medium, 1.0);
     EXPECT_EQ(mono.weight(), QFont::Medium);
-    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+    // The monospaced design asks for the system's fixed-pitch font and draws
+    // with the face the system answers for it, not with the interface font.
+    // Whether that face says it is fixed-pitch is the machine's affair
+    // (fontconfig does not mark Noto Sans Mono so), so it is compared, not assumed.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(mono.pointSizeF());
+    fixed.setWeight(QFont::Medium);
+    EXPECT_EQ(mono.family(), fixed.family());
+    EXPECT_NE(mono.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(QFontInfo(mono).family(), QFontInfo(fixed).family());
+    EXPECT_EQ(QFontInfo(mono).fixedPitch(), QFontInfo(fixed).fixedPitch());
 }

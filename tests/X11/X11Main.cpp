@@ -72,6 +72,7 @@ int main(int argc, char** argv)
         return 2;
     TestProcess::useOwnHome(home);
     TestProcess::passSanitizerOptions();
+    TestProcess::useCLocale();
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_SESSION_TYPE");
 

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         return 2;
     TestProcess::useOwnHome(home);
     TestProcess::passSanitizerOptions();
+    TestProcess::useCLocale();
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

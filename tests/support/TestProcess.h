@@ -71,6 +71,14 @@ inline void useOwnHome(const QTemporaryDir& home)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// Tests read and write numbers and sort names as the C locale does, on any
+// machine and however they are started; a test that needs another locale
+// sets it itself. The programs a test starts inherit it.
+inline void useCLocale()
+{
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 // The programs a test starts (the program itself, a second copy) run under the
 // same ThreadSanitizer options as the test, ahead of any the caller gave.
 inline void passSanitizerOptions()
