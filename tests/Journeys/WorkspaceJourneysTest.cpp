@@ -1,0 +1,296 @@
+// The workspace window under real input: a harmony's seed band edited in the
+// band editor by typing, dragging and keys; a hand-built palette made swatch
+// by swatch, named, reordered, saved and opened again; a colour torn off into
+// a card; undo and redo through all of it.
+#include "JourneyFixture.h"
+
+#include "Services/PaletteStore.h"
+#include "Views/Kit/GradientSlider.h"
+#include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/ValueField.h"
+#include "Views/Workspace/BandDetail.h"
+#include "Views/Workspace/BandEditor.h"
+#include "Views/Workspace/BandRow.h"
+#include "Views/Workspace/DetailStop.h"
+#include "Views/Workspace/ModeMenu.h"
+#include "Views/Workspace/PaletteRow.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+TvColor hex(const char* text)
+{
+    return TvColor::fromHex(QString::fromLatin1(text)).value();
+}
+
+QString nameAt(const AppState& state, size_t index)
+{
+    const auto names = state.paletteNameList();
+    return index < names.size() ? names[index].value_or(QString()) : QString();
+}
+
+template <typename T> QList<T*> shown(QWidget* window)
+{
+    QList<T*> out;
+    for (T* w : window->findChildren<T*>()) {
+        if (w->isVisible())
+            out.append(w);
+    }
+    return out;
+}
+
+// Replaces a field's text by typing, then Return, as a user does.
+void typeInto(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// A press, several moves and a release across `widget`, from `from` to `to`
+// (fractions of its width and height), each move its own event.
+void drag(QWidget* widget, QPointF from, QPointF to, int moves = 5)
+{
+    QPointer<QWidget> guarded(widget);
+    const auto at = [&](double t) {
+        const QPointF f = from + (to - from) * t;
+        return QPoint(int(f.x() * widget->width()), int(f.y() * widget->height()));
+    };
+    QTest::mousePress(widget, Qt::LeftButton, {}, at(0));
+    for (int i = 1; i <= moves && guarded; ++i) {
+        QMouseEvent move(QEvent::MouseMove, at(double(i) / moves), widget->mapToGlobal(at(double(i) / moves)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        QCoreApplication::processEvents();
+    }
+    if (guarded)
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at(1));
+}
+
+class WorkspaceJourney : public Journey {
+protected:
+    // The open band's inspector in the front window.
+    BandDetail* detail() const
+    {
+        const auto details = shown<BandDetail>(frontWindow());
+        return details.isEmpty() ? nullptr : details.first();
+    }
+    BandEditor* editor() const
+    {
+        BandDetail* d = detail();
+        return d ? d->editor() : nullptr;
+    }
+
+    // A harmony in the front window, its first seed band opened with its editor.
+    void openSeedEditor()
+    {
+        ShellWindow* window = frontWindow();
+        activate(window);
+        ModeMenu* modes = window->findChild<ModeMenu*>();
+        ASSERT_NE(modes, nullptr);
+        modes->choose(HarmonyMode::triadic);
+        settle();
+        ASSERT_EQ(front().mode(), HarmonyMode::triadic);
+        front().setFirst(hex("#4A7FB0"));
+        settle();
+        BandRow* seed = nullptr;
+        for (BandRow* row : shown<BandRow>(window)) {
+            if (row->isSeed() && (!seed || row->index() < seed->index()))
+                seed = row;
+        }
+        ASSERT_NE(seed, nullptr);
+        // Beside the colour block: a click on the block copies the colour.
+        QTest::mouseClick(seed, Qt::LeftButton, {}, QPoint(seed->width() - 24, seed->height() / 2));
+        settle();
+        ASSERT_NE(detail(), nullptr);
+        DetailStop* adjust = detail()->stop(BandDetail::EditorStop::adjust);
+        ASSERT_NE(adjust, nullptr);
+        QTest::mouseClick(adjust, Qt::LeftButton);
+        settle();
+        ASSERT_NE(editor(), nullptr);
+    }
+};
+
+TEST_F(WorkspaceJourney, ASeedBandTakesTypedHexOfSixAndEightDigitsAndUndoes)
+{
+    openSeedEditor();
+    if (HasFatalFailure())
+        return;
+    typeInto(editor()->hexField(), QStringLiteral("3366CC"));
+    settle();
+    EXPECT_EQ(front().first(), hex("#3366CC"));
+
+    // Return on eight digits used to end the program.
+    ASSERT_NE(editor(), nullptr);
+    typeInto(editor()->hexField(), QStringLiteral("FF00AA80"));
+    settle();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(front().first()->hexWithAlpha(), QStringLiteral("FF00AA80"));
+
+    // The field keeps Ctrl+Z for its own text: the colour is undone from the Edit menu.
+    MenuCommands::instance()->refresh();
+    command(QStringLiteral("edit.undo"))->trigger();
+    settle();
+    EXPECT_EQ(front().first(), hex("#3366CC"));
+    MenuCommands::instance()->refresh();
+    command(QStringLiteral("edit.redo"))->trigger();
+    settle();
+    EXPECT_EQ(front().first()->hexWithAlpha(), QStringLiteral("FF00AA80"));
+}
+
+TEST_F(WorkspaceJourney, DragsOnTheSliderAndPickerApplyEveryPoint)
+{
+    openSeedEditor();
+    if (HasFatalFailure())
+        return;
+    QPointer<GradientSlider> slider = editor()->componentSliders().value(2);
+    ASSERT_TRUE(slider);
+    std::vector<TvColor> seen;
+    const auto connection = QObject::connect(&front(), &AppState::firstChanged, [&] { seen.push_back(front().first().value_or(TvColor())); });
+    drag(slider, {0.1, 0.5}, {0.9, 0.5});
+    settle();
+    EXPECT_GE(seen.size(), 4u) << "the drag stopped after its first point";
+    ASSERT_TRUE(slider) << "the slider under the pointer was rebuilt";
+    EXPECT_NEAR(slider->value(), slider->valueAt(0.9 * slider->width()), 0.05);
+
+    seen.clear();
+    QPointer<QWidget> picker = editor()->picker();
+    ASSERT_TRUE(picker);
+    drag(picker, {0.2, 0.3}, {0.8, 0.7});
+    settle();
+    EXPECT_GE(seen.size(), 4u) << "the picker drag stopped after its first point";
+    EXPECT_TRUE(picker);
+    QObject::disconnect(connection);
+}
+
+TEST_F(WorkspaceJourney, ArrowKeysOnAFocusedSliderStepFiveTimes)
+{
+    openSeedEditor();
+    if (HasFatalFailure())
+        return;
+    QPointer<GradientSlider> slider = editor()->componentSliders().value(1);
+    ASSERT_TRUE(slider);
+    slider->setValue(0.5);
+    slider->setFocus();
+    const double start = slider->value();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(slider) << "the slider was rebuilt after step " << i;
+        QTest::keyClick(slider, Qt::Key_Right);
+        settle(1);
+    }
+    settle();
+    ASSERT_TRUE(slider);
+    EXPECT_TRUE(slider->hasFocus());
+    EXPECT_NEAR(slider->value(), start + 5 * slider->unit(), 1e-6);
+}
+
+TEST_F(WorkspaceJourney, FortySwatchesAreMadeNamedReorderedSavedAndReopened)
+{
+    ShellWindow* window = frontWindow();
+    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier); // the palette builder
+    ASSERT_EQ(front().mode(), HarmonyMode::paletteBuilder);
+    auto code = [](int i) {
+        return QStringLiteral("%1%2%3").arg((i * 37) % 256, 2, 16, QChar(u'0')).arg((i * 91) % 256, 2, 16, QChar(u'0'))
+            .arg((i * 53 + 40) % 256, 2, 16, QChar(u'0')).toUpper();
+    };
+    for (int i = 0; i < 40; ++i) {
+        press(window, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        // The new swatch's hex field takes the keyboard once it shows.
+        QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 500);
+        QLineEdit* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        // Where the platform gave the keyboard elsewhere, the user clicks into the field.
+        if (!field && editor())
+            field = editor()->hexField();
+        ASSERT_NE(field, nullptr) << "swatch " << i;
+        typeInto(field, code(i));
+        settle();
+    }
+    ASSERT_EQ(front().customPalette().size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(front().customPalette()[size_t(i)].hex(), u'#' + code(i)) << i;
+
+    // Named by a double click on its row.
+    press(window, Qt::Key_Escape);
+    PaletteRow* first = nullptr;
+    for (PaletteRow* row : shown<PaletteRow>(window)) {
+        if (row->index() == 0)
+            first = row;
+    }
+    ASSERT_NE(first, nullptr);
+    QTest::mouseDClick(first, Qt::LeftButton, {}, QPoint(first->width() / 2, first->height() / 2));
+    settle();
+    ASSERT_NE(first->nameField(), nullptr);
+    typeInto(first->nameField(), QStringLiteral("Harbour"));
+    settle();
+    EXPECT_EQ(nameAt(front(), 0), QStringLiteral("Harbour"));
+
+    // Dropped at the sixth place.
+    const TvColor moved = front().customPalette()[0];
+    front().moveSwatch(0, 5);
+    settle();
+    EXPECT_EQ(front().customPalette()[5], moved);
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(front().customPalette()[0], moved);
+    press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(front().customPalette()[5], moved);
+
+    // Saved under a name of its own.
+    QTimer::singleShot(50, [] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (!prompt)
+            return;
+        if (auto* field = prompt->findChild<QLineEdit*>())
+            typeInto(field, QStringLiteral("Forty"));
+    });
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return front().currentPaletteName() == QStringLiteral("Forty"); }, 3000));
+    EXPECT_FALSE(front().paletteIsDirty());
+    const std::vector<TvColor> saved = front().customPalette();
+
+    // Opened again in a new window.
+    Preferences::shared().rescanPalettes();
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        const auto entries = Preferences::shared().availablePalettes();
+        return std::any_of(entries.begin(), entries.end(),
+                           [](const PaletteStore::Entry& e) { return e.name == QStringLiteral("Forty"); });
+    }, 3000));
+    const std::vector<AppState*> before = Workspaces::shared().registeredInOrder();
+    for (const auto& entry : Preferences::shared().availablePalettes()) {
+        if (entry.name == QStringLiteral("Forty"))
+            ColourMenuSeams::shared().openInNewWindow(entry);
+    }
+    settle();
+    AppState* reopened = nullptr;
+    for (AppState* state : Workspaces::shared().registeredInOrder()) {
+        if (std::find(before.begin(), before.end(), state) == before.end())
+            reopened = state;
+    }
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->customPalette(), saved);
+    EXPECT_EQ(nameAt(*reopened, 5), QStringLiteral("Harbour"));
+}
+
+TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)
+{
+    openSeedEditor();
+    if (HasFatalFailure())
+        return;
+    const qsizetype before = WindowRegistry::shared().windows(Scenes::card).size();
+    DetailStop* tear = detail()->stop(BandDetail::EditorStop::tearOff);
+    ASSERT_NE(tear, nullptr);
+    QTest::mouseClick(tear, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowRegistry::shared().windows(Scenes::card).size() == before + 1; }, 2000));
+    QWidget* card = WindowRegistry::shared().windows(Scenes::card).last();
+    EXPECT_TRUE(card->isVisible());
+}
+
+} // namespace
