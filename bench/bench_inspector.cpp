@@ -7,8 +7,8 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/GradientSlider.h"
-#include "Views/Workspace/BandDetail.h"
-#include "Views/Workspace/BandEditor.h"
+#include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Workspace/Bands/BandEditor.h"
 #include "Workspace/AppState.h"
 
 #include <QCoreApplication>

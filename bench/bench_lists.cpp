@@ -5,8 +5,8 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/ListTimeline.h"
 #include "Views/Kit/ScrollTracker.h"
-#include "Views/Workspace/BandStrip.h"
-#include "Views/Workspace/PaletteColumns.h"
+#include "Views/Workspace/Bands/BandStrip.h"
+#include "Views/Workspace/Palette/PaletteColumns.h"
 #include "Workspace/AppState.h"
 
 #include <QCoreApplication>

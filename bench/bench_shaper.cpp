@@ -4,10 +4,10 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Workspace/CollapsedStrip.h"
-#include "Views/Workspace/ColourSpine.h"
-#include "Views/Workspace/ListWiring.h"
-#include "Views/Workspace/MainView.h"
+#include "Views/Workspace/Frame/CollapsedStrip.h"
+#include "Views/Workspace/Bands/ColourSpine.h"
+#include "Views/Workspace/Frame/ListWiring.h"
+#include "Views/Workspace/Frame/MainView.h"
 #include "Workspace/AppState.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // CMYK goes through an ICC profile.
 #include "Model/ColorProfiles.h"
 #include "Services/Typeface.h"
-#include "Views/Workspace/PaddedTiles.h"
-#include "Views/Workspace/PaletteTiles.h"
-#include "Views/Workspace/TileGrid.h"
+#include "Views/Workspace/Palette/PaddedTiles.h"
+#include "Views/Workspace/Palette/PaletteTiles.h"
+#include "Views/Workspace/Palette/TileGrid.h"
 #include "Workspace/AppState.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "Platform/ManualScheduler.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/ListTimeline.h"
-#include "Views/Workspace/MainView.h"
+#include "Views/Workspace/Frame/MainView.h"
 
 #include <QCoreApplication>
 #include <QImage>

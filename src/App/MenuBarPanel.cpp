@@ -16,7 +16,7 @@
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "App/TaveloApp.h"
-#include "Views/Workspace/EmptyState.h"
+#include "Views/Workspace/Empty/EmptyState.h"
 #include "Workspace/AddToPaletteOptions.h"
 #include "Workspace/AppState.h"
 #include "Workspace/Workspaces.h"

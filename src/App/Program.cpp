@@ -2,7 +2,7 @@
 
 #include "App/TaveloApp.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Workspace/MainView.h"
+#include "Views/Workspace/Frame/MainView.h"
 
 std::unique_ptr<TaveloApp> Program::makeApplication()
 {

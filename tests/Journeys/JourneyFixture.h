@@ -20,7 +20,7 @@
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/WindowRegistry.h"
-#include "Views/Workspace/BandDetail.h"
+#include "Views/Workspace/Bands/BandDetail.h"
 #include "Workspace/AppState.h"
 #include "Workspace/AppUndo.h"
 #include "Workspace/CurrentWorkspace.h"

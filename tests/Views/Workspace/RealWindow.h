@@ -11,7 +11,7 @@
 #include "Platform/UserDefaults.h"
 #include "Services/Typeface.h"
 #include "Views/Shell/TaveloApp.h"
-#include "Views/Workspace/MainView.h"
+#include "Views/Workspace/Frame/MainView.h"
 #include "Views/Workspace/WindowParts.h"
 
 #include <QPointer>

@@ -8,12 +8,12 @@
 #include "Views/Kit/GradientSlider.h"
 #include "Views/Kit/SpectrumField.h"
 #include "Views/Kit/ValueField.h"
-#include "Views/Workspace/BandDetail.h"
-#include "Views/Workspace/BandEditor.h"
-#include "Views/Workspace/BandRow.h"
-#include "Views/Workspace/DetailStop.h"
-#include "Views/Workspace/PaletteField.h"
-#include "Views/Workspace/PaletteRow.h"
+#include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Workspace/Bands/BandEditor.h"
+#include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Workspace/Bands/DetailStop.h"
+#include "Views/Workspace/Frame/PaletteField.h"
+#include "Views/Workspace/Palette/PaletteRow.h"
 
 #include <QApplication>
 #include <QLineEdit>

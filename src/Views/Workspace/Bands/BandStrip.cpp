@@ -1,0 +1,152 @@
+#include "Views/Workspace/Bands/BandStrip.h"
+
+#include "Views/Kit/ListTimeline.h"
+#include "Views/Kit/ScrollOffset.h"
+#include "Views/Workspace/Bands/BandRow.h"
+#include "Workspace/AppState.h"
+
+#include <QScrollArea>
+
+BandStrip::BandStrip(AppState& state, std::shared_ptr<ScrollTracker> tracker, Scheduler* scheduler, QWidget* parent)
+    : RowList(
+          state.displayedRowHeights(),
+          [&state](qint64 index, QWidget* parent) -> QWidget* {
+              const auto bands = state.currentBands();
+              if (index < 0 || index >= qint64(bands->swatches.size()))
+                  return nullptr;
+              return new BandRow(state, index, bands->swatches[std::size_t(index)], state.seedIndices().count(index) > 0,
+                                 parent);
+          },
+          [this](qint64 index) { return rowTargetHeight(index); }, scheduler, parent),
+      m_state(state), m_tracker(std::move(tracker)), m_scheduler(scheduler), m_lastExpanded(state.expandedBands()),
+      m_lastHung(state.isHung())
+{
+    // There is no signal of the bands themselves: follow what they are made from.
+    for (auto signal : {&AppState::modeChanged, &AppState::firstChanged, &AppState::lastChanged,
+                        &AppState::stepCountChanged, &AppState::shadesPerAnchorChanged, &AppState::blendSpaceChanged})
+        connect(&state, signal, this, &BandStrip::bandsChanged);
+    connect(&state, &AppState::expandedBandsChanged, this, &BandStrip::expandedChanged);
+    connect(&state, &AppState::isHungChanged, this, &BandStrip::hungChanged);
+    setCount(qint64(state.currentBands()->swatches.size()));
+}
+
+BandStrip::~BandStrip()
+{
+    leave();
+}
+
+double BandStrip::rowTargetHeight(qint64 index) const
+{
+    if (m_state.expandedBands().count(index)) {
+        const auto& measured = m_state.measuredExpansionHeights();
+        const auto it = measured.find(index);
+        return it != measured.end() ? it->second : AppState::unmeasuredDetailHeight;
+    }
+    return m_state.closedRowHeight();
+}
+
+void BandStrip::bandsChanged()
+{
+    // The palette builder replaces the strip; its colours are not bands.
+    if (m_state.mode() == HarmonyMode::paletteBuilder)
+        return;
+    const auto bands = m_state.currentBands();
+    const qint64 n = qint64(bands->swatches.size());
+    if (n != count())
+        countChanged(n);
+    const auto seeds = m_state.seedIndices();
+    for (const auto& [index, widget] : builtRows())
+        if (index < n)
+            static_cast<BandRow*>(widget)->setBand(bands->swatches[std::size_t(index)], seeds.count(index) > 0);
+}
+
+void BandStrip::countChanged(qint64 n)
+{
+    std::set<qint64> expanded;
+    for (qint64 i : m_state.expandedBands())
+        if (i < n)
+            expanded.insert(i);
+    if (expanded != m_state.expandedBands())
+        m_state.setExpandedBands(std::move(expanded));
+    const auto& heights = m_state.displayedRowHeights();
+    heights.clearFrom(n);
+    auto measured = m_state.measuredExpansionHeights();
+    std::erase_if(measured, [n](const auto& entry) { return entry.first >= n; });
+    if (measured != m_state.measuredExpansionHeights())
+        m_state.setMeasuredExpansionHeights(std::move(measured));
+    for (qint64 i = 0; i < n; ++i) {
+        auto& cell = heights.cell(i);
+        if (!cell.height())
+            cell.setHeight(rowTargetHeight(i));
+    }
+    setCount(n);
+}
+
+void BandStrip::expandedChanged()
+{
+    const auto old = m_lastExpanded;
+    const auto& now = m_state.expandedBands();
+    m_lastExpanded = now;
+    // A closed detail never keeps its editor open.
+    auto editing = m_state.editingBands();
+    bool editorsClosed = false;
+    for (qint64 i : old)
+        if (!now.count(i))
+            editorsClosed |= editing.erase(i) > 0;
+    if (editorsClosed)
+        m_state.setEditingBands(std::move(editing));
+    std::optional<qint64> opened;
+    for (qint64 i : now)
+        if (!old.count(i))
+            opened = i;
+    if (opened && m_state.walkCursor() != opened)
+        m_state.setWalkCursor(std::nullopt);
+}
+
+void BandStrip::hungChanged()
+{
+    const bool hung = m_state.isHung();
+    const bool released = m_lastHung && !hung;
+    m_lastHung = hung;
+    if (!released || !m_timeline)
+        return;
+    const auto& editing = m_state.editingBands();
+    const auto& expanded = m_state.expandedBands();
+    if (!editing.empty())
+        m_timeline->retarget(QStringLiteral("released from the edge"), *editing.rbegin());
+    else if (!expanded.empty())
+        m_timeline->retarget(QStringLiteral("released from the edge"), *expanded.rbegin());
+}
+
+// Coming on screen: empty cells take their targets at once, and this strip's
+// animator becomes the workspace's.
+void BandStrip::showEvent(QShowEvent* event)
+{
+    const auto& heights = m_state.displayedRowHeights();
+    for (qint64 i = 0; i < count(); ++i) {
+        auto& cell = heights.cell(i);
+        if (!cell.height())
+            cell.setHeight(rowTargetHeight(i));
+    }
+    m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::harmony, m_state, m_tracker, m_scheduler);
+    m_state.setListTimeline(m_timeline.get());
+    if (QWidget* viewport = parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget()))
+            ScrollOffset::attach(area, m_tracker, ScrollOffset::Axis::vertical);
+    RowList::showEvent(event);
+}
+
+void BandStrip::hideEvent(QHideEvent*)
+{
+    leave();
+}
+
+// Only our own animator is taken back: the next list may have installed its own.
+void BandStrip::leave()
+{
+    if (!m_timeline)
+        return;
+    if (m_state.listTimeline() == m_timeline.get() || !m_state.listTimeline())
+        m_state.setListTimeline(nullptr);
+    m_timeline.reset();
+}

@@ -1,0 +1,254 @@
+#include "Views/Workspace/Bands/ColourSpine.h"
+
+#include "Views/Shell/ShellWindow.h"
+
+#include "Model/ColorNames.h"
+#include "Model/HarmonyMode.h"
+#include "Services/Vision.h"
+#include "Views/Kit/AccessibleParts.h"
+#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/WindowParts.h"
+#include "Workspace/AppState.h"
+#include "Workspace/RowHeights.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QWheelEvent>
+
+#include <set>
+
+namespace {
+
+// For assistive technologies each row of the spine is a button that jumps to it.
+QAccessibleInterface* spineFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("ColourSpine") || !object || !object->isWidgetType())
+        return nullptr;
+    auto* spine = static_cast<ColourSpine*>(object);
+    return new AccessibleParts(spine, {.count = [spine] { return int(spine->colors().size()); },
+                                       .name = [spine](int row) { return spine->rowTitle(row); },
+                                       .rect = [spine](int row) { return spine->bands()[std::size_t(row)].rect; },
+                                       .press = [spine](int row) { spine->jumpToRow(row); }});
+}
+
+// Keeps a workspace's spine in step with its swatches and their row heights.
+class SpineFeed final : public QObject {
+public:
+    SpineFeed(AppState& state, ColourSpine* spine) : QObject(spine), m_state(state), m_spine(spine)
+    {
+        for (auto signal : {&AppState::customPaletteChanged, &AppState::customPaletteVersionChanged, &AppState::modeChanged, &AppState::firstChanged,
+                            &AppState::lastChanged, &AppState::lastIsExplicitChanged, &AppState::stepCountChanged,
+                            &AppState::shadesPerAnchorChanged, &AppState::visionChanged})
+            connect(&state, signal, this, &SpineFeed::refresh);
+        refresh();
+    }
+
+    void refresh()
+    {
+        const auto bands = m_state.currentBands();
+        std::vector<TvColor> colours = bands ? bands->swatches : std::vector<TvColor>();
+        // A row whose height is not known yet counts as a closed row.
+        const double closed = m_state.mode() == HarmonyMode::paletteBuilder ? 60 : 74;
+        std::vector<double> heights;
+        heights.reserve(colours.size());
+        for (qint64 i = 0; i < qint64(colours.size()); ++i) {
+            auto& cell = m_state.displayedRowHeights().cell(i);
+            if (m_watched.insert(i).second)
+                connect(&cell, &RowHeightCell::heightChanged, this, &SpineFeed::refresh);
+            heights.push_back(cell.height().value_or(closed));
+        }
+        m_spine->setRows(std::move(colours), std::move(heights));
+    }
+
+private:
+    AppState& m_state;
+    ColourSpine* m_spine;
+    std::set<qint64> m_watched;
+};
+
+} // namespace
+
+ColourSpine::ColourSpine(std::shared_ptr<ScrollTracker> tracker, QWidget* parent)
+    : QWidget(parent), m_tracker(std::move(tracker))
+{
+    static const bool factory = [] {
+        QAccessible::installFactory(spineFactory);
+        return true;
+    }();
+    Q_UNUSED(factory);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(width);
+    ViewEnvironment::labelled(this, tr("The palette, in order — drag or click to jump"));
+    if (m_tracker)
+        connect(m_tracker.get(), &ScrollTracker::offsetChanged, this, qOverload<>(&QWidget::update));
+}
+
+int ColourSpine::edgeClearance(const QWidget* host, int right)
+{
+    const auto* shell = host ? qobject_cast<const ShellWindow*>(host->window()) : nullptr;
+    if (!shell || !shell->isResizable())
+        return 0;
+    const int stripEnd = host->mapTo(shell, QPoint(right, 0)).x() - int(trailingInset);
+    return std::max(0, stripEnd - (shell->width() - ShellWindow::gripWidth));
+}
+
+void ColourSpine::install()
+{
+    WindowParts::shared().colourSpine = [](AppState& state, const std::shared_ptr<ScrollTracker>& tracker,
+                                           QWidget* parent) -> QWidget* {
+        auto* spine = new ColourSpine(tracker, parent);
+        new SpineFeed(state, spine);
+        return spine;
+    };
+}
+
+void ColourSpine::setRows(std::vector<TvColor> colors, std::vector<double> heights, std::vector<QString> names)
+{
+    heights.resize(colors.size(), 0);
+    m_colors = std::move(colors);
+    m_heights = std::move(heights);
+    m_names = std::move(names);
+    update();
+}
+
+double ColourSpine::total() const
+{
+    double sum = 0;
+    for (double h : m_heights)
+        sum += std::isfinite(h) && h > 0 ? h : 0;
+    return std::max(sum, 1.0);
+}
+
+double ColourSpine::drawnHeight() const
+{
+    return std::min(total(), double(height()));
+}
+
+double ColourSpine::scale() const
+{
+    return drawnHeight() / total();
+}
+
+std::vector<double> ColourSpine::starts() const
+{
+    std::vector<double> out;
+    out.reserve(m_heights.size());
+    double at = 0;
+    for (double h : m_heights) {
+        out.push_back(at);
+        at += std::isfinite(h) && h > 0 ? h : 0;
+    }
+    return out;
+}
+
+std::vector<ColourSpine::Band> ColourSpine::bands() const
+{
+    std::vector<Band> out;
+    out.reserve(m_colors.size());
+    const double s = scale();
+    const double drawn = drawnHeight();
+    const double offset = m_tracker ? m_tracker->offset() : 0;
+    const double bottom = offset + drawn;
+    const double left = width - trailingInset - stripWidth;
+    const auto tops = starts();
+    double y = 0;
+    for (std::size_t i = 0; i < m_colors.size(); ++i) {
+        const double h = m_heights[i];
+        const double band = std::max(h * s, thinnestBand);
+        const bool inView = tops[i] + h > offset && tops[i] < bottom;
+        out.push_back({QRectF(left, y, stripWidth, band), inView ? 1.0 : fadedOpacity});
+        y += band;
+    }
+    return out;
+}
+
+std::optional<qint64> ColourSpine::rowAt(double y) const
+{
+    if (m_colors.empty())
+        return std::nullopt;
+    const double s = std::max(scale(), 0.0001);
+    const double at = std::clamp(std::isfinite(y) ? y : 0.0, 0.0, drawnHeight()) / s;
+    const auto tops = starts();
+    for (qint64 i = qint64(tops.size()) - 1; i >= 0; --i) {
+        if (tops[std::size_t(i)] <= at)
+            return i;
+    }
+    return 0;
+}
+
+void ColourSpine::jump(double y)
+{
+    if (const auto row = rowAt(y))
+        jumpToRow(*row);
+}
+
+void ColourSpine::jumpToRow(qint64 i)
+{
+    const auto tops = starts();
+    if (i < 0 || i >= qint64(tops.size()) || !m_tracker || !m_tracker->scroller)
+        return;
+    m_tracker->scroller(tops[std::size_t(i)]);
+}
+
+QString ColourSpine::rowTitle(qint64 i) const
+{
+    if (i < 0 || i >= qint64(m_colors.size()))
+        return {};
+    const QString name = i < qint64(m_names.size()) ? m_names[std::size_t(i)]
+                                                    : ColorNames::shared().name(m_colors[std::size_t(i)]);
+    return tr("Colour %1, %2").arg(i + 1).arg(name);
+}
+
+QSize ColourSpine::sizeHint() const
+{
+    return {width, int(std::ceil(std::min(total(), 1e6)))};
+}
+
+void ColourSpine::paintEvent(QPaintEvent*)
+{
+    if (m_colors.empty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double left = width - trailingInset - stripWidth;
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(left, 0, stripWidth, drawnHeight()), 2.5, 2.5);
+    painter.setClipPath(clip);
+    const Vision vision = ViewEnvironment::vision(this);
+    const auto all = bands();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        QColor colour = SwatchPaint::shown(m_colors[i], vision);
+        colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
+        painter.fillRect(all[i].rect, colour);
+    }
+}
+
+void ColourSpine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    jump(event->position().y());
+}
+
+void ColourSpine::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        jump(event->position().y());
+}
+
+void ColourSpine::wheelEvent(QWheelEvent* event)
+{
+    // The wheel over the spine scrolls the list.
+    QObject* port = m_tracker ? m_tracker->scrollView() : nullptr;
+    if (auto* area = port ? qobject_cast<QScrollArea*>(port->parent()) : nullptr) {
+        QCoreApplication::sendEvent(area->viewport(), event);
+        return;
+    }
+    QWidget::wheelEvent(event);
+}

@@ -1,0 +1,215 @@
+#include "Views/Workspace/Frame/PaletteField.h"
+
+#include "Workspace/AppState.h"
+#include "Settings/Preferences.h"
+#include "Services/PaletteCache.h"
+#include "Services/Typeface.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/LabelledField.h"
+#include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/WindowParts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+// The chevron after the name.
+class Chevron final : public QWidget {
+public:
+    explicit Chevron(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const QRectF box = GlyphButton::symbolBox({}, 6.5);
+        setFixedSize(int(std::ceil(box.width())), int(std::ceil(box.height())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        SymbolCache::paint(painter, QStringLiteral("chevron.down"),
+                           GlyphButton::symbolBox(QRectF(rect()).center(), 6.5),
+                           ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.5));
+    }
+};
+
+QIcon symbolIcon(const QString& name, const QWidget* view)
+{
+    const QColor ink = ViewEnvironment::palette(view).ink;
+    const qreal dpr = view->devicePixelRatioF();
+    return QIcon(SymbolCache::pixmap(name, QSizeF(16, 16), ink, dpr));
+}
+
+} // namespace
+
+PaletteField::PaletteField(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_button = new QWidget;
+    m_button->setAttribute(Qt::WA_TranslucentBackground);
+    m_button->setCursor(Qt::ArrowCursor);
+    m_button->installEventFilter(this);
+    m_name = new TextLine(
+        QString(), Typeface::sans(12.5, QFont::Normal), [](const Palette& p) { return p.ink; }, m_button);
+    m_name->setElides(true);
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(m_button);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(7);
+    row->addWidget(m_name, 1, Qt::AlignVCenter);
+    row->addWidget(new Chevron(m_button), 0, Qt::AlignVCenter);
+    m_button->setMaximumWidth(labelMaxWidth);
+    m_button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_field = new LabelledField(QString(), m_button, this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+    // In a crowded row this field gives up width before its neighbours.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ViewEnvironment::labelled(this, tr("The palette, and what can be done with it"));
+
+    connect(&state, &AppState::currentPaletteNameChanged, this, &PaletteField::refresh);
+    connect(&state, &AppState::paletteIsDirtyChanged, this, &PaletteField::refresh);
+    connect(&state, &AppState::customPaletteChanged, this, &PaletteField::refresh);
+    connect(&state, &AppState::modeChanged, this, &PaletteField::refresh);
+    connect(&Preferences::shared(), &Preferences::availablePalettesChanged, this, [this] {
+        if (isVisible() && m_painted)
+            preload();
+    });
+    refresh();
+}
+
+QString PaletteField::captionFor(const std::optional<QString>& twinTag)
+{
+    if (!twinTag)
+        return QStringLiteral("PALETTE");
+    QString tag = *twinTag;
+    tag.replace(tr("colour list"), tr("list"));
+    return QStringLiteral("PALETTE · ") + tag.toUpper();
+}
+
+QString PaletteField::caption() const
+{
+    return m_field->label();
+}
+
+QString PaletteField::shownName() const
+{
+    return m_name->text();
+}
+
+void PaletteField::refresh()
+{
+    const auto& twinTag = WindowParts::shared().twinTag;
+    m_field->setLabel(captionFor(twinTag ? twinTag(m_state) : std::nullopt));
+    QString name = m_state.currentPaletteName().value_or(m_state.untitledName());
+    if (m_state.paletteIsDirty())
+        name += QStringLiteral(" \u2022");
+    m_name->setText(name);
+    m_button->updateGeometry();
+}
+
+std::unique_ptr<QMenu> PaletteField::buildMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setSeparatorsCollapsible(true);
+    AppState* state = &m_state;
+    const bool hasSwatches = !m_state.customPalette().empty();
+    const auto& parts = WindowParts::shared();
+
+    menu->addAction(symbolIcon(QStringLiteral("plus"), this), tr("New Palette"), this,
+                    [state] { state->newPalette(); });
+    QAction* install = menu->addAction(symbolIcon(QStringLiteral("swatchpalette"), this),
+                                       tr("Install in Colour Picker…"), this, [state] {
+                                           if (const auto& run = WindowParts::shared().installInColourPicker)
+                                               run(*state);
+                                       });
+    // Disabled too while the name prompt is not there yet.
+    install->setEnabled(hasSwatches && parts.installInColourPicker);
+    menu->addSeparator();
+    if (parts.paletteList)
+        parts.paletteList(*menu, m_state);
+    menu->addSeparator();
+    menu->addAction(symbolIcon(QStringLiteral("books.vertical"), this), tr("Palette Library…"), this, [] {
+        if (const auto& open = Preferences::shared().openLibraryWindow)
+            open();
+    });
+    QAction* clear = menu->addAction(symbolIcon(QStringLiteral("xmark"), this), tr("Clear Palette"), this,
+                                     [state] { state->clearPalette(); });
+    clear->setEnabled(hasSwatches);
+    return menu;
+}
+
+void PaletteField::openMenu()
+{
+    auto menu = buildMenu();
+    menu->exec(m_button->mapToGlobal(QPoint(0, m_button->height() + 4)));
+}
+
+bool PaletteField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_button && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        openMenu();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QStringList PaletteField::identities()
+{
+    QStringList ids;
+    for (const auto& entry : Preferences::shared().availablePalettes())
+        ids.append(entry.id());
+    return ids;
+}
+
+bool PaletteField::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !m_painted) {
+        // Once the frame that holds this first paint is out.
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                preload();
+        });
+    }
+    return handled;
+}
+
+void PaletteField::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_painted = false;
+}
+
+void PaletteField::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Off screen: the reading stops, and starts again when shown.
+    m_warming.cancel();
+    m_preloadedOnce = false;
+}
+
+void PaletteField::preload()
+{
+    // The cache skips what it holds, so a second pass over the same listing
+    // would read nothing; start one only when the listing changed.
+    const QStringList ids = identities();
+    if (m_preloadedOnce && ids == m_preloaded)
+        return;
+    m_preloadedOnce = true;
+    m_preloaded = ids;
+    m_warming.cancel();
+    m_warming = PaletteCache::shared().warm(Preferences::shared().availablePalettes());
+}

@@ -1,0 +1,220 @@
+#include "Views/Workspace/Frame/WorkspaceDialogBoxes.h"
+
+#include "Workspace/PaletteSaveAsPanel.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString filterFor(ExportFormat format)
+{
+    return ExportFormats::title(format) + QStringLiteral(" (*.") + ExportFormats::fileExtension(format) +
+           u')';
+}
+
+QWidget* parentWindow()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void WorkspaceDialogBoxes::install()
+{
+    auto& dialogs = WorkspaceDialogs::shared();
+    dialogs.alert = &alert;
+    dialogs.askText = &askText;
+    dialogs.chooseFolder = &chooseFolder;
+    dialogs.chooseSaveFile = &chooseSaveFile;
+    dialogs.choosePicture = &choosePicture;
+    dialogs.chooseExportFile = &chooseExportFile;
+}
+
+int WorkspaceDialogBoxes::alert(const WorkspaceDialogs::Alert& alert)
+{
+    QMessageBox box(parentWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(alert.message);
+    box.setInformativeText(alert.informative);
+    // Palette and file names are user text: never read as markup.
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
+        const bool escape = i == alert.buttons.size() - 1 && alert.buttons.size() > 1;
+        QPushButton* button =
+            box.addButton(alert.buttons[i], escape ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        buttons.push_back(button);
+        if (i == 0)
+            box.setDefaultButton(button);
+        if (escape)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const auto at = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return at == buttons.end() ? -1 : int(at - buttons.begin());
+}
+
+std::optional<QString> WorkspaceDialogBoxes::askText(const WorkspaceDialogs::TextPrompt& prompt)
+{
+    QDialog dialog(parentWindow());
+    dialog.setObjectName(QStringLiteral("workspaceTextPrompt"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* message = new QLabel(prompt.message);
+    message->setTextFormat(Qt::PlainText);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    layout->addWidget(message);
+    if (!prompt.informative.isEmpty()) {
+        auto* informative = new QLabel(prompt.informative);
+        informative->setTextFormat(Qt::PlainText);
+        informative->setWordWrap(true);
+        layout->addWidget(informative);
+    }
+    auto* field = new QLineEdit(prompt.text);
+    field->setMinimumSize(240, 24);
+    layout->addWidget(field);
+    auto* buttonBox = new QDialogButtonBox;
+    QAbstractButton* first = nullptr;
+    for (qsizetype i = 0; i < prompt.buttons.size(); ++i) {
+        const bool escape = i == prompt.buttons.size() - 1 && prompt.buttons.size() > 1;
+        QPushButton* button = buttonBox->addButton(prompt.buttons[i], escape ? QDialogButtonBox::RejectRole
+                                                                             : QDialogButtonBox::AcceptRole);
+        if (i == 0) {
+            first = button;
+            button->setDefault(true);
+        }
+    }
+    QAbstractButton* clicked = nullptr;
+    QObject::connect(buttonBox, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton* button) {
+        clicked = button;
+        if (button == first)
+            dialog.accept();
+        else
+            dialog.reject();
+    });
+    layout->addWidget(buttonBox);
+    field->setFocus();
+    field->selectAll();
+    if (dialog.exec() != QDialog::Accepted || (clicked && clicked != first))
+        return std::nullopt;
+    return field->text();
+}
+
+std::optional<QString> WorkspaceDialogBoxes::chooseFolder(const WorkspaceDialogs::FolderPanel& panel)
+{
+    QFileDialog dialog(parentWindow(), panel.message);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, panel.prompt);
+    if (panel.start)
+        dialog.setDirectory(*panel.start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<WorkspaceDialogs::SaveChoice>
+WorkspaceDialogBoxes::chooseSaveFile(const WorkspaceDialogs::SavePanel& panel)
+{
+    if (panel.formats.empty())
+        return std::nullopt;
+    QFileDialog dialog(parentWindow());
+    prepareSaveDialog(dialog, panel);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const auto at = saveFilters(panel).indexOf(dialog.selectedNameFilter());
+    const ExportFormat format = at >= 0 ? panel.formats[std::size_t(at)] : panel.format;
+    // The dialog asked about replacing this very path: write nothing else.
+    return WorkspaceDialogs::SaveChoice{dialog.selectedFiles().constFirst(), format};
+}
+
+QStringList WorkspaceDialogBoxes::saveFilters(const WorkspaceDialogs::SavePanel& panel)
+{
+    QStringList filters;
+    for (ExportFormat format : panel.formats)
+        filters << filterFor(format);
+    return filters;
+}
+
+void WorkspaceDialogBoxes::prepareSaveDialog(QFileDialog& dialog, const WorkspaceDialogs::SavePanel& panel)
+{
+    // Qt's own dialog: its name field is ours to keep in step with the format.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("PaletteSaveAsPanel", "Format:"));
+    const QStringList filters = saveFilters(panel);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filterFor(panel.format));
+    dialog.setDefaultSuffix(ExportFormats::fileExtension(panel.format));
+    if (!panel.folder.isEmpty())
+        dialog.setDirectory(panel.folder);
+    dialog.selectFile(panel.name);
+    if (!panel.message.isEmpty()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* message = new QLabel(panel.message, &dialog);
+            message->setObjectName(QStringLiteral("savePanelMessage"));
+            message->setTextFormat(Qt::PlainText);
+            message->setWordWrap(true);
+            grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+    const std::vector<ExportFormat> formats = panel.formats;
+    const auto follow = [&dialog, formats](int at) {
+        if (at < 0 || std::size_t(at) >= formats.size())
+            return;
+        const ExportFormat format = formats[std::size_t(at)];
+        dialog.setDefaultSuffix(ExportFormats::fileExtension(format));
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(PaletteSaveAsPanel::renamed(name->text(), format));
+    };
+    // The list's own index: it changes however the format is picked.
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        QObject::connect(types, &QComboBox::currentIndexChanged, &dialog, follow);
+}
+
+std::optional<QString> WorkspaceDialogBoxes::choosePicture(const WorkspaceDialogs::OpenPanel& panel)
+{
+    QFileDialog dialog(parentWindow(), panel.message);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, panel.prompt);
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    // Read by their own readers, not by Qt's plug-ins.
+    patterns << QStringLiteral("*.heic") << QStringLiteral("*.heif") << QStringLiteral("*.pdf");
+    dialog.setNameFilter(QFileDialog::tr("Images") + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> WorkspaceDialogBoxes::chooseExportFile(const WorkspaceDialogs::ExportPanel& panel)
+{
+    QFileDialog dialog(parentWindow(), panel.message);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(panel.extension);
+    dialog.selectFile(panel.name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}

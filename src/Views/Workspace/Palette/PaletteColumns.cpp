@@ -1,0 +1,443 @@
+#include "Views/Workspace/Palette/PaletteColumns.h"
+
+#include "Platform/DesktopHints.h"
+#include "Views/Kit/ListTimeline.h"
+#include "Views/Kit/RowHeight.h"
+#include "Views/Kit/RowHover.h"
+#include "Views/Kit/ScrollOffset.h"
+#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Workspace/Bands/ColourSpine.h"
+#include "Views/Workspace/Frame/MainView.h"
+#include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Workspace/Palette/RowList.h"
+#include "Views/Kit/WindowParts.h"
+#include "Workspace/AppState.h"
+#include "Workspace/WorkspaceGeometry.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr double dividerOpacity = 0.09;
+constexpr double spinePadding = 4;
+
+QScrollArea* bareScrollArea(QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setAttribute(Qt::WA_TranslucentBackground);
+    area->viewport()->setAutoFillBackground(false);
+    area->setAutoFillBackground(false);
+    return area;
+}
+
+} // namespace
+
+// --- One column ---------------------------------------------------------------------------
+
+// A vertical list of rows with its row animator while it is on screen, and the
+// colour spine along its trailing edge while the list is taller than the window.
+class PaletteColumns::Column final : public QWidget {
+public:
+    Column(PaletteColumns& owner, std::vector<qint64> indices, QWidget* parent)
+        : QWidget(parent), m_owner(owner), m_indices(std::move(indices))
+    {
+        // The window's ground and watermark show through.
+        setAttribute(Qt::WA_TranslucentBackground);
+        AppState& state = owner.m_state;
+        m_area = bareScrollArea(this);
+        const qint64 first = m_indices.empty() ? 0 : m_indices.front();
+        m_list = new RowList(
+            state.displayedRowHeights(),
+            [this, &state](qint64 index, QWidget* parent) -> QWidget* {
+                const auto& colours = state.customPalette();
+                if (index < 0 || index >= qint64(colours.size()))
+                    return nullptr;
+                return new PaletteRow(state, index, colours[std::size_t(index)],
+                                      WorkspaceGeometry::colourAreaWidth(state.windowSize()),
+                                      PaletteColumns::rowHeight, m_owner.m_layout.size() < 3,
+                                      m_owner.m_hover, parent);
+            },
+            [this](qint64 index) { return m_owner.rowTarget(index); }, owner.m_scheduler, nullptr, first);
+        m_area->setWidget(m_list);
+        m_area->setWidgetResizable(true);
+        m_list->setCount(qint64(m_indices.size()));
+        ScrollOffset::attach(m_area, owner.m_verticalTracker, ScrollOffset::Axis::vertical);
+    }
+
+    ~Column() override { leave(); }
+
+    [[nodiscard]] const std::vector<qint64>& indices() const { return m_indices; }
+    [[nodiscard]] bool holds(qint64 index) const
+    {
+        return !m_indices.empty() && index >= m_indices.front() && index <= m_indices.back();
+    }
+    [[nodiscard]] RowList* list() const { return m_list; }
+    [[nodiscard]] QScrollArea* area() const { return m_area; }
+    [[nodiscard]] ListTimeline* timeline() const { return m_timeline.get(); }
+
+    void retarget(std::optional<qint64> show)
+    {
+        if (m_timeline)
+            m_timeline->retarget(QStringLiteral("palette columns"), show);
+    }
+
+    // The palette changed within this column's range of indices.
+    void refreshRows()
+    {
+        const auto& colours = m_owner.m_state.customPalette();
+        const double colourWidth = WorkspaceGeometry::colourAreaWidth(m_owner.m_state.windowSize());
+        const bool names = m_owner.m_layout.size() < 3;
+        for (const auto& [index, widget] : m_list->builtRows()) {
+            auto* row = static_cast<PaletteRow*>(widget);
+            const qint64 i = m_list->first() + index;
+            if (i < qint64(colours.size()))
+                row->setColor(colours[std::size_t(i)]);
+            row->setColourWidth(colourWidth);
+            row->setShowsNames(names);
+        }
+        refreshSpine();
+    }
+
+    void refreshSpine()
+    {
+        const bool wanted = MainView::spineCondition(m_owner.m_state);
+        if (wanted && !m_spine) {
+            if (const auto& make = WindowParts::shared().colourSpine)
+                m_spine = make(m_owner.m_state, m_owner.m_verticalTracker, this);
+        }
+        if (m_spine) {
+            m_spine->setVisible(wanted);
+            placeSpine();
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_area->setGeometry(rect());
+        placeSpine();
+    }
+
+    // Coming on screen: rows without a height start at their target (no
+    // grow-in), and this column's animator becomes the workspace's.
+    void showEvent(QShowEvent*) override
+    {
+        AppState& state = m_owner.m_state;
+        for (qint64 i : m_indices) {
+            auto& cell = state.displayedRowHeights().cell(i);
+            if (!cell.height())
+                cell.setHeight(m_owner.rowTarget(i));
+        }
+        m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::builder, state, m_owner.m_verticalTracker,
+                                                    m_owner.m_scheduler);
+        state.setListTimeline(m_timeline.get());
+    }
+
+    void hideEvent(QHideEvent*) override { leave(); }
+
+private:
+    // Only our own animator is taken back: the next list may have installed its own.
+    void leave()
+    {
+        if (!m_timeline)
+            return;
+        AppState& state = m_owner.m_state;
+        if (state.listTimeline() == m_timeline.get() || !state.listTimeline())
+            state.setListTimeline(nullptr);
+        m_timeline.reset();
+    }
+
+    void placeSpine()
+    {
+        if (!m_spine)
+            return;
+        const int w = std::max(m_spine->sizeHint().width(), 1);
+        const int right = width() - ColourSpine::edgeClearance(this, width());
+        m_spine->setGeometry(right - w, int(spinePadding), w, std::max(0, height() - 2 * int(spinePadding)));
+        m_spine->raise();
+    }
+
+    PaletteColumns& m_owner;
+    std::vector<qint64> m_indices;
+    QScrollArea* m_area;
+    RowList* m_list;
+    QWidget* m_spine = nullptr;
+    std::unique_ptr<ListTimeline> m_timeline;
+};
+
+// --- The strip ----------------------------------------------------------------------------
+
+// The columns side by side with a 1 pt divider before each but the first.
+class PaletteColumns::Strip final : public QWidget {
+public:
+    Strip(PaletteColumns& owner, QWidget* parent) : QWidget(parent), m_owner(owner)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+    void layOut()
+    {
+        const double w = PaletteColumns::columnWidth(m_owner.m_state.windowSize().width());
+        const int columnWidth = int(std::lround(w));
+        int x = 0;
+        for (std::size_t k = 0; k < m_owner.m_columns.size(); ++k) {
+            if (k > 0)
+                x += 1;
+            m_owner.m_columns[k]->setGeometry(x, 0, columnWidth, height());
+            x += columnWidth;
+        }
+        setMinimumWidth(x);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { layOut(); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_owner.m_columns.size() < 2)
+            return;
+        QPainter p(this);
+        const QColor ink = ViewEnvironment::faded(ViewEnvironment::palette(this).ink, dividerOpacity);
+        const double h = double(std::max<qint64>(m_owner.m_rows, 1)) * PaletteColumns::rowHeight;
+        for (std::size_t k = 1; k < m_owner.m_columns.size(); ++k)
+            p.fillRect(QRectF(m_owner.m_columns[k]->x() - 1, 0, 1, h), ink);
+    }
+
+private:
+    PaletteColumns& m_owner;
+};
+
+// --- Palette columns -----------------------------------------------------------------------
+
+PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> tracker, Scheduler* scheduler,
+                               QWidget* parent)
+    : QWidget(parent), m_state(state), m_tracker(std::move(tracker)),
+      m_verticalTracker(std::make_shared<ScrollTracker>()), m_scheduler(scheduler), m_hover(new RowHover(this)),
+      m_strip(bareScrollArea(this)), m_stripView(new Strip(*this, nullptr)), m_scroll(new HeightEase(scheduler, this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_strip->setWidget(m_stripView);
+    m_strip->setWidgetResizable(true);
+    ScrollOffset::attach(m_strip, m_tracker, ScrollOffset::Axis::horizontal);
+    // The strip's scroll eases through a height ease: one number over time.
+    connect(m_scroll, &HeightEase::shownChanged, this,
+            [this] { m_strip->horizontalScrollBar()->setValue(int(std::lround(m_scroll->shown()))); });
+
+    m_rows = std::max<qint64>(qint64(state.customPalette().size()), 1);
+    m_lastSelected = state.selectedSwatch();
+    m_lastExpansionCost = state.expansionCost();
+    m_lastHung = state.isHung();
+    connect(&state, &AppState::customPaletteChanged, this, &PaletteColumns::refresh);
+    // The bands the spine reads follow the palette once its version moved.
+    connect(&state, &AppState::customPaletteVersionChanged, this, &PaletteColumns::refresh);
+    connect(&state, &AppState::windowSizeChanged, this, &PaletteColumns::refresh);
+    connect(&state, &AppState::windowSizeStaleChanged, this, &PaletteColumns::refresh);
+    connect(&state, &AppState::selectedSwatchChanged, this, &PaletteColumns::selectionChanged);
+    connect(&state, &AppState::revealSwatchChanged, this, &PaletteColumns::revealChanged);
+    connect(&state, &AppState::measuredExpansionHeightsChanged, this, &PaletteColumns::measuredChanged);
+    connect(&state, &AppState::isHungChanged, this, &PaletteColumns::hungChanged);
+    rebuild();
+}
+
+PaletteColumns::~PaletteColumns()
+{
+    // Columns leave before the members they read.
+    for (Column* column : m_columns)
+        delete column;
+    m_columns.clear();
+}
+
+std::vector<std::vector<qint64>> PaletteColumns::columns(qint64 count, qint64 rows)
+{
+    const qint64 p = std::max<qint64>(rows, 1);
+    const qint64 n = std::max<qint64>(count, 0);
+    std::vector<std::vector<qint64>> out;
+    for (qint64 start = 0; start < std::max<qint64>(n, 1); start += p) {
+        std::vector<qint64> column;
+        for (qint64 i = start; i < std::min(start + p, n); ++i)
+            column.push_back(i);
+        out.push_back(std::move(column));
+    }
+    return out;
+}
+
+double PaletteColumns::columnWidth(double windowWidth)
+{
+    return windowWidth > 1 ? windowWidth : unmeasuredColumnWidth;
+}
+
+double PaletteColumns::rowTarget(qint64 index) const
+{
+    return m_state.selectedSwatch() == index ? m_state.expansionCost() : rowHeight;
+}
+
+RowList* PaletteColumns::list(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_columns[std::size_t(column)]->list() : nullptr;
+}
+
+QScrollArea* PaletteColumns::columnArea(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_columns[std::size_t(column)]->area() : nullptr;
+}
+
+ListTimeline* PaletteColumns::timeline() const
+{
+    for (Column* column : m_columns)
+        if (column->timeline())
+            return column->timeline();
+    return nullptr;
+}
+
+QSize PaletteColumns::sizeHint() const
+{
+    const double w = columnWidth(m_state.windowSize().width());
+    const RowList* first = list(0);
+    return {int(std::lround(w)), first ? int(std::lround(first->documentHeight())) : 0};
+}
+
+void PaletteColumns::setRows(qint64 rows)
+{
+    rows = std::max<qint64>(rows, 1);
+    if (rows == m_rows)
+        return;
+    m_rows = rows;
+    rebuild();
+    if (const auto selected = m_state.selectedSwatch())
+        if (Column* column = columnHolding(*selected))
+            column->retarget(std::nullopt);
+}
+
+void PaletteColumns::setTarget(std::optional<qint64> column)
+{
+    m_target = column;
+    if (!column)
+        return;
+    if (*column >= 0 && *column < columnCount())
+        scrollToColumn(*column);
+    m_target = std::nullopt;
+}
+
+void PaletteColumns::rebuild()
+{
+    const auto layout = columns(qint64(m_state.customPalette().size()), m_rows);
+    if (layout == m_layout && !m_columns.empty()) {
+        for (Column* column : m_columns)
+            column->refreshRows();
+        return;
+    }
+    m_layout = layout;
+    for (Column* column : m_columns) {
+        column->hide();
+        column->deleteLater();
+    }
+    m_columns.clear();
+    for (const auto& indices : m_layout) {
+        auto* column = new Column(*this, indices, m_stripView);
+        m_columns.push_back(column);
+        column->show();
+    }
+    m_stripView->layOut();
+    m_stripView->update();
+    for (Column* column : m_columns)
+        column->refreshSpine();
+    updateGeometry();
+}
+
+void PaletteColumns::refresh()
+{
+    // The owner passes the palette's count as the rows of a column.
+    const qint64 rows = std::max<qint64>(qint64(m_state.customPalette().size()), 1);
+    if (rows != m_rows)
+        setRows(rows);
+    else
+        rebuild();
+    m_stripView->layOut();
+}
+
+void PaletteColumns::resizeEvent(QResizeEvent*)
+{
+    m_strip->setGeometry(rect());
+}
+
+PaletteColumns::Column* PaletteColumns::columnHolding(qint64 index) const
+{
+    for (Column* column : m_columns)
+        if (column->holds(index))
+            return column;
+    return nullptr;
+}
+
+void PaletteColumns::scrollToColumn(qint64 column)
+{
+    m_scrolledTo = column;
+    const double w = columnWidth(m_state.windowSize().width());
+    const QScrollBar* bar = m_strip->horizontalScrollBar();
+    const double x = std::clamp(double(column) * (w + 1), 0.0, double(std::max(bar->maximum(), 0)));
+    m_scroll->jump(bar->value());
+    m_scroll->easeTo(x, scrollSeconds);
+}
+
+void PaletteColumns::selectionChanged()
+{
+    const auto old = m_lastSelected;
+    const auto now = m_state.selectedSwatch();
+    m_lastSelected = now;
+    if (now) {
+        scrollToColumn(*now / m_rows);
+        if (m_state.walkCursor() != now)
+            m_state.setWalkCursor(std::nullopt);
+    }
+    // The swatch that lost the selection closes its editor.
+    if (old && old != now && m_state.editingBands().count(*old)) {
+        auto editing = m_state.editingBands();
+        editing.erase(*old);
+        m_state.setEditingBands(std::move(editing));
+    }
+    m_lastExpansionCost = m_state.expansionCost();
+    for (Column* column : m_columns)
+        column->refreshRows();
+}
+
+void PaletteColumns::revealChanged()
+{
+    const auto reveal = m_state.revealSwatch();
+    if (!reveal)
+        return;
+    const qint64 last = std::max<qint64>(columnCount() - 1, 0);
+    scrollToColumn(std::min(*reveal / m_rows, last));
+    if (Column* column = columnHolding(*reveal))
+        column->retarget(*reveal);
+    m_state.setRevealSwatch(std::nullopt);
+}
+
+void PaletteColumns::measuredChanged()
+{
+    const double cost = m_state.expansionCost();
+    if (cost == m_lastExpansionCost)
+        return;
+    m_lastExpansionCost = cost;
+    for (Column* column : m_columns)
+        column->retarget(std::nullopt);
+}
+
+void PaletteColumns::hungChanged()
+{
+    const bool hung = m_state.isHung();
+    const bool released = m_lastHung && !hung;
+    m_lastHung = hung;
+    if (!released)
+        return;
+    if (const auto selected = m_state.selectedSwatch())
+        if (Column* column = columnHolding(*selected))
+            column->retarget(std::nullopt);
+}

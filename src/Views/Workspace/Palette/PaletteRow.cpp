@@ -1,0 +1,491 @@
+#include "Views/Workspace/Palette/PaletteRow.h"
+
+#include "Bench/Bench.h"
+#include "Contrast/ContrastBoard.h"
+#include "Platform/Scheduler.h"
+#include "Services/Typeface.h"
+#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/DropZones.h"
+#include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/RowHover.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Workspace/Palette/SwatchMenu.h"
+#include "Views/Workspace/Palette/RowParts.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/WindowParts.h"
+#include "Workspace/AppState.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+constexpr double leadingInset = 16;
+constexpr double trailingInset = 10;
+constexpr double markSide = 10;
+constexpr double hoverOpacity = 0.045;
+constexpr double measureSlack = 0.5;
+
+QFont codeFont(bool showsNames)
+{
+    return Typeface::mono(showsNames ? 12 : 11.5, QFont::Normal);
+}
+
+QFont nameFont()
+{
+    return Typeface::mincho(12, QFont::Normal);
+}
+
+} // namespace
+
+PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, double colourWidth, double rowHeight,
+                       bool showsNames, RowHover* hover, QWidget* parent)
+    : QWidget(parent), m_state(&state), m_index(index), m_color(color), m_colourWidth(colourWidth),
+      m_rowHeight(rowHeight), m_showsNames(showsNames), m_hover(hover), m_menu(new ClosureMenu(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    const auto look = [this] { refreshLook(); };
+    connect(&state, &AppState::selectedSwatchChanged, this, look);
+    connect(&state, &AppState::closingSwatchesChanged, this, look);
+    // The names follow the swatches' identities, which change after the colours.
+    for (auto signal : {&AppState::paletteNamesChanged, &AppState::paletteSwatchIDsChanged, &AppState::windowSizeChanged,
+                        &AppState::windowSizeStaleChanged, &AppState::visionChanged})
+        connect(&state, signal, this, [this] {
+            refreshAccessibility();
+            update();
+        });
+    connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&QWidget::update));
+    connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&QWidget::update));
+    refreshLook();
+}
+
+PaletteRow::~PaletteRow()
+{
+    giveUpHover();
+}
+
+void PaletteRow::setColor(const TvColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    refreshAccessibility();
+    update();
+}
+
+void PaletteRow::setColourWidth(double width)
+{
+    if (width == m_colourWidth)
+        return;
+    m_colourWidth = width;
+    updateGeometry();
+    placeField();
+    update();
+}
+
+void PaletteRow::setShowsNames(bool shows)
+{
+    if (shows == m_showsNames)
+        return;
+    m_showsNames = shows;
+    if (!shows && m_renaming)
+        commitRename();
+    update();
+}
+
+QString PaletteRow::codeText() const
+{
+    return AppState::noticeCode(m_color);
+}
+
+bool PaletteRow::isOpen() const
+{
+    return m_state && (m_state->selectedSwatch() == m_index || m_state->closingSwatches().count(m_index) > 0);
+}
+
+QSize PaletteRow::sizeHint() const
+{
+    const double values = m_state ? m_state->valuesAreaWidth() : 232;
+    return {int(std::lround(values + m_colourWidth)), int(std::lround(m_rowHeight))};
+}
+
+QRectF PaletteRow::nameRect() const
+{
+    if (!m_showsNames || !m_state)
+        return {};
+    const QFontMetricsF code(codeFont(true));
+    const QFontMetricsF name(nameFont());
+    const double stack = code.height() + 2 + name.height();
+    const double top = (m_rowHeight - stack) / 2;
+    const double left = m_colourWidth + leadingInset;
+    const double right = m_colourWidth + m_state->valuesAreaWidth() - trailingInset;
+    return {left, top + code.height() + 2, std::max(0.0, right - left), name.height()};
+}
+
+// --- Look -------------------------------------------------------------------------------
+
+void PaletteRow::refreshLook()
+{
+    if (!m_state)
+        return;
+    const bool open = isOpen();
+    if (open && m_renaming)
+        commitRename();
+    if (open && !m_detail) {
+        if (const auto& make = WindowParts::shared().bandDetail) {
+            m_detail = make(*m_state, m_color, m_state->swatchName(m_index), m_index, this);
+            if (m_detail) {
+                m_detail->installEventFilter(this);
+                m_detail->show();
+                resizeEvent(nullptr);
+            }
+        }
+    } else if (!open && m_detail) {
+        m_detail->removeEventFilter(this);
+        m_detail->hide();
+        m_detail->deleteLater();
+        m_detail = nullptr;
+    }
+    refreshAccessibility();
+    update();
+}
+
+void PaletteRow::refreshAccessibility()
+{
+    if (!m_state)
+        return;
+    setAccessibleName(m_state->swatchName(m_index) + QStringLiteral(", ") + codeText());
+    setAccessibleDescription(isOpen() ? QString() : tr("Opens this colour’s card"));
+}
+
+void PaletteRow::paintEvent(QPaintEvent*)
+{
+    if (!m_state)
+        return;
+    QPainter p(this);
+    const Palette& theme = ViewEnvironment::palette(this);
+    const bool closedLook = !isOpen() || !m_detail;
+    if (closedLook) {
+        if (m_hovered)
+            p.fillRect(rect(), ViewEnvironment::faded(theme.ink, hoverOpacity));
+        QPainterPath block;
+        block.addRect(QRectF(0, 0, m_colourWidth, m_rowHeight));
+        SwatchPaint::fill(p, block, m_color, ViewEnvironment::vision(this), 6, this);
+        RowParts::paintGroundEdge(p, QRectF(0, 0, m_colourWidth, m_rowHeight), m_color, m_index,
+                                  qint64(m_state->customPalette().size()), this);
+
+        const QFont code = codeFont(m_showsNames);
+        const QFont name = nameFont();
+        const QFontMetricsF codeMetrics(code);
+        const QFontMetricsF nameMetrics(name);
+        const double stack = codeMetrics.height() + (m_showsNames ? 2 + nameMetrics.height() : 0);
+        const double top = (m_rowHeight - stack) / 2;
+        const double left = m_colourWidth + leadingInset;
+        double right = m_colourWidth + m_state->valuesAreaWidth() - trailingInset;
+
+        const auto marks = SwatchPaint::marks(*m_state, m_index, m_color);
+        if (marks.any()) {
+            const double marksWidth = SwatchPaint::rowWidth(marks, markSide, 0);
+            right -= marksWidth + 8;
+            SwatchPaint::paintMarks(p, marks, QPointF(right + 8, top + 2), markSide, 0, std::nullopt, this);
+        }
+        const double width = std::max(0.0, right - left);
+        p.setPen(theme.ink);
+        p.setFont(code);
+        p.drawText(QRectF(left, top, width, codeMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   codeMetrics.elidedText(codeText(), Qt::ElideRight, width));
+        if (m_showsNames && !m_renaming) {
+            p.setPen(theme.inkSecondary);
+            p.setFont(name);
+            p.drawText(QRectF(left, top + codeMetrics.height() + 2, width, nameMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       nameMetrics.elidedText(m_state->swatchName(m_index), Qt::ElideRight, width));
+        }
+    }
+    if (m_dropTarget) {
+        p.setPen(QPen(theme.seal, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void PaletteRow::resizeEvent(QResizeEvent*)
+{
+    if (m_detail) {
+        const int natural =
+            m_detail->hasHeightForWidth() ? m_detail->heightForWidth(width()) : m_detail->sizeHint().height();
+        const int h = std::max(natural, m_detail->minimumHeight());
+        m_detail->setGeometry(0, 0, width(), h);
+        detailMeasured(h);
+    }
+    placeField();
+}
+
+void PaletteRow::detailMeasured(double height)
+{
+    if (!m_state || height <= 1)
+        return;
+    auto measured = m_state->measuredExpansionHeights();
+    const auto it = measured.find(m_index);
+    const double known = it == measured.end() ? 0 : it->second;
+    if (std::abs(known - height) <= measureSlack)
+        return;
+    measured[m_index] = height;
+    m_state->setMeasuredExpansionHeights(std::move(measured));
+    if (m_state->selectedSwatch() == m_index)
+        if (auto* timeline = m_state->listTimeline())
+            timeline->retarget(QStringLiteral("row measured"), std::nullopt);
+}
+
+// --- Pointer ----------------------------------------------------------------------------
+
+void PaletteRow::click(double x)
+{
+    if (!m_state)
+        return;
+    if (x < m_colourWidth) {
+        m_state->copy(m_color);
+        return;
+    }
+    const bool selected = m_state->selectedSwatch() == m_index;
+    m_state->setSelectedSwatch(selected ? std::nullopt : std::optional<qint64>(m_index));
+}
+
+void PaletteRow::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    m_pressAt = event->position();
+    event->accept();
+}
+
+void PaletteRow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !m_state || m_renaming ||
+        (event->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    SwatchDrag::dragPaletteRow(this, m_index, *m_state);
+}
+
+void PaletteRow::showEvent(QShowEvent*)
+{
+    // The window routes drags to its rows: register once we are inside it.
+    if (m_dropZone || !m_state)
+        return;
+    m_dropZone = true;
+    DropRouter::on(RowParts::dropRoot(this))
+        .add(this, DropZones::paletteRow([this] { return m_index; }, *m_state, [self = QPointer(this)](bool targeted) {
+                 if (self)
+                     self->setDropTarget(targeted);
+             }));
+}
+
+void PaletteRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    const QPointF at = event->position();
+    if (!rect().contains(at.toPoint()))
+        return;
+    const bool onName = !isOpen() && nameRect().contains(at);
+    if (!onName) {
+        click(at.x());
+        return;
+    }
+    // The name waits to see whether this click becomes a double click.
+    const quint64 token = ++m_pendingClick;
+    const double x = at.x();
+    Scheduler::shared().after(QApplication::doubleClickInterval() / 1000.0, this, [this, token, x] {
+        if (token == m_pendingClick)
+            click(x);
+    });
+}
+
+void PaletteRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !isOpen() && nameRect().contains(event->position())) {
+        ++m_pendingClick;
+        m_pressed = false;
+        beginRename();
+        return;
+    }
+    mousePressEvent(event);
+}
+
+void PaletteRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_state)
+        return;
+    event->accept();
+    const QPointer<PaletteRow> self(this);
+    m_menu->popUp(SwatchMenu::items(*m_state, m_color, m_index, ViewEnvironment::vision(this)));
+    // The menu held the pointer: no leave came while it was open.
+    if (self)
+        setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
+}
+
+bool PaletteRow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (m_showsNames && !isOpen() && !m_renaming && nameRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), tr("Double-click to name this swatch"), this,
+                               nameRect().toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PaletteRow::enterEvent(QEnterEvent*)
+{
+    setHovered(true);
+}
+
+void PaletteRow::leaveEvent(QEvent*)
+{
+    setHovered(false);
+}
+
+void PaletteRow::hideEvent(QHideEvent*)
+{
+    giveUpHover();
+}
+
+void PaletteRow::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    if (m_hover) {
+        hovered ? m_hover->enter(m_index) : m_hover->leave(m_index);
+        if (m_state)
+            m_state->setHoveredSwatch(m_hover->index());
+    } else if (m_state && (hovered || m_state->hoveredSwatch() == m_index)) {
+        m_state->setHoveredSwatch(hovered ? std::optional<qint64>(m_index) : std::nullopt);
+    }
+    update();
+}
+
+// A row that goes away gets no leave: it gives the hover up itself.
+void PaletteRow::giveUpHover()
+{
+    m_hovered = false;
+    if (m_hover)
+        m_hover->leave(m_index);
+    if (m_state && m_state->hoveredSwatch() == m_index)
+        m_state->setHoveredSwatch(m_hover ? m_hover->index() : std::nullopt);
+}
+
+void PaletteRow::setDropTarget(bool targeted)
+{
+    if (targeted == m_dropTarget)
+        return;
+    m_dropTarget = targeted;
+    update();
+}
+
+// --- Naming in place --------------------------------------------------------------------
+
+void PaletteRow::beginRename()
+{
+    if (!m_state || m_state->mode() != HarmonyMode::paletteBuilder || !m_showsNames || isOpen())
+        return;
+    const auto own = m_state->ownName(m_index);
+    if (!m_field) {
+        m_field = new QLineEdit(this);
+        m_field->setFrame(false);
+        m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
+        m_field->setFont(nameFont());
+        m_field->installEventFilter(this);
+        ViewEnvironment::labelled(m_field, tr("The swatch’s name. Empty, the nearest name from the list stands in"));
+        connect(m_field, &QLineEdit::returnPressed, this, &PaletteRow::commitRename);
+    }
+    const Palette& theme = ViewEnvironment::palette(this);
+    QPalette colours = m_field->palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, theme.ink);
+    colours.setColor(QPalette::PlaceholderText, theme.inkTertiary);
+    m_field->setPalette(colours);
+    m_field->setText(own.value_or(QString()));
+    m_field->setPlaceholderText(own ? QString() : m_state->swatchName(m_index));
+    m_renaming = true;
+    placeField();
+    m_field->show();
+    m_field->setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void PaletteRow::commitRename()
+{
+    if (!m_renaming)
+        return;
+    m_renaming = false;
+    const QString draft = m_field ? m_field->text() : QString();
+    closeField();
+    if (m_state)
+        m_state->renameSwatch(m_index, draft);
+}
+
+// A hidden focused field would hand the keyboard to the next control: it goes
+// back to the window, where the swatch keys work.
+void PaletteRow::closeField()
+{
+    if (m_field) {
+        if (m_field->hasFocus())
+            window()->setFocus(Qt::OtherFocusReason);
+        m_field->hide();
+    }
+    update();
+}
+
+void PaletteRow::cancelRename()
+{
+    if (!m_renaming)
+        return;
+    m_renaming = false;
+    closeField();
+}
+
+void PaletteRow::placeField()
+{
+    if (!m_field)
+        return;
+    const QRectF at = nameRect().adjusted(-2, -2, 0, 2);
+    m_field->setGeometry(at.toAlignedRect());
+}
+
+bool PaletteRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            cancelRename();
+            return true;
+        }
+        // Return ends the naming here: a line edit passes it on to the window's swatch keys.
+        if (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
+            commitRename();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            commitRename();
+    } else if (watched == m_detail && event->type() == QEvent::LayoutRequest) {
+        resizeEvent(nullptr);
+    }
+    return QWidget::eventFilter(watched, event);
+}

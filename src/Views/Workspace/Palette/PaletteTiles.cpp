@@ -1,0 +1,57 @@
+#include "Views/Workspace/Palette/PaletteTiles.h"
+
+#include "Views/Workspace/Palette/TileGrid.h"
+#include "Views/Workspace/Palette/TileHover.h"
+#include "Views/Workspace/Palette/TileReadout.h"
+#include "Workspace/AppState.h"
+#include "Workspace/WorkspaceGeometry.h"
+
+#include <cmath>
+
+PaletteTiles::PaletteTiles(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_hover(std::make_unique<TileHover>())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_grid = new TileGrid(state, *m_hover, this);
+    m_readout = new TileReadout(state, *m_hover, this);
+    auto changed = [this] {
+        updateGeometry();
+        place();
+    };
+    connect(&state, &AppState::windowSizeChanged, this, changed);
+    connect(&state, &AppState::customPaletteChanged, this, changed);
+    place();
+}
+
+PaletteTiles::~PaletteTiles()
+{
+    // The grid gives up the hover it holds, so it goes before the record does.
+    delete m_grid;
+    delete m_readout;
+}
+
+QSize PaletteTiles::sizeHint() const
+{
+    return {int(std::lround(WorkspaceGeometry::windowWidth(m_state.windowSize()))), heightForWidth(0)};
+}
+
+int PaletteTiles::heightForWidth(int width) const
+{
+    return m_grid->heightForWidth(width) + TileReadout::stripHeight;
+}
+
+void PaletteTiles::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void PaletteTiles::place()
+{
+    const int gridHeight = m_grid->heightForWidth(width());
+    m_grid->setGeometry(0, 0, width(), gridHeight);
+    m_readout->setGeometry(0, gridHeight, width(), TileReadout::stripHeight);
+}

@@ -1,0 +1,182 @@
+#include "Views/Workspace/Palette/RowList.h"
+
+#include "Views/Kit/RowHeight.h"
+#include "Views/Kit/ViewEnvironment.h"
+
+#include <QPainter>
+
+#include <QPaintEvent>
+#include <QScrollArea>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// Rows this far beyond the visible part are built ahead of the scroll.
+constexpr double buildAhead = 120;
+} // namespace
+
+RowList::RowList(const RowHeights& heights, Factory make, Target target, Scheduler* scheduler, QWidget* parent,
+                 qint64 first)
+    : QWidget(parent), m_heights(heights), m_make(std::move(make)), m_target(std::move(target)),
+      m_scheduler(scheduler), m_first(first)
+{
+    // The window's ground and watermark show through between and behind the rows.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+RowList::~RowList() = default;
+
+void RowList::setCount(qint64 count)
+{
+    count = std::max<qint64>(count, 0);
+    if (count == m_count)
+        return;
+    m_count = count;
+    for (auto it = m_rows.lower_bound(count); it != m_rows.end();) {
+        // Hidden first: a hovered row gives its hover up.
+        it->second->hide();
+        it->second->deleteLater();
+        m_rowHeights.erase(it->first);
+        it = m_rows.erase(it);
+    }
+    watchCells();
+    relayout();
+}
+
+QWidget* RowList::row(qint64 index) const
+{
+    const auto it = m_rows.find(index);
+    return it == m_rows.end() ? nullptr : it->second;
+}
+
+const RowHeight* RowList::heightOf(qint64 index) const
+{
+    const auto it = m_rowHeights.find(index);
+    return it == m_rowHeights.end() ? nullptr : it->second.get();
+}
+
+void RowList::watchCells()
+{
+    // Rows not built yet follow their cells through the list.
+    for (qint64 i = m_watched; i < m_count; ++i)
+        connect(&m_heights.cell(m_first + i), &RowHeightCell::heightChanged, this, [this, i] {
+            if (i < m_count && !m_rows.count(i))
+                relayout();
+        });
+    m_watched = std::max(m_watched, m_count);
+}
+
+double RowList::heightAt(qint64 index) const
+{
+    if (const auto it = m_rowHeights.find(index); it != m_rowHeights.end())
+        return it->second->shown();
+    const auto* cell = m_heights.existing(m_first + index);
+    return cell && cell->height() ? *cell->height() : 0;
+}
+
+void RowList::relayout()
+{
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+    double y = 0;
+    // Every row is as wide as the first says: asking each costs a layout per row.
+    const int hinted = m_rows.empty() ? 0 : m_rows.begin()->second->sizeHint().width();
+    const int w = hinted > 0 ? hinted : width();
+    for (qint64 i = 0; i < m_count; ++i) {
+        const double h = std::max(0.0, heightAt(i));
+        if (QWidget* row = this->row(i)) {
+            const int top = int(std::lround(y));
+            const int bottom = int(std::lround(y + h));
+            const QRect frame(0, top, w, bottom - top);
+            if (row->geometry() != frame)
+                row->setGeometry(frame);
+        }
+        y += h;
+    }
+    m_document = y;
+    const int total = int(std::lround(y));
+    if (minimumHeight() != total || maximumHeight() != total)
+        setFixedHeight(total);
+    m_layingOut = false;
+    buildVisible();
+}
+
+void RowList::buildVisible()
+{
+    if (!isVisible() || m_count == 0)
+        return;
+    double from = 0;
+    double to = std::numeric_limits<double>::infinity();
+    if (QWidget* viewport = parentWidget(); viewport && qobject_cast<QScrollArea*>(viewport->parentWidget())) {
+        from = -y() - buildAhead;
+        to = -y() + viewport->height() + buildAhead;
+    }
+    bool built = false;
+    double top = 0;
+    for (qint64 i = 0; i < m_count && top <= to; ++i) {
+        const double h = heightAt(i);
+        // A row with no height yet sits where it would grow in: build it.
+        if (top + h >= from && !m_rows.count(i)) {
+            QWidget* row = m_make(m_first + i, this);
+            if (row) {
+                row->setFocusPolicy(Qt::NoFocus);
+                m_rows[i] = row;
+                auto height = std::make_unique<RowHeight>(m_heights, m_first + i,
+                                                            m_target ? m_target(m_first + i) : 0, m_scheduler);
+                connect(height.get(), &RowHeight::shownChanged, this, &RowList::relayout);
+                RowHeight* raw = height.get();
+                m_rowHeights[i] = std::move(height);
+                row->show();
+                raw->appear();
+                built = true;
+            }
+        }
+        top += heightAt(i);
+    }
+    if (built)
+        relayout();
+}
+
+QSize RowList::sizeHint() const
+{
+    return {0, int(std::lround(m_document))};
+}
+
+QSize RowList::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void RowList::moveEvent(QMoveEvent*)
+{
+    buildVisible();
+}
+
+void RowList::resizeEvent(QResizeEvent*)
+{
+    if (!m_layingOut)
+        relayout();
+}
+
+void RowList::showEvent(QShowEvent*)
+{
+    // A taller viewport shows rows that are not built yet.
+    if (QWidget* viewport = parentWidget(); viewport && viewport != m_watchedViewport) {
+        if (m_watchedViewport)
+            m_watchedViewport->removeEventFilter(this);
+        m_watchedViewport = viewport;
+        viewport->installEventFilter(this);
+    }
+    relayout();
+}
+
+bool RowList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedViewport && event->type() == QEvent::Resize)
+        buildVisible();
+    return QWidget::eventFilter(watched, event);
+}
+

@@ -1,0 +1,242 @@
+#include "Views/Workspace/Palette/SelectionBar.h"
+
+#include "Bench/Bench.h"
+#include "Contrast/ContrastBoard.h"
+#include "Model/ColorKeys.h"
+#include "Model/ColorProfiles.h"
+#include "Model/ValueTexts.h"
+#include "Services/Typeface.h"
+#include "Settings/Preferences.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Workspace/Frame/BarPill.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/SwatchSeams.h"
+#include "Workspace/AppState.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The swatch at the head of the bar: the colour as the window's vision shows it.
+class BarSwatch final : public QWidget {
+public:
+    BarSwatch(const TvColor& colour, QWidget* parent) : QWidget(parent), m_colour(colour)
+    {
+        setFixedSize(30, 30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.fillPath(shape, SwatchPaint::shown(m_colour, ViewEnvironment::vision(this)));
+        QPainterPath border;
+        border.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+        painter.setPen(QPen(ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.14), 1));
+        painter.drawPath(border);
+        SwatchPaint::edge(painter, shape, m_colour, this);
+    }
+
+private:
+    const TvColor& m_colour;
+};
+
+// The 1 pt rule between the controls and the values.
+class Hairline final : public QWidget {
+public:
+    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.07));
+    }
+};
+
+// The Bench glyph, read once per process; none when the file is missing or unreadable.
+const std::optional<SvgImage>& benchGlyph()
+{
+    static const std::optional<SvgImage> glyph = [] {
+        for (const char* path : {":/Icons/icon-durivid.svg", ":/icon-durivid.svg"}) {
+            QFile file(QString::fromLatin1(path));
+            if (file.open(QIODevice::ReadOnly))
+                return SvgImage::fromData(file.readAll(), true);
+        }
+        return std::optional<SvgImage>();
+    }();
+    return glyph;
+}
+
+TextLine* line(double size, TextLine::Colour colour, QWidget* parent)
+{
+    return new TextLine(QString(), Typeface::mono(size, QFont::Normal), std::move(colour), parent);
+}
+
+const TextLine::Colour ink = [](const Palette& p) { return p.ink; };
+const TextLine::Colour inkTertiary = [](const Palette& p) { return p.inkTertiary; };
+
+} // namespace
+
+SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* stack = new QVBoxLayout(this);
+    const QMargins m = outerMargins + QMargins(inset, inset, inset, inset);
+    stack->setContentsMargins(m);
+    stack->setSpacing(0);
+
+    auto* main = new QHBoxLayout;
+    main->setSpacing(11);
+    m_swatch = new BarSwatch(m_colour, this);
+    main->addWidget(m_swatch, 0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(3);
+    m_code = new TextLine(QString(), Typeface::mono(11.5, QFont::Normal), ink, this);
+    m_name = new TextLine(QString(), Typeface::mincho(10, QFont::Normal), inkTertiary, this);
+    m_name->setElides(true);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    names->addWidget(m_code);
+    names->addWidget(m_name);
+    main->addLayout(names, 1);
+    main->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+
+    auto pill = [&](const QString& symbol, const QString& help) {
+        auto* p = new BarPill(this);
+        p->setSymbol(symbol);
+        ViewEnvironment::labelled(p, help);
+        main->addWidget(p, 0, Qt::AlignVCenter);
+        return p;
+    };
+    m_copyAs = pill(QStringLiteral("doc.on.doc"), tr("Copy this colour as…"));
+    m_copyAs->setChevron(true);
+    m_bench = new BarPill(this);
+    m_bench->setGlyph(benchGlyph(), 12);
+    main->addWidget(m_bench, 0, Qt::AlignVCenter);
+    m_contrast = pill(QStringLiteral("circle.lefthalf.filled"), QString());
+    m_tearOff = pill(QStringLiteral("rectangle.on.rectangle"), tr("Tear this colour off into its own window"));
+    m_remove = pill(QStringLiteral("trash"), tr("Remove from the palette"));
+    stack->addLayout(main);
+
+    stack->addSpacing(12);
+    stack->addWidget(new Hairline(this));
+    stack->addSpacing(12);
+
+    auto* readouts = new QHBoxLayout;
+    readouts->setSpacing(16);
+    for (size_t i = 0; i < m_titles.size(); ++i) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(4);
+        m_titles[i] = line(8.5, inkTertiary, this);
+        m_titles[i]->setTracking(1.3);
+        m_values[i] = line(10.5, ink, this);
+        column->addWidget(m_titles[i]);
+        column->addWidget(m_values[i]);
+        readouts->addLayout(column);
+    }
+    readouts->addStretch(1);
+    stack->addLayout(readouts);
+
+    connect(m_copyAs, &QAbstractButton::clicked, this, &SelectionBar::openCopyAs);
+    connect(m_bench, &QAbstractButton::clicked, this, [this] { m_state.toggleBenchedSwatch(m_index); });
+    connect(m_contrast, &QAbstractButton::clicked, this,
+            [this] { m_state.toggleContrast(m_colour, AppState::ToastPlace::own); });
+    connect(m_tearOff, &QAbstractButton::clicked, this, [this] {
+        if (const auto& tearOff = SwatchSeams::shared().tearOff)
+            tearOff(m_colour, m_state.id(), m_index);
+    });
+    connect(m_remove, &QAbstractButton::clicked, this, [this] {
+        m_state.setSelectedSwatch(m_index);
+        m_state.removeSelectedSwatch();
+    });
+
+    connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &SelectionBar::refresh);
+    connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &SelectionBar::refresh);
+    connect(&Preferences::shared(), &Preferences::rgbProfileChanged, this, &SelectionBar::refresh);
+    connect(&Preferences::shared(), &Preferences::cmykProfileChanged, this, &SelectionBar::refresh);
+    connect(&state, &AppState::paletteNamesChanged, this, &SelectionBar::refresh);
+    connect(&state, &AppState::visionChanged, m_swatch, qOverload<>(&QWidget::update));
+    refresh();
+}
+
+void SelectionBar::setSwatch(qint64 index, const TvColor& colour)
+{
+    m_index = index;
+    m_colour = colour;
+    refresh();
+}
+
+const SelectionBar::Values& SelectionBar::formattedValues(const TvColor& colour)
+{
+    // Keyed by the profiles too: the RGB and CMYK texts change with them.
+    const auto& profiles = ColorProfiles::shared();
+    const quint64 generation = profiles.generation();
+    if (m_memo && m_memo->colour == colour && m_memo->generation == generation)
+        return m_memo->values;
+    ++m_computations;
+    m_memo = Memo{colour, generation,
+                  Values{ValueTexts::rgb(colour, profiles.rgbSpace()), ValueTexts::hsl(colour),
+                         ValueTexts::oklch(colour), ValueTexts::cmyk(colour, profiles.cmykSpace())}};
+    return m_memo->values;
+}
+
+void SelectionBar::refresh()
+{
+    m_code->setText(AppState::noticeCode(m_colour));
+    m_name->setText(m_state.swatchName(m_index));
+
+    const bool benched = m_state.isPaletteSwatchBenched(m_index);
+    m_bench->setActive(benched);
+    ViewEnvironment::labelled(m_bench, benched ? tr("Remove from the Bench") : tr("Add to the Bench"));
+    const bool held = ContrastBoard::shared().heldHexes().contains(ColorKeys::hexKey(m_colour));
+    m_contrast->setActive(held);
+    ViewEnvironment::labelled(m_contrast, held ? tr("Remove from Contrast") : tr("Send to Contrast"));
+    m_copyAs->setEnabled(bool(SwatchSeams::shared().copyAsMenu));
+
+    const Values& v = formattedValues(m_colour);
+    const std::array<QString, 4> titles{m_colour.a < SwatchPaint::opaqueAlpha ? QStringLiteral("RGBA")
+                                                                                : QStringLiteral("RGB"),
+                                        QStringLiteral("HSL"), QStringLiteral("OKLCH"), QStringLiteral("CMYK")};
+    const std::array<QString, 4> values{v.rgb, v.hsl, v.oklch, v.cmyk};
+    for (size_t i = 0; i < titles.size(); ++i) {
+        m_titles[i]->setText(titles[i]);
+        m_values[i]->setText(values[i]);
+    }
+    m_swatch->update();
+}
+
+void SelectionBar::openCopyAs()
+{
+    const auto& fill = SwatchSeams::shared().copyAsMenu;
+    if (!fill)
+        return;
+    QMenu menu(this);
+    menu.setTitle(tr("Copy As"));
+    fill(menu, m_colour, m_state);
+    if (menu.isEmpty())
+        return;
+    menu.exec(m_copyAs->mapToGlobal(QPoint(0, m_copyAs->height())));
+}
+
+void SelectionBar::paintBackground(QWidget* view)
+{
+    QPainter painter(view);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(view->rect().marginsRemoved(outerMargins)), radius, radius);
+    painter.fillPath(shape, ViewEnvironment::faded(ViewEnvironment::palette(view).ink, 0.05));
+}
+
+void SelectionBar::paintEvent(QPaintEvent*)
+{
+    paintBackground(this);
+}

@@ -1,0 +1,567 @@
+#include "Views/Workspace/Bands/BandDetail.h"
+
+#include "Bench/Bench.h"
+#include "Contrast/ContrastBoard.h"
+#include "Model/ColorFormat.h"
+#include "Model/ColorProfiles.h"
+#include "Platform/ManualScheduler.h"
+#include "Views/Kit/TearOff.h"
+#include "Views/Kit/BenchPeg.h"
+#include "Views/Kit/ContrastPeg.h"
+#include "Views/Kit/SystemColorPanel.h"
+#include "Views/Workspace/Bands/BandEditor.h"
+#include "Views/Workspace/Bands/DetailStop.h"
+#include "Workspace/WorkspaceLinks.h"
+#include "Views/Workspace/WindowFixture.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleHints>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+using Stop = BandDetail::EditorStop;
+
+class BandDetailTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        Scheduler::setShared(&scheduler);
+        auto& p = Preferences::shared();
+        savedSpace = p.editorSpace();
+        savedFormat = p.format();
+        savedCMYK = p.cmykProfile();
+        savedRGB = p.rgbProfile();
+        p.setEditorSpace(EditorSpace::hsb);
+        // Sending to Contrast or the Bench opens no window here.
+        savedOpenContrast = std::exchange(p.openContrastWindow, nullptr);
+        savedOpenBench = std::exchange(p.openBenchWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        detail.reset();
+        auto& p = Preferences::shared();
+        p.setEditorSpace(savedSpace);
+        p.setFormat(savedFormat);
+        p.setCmykProfile(savedCMYK);
+        p.setRgbProfile(savedRGB);
+        p.openContrastWindow = savedOpenContrast;
+        p.openBenchWindow = savedOpenBench;
+        BandDetailSeams::shared() = BandDetailSeams();
+        Scheduler::setShared(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    BandDetail& inspect(AppState& s, std::optional<qint64> index)
+    {
+        const TvColor colour = s.mode() == HarmonyMode::paletteBuilder ? s.customPalette()[size_t(*index)]
+                                                                       : s.currentBands()->swatches[size_t(*index)];
+        detail = std::make_unique<BandDetail>(s, colour, QStringLiteral("Name"), index);
+        detail->resize(560, 300);
+        detail->show();
+        return *detail;
+    }
+    // A palette-builder workspace of `n` swatches with their identities.
+    AppState& palette(int n)
+    {
+        AppState& s = builder(n);
+        s.resetPaletteSwatchIDs();
+        return s;
+    }
+    AppState& generated()
+    {
+        AppState& s = make();
+        s.setMode(HarmonyMode::ramp);
+        s.setFirst(TvColor(1, 0, 0));
+        return s;
+    }
+    int copies() const
+    {
+        int n = 0;
+        for (const auto& notice : notices)
+            n += notice.message.startsWith(QStringLiteral("Copied "));
+        return n;
+    }
+    void press(QWidget* w, int key, bool repeat = false)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, {}, QString(), repeat);
+        QApplication::sendEvent(w, &event);
+    }
+
+    ManualScheduler scheduler;
+    std::unique_ptr<BandDetail> detail;
+    EditorSpace savedSpace{};
+    ColorFormat savedFormat{};
+    QString savedCMYK, savedRGB;
+    decltype(Preferences::openContrastWindow) savedOpenContrast;
+    decltype(Preferences::openBenchWindow) savedOpenBench;
+};
+
+TEST_F(BandDetailTest, TheEditorShowsOnlyForAnOpenBandWithATarget)
+{
+    AppState& s = palette(3);
+    BandDetail& d = inspect(s, 1);
+    EXPECT_FALSE(d.editor());
+    s.toggleEditor(1);
+    ASSERT_TRUE(d.editor());
+    EXPECT_TRUE(d.stop(Stop::remove)->isVisibleTo(&d));
+    EXPECT_GT(s.measuredEditorHeight(), 1);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d.editor());
+
+    // A generated band that is neither seed: listed as editing, shown closed, no adjust button.
+    AppState& g = generated();
+    const auto seeds = g.seedIndices();
+    qint64 middle = 0;
+    while (seeds.count(middle))
+        ++middle;
+    g.setEditingBands({middle});
+    BandDetail& m = inspect(g, middle);
+    EXPECT_FALSE(m.isEditorOpen());
+    EXPECT_FALSE(m.stop(Stop::adjust)->isVisibleTo(&m));
+    // A seed opens with no remove button.
+    g.setEditingBands({*seeds.begin()});
+    BandDetail& seed = inspect(g, *seeds.begin());
+    EXPECT_TRUE(seed.editor());
+    EXPECT_FALSE(seed.stop(Stop::remove)->isVisibleTo(&seed));
+}
+
+TEST_F(BandDetailTest, BlockAndNameLabelClicks)
+{
+    AppState& s = palette(2);
+    BandDetail& d = inspect(s, 0);
+    d.clickBlock();
+    EXPECT_EQ(copies(), 1);
+    d.clickName();
+    EXPECT_EQ(copies(), 1);
+    scheduler.advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0);
+    EXPECT_EQ(copies(), 2);
+    // A double click cancels the copy and renames.
+    d.clickName();
+    d.doubleClickName();
+    scheduler.advance(5);
+    EXPECT_EQ(copies(), 2);
+    EXPECT_TRUE(d.isRenaming());
+    EXPECT_EQ(d.renameField()->text(), "");
+    EXPECT_EQ(d.renameField()->placeholderText(), "Name");
+}
+
+TEST_F(BandDetailTest, RenamePaths)
+{
+    AppState& s = palette(2);
+    BandDetail& d = inspect(s, 0);
+    struct Case {
+        const char* typed;
+        int ending; // Qt::Key_Return, Qt::Key_Escape or 0 for a loss of focus
+        std::optional<QString> own;
+    };
+    const Case cases[] = {
+        {"Brick", Qt::Key_Return, QStringLiteral("Brick")},
+        {"Clay", Qt::Key_Escape, QStringLiteral("Brick")},
+        {"Clay", 0, QStringLiteral("Clay")},
+        {"   ", Qt::Key_Return, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        d.beginRename();
+        ASSERT_TRUE(d.isRenaming());
+        d.renameField()->setText(QString::fromLatin1(c.typed));
+        if (c.ending)
+            QTest::keyClick(d.renameField(), Qt::Key(c.ending));
+        else
+            d.commitName();
+        d.commitName(); // a later loss of focus stores nothing more
+        EXPECT_FALSE(d.isRenaming());
+        EXPECT_EQ(s.ownName(0), c.own) << c.typed;
+    }
+    // A request for another index stays; one for this index is taken.
+    s.setRenamingSwatch(1);
+    EXPECT_EQ(s.renamingSwatch(), 1);
+    EXPECT_FALSE(d.isRenaming());
+    s.setRenamingSwatch(0);
+    EXPECT_FALSE(s.renamingSwatch());
+    EXPECT_TRUE(d.isRenaming());
+    d.renameField()->setText(QStringLiteral("Gone"));
+    detail.reset(); // a detail that goes while renaming stores the name first
+    EXPECT_EQ(s.ownName(0), QStringLiteral("Gone"));
+
+    // In a generated palette nothing renames, and requests are cleared.
+    AppState& g = generated();
+    BandDetail& b = inspect(g, 0);
+    b.doubleClickName();
+    EXPECT_FALSE(b.isRenaming());
+    g.setRenamingSwatch(0);
+    EXPECT_FALSE(g.renamingSwatch());
+    EXPECT_FALSE(b.isRenaming());
+}
+
+TEST_F(BandDetailTest, ReadingsFollowTheColourAndTheProfile)
+{
+    AppState& s = palette(2);
+    s.setCustomPalette({TvColor(1, 0, 0, 0.5), TvColor(0, 0, 1)});
+    BandDetail& d = inspect(s, 0);
+    EXPECT_EQ(d.shownValues().value(0), "#FF000080");
+    EXPECT_EQ(d.shownValues().value(1), "255 0 0 128");
+    const auto rows = d.formattedRows();
+    EXPECT_EQ(d.formattedRows(), rows);
+    s.setCustomPalette({TvColor(0, 1, 0), TvColor(0, 0, 1)});
+    EXPECT_EQ(d.shownValues().value(0), "#00FF00");
+    Preferences::shared().setRgbProfile(QStringLiteral("Display P3"));
+    EXPECT_NE(d.shownValues().value(1), "0 255 0");
+    EXPECT_EQ(d.shownValues().value(1), d.formattedRows().value(1).second);
+    // The same colour under another white point reads afresh.
+    const QString lab = d.shownValues().value(3);
+    const LabIlluminant white = Preferences::shared().labIlluminant();
+    Preferences::shared().setLabIlluminant(white == LabIlluminant::d50 ? LabIlluminant::d65 : LabIlluminant::d50);
+    EXPECT_NE(d.shownValues().value(3), lab);
+    Preferences::shared().setLabIlluminant(white);
+}
+
+TEST_F(BandDetailTest, CopiesAsSitsBesideUpTo22Characters)
+{
+    AppState& s = palette(1);
+    BandDetail& d = inspect(s, 0);
+    bool sawShort = false, sawLong = false;
+    for (const auto& [format, name] : EnumCases<ColorFormat>::cases) {
+        Preferences::shared().setFormat(format);
+        const QString code = d.copiesAsCode();
+        EXPECT_EQ(d.copiesAsValue()->text(), code);
+        EXPECT_EQ(d.copiesAsBeside(), code.size() <= 22) << code.toStdString();
+        sawShort |= code.size() <= 22;
+        sawLong |= code.size() >= 23;
+    }
+    EXPECT_TRUE(sawShort);
+    EXPECT_TRUE(sawLong);
+}
+
+TEST_F(BandDetailTest, ActionsByModeAndTarget)
+{
+    int addButtons = 0;
+    BandDetailSeams::shared().addToPaletteIcon = [&](const TvColor&, AppState&, QWidget* parent) {
+        ++addButtons;
+        return new QWidget(parent);
+    };
+    AppState& s = palette(2);
+    BandDetail& d = inspect(s, 0);
+    EXPECT_FALSE(d.addToPaletteButton()->isVisibleTo(&d));
+    EXPECT_EQ(d.stop(Stop::bench)->toolTip(), "Add to the Bench");
+    EXPECT_EQ(d.stop(Stop::adjust)->toolTip(), "Adjust this colour");
+    press(d.stop(Stop::adjust), Qt::Key_Space);
+    EXPECT_EQ(d.stop(Stop::adjust)->toolTip(), "Hide the controls");
+
+    AppState& g = generated();
+    BandDetail& b = inspect(g, 0);
+    EXPECT_TRUE(b.addToPaletteButton()->isVisibleTo(&b));
+    EXPECT_EQ(b.stop(Stop::bench)->toolTip(), "Stage a Copy on the Bench");
+    EXPECT_EQ(addButtons, 2);
+
+    // Contrast: held by its eight-digit hex, Return toggles and repeats.
+    EXPECT_EQ(b.stop(Stop::contrast)->toolTip(), "Send to Contrast");
+    press(b.stop(Stop::contrast), Qt::Key_Return);
+    EXPECT_EQ(b.stop(Stop::contrast)->toolTip(), "Remove from Contrast");
+    press(b.stop(Stop::contrast), Qt::Key_Return, true);
+    EXPECT_EQ(b.stop(Stop::contrast)->toolTip(), "Send to Contrast");
+
+    // Tear-off goes through its seam with the band.
+    std::optional<qint64> tornBand;
+    BandDetailSeams::shared().tearOff = [&](const TvColor&, const QUuid& id, std::optional<qint64> band) {
+        EXPECT_EQ(id, g.id());
+        tornBand = band;
+    };
+    press(b.stop(Stop::tearOff), Qt::Key_Space);
+    EXPECT_EQ(tornBand, 0);
+}
+
+TEST_F(BandDetailTest, RemoveActsOnTheFirstPressOnlyAndSpacesStep)
+{
+    AppState& s = palette(4);
+    s.setEditingBands({0});
+    BandDetail& d = inspect(s, 0);
+    ASSERT_TRUE(d.editor());
+    press(d.stop(Stop::remove), Qt::Key_Return, true); // a repeat alone does nothing
+    EXPECT_EQ(s.customPalette().size(), 4u);
+    press(d.stop(Stop::remove), Qt::Key_Return);
+    EXPECT_EQ(s.customPalette().size(), 3u);
+
+    AppState& t = palette(2);
+    t.setEditingBands({0});
+    BandDetail& e = inspect(t, 0);
+    auto& p = Preferences::shared();
+    struct Case {
+        EditorSpace from;
+        int key;
+        EditorSpace to;
+    };
+    for (const Case& c : {Case{EditorSpace::rgb, Qt::Key_Up, EditorSpace::cmyk},
+                          Case{EditorSpace::cmyk, Qt::Key_Down, EditorSpace::rgb},
+                          Case{EditorSpace::cmyk, Qt::Key_Space, EditorSpace::rgb}}) {
+        p.setEditorSpace(c.from);
+        t.setEditorBuffer(AppState::EditorBuffer{c.from, 0, {0, 0, 0}, TvColor()});
+        press(e.stop(Stop::space), c.key);
+        EXPECT_EQ(p.editorSpace(), c.to);
+        EXPECT_FALSE(t.editorBuffer());
+    }
+    EXPECT_FALSE(e.cmykWarning()->isVisibleTo(&e));
+    p.setEditorSpace(EditorSpace::cmyk);
+    EXPECT_TRUE(e.cmykWarning()->isVisibleTo(&e));
+}
+
+TEST_F(BandDetailTest, TheColourPanelFollowsTheSwatchNotTheIndex)
+{
+    AppState& s = palette(3);
+    const auto colours = s.customPalette();
+    s.setEditingBands({1});
+    BandDetail& d = inspect(s, 1);
+    d.presentColourPanel();
+    auto* dialog = SystemColorPanel::shared().dialog();
+    // The swatch moves to the front: the edit follows it.
+    auto moved = colours;
+    std::rotate(moved.begin(), moved.begin() + 1, moved.begin() + 2);
+    auto ids = s.paletteSwatchIDs();
+    std::rotate(ids.begin(), ids.begin() + 1, ids.begin() + 2);
+    s.setCustomPalette(moved);
+    s.setPaletteSwatchIDs(ids);
+    dialog->setCurrentColor(QColor(255, 0, 0));
+    EXPECT_EQ(s.customPalette()[0], TvColor(1, 0, 0));
+    EXPECT_EQ(s.customPalette()[1], moved[1]);
+    // Removed: the change is dropped.
+    s.setSelectedSwatch(0);
+    s.removeSelectedSwatch();
+    const auto left = s.customPalette();
+    dialog->setCurrentColor(QColor(0, 255, 0));
+    EXPECT_EQ(s.customPalette(), left);
+    // Its workspace closed: nothing is called.
+    AppState& other = palette(2);
+    other.setEditingBands({0});
+    BandDetail& o = inspect(other, 0);
+    o.presentColourPanel();
+    detail.reset();
+    registered.pop_back();
+    dialog->setCurrentColor(QColor(0, 0, 255));
+    dialog->close();
+}
+
+TEST_F(BandDetailTest, AFailedCMYKReadingShowsNoWarning)
+{
+    auto& profiles = ColorProfiles::shared();
+    profiles.loadIfNeeded();
+    QString icc;
+    for (const auto& profile : profiles.cmykProfiles())
+        if (profile.path)
+            icc = profile.name;
+    if (icc.isEmpty())
+        GTEST_SKIP() << "no ICC CMYK profile installed";
+    Preferences::shared().setCmykProfile(icc);
+    Preferences::shared().setEditorSpace(EditorSpace::cmyk);
+    AppState& s = palette(2);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    s.setCustomPalette({TvColor(nan, 0, 0), TvColor(0, 0, 1)});
+    s.setEditingBands({0});
+    BandDetail& d = inspect(s, 0);
+    EXPECT_FALSE(d.cmykWouldClamp());
+    EXPECT_EQ(d.shownValues().value(5), QString(QChar(0x2014)));
+    // A vivid RGB green is outside a press profile's gamut.
+    s.setCustomPalette({TvColor(0, 1, 0), TvColor(0, 0, 1)});
+    EXPECT_TRUE(d.cmykWouldClamp());
+}
+
+} // namespace
+
+// Installed, the header shows the real Contrast mark and the tear-off opens a card request.
+TEST_F(BandDetailTest, InstalledMarksAndTearOff)
+{
+    const auto savedOpen = TearOff::open();
+    BandDetail::install();
+    std::vector<TearOff::Request> opened;
+    TearOff::open() = [&](const TearOff::Request& request) { opened.push_back(request); };
+
+    AppState& g = generated();
+    BandDetail& b = inspect(g, 1);
+    auto marks = [&] {
+        QStringList names;
+        for (QWidget* w : b.findChildren<QWidget*>())
+            if (qobject_cast<ContrastPeg*>(w) || qobject_cast<BenchPeg*>(w))
+                names << w->toolTip();
+        return names;
+    };
+    EXPECT_TRUE(marks().isEmpty());
+    press(b.stop(Stop::contrast), Qt::Key_Return);
+    EXPECT_EQ(marks(), QStringList{"In Contrast"});
+    press(b.stop(Stop::contrast), Qt::Key_Return);
+    EXPECT_TRUE(marks().isEmpty());
+
+    press(b.stop(Stop::tearOff), Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].color, b.color());
+    EXPECT_EQ(opened[0].workspace, g.id());
+    EXPECT_EQ(opened[0].band, 1);
+    EXPECT_FALSE(opened[0].frame);
+    // Without an index the request carries no band; without an opener nothing happens.
+    detail = std::make_unique<BandDetail>(g, TvColor(0.2, 0.3, 0.4), QStringLiteral("Loose"), std::nullopt);
+    press(detail->stop(Stop::tearOff), Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(opened[1].band);
+    TearOff::open() = nullptr;
+    press(detail->stop(Stop::tearOff), Qt::Key_Space);
+    EXPECT_EQ(opened.size(), 2u);
+    TearOff::open() = savedOpen;
+
+    // A swatch taken onto the Bench gets its mark, from the Bench's own change.
+    const WorkspaceLinks savedLinks = WorkspaceLinks::shared();
+    std::vector<WorkspaceLinks::BenchColumn> columns;
+    auto& links = WorkspaceLinks::shared();
+    links.benchColumns = [&] { return columns; };
+    links.isBenchWindowOpen = [] { return true; };
+    links.activateBenchColumn = [](const QUuid&) {};
+    links.appendBenchColumn = [&](const WorkspaceLinks::BenchColumn& column) {
+        columns.push_back(column);
+        emit Bench::shared().benchColumnsChanged();
+    };
+    AppState& p = palette(2);
+    BandDetail& swatch = inspect(p, 1);
+    p.toggleBenchedSwatch(1);
+    EXPECT_TRUE(swatch.isBenched());
+    QStringList shown;
+    for (QWidget* w : swatch.findChildren<BenchPeg*>())
+        shown << w->toolTip();
+    EXPECT_EQ(shown, QStringList{"On the Bench"});
+    WorkspaceLinks::shared() = savedLinks;
+}
+
+// The editor grows in from nothing to its natural height, also under reduced
+// motion, and follows a new height when the space changes its rows.
+TEST_F(BandDetailTest, TheEditorGrowsInFromNothing)
+{
+    AppState& s = palette(3);
+    BandDetail& d = inspect(s, 1);
+    s.toggleEditor(1);
+    ASSERT_TRUE(d.editor());
+    QWidget* frame = d.editorFrame();
+    ASSERT_TRUE(frame);
+    const int natural = d.editor()->sizeHint().height();
+    EXPECT_EQ(s.measuredEditorHeight(), natural);
+    EXPECT_EQ(frame->height(), 0);
+    scheduler.advance(0.08);
+    EXPECT_GT(frame->height(), 0);
+    EXPECT_LT(frame->height(), natural);
+    scheduler.advance(0.1);
+    EXPECT_EQ(frame->height(), natural);
+    EXPECT_EQ(d.editor()->y(), 0);
+
+    // CMYK has one slider row more: the measured height and the frame follow.
+    Preferences::shared().setEditorSpace(EditorSpace::cmyk);
+    QCoreApplication::sendPostedEvents();
+    const int taller = d.editor()->sizeHint().height();
+    EXPECT_GT(taller, natural);
+    EXPECT_EQ(s.measuredEditorHeight(), taller);
+    scheduler.advance(0.2);
+    EXPECT_EQ(frame->height(), taller);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d.editorFrame());
+}
+
+TEST_F(BandDetailTest, TheClosedEditorFadesOutAsTheDetailEasesShut)
+{
+    AppState& s = palette(3);
+    auto natural = [](BandDetail& d) {
+        return d.hasHeightForWidth() ? d.heightForWidth(d.width()) : d.sizeHint().height();
+    };
+    auto openFully = [&](BandDetail& d) {
+        s.toggleEditor(1);
+        scheduler.advance(0.2);
+        EXPECT_TRUE(d.editor());
+        return natural(d);
+    };
+
+    // Reduced motion: the detail shuts at once, nothing fades.
+    BandDetail* d = &inspect(s, 1);
+    openFully(*d);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d->editorFade());
+    const int closed = natural(*d);
+
+    hints.setValues({.reduceMotion = false});
+    const int open = openFully(*d);
+    ASSERT_GT(open, closed);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d->editor());
+    ASSERT_TRUE(d->editorFade());
+    EXPECT_EQ(*d->editorFade(), 1);
+    EXPECT_EQ(natural(*d), open);
+    scheduler.advance(0.08);
+    ASSERT_TRUE(d->editorFade());
+    EXPECT_GT(*d->editorFade(), 0);
+    EXPECT_LT(*d->editorFade(), 0.5); // ease-out: more than half gone at half time
+    EXPECT_GT(natural(*d), closed);
+    EXPECT_LT(natural(*d), open);
+    scheduler.advance(0.1);
+    EXPECT_FALSE(d->editorFade());
+    EXPECT_EQ(natural(*d), closed);
+
+    // Reopened mid-fade: the editor is back and grows in; the picture is gone.
+    openFully(*d);
+    s.toggleEditor(1);
+    scheduler.advance(0.05);
+    s.toggleEditor(1);
+    EXPECT_TRUE(d->editor());
+    EXPECT_FALSE(d->editorFade());
+    scheduler.advance(0.2);
+    EXPECT_EQ(natural(*d), open);
+
+    // Gone mid-fade: the pending steps find nothing to touch.
+    s.toggleEditor(1);
+    scheduler.advance(0.05);
+    ASSERT_TRUE(d->editorFade());
+    detail.reset();
+    scheduler.advance(0.3);
+}
+
+TEST_F(BandDetailTest, TheOpeningEditorSectionFadesIn)
+{
+    AppState& s = palette(3);
+
+    // Reduced motion: the section is there at once.
+    BandDetail* d = &inspect(s, 1);
+    s.toggleEditor(1);
+    ASSERT_TRUE(d->editor());
+    EXPECT_FALSE(d->sectionFade());
+    s.toggleEditor(1);
+
+    hints.setValues({.reduceMotion = false});
+    s.toggleEditor(1);
+    ASSERT_TRUE(d->sectionFade());
+    EXPECT_EQ(*d->sectionFade(), 0);
+    scheduler.advance(0.08);
+    ASSERT_TRUE(d->sectionFade());
+    EXPECT_GT(*d->sectionFade(), 0.5); // ease-out: more than half in at half time
+    EXPECT_LT(*d->sectionFade(), 1);
+    scheduler.advance(0.1);
+    EXPECT_FALSE(d->sectionFade());
+
+    // Closed mid-fade: the fade ends and the editor fades out from a fully shown section.
+    s.toggleEditor(1);
+    scheduler.advance(0.2);
+    s.toggleEditor(1);
+    scheduler.advance(0.05);
+    s.toggleEditor(1);
+    EXPECT_FALSE(d->sectionFade());
+    ASSERT_TRUE(d->editorFade());
+    EXPECT_EQ(*d->editorFade(), 1);
+
+    // Reopened mid-fade-out, then gone mid-fade-in: the pending steps find nothing to touch.
+    scheduler.advance(0.05);
+    s.toggleEditor(1);
+    ASSERT_TRUE(d->sectionFade());
+    EXPECT_LT(*d->sectionFade(), 1);
+    scheduler.advance(0.05);
+    detail.reset();
+    scheduler.advance(0.3);
+}

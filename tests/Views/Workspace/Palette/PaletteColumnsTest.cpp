@@ -1,0 +1,189 @@
+#include "Views/Workspace/Palette/PaletteColumns.h"
+
+#include "Platform/ManualScheduler.h"
+#include "Views/Kit/ListTimeline.h"
+#include "Views/Kit/ScrollTracker.h"
+#include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Workspace/Palette/RowList.h"
+#include "Workspace/WorkspaceGeometry.h"
+#include "Views/Workspace/WindowFixture.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+class PaletteColumnsTest : public WindowFixture {
+protected:
+    std::unique_ptr<PaletteColumns> show(AppState& state, QSize size = {600, 500})
+    {
+        state.setWindowSize(QSizeF(size));
+        auto view = std::make_unique<PaletteColumns>(state, tracker, &clock);
+        view->resize(size);
+        view->show();
+        settle();
+        return view;
+    }
+
+    ManualScheduler clock;
+    std::shared_ptr<ScrollTracker> tracker = std::make_shared<ScrollTracker>();
+};
+
+TEST_F(PaletteColumnsTest, ThePaletteIsCutIntoColumnsOfTheGivenRows)
+{
+    using Columns = std::vector<std::vector<qint64>>;
+    auto range = [](qint64 from, qint64 to) {
+        std::vector<qint64> out;
+        for (qint64 i = from; i < to; ++i)
+            out.push_back(i);
+        return out;
+    };
+    EXPECT_EQ(PaletteColumns::columns(20, 8), (Columns{range(0, 8), range(8, 16), range(16, 20)}));
+    EXPECT_EQ(PaletteColumns::columns(3, 1), (Columns{{0}, {1}, {2}}));
+    EXPECT_EQ(PaletteColumns::columns(3, 0), (Columns{{0}, {1}, {2}}));
+    EXPECT_EQ(PaletteColumns::columns(0, 8), (Columns{{}}));
+    EXPECT_EQ(PaletteColumns::columns(5, 5), (Columns{range(0, 5)}));
+}
+
+TEST_F(PaletteColumnsTest, ColumnAndColourBlockWidthsFollowTheWindow)
+{
+    struct Case {
+        double window, column, block;
+    };
+    for (const Case& c : {Case{600, 600, 368}, Case{400, 400, 232}, Case{1, 464, 232}, Case{0, 464, 232},
+                          Case{1000, 1000, 768}})
+    {
+        EXPECT_EQ(PaletteColumns::columnWidth(c.window), c.column) << c.window;
+        EXPECT_EQ(WorkspaceGeometry::colourAreaWidth(QSizeF(c.window, 500)), c.block) << c.window;
+    }
+}
+
+TEST_F(PaletteColumnsTest, TheColumnOnScreenInstallsItsAnimatorAndTakesOnlyItsOwnBack)
+{
+    AppState& state = builder(6);
+    auto first = show(state);
+    ListTimeline* mine = first->timeline();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(state.listTimeline(), mine);
+    EXPECT_EQ(mine->kind(), ListTimeline::Kind::builder);
+
+    // The next list comes on screen before this one leaves.
+    auto second = show(state);
+    EXPECT_EQ(state.listTimeline(), second->timeline());
+    first->hide();
+    EXPECT_EQ(state.listTimeline(), second->timeline());
+    EXPECT_EQ(first->timeline(), nullptr);
+
+    // This one leaves first: the workspace has none until the next comes.
+    second.reset();
+    EXPECT_EQ(state.listTimeline(), nullptr);
+    auto third = show(state);
+    EXPECT_EQ(state.listTimeline(), third->timeline());
+}
+
+TEST_F(PaletteColumnsTest, RowsComingOnScreenStartAtTheirTargets)
+{
+    AppState& state = builder(4);
+    state.setSelectedSwatch(2);
+    state.displayedRowHeights().replaceAll(0, 60); // every cell empty
+    auto view = show(state);
+    EXPECT_EQ(state.displayedRowHeights().cell(0).height(), 60.0);
+    EXPECT_EQ(state.displayedRowHeights().cell(2).height(), state.expansionCost());
+    ASSERT_NE(view->list(0), nullptr);
+    EXPECT_EQ(view->list(0)->count(), 4);
+    EXPECT_EQ(view->list(0)->documentHeight(), 3 * 60 + state.expansionCost());
+    auto* row = qobject_cast<PaletteRow*>(view->list(0)->row(1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->height(), 60);
+    EXPECT_EQ(row->width(), int(state.valuesAreaWidth() + 368));
+    EXPECT_TRUE(row->showsNames());
+}
+
+TEST_F(PaletteColumnsTest, SelectionRevealAndTargetBringTheirColumnIntoView)
+{
+    AppState& state = builder(20);
+    auto view = show(state);
+    view->setRows(8);
+    EXPECT_EQ(view->columnCount(), 3);
+
+    state.setSelectedSwatch(17);
+    EXPECT_EQ(view->scrolledTo(), 2);
+    view->setTarget(0);
+    EXPECT_EQ(view->scrolledTo(), 0);
+    state.setSelectedSwatch(std::nullopt);
+    EXPECT_EQ(view->scrolledTo(), 0);
+
+    state.setRevealSwatch(30);
+    EXPECT_EQ(view->scrolledTo(), 2);
+    EXPECT_EQ(state.revealSwatch(), std::nullopt);
+
+    view->setTarget(1);
+    EXPECT_EQ(view->scrolledTo(), 1);
+    EXPECT_EQ(view->target(), std::nullopt);
+    view->setTarget(7); // no such column: nothing scrolls, the request is still cleared
+    EXPECT_EQ(view->scrolledTo(), 1);
+    EXPECT_EQ(view->target(), std::nullopt);
+}
+
+TEST_F(PaletteColumnsTest, WithThreeColumnsTheRowsShowNoNames)
+{
+    AppState& state = builder(20);
+    auto view = show(state);
+    view->setRows(8);
+    settle();
+    auto* row = qobject_cast<PaletteRow*>(view->list(0)->row(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->showsNames());
+    view->setRows(10);
+    settle();
+    row = qobject_cast<PaletteRow*>(view->list(0)->row(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->showsNames());
+}
+
+TEST_F(PaletteColumnsTest, ANewSelectionClearsAnotherWalkAndClosesTheOldEditor)
+{
+    AppState& state = builder(8);
+    auto view = show(state);
+    state.setSelectedSwatch(3);
+    state.setEditingBands({3});
+    state.setWalkCursor(6);
+    state.setSelectedSwatch(5);
+    EXPECT_EQ(state.walkCursor(), std::nullopt);
+    EXPECT_TRUE(state.editingBands().empty());
+
+    state.setWalkCursor(2);
+    state.setSelectedSwatch(2);
+    EXPECT_EQ(state.walkCursor(), 2);
+}
+
+TEST_F(PaletteColumnsTest, AWindowLeavingTheEdgeBringsTheSelectionBackIntoView)
+{
+    AppState& state = builder(20);
+    auto view = show(state, {600, 300});
+    QScrollArea* area = view->columnArea(0);
+    ASSERT_NE(area, nullptr);
+    state.setSelectedSwatch(15);
+    clock.advance(2);
+    EXPECT_GT(area->verticalScrollBar()->value(), 500);
+    const auto scrollTop = [&] {
+        area->verticalScrollBar()->setValue(0);
+        clock.advance(2);
+    };
+    scrollTop();
+    state.setIsHung(true);
+    clock.advance(1);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    state.setIsHung(false);
+    clock.advance(2);
+    EXPECT_GT(area->verticalScrollBar()->value(), 500);
+
+    // A measured open height plans the list again.
+    auto measured = state.measuredExpansionHeights();
+    measured[15] = 300;
+    state.setMeasuredExpansionHeights(measured);
+    clock.advance(2);
+    EXPECT_EQ(state.displayedRowHeights().cell(15).height(), 300.0);
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "Views/Workspace/Palette/PaletteRow.h"
+
+#include "Views/Kit/RowHover.h"
+#include "Views/Workspace/WindowFixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Counts the retargets a row asks of its list.
+class FakeAnimator final : public WorkspaceSeam::RowAnimator {
+public:
+    Kind kind() const override { return Kind::builder; }
+    void retarget(const QString&, std::optional<qint64> show) override { shows.push_back(show); }
+    std::vector<std::optional<qint64>> shows;
+};
+
+class PaletteRowTest : public WindowFixture {
+protected:
+    std::unique_ptr<PaletteRow> row(AppState& state, qint64 index, bool names = true)
+    {
+        if (state.paletteSwatchIDs().size() != state.customPalette().size())
+            state.resetPaletteSwatchIDs();
+        auto r = std::make_unique<PaletteRow>(state, index, state.customPalette()[std::size_t(index)], colourWidth,
+                                              60, names, &hover);
+        r->resize(r->sizeHint());
+        return r;
+    }
+
+    static constexpr double colourWidth = 368;
+    RowHover hover;
+};
+
+TEST_F(PaletteRowTest, AClickOnTheBlockCopiesAndBesideItTogglesTheSelection)
+{
+    AppState& state = builder(4);
+    state.setSelectedSwatch(std::nullopt);
+    auto r = row(state, 2);
+    const qint64 copies = state.copyTick();
+    r->click(colourWidth - 0.5);
+    EXPECT_EQ(state.copyTick(), copies + 1);
+    EXPECT_EQ(state.selectedSwatch(), std::nullopt);
+    r->click(colourWidth);
+    EXPECT_EQ(state.selectedSwatch(), 2);
+    EXPECT_TRUE(r->isOpen());
+    r->click(colourWidth + 100);
+    EXPECT_EQ(state.selectedSwatch(), std::nullopt);
+    EXPECT_EQ(state.copyTick(), copies + 1);
+}
+
+TEST_F(PaletteRowTest, TheCodeShowsAlphaOnlyBelowOpaque)
+{
+    AppState& state = make();
+    state.setCustomPalette({TvColor(1, 0, 0, 0.9995), TvColor(1, 0, 0, 0.998)});
+    EXPECT_EQ(row(state, 0)->codeText(), QStringLiteral("#FF0000"));
+    EXPECT_EQ(row(state, 1)->codeText(), QStringLiteral("#FF0000FE"));
+}
+
+TEST_F(PaletteRowTest, NamingInPlaceCommitsCancelsAndClearsWithSpaces)
+{
+    AppState& state = builder(3);
+    state.setSelectedSwatch(std::nullopt);
+    auto r = row(state, 1);
+    r->show();
+    const QString listName = state.swatchName(1);
+
+    r->beginRename();
+    ASSERT_TRUE(r->isRenaming());
+    EXPECT_EQ(r->nameField()->text(), QString());
+    EXPECT_EQ(r->nameField()->placeholderText(), listName);
+    QTest::keyClicks(r->nameField(), QStringLiteral("Harbour"));
+    QTest::keyClick(r->nameField(), Qt::Key_Return);
+    EXPECT_FALSE(r->isRenaming());
+    EXPECT_EQ(state.ownName(1), QStringLiteral("Harbour"));
+
+    r->beginRename();
+    EXPECT_EQ(r->nameField()->text(), QStringLiteral("Harbour"));
+    EXPECT_EQ(r->nameField()->placeholderText(), QString());
+    QTest::keyClicks(r->nameField(), QStringLiteral(" Grey"));
+    QTest::keyClick(r->nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(r->isRenaming());
+    EXPECT_EQ(state.ownName(1), QStringLiteral("Harbour"));
+
+    r->beginRename();
+    r->nameField()->setText(QStringLiteral("   "));
+    r->commitRename();
+    r->commitRename(); // once per edit
+    EXPECT_EQ(state.ownName(1), std::nullopt);
+    EXPECT_EQ(state.swatchName(1), listName);
+}
+
+TEST_F(PaletteRowTest, RenamingBeginsOnlyInThePaletteBuilderAndCommitsOnSelection)
+{
+    AppState& state = builder(3);
+    auto r = row(state, 0);
+    r->show();
+    r->beginRename();
+    r->nameField()->setText(QStringLiteral("Moss"));
+    state.setSelectedSwatch(0);
+    EXPECT_FALSE(r->isRenaming());
+    EXPECT_EQ(state.ownName(0), QStringLiteral("Moss"));
+
+    state.setSelectedSwatch(std::nullopt);
+    state.setFirst(red);
+    state.setMode(HarmonyMode::triadic);
+    r->beginRename();
+    EXPECT_FALSE(r->isRenaming());
+}
+
+TEST_F(PaletteRowTest, AMeasuredHeightCountsOnlyBeyondHalfAPoint)
+{
+    AppState& state = builder(3);
+    FakeAnimator animator;
+    state.setListTimeline(&animator);
+    auto r = row(state, 1);
+    state.setSelectedSwatch(1);
+    animator.shows.clear();
+
+    r->detailMeasured(240);
+    EXPECT_EQ(state.measuredExpansionHeights().at(1), 240);
+    EXPECT_EQ(animator.shows.size(), 1u);
+    r->detailMeasured(240.4);
+    EXPECT_EQ(state.measuredExpansionHeights().at(1), 240);
+    EXPECT_EQ(animator.shows.size(), 1u);
+    r->detailMeasured(240.6);
+    EXPECT_EQ(state.measuredExpansionHeights().at(1), 240.6);
+    EXPECT_EQ(animator.shows.size(), 2u);
+    r->detailMeasured(1); // not a height
+    EXPECT_EQ(state.measuredExpansionHeights().at(1), 240.6);
+
+    // A closing row records, but plans nothing.
+    auto other = row(state, 2);
+    other->detailMeasured(250);
+    EXPECT_EQ(state.measuredExpansionHeights().at(2), 250);
+    EXPECT_EQ(animator.shows.size(), 2u);
+    state.setListTimeline(nullptr);
+}
+
+TEST_F(PaletteRowTest, HoverFollowsTheRowEnteredLastAndGoesWithARowThatGoes)
+{
+    AppState& state = builder(6);
+    auto three = row(state, 3);
+    auto four = row(state, 4);
+    three->show();
+    four->show();
+    QEnterEvent enter({1, 1}, {1, 1}, {1, 1});
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(three.get(), &enter);
+    QApplication::sendEvent(four.get(), &enter); // four's enter before three's leave
+    QApplication::sendEvent(three.get(), &leave);
+    EXPECT_EQ(hover.index(), 4);
+    EXPECT_EQ(state.hoveredSwatch(), 4);
+
+    // Four goes away while hovered: nothing points at it any more.
+    four.reset();
+    EXPECT_EQ(hover.index(), std::nullopt);
+    EXPECT_EQ(state.hoveredSwatch(), std::nullopt);
+
+    QApplication::sendEvent(three.get(), &enter);
+    EXPECT_EQ(state.hoveredSwatch(), 3);
+    three->hide();
+    EXPECT_EQ(state.hoveredSwatch(), std::nullopt);
+    EXPECT_FALSE(three->isHovered());
+}
+
+TEST_F(PaletteRowTest, TheOpenRowShowsTheInspectorItsFactoryMakes)
+{
+    AppState& state = builder(3);
+    std::vector<std::pair<qint64, QString>> made;
+    WindowParts::shared().bandDetail = [&](AppState&, const TvColor&, const QString& name, qint64 index,
+                                           QWidget* parent) {
+        made.emplace_back(index, name);
+        auto* detail = new QWidget(parent);
+        detail->setMinimumHeight(180);
+        return detail;
+    };
+    auto r = row(state, 1);
+    r->show();
+    EXPECT_EQ(r->detail(), nullptr);
+    state.setSelectedSwatch(1);
+    ASSERT_NE(r->detail(), nullptr);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].first, 1);
+    EXPECT_EQ(made[0].second, state.swatchName(1));
+    state.setSelectedSwatch(std::nullopt);
+    EXPECT_EQ(r->detail(), nullptr);
+}
+
+} // namespace
