@@ -19,6 +19,7 @@
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/DropOutline.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/ShellWindow.h"
 
@@ -48,27 +49,6 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter(this).fillRect(rect(), ViewEnvironment::palette(this).hairline);
-    }
-};
-
-// The seal-coloured outline over the window while a swatch hovers over it.
-class DropHighlight : public QWidget {
-public:
-    explicit DropHighlight(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(ViewEnvironment::palette(this).seal, 2));
-        painter.setBrush(Qt::NoBrush);
-        // Stroked inside the rectangle inset 6 pt.
-        painter.drawRoundedRect(QRectF(rect()).adjusted(7, 7, -7, -7), 13, 13);
     }
 };
 
@@ -269,7 +249,7 @@ BenchView::BenchView(Bench& bench, ShellWindow* window, QWidget* parent)
     m_footer = new BenchFooter(*this, this);
     stack->addWidget(m_footer);
 
-    m_highlight = new DropHighlight(this);
+    m_highlight = new DropOutline(6, 13, this);
     m_highlight->hide();
 
     m_reveal = new QVariantAnimation(this);

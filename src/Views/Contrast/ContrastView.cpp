@@ -11,6 +11,7 @@
 #include "Views/Kit/ColourDropReader.h"
 #include "Views/Kit/ContentScroll.h"
 #include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/DropOutline.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellWindow.h"
@@ -35,24 +36,6 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter(this).fillRect(rect(), ViewEnvironment::palette(this).hairline);
-    }
-};
-
-// The outline drawn over everything while a colour is dragged over the window.
-class DropBorder final : public QWidget {
-public:
-    explicit DropBorder(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(QPen(ViewEnvironment::palette(this).seal, 2));
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
 
@@ -84,7 +67,7 @@ ContrastView::ContrastView(ContrastBoard& board, ShellWindow* window, QWidget* p
         outer->addWidget(m_footerRule);
         outer->addWidget(m_footer);
     }
-    m_dropBorder = new DropBorder(this);
+    m_dropBorder = new DropOutline(0, 0, this);
     m_dropBorder->hide();
 
     ViewEnvironment::setVision(this, board.vision());

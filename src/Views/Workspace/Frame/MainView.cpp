@@ -15,6 +15,7 @@
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Workspace/Frame/TitleRow.h"
 #include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/DropOutline.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/ImageDropTarget.h"
 #include "Views/Workspace/Frame/Watermark.h"
@@ -50,28 +51,6 @@ protected:
     }
 };
 
-// The border drawn while a swatch hovers over the window; never takes input.
-class DropBorder final : public QWidget {
-public:
-    explicit DropBorder(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // A 2 pt line inside the edge of a rectangle inset 6 pt.
-        const QRectF edge = QRectF(rect()).adjusted(6, 6, -6, -6).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(ViewEnvironment::palette(this).seal, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(edge, 13, 13);
-    }
-};
-
 // The content area: its size hint is the root view's to say.
 class ContentArea final : public QWidget {
 public:
@@ -93,7 +72,7 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     buildExpanded();
-    m_dropBorder = new DropBorder(this);
+    m_dropBorder = new DropOutline(6, 13, this);
     m_dropBorder->hide();
     if (const auto& make = WindowParts::shared().swatchKeys)
         make(m_state, this);
