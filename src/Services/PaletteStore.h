@@ -42,8 +42,9 @@ public:
     };
 
     // The colour lists: attached lists and the ".clr" files of the Colors
-    // folder (any case), each name once, less those trashed this session, in
-    // Finder order.
+    // folder (any case), each name once and each file once (an attached list's
+    // own file, its name with "/" as "-", is that list), less those trashed
+    // this session, in Finder order.
     static QList<Entry> available();
     // `system` (or nothing) followed, folder by folder, by the palette files of
     // each watched folder. With system entries, a watched folder that is the
