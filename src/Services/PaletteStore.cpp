@@ -75,16 +75,24 @@ QList<PaletteStore::Entry> PaletteStore::available()
 QList<PaletteStore::Entry> PaletteStore::available(const QStringList& attached, const QSet<QString>& trashed)
 {
     QSet<QString> names;
+    // The stems of the files the attached lists are kept in: "Sea/Sky" lives in
+    // Sea-Sky.clr, and that file is the same list, not a second one.
+    QSet<QString> attachedFiles;
     for (const QString& name : attached) {
-        if (!name.isEmpty())
-            names.insert(name);
+        if (name.isEmpty())
+            continue;
+        names.insert(name);
+        attachedFiles.insert(QString(name).replace(u'/', u'-'));
     }
     // Every entry of the folder, hidden ones too, as a plain listing gives them.
     const QDir folder(colorsDirectory());
     for (const QString& file : folder.entryList(
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-        if (file.toLower().endsWith(QLatin1StringView(".clr")))
-            names.insert(file.chopped(4));
+        if (!file.toLower().endsWith(QLatin1StringView(".clr")))
+            continue;
+        const QString stem = file.chopped(4);
+        if (!attachedFiles.contains(stem))
+            names.insert(stem);
     }
     for (const QString& name : trashed)
         names.remove(name);

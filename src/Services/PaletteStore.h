@@ -43,8 +43,9 @@ public:
     };
 
     // The colour lists: attached lists and the ".clr" files of the Colors
-    // folder (any case), each name once, less those trashed this session, in
-    // Finder order.
+    // folder (any case), each name once and each file once (an attached list's
+    // own file, its name with "/" as "-", is that list), less those trashed
+    // this session, in Finder order.
     static QList<Entry> available();
     // The same from the names of the attached lists and of the lists trashed
     // this session, taken on the main thread; this may run on any thread.

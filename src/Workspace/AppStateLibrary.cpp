@@ -235,8 +235,13 @@ void AppState::duplicatePalette(const PaletteStore::Entry& entry, const QString&
 
 // --- Trash and Put Back ----------------------------------------------------------
 
-void AppState::trashPalette(const PaletteStore::Entry& entry)
+void AppState::trashPalette(const PaletteStore::Entry& given)
 {
+    // A list saved to the colour picker is listed with its file until the next
+    // rescan; it goes as the list it is, or it stays attached and comes back.
+    PaletteStore::Entry entry = given;
+    if (!entry.location && entry.url && cleanPath(*entry.url) == cleanPath(PaletteStore::fileFor(entry.name)))
+        entry.url.reset();
     if (entry.location || !(entry.url || entry.isEditable()))
         return;
     QString trashed;

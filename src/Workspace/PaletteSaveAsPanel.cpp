@@ -2,6 +2,7 @@
 
 #include "Settings/Preferences.h"
 #include "Workspace/AppState.h"
+#include "Workspace/PaletteDrag.h"
 #include "Workspace/WorkspaceDialogs.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,9 @@ void PaletteSaveAsPanel::run(AppState& state)
     if (const auto& url = state.currentPaletteURL(); url && url->isLocalFile())
         panel.folder = QFileInfo(url->toLocalFile()).absolutePath();
     const QString name = state.currentPaletteName().value_or(state.untitledName());
-    panel.name = name + u'.' + ExportFormats::fileExtension(panel.format);
+    // A palette name may hold "/" ("Sea/Sky" from another program): the field
+    // proposes a file name, never a path.
+    panel.name = PaletteDrag::safe(name) + u'.' + ExportFormats::fileExtension(panel.format);
     panel.message = message();
     if (const auto choice = WorkspaceDialogs::shared().chooseSaveFile(panel))
         state.saveAs(choice->path, choice->format);

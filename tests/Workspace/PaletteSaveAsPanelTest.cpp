@@ -91,3 +91,41 @@ TEST_F(SaveAsPanel, ItSavesExactlyThePathThePanelConfirmed)
     PaletteSaveAsPanel::run(state);
     EXPECT_TRUE(notices.empty()) << "a cancelled panel writes and shows nothing";
 }
+
+TEST_F(SaveAsPanel, ItProposesAFileNameNeverAPathAndThatNameSaves)
+{
+    // Found here: a palette named "Sea/Sky" (as other programs write names)
+    // proposed "Sea/Sky.ase", a file in a folder "Sea" that is not there.
+    struct Row {
+        const char* palette;
+        const char* proposed;
+    };
+    const std::vector<Row> rows = {
+        {"Sea/Sky", "Sea-Sky.ase"},
+        {"/", "-.ase"},
+        {"../up", "..-up.ase"},
+        {"Été ☀️ / Ombre", "Été ☀️ - Ombre.ase"},
+    };
+    auto& d = WorkspaceDialogs::shared();
+    d.chooseSaveFile = [this](const WorkspaceDialogs::SavePanel& p) {
+        savePanels.push_back(p);
+        return std::optional(WorkspaceDialogs::SaveChoice{path(p.name), p.format}); // Save as proposed
+    };
+    for (const Row& row : rows) {
+        const QString name = QString::fromUtf8(row.palette);
+        AppState& state = make();
+        state.setCustomPalette({red, blue});
+        state.setCurrentPaletteName(name);
+        savePanels.clear();
+        notices.clear();
+        PaletteSaveAsPanel::run(state);
+        ASSERT_EQ(savePanels.size(), 1u) << row.palette;
+        EXPECT_EQ(savePanels[0].name, QString::fromUtf8(row.proposed)) << row.palette;
+        const QString file = path(QString::fromUtf8(row.proposed));
+        ASSERT_TRUE(QFileInfo::exists(file)) << row.palette;
+        const auto written = PaletteFile::readNamed(file);
+        ASSERT_TRUE(written) << row.palette;
+        EXPECT_EQ(written->size(), 2) << row.palette;
+        EXPECT_EQ(state.currentPaletteURL(), QUrl::fromLocalFile(file)) << row.palette;
+    }
+}

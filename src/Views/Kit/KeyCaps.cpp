@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,7 @@ constexpr double pieceSpacing = 6;
 constexpr double capPaddingX = 6;
 constexpr double capPaddingY = 2;
 constexpr double capRadius = 5;
+constexpr double lineSpacing = 4; // between wrapped lines of caps
 
 QFont capFont(double size)
 {
@@ -86,13 +88,29 @@ QStringList KeyCaps::pieces(const QString& text)
     return text.split(QStringLiteral("  "), Qt::KeepEmptyParts);
 }
 
-QList<KeyCaps::Piece> KeyCaps::layout() const
+void KeyCaps::setWrapWidth(double width)
+{
+    if (width == m_wrapWidth)
+        return;
+    m_wrapWidth = width;
+    updateGeometry();
+    update();
+}
+
+QList<KeyCaps::Piece> KeyCaps::layout(double textSize) const
 {
     QList<Piece> out;
-    const QFontMetricsF capMetrics(capFont(m_size));
-    const QFontMetricsF plainMetrics(plainFont(m_size));
+    const QFontMetricsF capMetrics(capFont(textSize));
+    const QFontMetricsF plainMetrics(plainFont(textSize));
     double x = 0;
+    double top = 0;
     double height = 0;
+    qsizetype lineStart = 0;
+    // Each line's pieces are centred vertically in that line.
+    const auto endLine = [&] {
+        for (qsizetype i = lineStart; i < out.size(); ++i)
+            out[i].box.moveTop(top + (height - out[i].box.height()) / 2);
+    };
     for (const QString& raw : pieces(m_text)) {
         Piece piece;
         piece.isCap = isKeyCombination(raw);
@@ -104,17 +122,50 @@ QList<KeyCaps::Piece> KeyCaps::layout() const
         } else {
             size = QSizeF(plainMetrics.horizontalAdvance(piece.shown), plainMetrics.height());
         }
-        if (!out.isEmpty())
-            x += pieceSpacing;
+        if (out.size() > lineStart) {
+            if (m_wrapWidth > 0 && x + pieceSpacing + size.width() > m_wrapWidth) {
+                endLine();
+                top += height + lineSpacing;
+                x = 0;
+                height = 0;
+                lineStart = out.size();
+            } else {
+                x += pieceSpacing;
+            }
+        }
         piece.box = QRectF(QPointF(x, 0), size);
         x += size.width();
         height = std::max(height, size.height());
         out << piece;
     }
-    // Centred vertically in the row.
-    for (Piece& piece : out)
-        piece.box.moveTop((height - piece.box.height()) / 2);
+    endLine();
     return out;
+}
+
+double KeyCaps::drawnSize() const
+{
+    if (m_wrapWidth <= 0)
+        return m_size;
+    const auto widest = [this](double textSize) {
+        double out = 0;
+        for (const Piece& piece : layout(textSize))
+            out = std::max(out, piece.box.width());
+        return out;
+    };
+    double textSize = m_size;
+    // The padding does not shrink with the text: a few steps settle it.
+    for (int step = 0; step < 6; ++step) {
+        const double width = widest(textSize);
+        if (width <= m_wrapWidth)
+            break;
+        textSize *= std::max(0.5, m_wrapWidth / width) * 0.98;
+    }
+    return textSize;
+}
+
+QList<KeyCaps::Piece> KeyCaps::layout() const
+{
+    return layout(drawnSize());
 }
 
 QSize KeyCaps::sizeHint() const
@@ -129,8 +180,9 @@ void KeyCaps::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont cap = capFont(m_size);
-    const QFont plain = plainFont(m_size);
+    const double textSize = drawnSize();
+    const QFont cap = capFont(textSize);
+    const QFont plain = plainFont(textSize);
     for (const Piece& piece : layout()) {
         if (piece.isCap) {
             QPainterPath shape;

@@ -23,6 +23,10 @@ public:
     void setSize(double size);
     // The window's theme (its ink).
     void setThemePalette(const Palette& palette);
+    // A column the caps must keep within (0: one row, as wide as it takes).
+    // Pieces that do not fit go on to the next line; a line still too wide
+    // (a long Linux key name at a large type size) draws every piece smaller.
+    void setWrapWidth(double width);
 
     // Whether a piece is drawn as a cap: it has fewer than two letters (key
     // glyphs and punctuation are no letters) and no space.
@@ -41,9 +45,15 @@ private:
         bool isCap = false;
         QRectF box;
     };
+    // The pieces at this text size, wrapped at the wrap width.
+    [[nodiscard]] QList<Piece> layout(double size) const;
     [[nodiscard]] QList<Piece> layout() const;
+    // The text size the caps are drawn at: m_size, less when a piece alone
+    // is wider than the wrap width.
+    [[nodiscard]] double drawnSize() const;
 
     QString m_text;
     double m_size = 11;
+    double m_wrapWidth = 0;
     Palette m_palette = Palette::sumi();
 };

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,108 @@ QFont tagFont()
 
 constexpr double tagPadX = 7;
 constexpr double tagPadY = 3;
+
+// A setting's words beside its control, the control at the right edge; when
+// the two do not fit side by side (long titles, a large type size), the
+// control goes under the words, as a stacked row has it, rather than past the
+// window's edge.
+class SideBySideLayout final : public QLayout {
+public:
+    static constexpr int padding = 14;   // above and below the row
+    static constexpr int gap = 12;       // between the words and the control
+    static constexpr int stackedGap = 10; // between the words and a control under them
+
+    SideBySideLayout(QWidget* row, QWidget* words, QWidget* titleLine, QWidget* control)
+        : QLayout(row), m_titleLine(titleLine)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        addWidget(words);
+        if (control)
+            addWidget(control);
+    }
+    ~SideBySideLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    [[nodiscard]] int count() const override { return int(m_items.size()); }
+    [[nodiscard]] QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const int width = wordsWidth() + (control() ? gap + control()->sizeHint().width() : 0);
+        return {width, heightForWidth(width)};
+    }
+    [[nodiscard]] QSize minimumSize() const override
+    {
+        const int width = std::max(wordsWidth(), control() ? control()->minimumSize().width() : 0);
+        return {width, heightForWidth(width)};
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+    // Whether the words and the control fit side by side in `width`.
+    [[nodiscard]] bool fits(int width) const
+    {
+        return !control() || wordsWidth() + gap + control()->sizeHint().width() <= width;
+    }
+
+private:
+    [[nodiscard]] QLayoutItem* words() const { return m_items.value(0); }
+    [[nodiscard]] QLayoutItem* control() const { return m_items.value(1); }
+    // The title line never wraps: the words need at least its width.
+    [[nodiscard]] int wordsWidth() const { return m_titleLine->sizeHint().width(); }
+
+    [[nodiscard]] static int heightAt(const QLayoutItem* item, int width)
+    {
+        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    }
+
+    // Lays the items out in `rect` (when `apply`); the row's height.
+    int place(const QRect& rect, bool apply) const
+    {
+        const QLayoutItem* w = words();
+        const QLayoutItem* c = control();
+        if (!w)
+            return 2 * padding;
+        const int top = rect.top() + padding;
+        if (fits(rect.width())) {
+            const QSize controlSize = c ? c->sizeHint() : QSize(0, 0);
+            const int wordsRoom = rect.width() - (c ? gap + controlSize.width() : 0);
+            const int wordsHeight = heightAt(w, wordsRoom);
+            const int height = std::max(wordsHeight, controlSize.height());
+            if (apply) {
+                words()->setGeometry(QRect(rect.left(), top + (height - wordsHeight) / 2, wordsRoom, wordsHeight));
+                if (c)
+                    control()->setGeometry(QRect(QPoint(rect.right() + 1 - controlSize.width(),
+                                                        top + (height - controlSize.height()) / 2),
+                                                 controlSize));
+            }
+            return height + 2 * padding;
+        }
+        const int wordsHeight = heightAt(w, rect.width());
+        const QSize controlSize(std::min(c->sizeHint().width(), rect.width()), c->sizeHint().height());
+        if (apply) {
+            words()->setGeometry(QRect(rect.left(), top, rect.width(), wordsHeight));
+            control()->setGeometry(QRect(QPoint(rect.left(), top + wordsHeight + stackedGap), controlSize));
+        }
+        return wordsHeight + stackedGap + controlSize.height() + 2 * padding;
+    }
+
+    QList<QLayoutItem*> m_items;
+    QWidget* m_titleLine;
+};
 
 } // namespace
 
@@ -190,12 +293,7 @@ PrefRow::PrefRow(const QString& title, QWidget* control, Options options, QWidge
         if (control)
             box->addWidget(control, 0, Qt::AlignLeft);
     } else {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 14, 0, 14);
-        row->setSpacing(12);
-        row->addWidget(words, 1, Qt::AlignVCenter);
-        if (control)
-            row->addWidget(control, 0, Qt::AlignVCenter | Qt::AlignRight);
+        new SideBySideLayout(this, words, m_titleLine, control);
     }
 }
 

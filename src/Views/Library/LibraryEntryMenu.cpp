@@ -1,7 +1,7 @@
 #include "Views/Library/LibraryEntryMenu.h"
 
-#include "Platform/FileManagerReveal.h"
 #include "Platform/KeyText.h"
+#include "Views/Kit/RevealFiles.h"
 #include "Views/Library/LibraryDerivation.h"
 #include "Views/Library/LibraryRow.h"
 #include "Workspace/AppState.h"
@@ -37,7 +37,7 @@ bool LibraryEntryMenu::reveal(const PaletteStore::Entry& entry)
 {
     if (!entry.url)
         return false;
-    FileManagerReveal::reveal({*entry.url});
+    RevealFiles::reveal({*entry.url});
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Library/LibraryEntryMenu.h"
 #include "Views/Library/LibraryTile.h"
@@ -56,6 +57,8 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The style's bar is drawn in its own light colours; this one in the theme's ink.
+    setVerticalScrollBar(new ThinScrollBar(this));
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -426,14 +429,18 @@ void LibraryList::paintHeading(QPainter& painter, const Item& item)
     painter.setFont(title);
     painter.setPen(group.offline ? p.inkIcon : p.inkTertiary);
     const double titleX = inner.left() + 10 + 9;
-    const double titleWidth = QFontMetricsF(title).horizontalAdvance(group.title);
+    const QFont trailing = tracked(Typeface::mono(9, QFont::Normal), 1.2);
+    const double trailingWidth =
+        group.trailing ? QFontMetricsF(trailing).horizontalAdvance(*group.trailing) + 9 : 0;
+    // A long folder name is cut before it reaches the count at the right.
+    const QString shownTitle = QFontMetricsF(title).elidedText(
+        group.title, Qt::ElideRight, std::max(0.0, inner.right() - titleX - trailingWidth));
+    const double titleWidth = QFontMetricsF(title).horizontalAdvance(shownTitle);
     painter.drawText(QRectF(titleX, inner.top(), inner.right() - titleX, inner.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, group.title);
+                     Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
     if (group.trailing) {
-        const QFont trailing = tracked(Typeface::mono(9, QFont::Normal), 1.2);
-        const double trailingWidth = QFontMetricsF(trailing).horizontalAdvance(*group.trailing);
         const double ruleLeft = titleX + titleWidth + 9;
-        const double ruleRight = inner.right() - trailingWidth - 9;
+        const double ruleRight = inner.right() - trailingWidth;
         if (ruleRight > ruleLeft)
             painter.fillRect(QRectF(ruleLeft, inner.center().y() - 0.5, ruleRight - ruleLeft, 1),
                              ViewEnvironment::faded(p.ink, 0.06));

@@ -3,6 +3,7 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/FieldInk.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
@@ -84,6 +85,8 @@ LibrarySearchRow::LibrarySearchRow(LibraryView& view, QWidget* parent)
     m_field->setFont(Typeface::sans(12, QFont::Normal));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    FieldInk::follow(
+        m_field, [](const Palette& p) { return p.ink; }, [](const Palette& p) { return p.inkTertiary; });
     m_field->installEventFilter(this);
     LibraryKeys::Catcher::refuseDrops(m_field);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_view.setSearch(text); });
@@ -127,12 +130,6 @@ void LibrarySearchRow::refresh()
     m_field->setPlaceholderText(LibraryDerivation::placeholder(in.available.size()));
     if (m_field->text() != m_view.search())
         m_field->setText(m_view.search());
-    QPalette colours = m_field->palette();
-    const Palette& theme = ViewEnvironment::palette(this);
-    colours.setColor(QPalette::Text, theme.ink);
-    colours.setColor(QPalette::PlaceholderText, theme.inkTertiary);
-    m_field->setPalette(colours);
-
     m_swatch->setVisible(m_view.searchedColour().has_value());
     m_swatch->update();
     const bool empty = m_view.search().isEmpty();

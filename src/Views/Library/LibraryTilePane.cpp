@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -106,32 +107,51 @@ void LibraryTilePane::resizeEvent(QResizeEvent* event)
     m_load->move(width() - 20 - m_load->width(), 12 + int((headerHeight() - m_load->height()) / 2));
 }
 
+QList<LibraryTilePane::HeaderText> LibraryTilePane::headerTexts() const
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    const double top = 12;
+    const double h = headerHeight();
+    const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
+    const QFont monoFont = tracked(Typeface::mono(9.5, QFont::Normal), 1.2);
+    QList<HeaderText> out;
+    double x = 20;
+    const double right = m_load->x() - 10;
+    auto add = [&](const QFont& font, const QColor& colour, const QString& text, double room) {
+        room = std::min(room, right - x);
+        if (room <= 0)
+            return;
+        const QFontMetricsF metrics(font);
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+        out.append({shown, QRectF(x, top, room, h), font, colour});
+        x += metrics.horizontalAdvance(shown) + 10;
+    };
+    const QString size = sizeText();
+    const auto line = matchLine();
+    const QFontMetricsF mono(monoFont);
+    double others = mono.horizontalAdvance(size) + 10;
+    if (line)
+        others += mono.horizontalAdvance(*line) + 10;
+    const double row = right - x;
+    // The name keeps at least 40 % of the row, whatever follows it.
+    add(nameFont, p.ink, m_entry.name, std::max(row - others, row * 0.4));
+    add(monoFont, p.inkTertiary, size, right - x);
+    if (line)
+        add(monoFont, p.seal, *line, right - x);
+    return out;
+}
+
 void LibraryTilePane::paintEvent(QPaintEvent*)
 {
     const Palette& p = ViewEnvironment::palette(this);
     QPainter painter(this);
     painter.fillRect(rect(), ViewEnvironment::faded(p.ink, 0.04));
     painter.fillRect(QRectF(0, 0, width(), 1), p.hairline);
-    const double top = 12;
-    const double h = headerHeight();
-    const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
-    const QFont monoFont = tracked(Typeface::mono(9.5, QFont::Normal), 1.2);
-    double x = 20;
-    const double right = m_load->x() - 10;
-    auto draw = [&](const QFont& font, const QColor& colour, const QString& text) {
-        if (x >= right)
-            return;
-        const QFontMetricsF metrics(font);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, right - x);
-        painter.setFont(font);
-        painter.setPen(colour);
-        painter.drawText(QRectF(x, top, right - x, h), Qt::AlignLeft | Qt::AlignVCenter, shown);
-        x += metrics.horizontalAdvance(shown) + 10;
-    };
-    draw(nameFont, p.ink, m_entry.name);
-    draw(monoFont, p.inkTertiary, sizeText());
-    if (const auto line = matchLine())
-        draw(monoFont, p.seal, *line);
+    for (const HeaderText& text : headerTexts()) {
+        painter.setFont(text.font);
+        painter.setPen(text.colour);
+        painter.drawText(text.box, Qt::AlignLeft | Qt::AlignVCenter, text.shown);
+    }
 
     const QRectF ribbon = ribbonRect();
     painter.save();

@@ -31,6 +31,17 @@ public:
     [[nodiscard]] std::optional<QString> matchLine() const;
     [[nodiscard]] GlyphButton* loadButton() const { return m_load; }
     [[nodiscard]] QRectF ribbonRect() const;
+
+    // One text of the header row as drawn: cut to its room, in its box.
+    struct HeaderText {
+        QString shown;
+        QRectF box;
+        QFont font;
+        QColor colour;
+    };
+    // The name, then the size and kind, then the match line, left of the
+    // Load button. A long name is cut first, so the others stay in view.
+    [[nodiscard]] QList<HeaderText> headerTexts() const;
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

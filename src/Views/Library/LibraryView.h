@@ -113,6 +113,9 @@ public:
     // The key the library takes for an event, if any (by position for D and R).
     [[nodiscard]] static std::optional<Key> keyFor(const class QKeyEvent& event);
 
+    // At least 452 × 300, taller when the rows need it.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 signals:
     void frontCapabilitiesChanged();
     void groupsChanged();
@@ -125,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's minimum height follows the view's.
+    void keepWindowMinimum();
     void buildHeader();
     void buildFooter();
     void rederive();

@@ -3,12 +3,12 @@
 // folder), and the actions they share.
 #include "Views/Library/LibraryView.h"
 
-#include "Platform/FileManagerReveal.h"
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/RevealFiles.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -138,7 +138,7 @@ void LibraryView::buildFooter()
     };
     icon(QStringLiteral("arrow.clockwise"), tr("Rescan the palette folders"), [this] { rescan(); });
     icon(QStringLiteral("folder"), tr("Reveal the colour lists in the File Manager"),
-         [] { FileManagerReveal::reveal({PaletteStore::colorsDirectory()}); });
+         [] { RevealFiles::reveal({PaletteStore::colorsDirectory()}); });
     icon(QStringLiteral("slider.horizontal.3"), tr("Manage the watched locations"), [this] { manageLocations(); });
 
     auto* ground = new SwitchGround;

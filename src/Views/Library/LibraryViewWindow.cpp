@@ -42,7 +42,9 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     , m_window(window)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(fixedWidth, minimumContentHeight);
+    // The height's minimum is the hint's (below): 300 pt, or what the rows
+    // need when they need more, so the footer is never cut off.
+    setMinimumWidth(fixedWidth);
     setMaximumWidth(fixedWidth);
     m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
     m_index = new LibraryIndex(this);
@@ -283,6 +285,7 @@ void LibraryView::showEvent(QShowEvent* event)
         top->setMinimumWidth(fixedWidth);
         FixedWidthWindow::Pin::pin(top);
         top->installEventFilter(this);
+        keepWindowMinimum();
     }
 }
 
@@ -444,8 +447,28 @@ bool LibraryView::handle(const Key& key)
     return false;
 }
 
+QSize LibraryView::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(fixedWidth, minimumContentHeight));
+}
+
+void LibraryView::keepWindowMinimum()
+{
+    auto* top = qobject_cast<ShellWindow*>(window());
+    if (!top || top->content() != this)
+        return;
+    // The window holds this view under its menu bar.
+    top->setMinimumHeight(minimumSizeHint().height() + top->menuBarHeight());
+}
+
 bool LibraryView::event(QEvent* event)
 {
+    if (event->type() == QEvent::LayoutRequest) {
+        // A taller type size or the tile pane coming in needs more height.
+        const bool handled = QWidget::event(event);
+        keepWindowMinimum();
+        return handled;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A text field keeps its keys; the library claims only keys it would use.

@@ -1,6 +1,6 @@
 #include "Views/Library/LibraryWiring.h"
 
-#include "Platform/FileManagerReveal.h"
+#include "Views/Kit/RevealFiles.h"
 #include "Views/Library/LibraryRow.h"
 #include "Views/Library/PaletteList.h"
 #include "Views/Menus/MenuSeams.h"
@@ -14,5 +14,5 @@ void LibraryWiring::install()
     parts.installInColourPicker = [](AppState& state) { WorkspaceServices::shared().runSavePrompt(state); };
     auto& menus = MenuSeams::shared();
     menus.loadLibraryEntry = [](const PaletteStore::Entry& entry, AppState& state) { LibraryRow::load(entry, state); };
-    menus.reveal = [](const QString& path) { FileManagerReveal::reveal({path}); };
+    menus.reveal = [](const QString& path) { RevealFiles::reveal({path}); };
 }

@@ -100,6 +100,7 @@ void Peek::setEntry(const PaletteStore::Entry& entry, const QList<TvColor>& colo
                     std::optional<qsizetype> highlight)
 {
     m_entry = entry;
+    m_place = placeOf(entry);
     m_colors = colors;
     m_highlight = highlight;
     m_shown = shownIndices(colors.size(), highlight);
@@ -114,6 +115,17 @@ void Peek::setEntry(const PaletteStore::Entry& entry, const QList<TvColor>& colo
     setFixedHeight(heightFor(colors.size()));
     layoutFooter();
     update();
+}
+
+QString Peek::placeOf(const PaletteStore::Entry& entry)
+{
+    if (entry.url)
+        return QFileInfo(*entry.url).fileName();
+    // A list the user keeps in the Colors folder lives in a file of its own.
+    const QFileInfo file(PaletteStore::fileFor(entry.name));
+    if (file.isFile())
+        return file.fileName();
+    return tr("system colour list");
 }
 
 QString Peek::nameOf(qsizetype index) const
@@ -238,7 +250,7 @@ void Peek::paintEvent(QPaintEvent*)
     const QFont where = Typeface::mono(9.5, QFont::Normal);
     painter.setFont(where);
     painter.setPen(p.inkTertiary);
-    const QString place = m_entry.url ? QFileInfo(*m_entry.url).fileName() : tr("system colour list");
+    const QString& place = m_place;
     int left = 20;
     for (GlyphButton* button : footerButtons())
         left = button->geometry().right() + 9;

@@ -41,6 +41,11 @@ public:
     // What rows show, for tests: "code name" per row, and the count line.
     [[nodiscard]] QStringList rowTexts() const;
     [[nodiscard]] QString countLine() const;
+    // Where the palette lives, as the footer ends: its file's name; for a
+    // colour list, the name of its file in the Colors folder, else "system
+    // colour list".
+    [[nodiscard]] static QString placeOf(const PaletteStore::Entry& entry);
+    [[nodiscard]] const QString& place() const { return m_place; }
     [[nodiscard]] QList<GlyphButton*> footerButtons() const;
 
 protected:
@@ -59,6 +64,7 @@ private:
 
     Workspace m_workspace;
     PaletteStore::Entry m_entry;
+    QString m_place;
     QList<TvColor> m_colors;
     QList<std::optional<QString>> m_names;
     std::optional<qsizetype> m_highlight;

@@ -5,6 +5,7 @@
 #include "Services/PasteColours.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/FieldInk.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/InkGround.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -78,6 +79,8 @@ BackdropColourField::BackdropColourField(std::function<TvColor()> colour, std::f
     m_field->setPlaceholderText(tr("Hex"));
     m_field->setFont(Typeface::mono(11, QFont::Normal));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    FieldInk::follow(
+        m_field, [](const Palette& p) { return p.ink; }, [](const Palette& p) { return p.inkTertiary; });
     ViewEnvironment::labelled(m_field, tr("The colour behind a transparent swatch, as a hex"));
     inner->addWidget(m_field);
     connect(m_field, &QLineEdit::returnPressed, this, &BackdropColourField::commit);
@@ -134,10 +137,6 @@ void BackdropColourField::showEvent(QShowEvent* event)
     // Typed text is not kept from one showing to the next.
     m_shown = m_colour();
     m_field->setText(textOf(m_shown));
-    m_field->setPalette(QPalette());
-    QPalette text = m_field->palette();
-    text.setColor(QPalette::Text, ViewEnvironment::palette(this).ink);
-    m_field->setPalette(text);
     QWidget::showEvent(event);
 }
 

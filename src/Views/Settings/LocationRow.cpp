@@ -1,12 +1,12 @@
 #include "Views/Settings/LocationRow.h"
 
-#include "Platform/FileManagerReveal.h"
 #include "Platform/ThreadHandoff.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/PrefControls.h"
 #include "Views/Kit/PrefKit.h"
+#include "Views/Kit/RevealFiles.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/SwatchPaint.h"
@@ -289,7 +289,7 @@ QMenu* LocationRow::buildOptions(QWidget* parent)
         if (self)
             self->rename();
     });
-    menu->addAction(tr("Reveal in File Manager"), menu, [record] { FileManagerReveal::reveal({record.url()}); });
+    menu->addAction(tr("Reveal in File Manager"), menu, [record] { RevealFiles::reveal({record.url()}); });
     menu->addAction(record.isOnline() ? tr("Choose Folder Again…") : tr("Reconnect Folder…"), menu, [self, record] {
         if (self)
             self->m_state().rechoosePaletteLocation(record);

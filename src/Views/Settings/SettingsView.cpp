@@ -31,6 +31,14 @@ QFont tabFont()
     return Typeface::sans(11.5, QFont::Normal);
 }
 
+// The heading's letter spacing is part of its font: a new type size keeps it.
+QFont titleFont()
+{
+    QFont font = Typeface::mono(10, QFont::Normal);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    return font;
+}
+
 constexpr int headerHeight = 39;   // 18 above a 21 pt close control
 constexpr int tabStripHeight = 50; // 16 above a 28 pt tab, the rest below
 
@@ -125,9 +133,7 @@ SettingsView::SettingsView(StateSource state, QWidget* parent) : QWidget(parent)
     auto* seal = new SealMark(12, header);
     seal->setFixedSize(seal->sizeHint());
     headerRow->addWidget(seal, 0, Qt::AlignVCenter);
-    m_title = new TextLine(tr("SETTINGS"), Typeface::mono(10, QFont::Normal),
-                           [](const Palette& p) { return p.inkTertiary; }, header);
-    m_title->setTracking(2);
+    m_title = new TextLine(tr("SETTINGS"), titleFont(), [](const Palette& p) { return p.inkTertiary; }, header);
     headerRow->addWidget(m_title, 0, Qt::AlignVCenter);
     column->addWidget(header);
 
@@ -164,7 +170,7 @@ SettingsView::SettingsView(StateSource state, QWidget* parent) : QWidget(parent)
             showPane();
     });
     connect(&preferences, &Preferences::typeSizeChanged, this, [this] {
-        m_title->setTextFont(Typeface::mono(10, QFont::Normal));
+        m_title->setTextFont(titleFont());
         for (auto* button : m_tabs)
             button->updateGeometry();
         showPane();

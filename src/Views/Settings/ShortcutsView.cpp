@@ -1,5 +1,6 @@
 #include "Views/Settings/ShortcutsView.h"
 
+#include "BuildInfo.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/CloseDot.h"
@@ -112,8 +113,10 @@ QWidget* groupView(const ShortcutsView::Group& group, bool last, QWidget* parent
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(14);
         auto* caps = new ThemedCaps(keys, row);
-        // Linux key names can outgrow the column: such a row gives its keys their width.
-        caps->setFixedWidth(std::max(ShortcutsView::keysWidth, caps->sizeHint().width()));
+        // Linux key names are longer than the glyphs: they wrap within the
+        // keys' width rather than push the description out of the column.
+        caps->setWrapWidth(ShortcutsView::keysWidth);
+        caps->setFixedWidth(ShortcutsView::keysWidth);
         line->addWidget(caps, 0, Qt::AlignTop);
         auto* text = new WrappedText(description, Typeface::mincho(12, QFont::Normal),
                                      [](const Palette& p) { return p.inkSecondary; }, row);
@@ -310,9 +313,18 @@ ShortcutsView::Group ShortcutsView::coloursAndPalettes()
               ::tr("Close the open swatch and keep its place: ↑ ↓ carry on from it, Space opens it again")}}};
 }
 
+QString ShortcutsView::helpSearch()
+{
+    // Tavelo Help opens the build's help address, else the README it installs.
+    const QString help = QString::fromUtf8(BuildInfo::helpUrl);
+    const QString guide = help.isEmpty() ? QString::fromUtf8(BuildInfo::readmePath) : help;
+    return ::tr("The desktop’s own Help search, where it offers one: type a command’s name and it is pointed to "
+                "in its menu. Tavelo Help, the guide on %1, is on the Help menu")
+        .arg(guide);
+}
+
 ShortcutsView::Group ShortcutsView::anyWindow()
 {
-    // No row for a Help-menu command search: the Linux desktop has none.
     return {::tr("Any window"),
             {{QStringLiteral("⌘N"), ::tr("New window")},
              {QStringLiteral("⌘Z"), ::tr("Undo a change to the palette")},
@@ -320,6 +332,7 @@ ShortcutsView::Group ShortcutsView::anyWindow()
              {QStringLiteral("⌃⌘V"),
               ::tr("See the front window as the next kind of colour vision sees it, round to typical")},
              {QStringLiteral("⌘,"), ::tr("Settings")},
+             {QStringLiteral("⌘?"), helpSearch()},
              {QStringLiteral("⌘/"), ::tr("This list")},
              {QStringLiteral("⌘⇧L"), ::tr("The Library")},
              {QStringLiteral("⌘F"), ::tr("Find in the Library, from anywhere")},

@@ -51,6 +51,8 @@ public:
     static Group loupe();
     static Group coloursAndPalettes();
     static Group anyWindow();
+    // The description of the Help-search row, naming where Tavelo Help leads.
+    static QString helpSearch();
 
     // The height available to the columns; tests give a fake screen.
     static std::function<std::optional<int>()>& screenHeight();

@@ -34,7 +34,7 @@ TEST(ShortcutsView, TabsTakeTheirGroups)
         {Tab::bench, G{{"The Bench", 7}}, G{}},
         {Tab::contrast, G{{"The contrast window", 5}}, G{}},
         {Tab::library, G{{"The Library", 5}}, G{}},
-        {Tab::everywhere, G{{"Anywhere on the desktop", 1}, {"While the loupe is up", 4}}, G{{"Any window", 12}}},
+        {Tab::everywhere, G{{"Anywhere on the desktop", 1}, {"While the loupe is up", 4}}, G{{"Any window", 13}}},
     };
     ShortcutsView view;
     view.show();
@@ -47,7 +47,7 @@ TEST(ShortcutsView, TabsTakeTheirGroups)
         for (const auto& g : c.left + c.right)
             rows += g.second;
     }
-    EXPECT_EQ(rows, 62);
+    EXPECT_EQ(rows, 63);
 }
 
 TEST(ShortcutsView, TakesAValidRequestAndLeavesOthersPending)
