@@ -3,7 +3,6 @@
 // palette.
 #include "Workspace/AppState.h"
 
-#include "Platform/KeyText.h"
 #include "Services/PictureFile.h"
 #include "Workspace/WorkspaceDialogs.h"
 #include "Workspace/WorkspaceLog.h"
@@ -328,7 +327,8 @@ void AppState::addPin(QPointF point)
     if (!m_imageSource)
         return;
     if (qint64(m_imageSource->found.size()) >= maxPins) {
-        showNotice(KeyText::fromGlyphs(tr("A picture holds %1 pins · ⌥-click one to remove it").arg(maxPins)),
+        // Alt-clicks rarely get past the window manager: name what works everywhere.
+        showNotice(tr("A picture holds %1 pins · right-click one to remove it").arg(maxPins),
                    noticeSeconds, ToastPlace::own);
         return;
     }

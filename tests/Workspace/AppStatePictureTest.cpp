@@ -272,7 +272,7 @@ TEST_F(PictureFlow, PinsAreAddedMovedAndRemovedWithinTheirLimits)
         state.addPin(QPointF(0.7, 0.7));
     state.addPin(QPointF(0.7, 0.7));
     EXPECT_EQ(state.imageSource()->found.size(), 32u);
-    EXPECT_EQ(lastNotice(), QStringLiteral("A picture holds 32 pins · Alt-click one to remove it"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("A picture holds 32 pins · right-click one to remove it"));
     EXPECT_EQ(notices.back().window, 4);
     EXPECT_FALSE(state.canExtractMore());
 }

@@ -42,8 +42,45 @@ QFont spaceFont()
     return Typeface::sans(10.5, QFont::Normal);
 }
 
+// The focus ring of the space menu: a seal rounded rectangle reaching 2 pt
+// beyond the menu on every side, laid over its neighbours and taking no clicks.
+class SpaceRing : public QWidget {
+public:
+    explicit SpaceRing(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void setRing(double width)
+    {
+        if (width == m_width)
+            return;
+        m_width = width;
+        setVisible(width > 0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_width <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ViewEnvironment::palette(this).seal, m_width));
+        painter.setBrush(Qt::NoBrush);
+        // Stroked inside its edge.
+        const double half = m_width / 2;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 5, 5);
+    }
+
+private:
+    double m_width = 0;
+};
+
 // The editing space's pop-up: its title and a chevron; Space, Return and the
-// arrows step the space while it has the focus, drawn with a seal ring.
+// arrows step the space while it has the focus, ringed in seal.
 class SpaceMenu : public QAbstractButton {
 public:
     explicit SpaceMenu(BenchColourEditor& editor, QWidget* parent) : QAbstractButton(parent), m_editor(editor)
@@ -51,13 +88,21 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         ViewEnvironment::labelled(this, BenchColourEditor::tr("Colour space"));
         connect(this, &QAbstractButton::clicked, this, &SpaceMenu::popUp);
+        m_ring = new SpaceRing(parent);
+        m_ring->hide();
+        connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+            setFixedSize(sizeHint());
+            update();
+        });
+        connect(&DesktopHints::shared(), &DesktopHints::changed, this, &SpaceMenu::placeRing);
     }
 
+    // The label alone: the ring lies outside it.
     [[nodiscard]] QSize sizeHint() const override
     {
         const QString title = BenchColourEditor::info(Preferences::shared().editorSpace()).title;
         const double w = QFontMetricsF(spaceFont()).horizontalAdvance(title) + 6 + 7;
-        return {int(std::ceil(w)) + 4, int(std::ceil(QFontMetricsF(spaceFont()).height())) + 4};
+        return {int(std::ceil(w)), int(std::ceil(QFontMetricsF(spaceFont()).height()))};
     }
 
     [[nodiscard]] double ringWidth() const
@@ -66,6 +111,7 @@ public:
             return 0;
         return DesktopHints::shared().increaseContrast() ? 2 : 1;
     }
+    [[nodiscard]] QWidget* ring() const { return m_ring; }
 
 protected:
     void popUp()
@@ -98,8 +144,11 @@ protected:
         }
     }
     void keyReleaseEvent(QKeyEvent* event) override { event->accept(); }
-    void focusInEvent(QFocusEvent*) override { update(); }
-    void focusOutEvent(QFocusEvent*) override { update(); }
+    void focusInEvent(QFocusEvent*) override { placeRing(); }
+    void focusOutEvent(QFocusEvent*) override { placeRing(); }
+    void moveEvent(QMoveEvent*) override { placeRing(); }
+    void resizeEvent(QResizeEvent*) override { placeRing(); }
+    void hideEvent(QHideEvent*) override { m_ring->hide(); }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -107,22 +156,25 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const Palette& p = ViewEnvironment::palette(this);
         const QColor ink = ViewEnvironment::faded(p.ink, 0.7);
-        const QRectF inner = QRectF(rect()).adjusted(2, 2, -2, -2);
+        const QRectF inner = QRectF(rect());
         const QString title = BenchColourEditor::info(Preferences::shared().editorSpace()).title;
         painter.setFont(spaceFont());
         painter.setPen(ink);
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, title);
         const double x = inner.left() + QFontMetricsF(spaceFont()).horizontalAdvance(title) + 6;
         SymbolCache::paint(painter, QStringLiteral("chevron.down"), QRectF(x, inner.center().y() - 3.5, 7, 7), ink);
-        if (const double ring = ringWidth(); ring > 0) {
-            painter.setPen(QPen(p.seal, ring));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), 5, 5);
-        }
     }
 
 private:
+    void placeRing()
+    {
+        m_ring->setGeometry(geometry().adjusted(-2, -2, 2, 2));
+        m_ring->raise();
+        m_ring->setRing(isVisible() ? ringWidth() : 0);
+    }
+
     BenchColourEditor& m_editor;
+    SpaceRing* m_ring = nullptr;
 };
 
 } // namespace
@@ -138,7 +190,29 @@ BenchEditor::BenchEditor(Bench& bench, QWidget* parent) : QWidget(parent), m_ben
     connect(&bench, &Bench::benchActiveChanged, this, &BenchEditor::choose);
     connect(&bench, &Bench::benchColumnsChanged, this, &BenchEditor::choose);
     connect(&bench, &Bench::benchWellsChanged, this, &BenchEditor::choose);
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        if (auto* prompt = qobject_cast<TextLine*>(m_view.data()))
+            prompt->setTextFont(Typeface::mincho(12, QFont::Normal));
+    });
     choose();
+}
+
+void BenchEditor::fitHeight()
+{
+    // 124 pt, or as tall as the editor needs (CMYK's four rows, the largest
+    // type): its rows are never cut.
+    const int needed = layout()->totalSizeHint().height();
+    const int height = std::max(paneHeight, needed);
+    if (height != this->height() || minimumHeight() != height)
+        setFixedHeight(height);
+}
+
+bool BenchEditor::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return handled;
 }
 
 void BenchEditor::choose()
@@ -170,6 +244,8 @@ void BenchEditor::choose()
     case Content::prompt: {
         auto* text = new TextLine(tr("Select a colour or a well to adjust it."), Typeface::mincho(12, QFont::Normal),
                                   [](const Palette& p) { return p.inkTertiary; }, this);
+        // Centred in the full width.
+        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         text->setAlignment(Qt::AlignCenter);
         view = text;
         break;
@@ -188,6 +264,7 @@ void BenchEditor::choose()
         layout()->addWidget(view);
         view->show();
     }
+    fitHeight();
 }
 
 // --- The colour editor -------------------------------------------------------------------

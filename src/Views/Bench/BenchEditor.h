@@ -18,9 +18,9 @@ class QVBoxLayout;
 class TextLine;
 class WhoLabel;
 
-// The Bench window's editor pane, 124 pt high: the colour editor of the
-// active column, the well editor of the active well, or a line asking for a
-// selection.
+// The Bench window's editor pane, 124 pt high (taller only when an editor
+// needs more): the colour editor of the active column, the well editor of
+// the active well, or a line asking for a selection.
 class BenchEditor : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +32,12 @@ public:
 
     static constexpr int paneHeight = 124;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void choose();
+    void fitHeight();
 
     Bench& m_bench;
     Content m_content = Content::empty;

@@ -10,13 +10,16 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Bench/BenchWorkspaces.h"
 #include "Workspace/AppState.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Workspace/Workspaces.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,32 +101,35 @@ BenchFooter::BenchFooter(BenchView& view, QWidget* parent) : QWidget(parent), m_
     railBand->addWidget(m_rail);
     stack->addLayout(railBand);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(18, 6, 18, 8);
-    row->setSpacing(14);
+    // The text line: counting, loose tag, blend word and CLEAR on one line
+    // when they fit; else the tag (and, narrower still, the blend word) go
+    // to a second line, so no text is ever cut or overlapped.
     auto tertiary = [](const Palette& p) { return p.inkTertiary; };
     m_counting = new TextLine(QString(), footerFont(), tertiary, this);
-    row->addWidget(m_counting, 0, Qt::AlignVCenter);
     m_looseTag = new Pill(7, true, this);
     ViewEnvironment::labelled(m_looseTag, tr("Colours on the Bench that are in no open palette. Click to add one to "
                                              "a palette, or open a Library palette that holds it"));
     connect(m_looseTag, &QAbstractButton::clicked, this, &BenchFooter::popUpLooseMenu);
-    row->addWidget(m_looseTag, 0, Qt::AlignVCenter);
-    row->addStretch(1);
     m_blend = new TextLine(QString(), footerFont(), tertiary, this);
-    row->addWidget(m_blend, 0, Qt::AlignVCenter);
     m_clear = new Pill(8, false, this);
     m_clear->setText(tr("CLEAR"));
     ViewEnvironment::labelled(m_clear, tr("Take every colour and well off the Bench"));
     connect(m_clear, &QAbstractButton::clicked, this, [&bench] { bench.clearBenchAsking(); });
-    row->addWidget(m_clear, 0, Qt::AlignVCenter);
-    stack->addLayout(row);
+    m_lines = new QVBoxLayout;
+    m_lines->setContentsMargins(18, 6, 18, 8);
+    m_lines->setSpacing(6);
+    stack->addLayout(m_lines);
+    arrange();
 
     connect(&bench, &Bench::benchColumnsChanged, this, &BenchFooter::refresh);
     connect(&bench, &Bench::benchWellsChanged, this, &BenchFooter::refresh);
     connect(&view, &BenchView::rowChanged, this, &BenchFooter::refresh);
     connect(&ContrastBoard::shared(), &ContrastBoard::entriesChanged, this, &BenchFooter::refresh);
-    connect(&Workspaces::shared(), &Workspaces::statesChanged, this, &BenchFooter::refresh);
+    // The tag and the blend word follow the open palettes and the current workspace.
+    connect(&Workspaces::shared(), &Workspaces::statesChanged, this, &BenchFooter::watchWorkspaces);
+    connect(&Workspaces::shared(), &Workspaces::orderChanged, this, &BenchFooter::watchWorkspaces);
+    connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, &BenchFooter::refresh);
+    watchWorkspaces();
     connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchFooter::refreshFonts);
     refresh();
 }
@@ -162,6 +168,93 @@ void BenchFooter::popUpLooseMenu()
     m_view.menu().popUp(looseMenuItems(m_loose, bench.vision(), bench));
 }
 
+void BenchFooter::watchWorkspaces()
+{
+    for (const QMetaObject::Connection& c : m_watched)
+        disconnect(c);
+    m_watched.clear();
+    std::vector<AppState*> states = Workspaces::shared().registeredInOrder();
+    for (AppState* state : BenchWorkspaces::shared().ordered()) {
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    for (AppState* state : states) {
+        m_watched.push_back(connect(state, &AppState::customPaletteChanged, this, &BenchFooter::refresh));
+        m_watched.push_back(connect(state, &AppState::blendSpaceChanged, this, &BenchFooter::refresh));
+    }
+    refresh();
+}
+
+int BenchFooter::lineWidth(std::initializer_list<QWidget*> items)
+{
+    int width = 0;
+    int shown = 0;
+    for (QWidget* item : items) {
+        if (item->isHidden())
+            continue;
+        width += item->sizeHint().width();
+        ++shown;
+    }
+    return width + std::max(0, shown - 1) * itemSpacing;
+}
+
+BenchFooter::Arrangement BenchFooter::arrangementFor(int available) const
+{
+    const bool tag = !m_looseTag->isHidden();
+    if (lineWidth({m_counting, m_looseTag, m_blend, m_clear}) <= available)
+        return Arrangement::oneLine;
+    if (tag && lineWidth({m_counting, m_blend, m_clear}) <= available)
+        return Arrangement::tagBelow;
+    return Arrangement::tagAndBlendBelow;
+}
+
+void BenchFooter::arrange()
+{
+    const int available = width() - 36;
+    const Arrangement wanted = arrangementFor(available);
+    if (wanted == m_arrangement && m_lines->count() > 0)
+        return;
+    m_arrangement = wanted;
+    // Take the lines apart (the widgets stay this footer's children).
+    while (QLayoutItem* item = m_lines->takeAt(0)) {
+        if (QLayout* line = item->layout()) {
+            while (QLayoutItem* part = line->takeAt(0))
+                delete part;
+        }
+        delete item;
+    }
+    auto* first = new QHBoxLayout;
+    first->setSpacing(itemSpacing);
+    first->addWidget(m_counting, 0, Qt::AlignVCenter);
+    if (wanted == Arrangement::oneLine)
+        first->addWidget(m_looseTag, 0, Qt::AlignVCenter);
+    first->addStretch(1);
+    if (wanted != Arrangement::tagAndBlendBelow)
+        first->addWidget(m_blend, 0, Qt::AlignVCenter);
+    first->addWidget(m_clear, 0, Qt::AlignVCenter);
+    m_lines->addLayout(first);
+    if (wanted == Arrangement::oneLine)
+        return;
+    auto* second = new QHBoxLayout;
+    second->setSpacing(itemSpacing);
+    second->addWidget(m_looseTag, 0, Qt::AlignVCenter);
+    second->addStretch(1);
+    if (wanted == Arrangement::tagAndBlendBelow)
+        second->addWidget(m_blend, 0, Qt::AlignVCenter);
+    m_lines->addLayout(second);
+}
+
+QSize BenchFooter::minimumSizeHint() const
+{
+    return {0, QWidget::minimumSizeHint().height()};
+}
+
+void BenchFooter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
 void BenchFooter::refreshFonts()
 {
     m_counting->setTextFont(footerFont());
@@ -190,4 +283,5 @@ void BenchFooter::refresh()
     const double full = m_view.rowWidth();
     m_rail->setWidths(full, m_view.windowWidth());
     m_rail->setShown(full > m_view.windowWidth() + 1);
+    arrange();
 }

@@ -7,7 +7,11 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <initializer_list>
+#include <vector>
+
 class BenchRail;
+class QVBoxLayout;
 class TextLine;
 
 // The Bench window's bottom band: the rail (drawn while the row is wider
@@ -35,9 +39,24 @@ public:
 
     void popUpLooseMenu();
 
+    // How the text line's items are set out at the footer's width.
+    enum class Arrangement { oneLine, tagBelow, tagAndBlendBelow };
+    [[nodiscard]] Arrangement arrangement() const { return m_arrangement; }
+
+    // Any width: the line wraps rather than holding the window wide.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    static constexpr int itemSpacing = 14;
+    [[nodiscard]] static int lineWidth(std::initializer_list<QWidget*> items);
+    [[nodiscard]] Arrangement arrangementFor(int available) const;
+    void arrange();
     void refresh();
     void refreshFonts();
+    void watchWorkspaces();
 
     BenchView& m_view;
     BenchRail* m_rail;
@@ -46,4 +65,7 @@ private:
     TextLine* m_blend;
     QAbstractButton* m_clear;
     std::vector<BenchView::LooseEntry> m_loose;
+    QVBoxLayout* m_lines = nullptr;
+    Arrangement m_arrangement = Arrangement::oneLine;
+    std::vector<QMetaObject::Connection> m_watched;
 };

@@ -178,10 +178,35 @@ void BenchHeader::refresh()
     m_vision->updateGeometry();
     m_vision->setFixedSize(m_vision->sizeHint());
     m_vision->update();
+    fitTitle();
+}
+
+QSize BenchHeader::minimumSizeHint() const
+{
+    return {0, QWidget::minimumSizeHint().height()};
+}
+
+void BenchHeader::fitTitle()
+{
+    // What the row needs with the whole title: its least width now, plus
+    // the parts of the title it hides at the moment.
+    const int spacing = static_cast<QBoxLayout*>(layout())->spacing();
+    const int word = m_word->sizeHint().width() + spacing;
+    const int mark = m_mark->sizeHint().width() + spacing;
+    const int fixed = layout()->minimumSize().width() - (m_word->isHidden() ? 0 : word) -
+                      (m_mark->isHidden() ? 0 : mark);
+    const int available = width();
+    const bool showWord = fixed + mark + word <= available;
+    const bool showMark = fixed + mark <= available;
+    if (m_word->isHidden() == showWord)
+        m_word->setVisible(showWord);
+    if (m_mark->isHidden() == showMark)
+        m_mark->setVisible(showMark);
 }
 
 void BenchHeader::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_handle->setGeometry(rect());
+    fitTitle();
 }

@@ -35,10 +35,16 @@ public:
     void sample();
     void popUpVisionMenu();
 
+    [[nodiscard]] TextLine* titleMark() const { return m_mark; }
+    [[nodiscard]] TextLine* titleWord() const { return m_word; }
+    // Any width: the title gives way (word first, then mark) so the status stays whole.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitTitle();
     void refresh();
     void refreshFonts();
 

@@ -118,6 +118,10 @@ WhoLabel::WhoLabel(const QString& verb, const QString& subject, QWidget* parent)
     : QWidget(parent), m_verb(verb), m_subject(subject)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 void WhoLabel::setSubject(const QString& subject)

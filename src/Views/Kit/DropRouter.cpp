@@ -37,24 +37,59 @@ DropRouter& DropRouter::on(QWidget* root)
     return *router;
 }
 
+bool DropRouter::inside(const QWidget* widget) const
+{
+    return widget && (widget == m_root || m_root->isAncestorOf(widget));
+}
+
 void DropRouter::add(QWidget* widget, DropZone zone)
 {
+    if (!inside(widget))
+        return;
     remove(widget);
-    m_zones.push_back({widget, std::move(zone)});
-    connect(widget, &QObject::destroyed, this, [this, widget] {
-        std::erase_if(m_zones, [widget](const Entry& e) { return e.widget.isNull() || e.widget == widget; });
-    });
+    m_zones.push_back({widget, widget, std::move(zone)});
+    // The zone goes with its widget, and when the widget leaves this window.
+    connect(widget, &QObject::destroyed, this, &DropRouter::forget);
+    if (widget != m_root)
+        widget->installEventFilter(this);
 }
 
 void DropRouter::remove(QWidget* widget)
 {
+    if (!entryOf(widget))
+        return;
     if (m_current == widget)
         leave();
     std::erase_if(m_zones, [widget](const Entry& e) { return e.widget == widget; });
+    disconnect(widget, &QObject::destroyed, this, &DropRouter::forget);
+    if (widget != m_root)
+        widget->removeEventFilter(this);
+}
+
+void DropRouter::forget(QObject* gone)
+{
+    // By now the widget is half destroyed (its guards are cleared): compare
+    // addresses only. A zone the drag was over is told it is left.
+    std::function<void(DropZone::Kind, bool)> targeted;
+    const DropZone::Kind kind = m_kind;
+    if (m_currentAddress == gone) {
+        for (const Entry& e : m_zones) {
+            if (e.address == gone)
+                targeted = e.zone.targeted;
+        }
+        m_current = nullptr;
+        m_currentAddress = nullptr;
+        m_kind = DropZone::Kind::nothing;
+    }
+    std::erase_if(m_zones, [gone](const Entry& e) { return e.widget.isNull() || e.address == gone; });
+    if (targeted)
+        targeted(kind, false);
 }
 
 const DropRouter::Entry* DropRouter::entryOf(const QWidget* widget) const
 {
+    if (!widget)
+        return nullptr;
     for (const Entry& e : m_zones) {
         if (e.widget == widget)
             return &e;
@@ -64,7 +99,13 @@ const DropRouter::Entry* DropRouter::entryOf(const QWidget* widget) const
 
 bool DropRouter::covers(const QWidget* widget, QPoint point) const
 {
-    if (widget != m_root && !widget->isVisibleTo(m_root))
+    // A widget moved out of this window (or half destroyed) has no place here.
+    if (!inside(widget))
+        return false;
+    // The root's own parents lie outside it: only its rectangle counts.
+    if (widget == m_root)
+        return m_root->rect().contains(point);
+    if (!widget->isVisibleTo(m_root))
         return false;
     // Clipped by every ancestor, so a row scrolled out of its viewport does not count.
     QRect area(widget->mapTo(m_root, QPoint(0, 0)), widget->size());
@@ -105,10 +146,14 @@ Qt::DropAction DropRouter::move(QPoint point, const DragInfo& info)
     if (target != m_current) {
         leave();
         m_current = target;
+        m_currentAddress = target;
         if (const Entry* entry = entryOf(target)) {
-            m_kind = entry->zone.classify ? entry->zone.classify(info) : DropZone::Kind::nothing;
-            if (entry->zone.targeted)
-                entry->zone.targeted(m_kind, m_kind != DropZone::Kind::nothing);
+            // Copies: a zone's function may add or remove zones.
+            const auto classify = entry->zone.classify;
+            const auto targeted = entry->zone.targeted;
+            m_kind = classify ? classify(info) : DropZone::Kind::nothing;
+            if (targeted)
+                targeted(m_kind, m_kind != DropZone::Kind::nothing);
         }
     }
     const Entry* entry = entryOf(m_current);
@@ -118,11 +163,13 @@ Qt::DropAction DropRouter::move(QPoint point, const DragInfo& info)
 void DropRouter::leave()
 {
     const Entry* entry = entryOf(m_current);
+    const auto targeted = entry ? entry->zone.targeted : nullptr;
     const DropZone::Kind kind = m_kind;
     m_current = nullptr;
+    m_currentAddress = nullptr;
     m_kind = DropZone::Kind::nothing;
-    if (entry && entry->zone.targeted)
-        entry->zone.targeted(kind, false);
+    if (targeted)
+        targeted(kind, false);
 }
 
 bool DropRouter::drop(QPoint point, const DragInfo& info)
@@ -153,8 +200,14 @@ DragInfo DropRouter::infoOf(const QDropEvent& event)
 
 bool DropRouter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_root)
+    if (watched != m_root) {
+        if (event->type() == QEvent::ParentChange) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (!inside(widget))
+                remove(widget);
+        }
         return false;
+    }
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

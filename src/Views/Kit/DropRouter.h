@@ -55,8 +55,10 @@ public:
     // The router of `root`, made (and drops turned on) on first use.
     static DropRouter& on(QWidget* root);
 
-    // Registers a zone on `widget` (inside root, or root itself); it goes
-    // with the widget. A second zone on the same widget replaces the first.
+    // Registers a zone on `widget` (inside root, or root itself; a widget
+    // elsewhere is not registered). The zone goes when the widget is
+    // destroyed or moved out of root; while an ancestor moves it out it
+    // covers nothing. A second zone on the same widget replaces the first.
     void add(QWidget* widget, DropZone zone);
     void remove(QWidget* widget);
     [[nodiscard]] int zoneCount() const { return int(m_zones.size()); }
@@ -80,14 +82,19 @@ private:
     explicit DropRouter(QWidget* root);
     struct Entry {
         QPointer<QWidget> widget;
+        // The widget's address, still known while it is being destroyed.
+        const QObject* address = nullptr;
         DropZone zone;
     };
     [[nodiscard]] const Entry* entryOf(const QWidget* widget) const;
+    [[nodiscard]] bool inside(const QWidget* widget) const;
+    void forget(QObject* gone);
     [[nodiscard]] bool covers(const QWidget* widget, QPoint point) const;
     Qt::DropAction answer(const Entry& entry, const DragInfo& info) const;
 
     QWidget* m_root;
     std::vector<Entry> m_zones;
     QPointer<QWidget> m_current;
+    const QObject* m_currentAddress = nullptr;
     DropZone::Kind m_kind = DropZone::Kind::nothing;
 };

@@ -58,6 +58,12 @@ void TextLine::setElides(bool elides)
     changed();
 }
 
+void TextLine::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
 void TextLine::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
@@ -75,7 +81,7 @@ QString TextLine::shownText() const
 {
     if (!m_elides || naturalWidth() <= width())
         return m_text;
-    return QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, width());
+    return QFontMetricsF(m_font).elidedText(m_text, m_elideMode, width());
 }
 
 QSize TextLine::sizeHint() const

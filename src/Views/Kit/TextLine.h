@@ -31,6 +31,8 @@ public:
     [[nodiscard]] QColor colour() const;
     // Cut the end with "…" when narrower than the text (the minimum width is then small).
     void setElides(bool elides);
+    // Where the cut falls (the end unless told otherwise).
+    void setElideMode(Qt::TextElideMode mode);
     void setAlignment(Qt::Alignment alignment);
 
     // The text as drawn at the current width.
@@ -53,5 +55,6 @@ private:
     // was a good part of building a window.
     mutable std::optional<double> m_naturalWidth;
     bool m_elides = false;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

@@ -55,6 +55,18 @@ public:
         fit();
     }
 
+    // As tall as the full-size font, however far the text shrinks to fit: a
+    // row keeps its height whatever its value and width, and tables laid side
+    // by side keep their rows level.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {QLabel::sizeHint().width(), fullHeight()};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {QLabel::minimumSizeHint().width(), fullHeight()};
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -74,9 +86,16 @@ protected:
     }
 
 private:
+    static QFont fullFont() { return Typeface::mono(10.5, QFont::Normal); }
+    [[nodiscard]] int fullHeight() const
+    {
+        const QMargins m = contentsMargins();
+        return QFontMetrics(fullFont()).height() + m.top() + m.bottom() + 2 * margin();
+    }
+
     void fit()
     {
-        QFont font = Typeface::mono(10.5, QFont::Normal);
+        QFont font = fullFont();
         const double natural = QFontMetricsF(font).horizontalAdvance(text());
         if (natural > width() && natural > 0) {
             const double scale = std::max(ValuesTableRows::smallestScale, width() / natural);

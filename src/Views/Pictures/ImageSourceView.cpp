@@ -54,6 +54,8 @@ ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(par
     m_name = new TextLine(QString(), nameFont, inkTertiary, m_caption);
     m_name->setTracking(1.1);
     m_name->setElides(true);
+    // Pictures are often told apart by their endings (numbers, dates).
+    m_name->setElideMode(Qt::ElideMiddle);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     caption->addWidget(m_name, 1);
     m_share = new TextPill(QString(), m_caption);

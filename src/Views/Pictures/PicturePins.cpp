@@ -1,13 +1,17 @@
 #include "Views/Pictures/PicturePins.h"
 
-#include "Platform/KeyText.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -37,13 +41,21 @@ PicturePins::PicturePins(AppState& state, QWidget* parent) : QWidget(parent), m_
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    // A click selects a pin for Delete; Tab does not stop here.
+    setFocusPolicy(Qt::ClickFocus);
     m_lift = new Fade(this, 0.12, 0);
     connect(m_lift, &Fade::valueChanged, this, [this] {
         if (m_lift->value() == 0 && m_lift->target() == 0)
             m_lifted.reset();
         update();
     });
-    connect(&state, &AppState::imageSourceChanged, this, qOverload<>(&PicturePins::update));
+    connect(&state, &AppState::imageSourceChanged, this, [this] {
+        // Another picture, or fewer pins: the selection may name nothing now.
+        const auto& source = m_state.imageSource();
+        if (m_selected && (!source || *m_selected >= qint64(source->found.size())))
+            setSelected(std::nullopt);
+        update();
+    });
 }
 
 QRectF PicturePins::fitted(QSizeF pixels, QSizeF space)
@@ -94,9 +106,9 @@ std::optional<qint64> PicturePins::pinAt(QPointF point) const
 QString PicturePins::pinHelp(qint64 number, bool own)
 {
     const QString text =
-        own ? tr("Colour %1, yours and kept when the picture is read again — drag to move it, ⌥-click to remove")
-            : tr("Colour %1 — drag to take it from somewhere else, ⌥-click to remove");
-    return KeyText::fromGlyphs(text.arg(number));
+        own ? tr("Colour %1, yours and kept when the picture is read again — drag to move it, right-click to remove")
+            : tr("Colour %1 — drag to take it from somewhere else, right-click to remove");
+    return text.arg(number);
 }
 
 QPointF PicturePins::toPicture(QPointF point) const
@@ -123,6 +135,32 @@ void PicturePins::setDragging(std::optional<qint64> index)
     update();
 }
 
+void PicturePins::setSelected(std::optional<qint64> index)
+{
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    update();
+}
+
+void PicturePins::removePin(qint64 index)
+{
+    const auto& source = m_state.imageSource();
+    if (!source || index < 0 || index >= qint64(source->found.size()))
+        return;
+    setSelected(std::nullopt);
+    m_state.removePin(index);
+}
+
+std::vector<std::pair<QString, std::function<void()>>> PicturePins::pinMenu(qint64 index)
+{
+    QPointer<PicturePins> self(this);
+    return {{tr("Remove Pin"), [self, index] {
+                 if (self)
+                     self->removePin(index);
+             }}};
+}
+
 void PicturePins::paintEvent(QPaintEvent*)
 {
     const auto& source = m_state.imageSource();
@@ -135,6 +173,13 @@ void PicturePins::paintEvent(QPaintEvent*)
     painter.drawImage(area, source->preview.isNull() ? source->image : source->preview);
     for (qint64 i = 0; i < qint64(source->found.size()); ++i)
         paintPin(painter, i, m_lifted == i ? m_lift->value() : 0.0);
+    // The pin Delete would remove, while the keys come here.
+    if (m_selected && hasFocus() && *m_selected < qint64(source->found.size())) {
+        const double r = restingDiameter / 2 + 4;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ViewEnvironment::palette(this).seal, 2));
+        painter.drawEllipse(pinCentre(*m_selected), r, r);
+    }
 }
 
 void PicturePins::paintPin(QPainter& painter, qint64 index, double lift) const
@@ -179,6 +224,7 @@ void PicturePins::mousePressEvent(QMouseEvent* event)
     m_pressPoint = event->position();
     if (const auto pin = pinAt(event->position())) {
         m_pressedPin = pin;
+        setSelected(pin);
         if (event->modifiers() & Qt::AltModifier) {
             m_removing = true; // Alt-click removes; it does not move the pin first
             return;
@@ -217,15 +263,61 @@ void PicturePins::mouseReleaseEvent(QMouseEvent* event)
     m_removing = false;
     setDragging(std::nullopt);
     if (removing && pin && pinAt(event->position()) == pin) {
-        m_state.removePin(*pin);
+        removePin(*pin);
         return;
     }
     if (picture && pictureArea().contains(event->position()))
         m_state.addPin(toPicture(event->position()));
 }
 
+void PicturePins::contextMenuEvent(QContextMenuEvent* event)
+{
+    const auto pin = pinAt(event->pos());
+    if (!pin) {
+        event->ignore();
+        return;
+    }
+    setSelected(pin);
+    QMenu menu(this);
+    for (auto& [title, run] : pinMenu(*pin))
+        connect(menu.addAction(title), &QAction::triggered, this, run);
+    // The menu runs its own loop; the chosen item acts once it has closed.
+    menu.exec(event->globalPos());
+}
+
+void PicturePins::keyPressEvent(QKeyEvent* event)
+{
+    const bool removes = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (removes && m_selected && event->modifiers() == Qt::NoModifier) {
+        removePin(*m_selected);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PicturePins::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PicturePins::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 bool PicturePins::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Delete on a selected pin is the pin's, not the menus' removal of a swatch.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && m_selected &&
+            key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto pin = pinAt(help->pos());

@@ -4,15 +4,21 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class AppState;
 class Fade;
 
 // A workspace's picture fitted into the view, with one numbered pin per
 // colour taken from it. A click on the picture adds a pin, a drag moves one
-// (the workspace samples the picture again under it), an Alt-click removes
-// one. With Shift held a drag moves nothing (the picture window pans then).
+// (the workspace samples the picture again under it). A pin goes by its
+// context menu ("Remove Pin"), by Delete or Backspace while it is the
+// selected pin (the one last pressed, ringed while the view has the focus),
+// or by an Alt-click where the window manager lets Alt-clicks through. With
+// Shift held a drag moves nothing (the picture window pans then).
 class PicturePins : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +37,10 @@ public:
 
     // The pin being dragged.
     [[nodiscard]] const std::optional<qint64>& dragging() const { return m_dragging; }
+    // The pin Delete removes.
+    [[nodiscard]] const std::optional<qint64>& selected() const { return m_selected; }
+    // The items of a pin's context menu.
+    [[nodiscard]] std::vector<std::pair<QString, std::function<void()>>> pinMenu(qint64 index);
 
 signals:
     void draggingChanged();
@@ -40,16 +50,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void setDragging(std::optional<qint64> index);
+    void setSelected(std::optional<qint64> index);
+    void removePin(qint64 index);
     [[nodiscard]] QPointF toPicture(QPointF point) const;
     void paintPin(QPainter& painter, qint64 index, double lift) const;
 
     AppState& m_state;
     std::optional<qint64> m_dragging;
     std::optional<qint64> m_pressedPin;
+    std::optional<qint64> m_selected;
     bool m_pressedPicture = false;
     bool m_removing = false;
     QPointF m_pressPoint;

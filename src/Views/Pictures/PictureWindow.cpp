@@ -6,6 +6,7 @@
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/WindowKeys.h"
 #include "Views/Pictures/EmphasisSegments.h"
 #include "Views/Pictures/PicturePan.h"
 #include "Views/Pictures/PicturePins.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -72,6 +72,7 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     headerRow->addWidget(word);
     m_name = new TextLine(QString(), Typeface::mono(10, QFont::Normal), inkTertiary, header);
     m_name->setElides(true);
+    m_name->setElideMode(Qt::ElideMiddle);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     headerRow->addWidget(m_name, 1);
     headerRow->addWidget(new SealMark(12, header));
@@ -87,6 +88,10 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     m_canvas->setAttribute(Qt::WA_TranslucentBackground);
     m_pins = new PicturePins(state, m_canvas);
     m_scroll->setWidget(m_canvas);
+    // After setWidget, which turns the canvas's fill on: a filled canvas
+    // counts as opaque, so nothing painted the ground behind the picture
+    // (black) and a larger level's picture stayed behind a smaller one.
+    m_canvas->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     m_pan = new PicturePan(m_scroll);
     column->addWidget(m_scroll, 1);
@@ -132,18 +137,14 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     connect(m_zoomGroup->more(), &QAbstractButton::clicked, this, [this] { step(1); });
     connect(m_zoomMenu, &QAbstractButton::clicked, this, &PictureWindow::openZoomMenu);
 
-    const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, action] {
-            if (m_state.imageSource())
-                action();
-        });
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { step(1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { step(1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { step(-1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(PictureZoom::fit); });
+    // The window's own keys, while it shows a picture; they win over the
+    // menus' keys of the same combination in this window.
+    m_keys = new WindowKeys(this);
+    const auto present = [this] { return m_state.imageSource().has_value(); };
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { step(1); }, present);
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { step(1); }, present);
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { step(-1); }, present);
+    m_keys->add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(PictureZoom::fit); }, present);
 
     for (auto signal : {&AppState::imageSourceChanged, &AppState::customPaletteChanged,
                         &AppState::paletteSwatchIDsChanged, &AppState::currentPaletteNameChanged})
@@ -178,7 +179,8 @@ QString PictureWindow::title() const
 
 QString PictureWindow::hint()
 {
-    return tr("CLICK TO PIN · ALT-CLICK A PIN TO REMOVE · CTRL+/− ZOOM · SHIFT-DRAG TO PAN");
+    // Alt-click also removes, but most window managers keep Alt-clicks for themselves.
+    return tr("CLICK TO PIN · RIGHT-CLICK A PIN TO REMOVE · CTRL+/− ZOOM · SHIFT-DRAG TO PAN");
 }
 
 void PictureWindow::refresh()
@@ -263,6 +265,13 @@ void PictureWindow::openZoomMenu()
         connect(item, &QAction::triggered, this, [this, level = level] { setZoom(level); });
     }
     menu.exec(m_zoomMenu->mapToGlobal(QPoint(0, m_zoomMenu->height())));
+}
+
+void PictureWindow::paintEvent(QPaintEvent*)
+{
+    // The window's ground under everything, the picture area included: the
+    // area's own parts are see-through, so each zoom level is drawn afresh.
+    QPainter(this).fillRect(rect(), ViewEnvironment::palette(this).ground);
 }
 
 bool PictureWindow::eventFilter(QObject* watched, QEvent* event)

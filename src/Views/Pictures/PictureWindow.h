@@ -17,12 +17,14 @@ class QScrollArea;
 class StepGroup;
 class TextLine;
 class TextPill;
+class WindowKeys;
 
 // The content of a workspace's own picture window: a header (close, the word
 // PICTURE, the picture's name, the seal), the picture with its pins at a zoom
 // level in a scroll area that pans, and a footer (emphasis, pin count, Done,
-// a hint, the zoom). Ctrl+=, Ctrl++, Ctrl+- and Ctrl+0 zoom; a zoom change
-// keeps the point at the centre of the view in the centre.
+// a hint, the zoom). Ctrl+=, Ctrl++, Ctrl+- and Ctrl+0 zoom, in this window
+// ahead of the menus' keys; a zoom change keeps the point at the centre of
+// the view in the centre.
 class PictureWindow : public QWidget {
     Q_OBJECT
 public:
@@ -51,11 +53,13 @@ public:
     [[nodiscard]] TextPill* zoomMenu() const { return m_zoomMenu; }
     [[nodiscard]] TextPill* done() const { return m_done; }
     [[nodiscard]] EmphasisSegments* emphasis() const { return m_emphasis; }
+    [[nodiscard]] WindowKeys* keys() const { return m_keys; }
 
 public slots:
     void refresh();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,4 +84,5 @@ private:
     TextLine* m_hint = nullptr;
     StepGroup* m_zoomGroup = nullptr;
     TextPill* m_zoomMenu = nullptr;
+    WindowKeys* m_keys = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Platform/ManualScheduler.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/DropInvitation.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/Pictures/EmphasisSegments.h"
 #include "Views/Kit/ImageDropTarget.h"
 #include "Views/Pictures/ImageSourceView.h"
@@ -147,7 +148,7 @@ TEST_F(PictureViewsTest, PinsAreAddedDraggedAndRemoved)
     EXPECT_NEAR(state.imageSource()->found[0].point.x(), 40.0 / 300, 1e-9);
     EXPECT_EQ(PicturePins::pinHelp(1, true),
               QStringLiteral("Colour 1, yours and kept when the picture is read again — drag to move it, "
-                             "Alt-click to remove"));
+                             "right-click to remove"));
 
     // With Shift held the pin stays where it is.
     const QPointF before = state.imageSource()->found[1].point;
@@ -165,6 +166,111 @@ TEST_F(PictureViewsTest, PinsAreAddedDraggedAndRemoved)
     click(&pins, pins.pinCentre(1), Qt::AltModifier);
     ASSERT_EQ(state.imageSource()->found.size(), 2u);
     EXPECT_EQ(state.imageSource()->found[1].swatchID, last);
+}
+
+TEST_F(PictureViewsTest, APinGoesByItsMenuOrByDeleteOnceSelected)
+{
+    AppState& state = withPicture(400, 100, 3);
+    PicturePins pins(state);
+    pins.resize(300, 300);
+    pins.show();
+    const auto idOf = [&state](std::size_t i) { return state.imageSource()->found[i].swatchID; };
+
+    // The context menu of a pin offers its removal.
+    const QUuid third = idOf(2);
+    const auto items = pins.pinMenu(0);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].first, QStringLiteral("Remove Pin"));
+    items[0].second();
+    ASSERT_EQ(state.imageSource()->found.size(), 2u);
+    EXPECT_EQ(idOf(1), third);
+
+    // A Shift-press selects a pin without moving it; Delete removes it.
+    const QUuid kept = idOf(0);
+    QTest::mousePress(&pins, Qt::LeftButton, Qt::ShiftModifier, pins.pinCentre(1).toPoint());
+    QTest::mouseRelease(&pins, Qt::LeftButton, Qt::ShiftModifier, pins.pinCentre(1).toPoint());
+    EXPECT_EQ(pins.selected(), 1);
+    QTest::keyClick(&pins, Qt::Key_Delete);
+    ASSERT_EQ(state.imageSource()->found.size(), 1u);
+    EXPECT_EQ(idOf(0), kept);
+    EXPECT_EQ(pins.selected(), std::nullopt) << "the removed pin is no longer selected";
+    QTest::keyClick(&pins, Qt::Key_Delete);
+    EXPECT_EQ(state.imageSource()->found.size(), 1u) << "Delete with nothing selected removes nothing";
+
+    // A click on empty picture adds a pin and selects none; Backspace then does nothing.
+    click(&pins, QPointF(20, 150));
+    ASSERT_EQ(state.imageSource()->found.size(), 2u);
+    QTest::keyClick(&pins, Qt::Key_Backspace);
+    EXPECT_EQ(state.imageSource()->found.size(), 2u);
+
+    // The hint names what works under any window manager.
+    EXPECT_TRUE(PictureWindow::hint().contains(QStringLiteral("RIGHT-CLICK A PIN TO REMOVE")));
+}
+
+TEST_F(PictureViewsTest, ThePictureAreaIsTheGroundAtEveryZoomInBothThemes)
+{
+    const Appearance kept = Preferences::shared().appearance();
+    AppState& state = withPicture(400, 100, 2);
+    PictureWindow window(state);
+    window.resize(780, 620);
+    window.show();
+    settle();
+    // On screen a part that fills itself counts as opaque: the window's ground
+    // would not be painted under it, and what an earlier level left would stay.
+    for (const QWidget* part : {window.scrollArea()->viewport(), window.scrollArea()->widget()}) {
+        EXPECT_FALSE(part->autoFillBackground());
+        EXPECT_FALSE(part->testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        Preferences::shared().setAppearance(appearance);
+        settle();
+        const QColor ground = ViewEnvironment::palette(&window).ground;
+        // Up the levels and down again: nothing of a larger level stays behind.
+        std::vector<std::pair<PictureZoom, std::string>> levels;
+        for (const auto& [zoom, name] : EnumCases<PictureZoom>::cases)
+            levels.emplace_back(zoom, std::string(name));
+        for (auto it = EnumCases<PictureZoom>::cases.rbegin(); it != EnumCases<PictureZoom>::cases.rend(); ++it)
+            levels.emplace_back(it->first, std::string(it->second));
+        for (const auto& [zoom, name] : levels) {
+            SCOPED_TRACE(name + (appearance == Appearance::dark ? " dark" : " light"));
+            window.setZoom(zoom);
+            clock.advance(0.06);
+            settle();
+            const QImage shot = window.grab().toImage();
+            // Beside the picture area (below a wide picture at fit and at small
+            // levels), and a corner of the area, which at large levels is picture.
+            const QWidget* viewport = window.scrollArea()->viewport();
+            const QRect area(viewport->mapTo(&window, QPoint(0, 0)), viewport->size());
+            const QRect picture(window.pins()->mapTo(&window, QPoint(0, 0)), window.pins()->size());
+            // A picture larger than the area brings scroll bars and covers it.
+            if (window.pins()->width() > viewport->width() || window.pins()->height() > viewport->height())
+                continue;
+            for (const QPoint at : {area.topLeft() + QPoint(2, 2), area.bottomRight() - QPoint(2, 2),
+                                    QPoint(area.center().x(), area.top() + 2)}) {
+                if (picture.contains(at))
+                    continue;
+                const QColor seen = shot.pixelColor(at * shot.devicePixelRatio());
+                EXPECT_EQ(seen.rgb(), ground.rgb()) << at.x() << "," << at.y();
+            }
+        }
+    }
+    Preferences::shared().setAppearance(kept);
+}
+
+TEST_F(PictureViewsTest, LongPictureNamesLoseTheirMiddle)
+{
+    AppState& state = withPicture(400, 100, 2);
+    auto source = *state.imageSource();
+    source.name = QStringLiteral("wide picture with a quite long name from the harbour 2024-05-01.png");
+    state.setImageSource(source);
+    PictureWindow window(state);
+    window.resize(420, 400);
+    window.show();
+    settle();
+    const QString shown = window.nameLine()->shownText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("wide"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".png"))) << shown.toStdString();
 }
 
 TEST_F(PictureViewsTest, ThePanelShrinksToItsCaptionWhileTheWindowIsOpen)

@@ -1,0 +1,168 @@
+// The Bench window's text and controls at its narrowest, first and a wide
+// width, at the smallest and largest type size, in each editing space and
+// with an empty, a one-column and a full Bench: nothing overlaps, nothing is
+// cut, and what the footer says follows the palettes and the blend space.
+#include "BenchViewFixture.h"
+
+#include "Views/Bench/BenchEditor.h"
+#include "Views/Bench/BenchFooter.h"
+#include "Views/Bench/BenchHeader.h"
+#include "Views/Bench/BenchSliderRow.h"
+#include "Views/Bench/BenchView.h"
+#include "Views/Contrast/ContrastParts.h"
+#include "Views/Menus/MenuSeams.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Shell/ColourControls.h"
+
+#include <QAbstractButton>
+#include <QScrollArea>
+
+namespace {
+
+QString where(const QWidget* w)
+{
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (const auto* line = qobject_cast<const TextLine*>(w))
+        name += QStringLiteral(" \"") + line->text() + u'"';
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        name += QStringLiteral(" \"") + button->text() + u'"';
+    return name;
+}
+
+// What is wrong with the visible direct children of `band`: one that lies
+// partly outside it, is narrower or shorter than it needs, or overlaps a
+// sibling.
+QStringList faults(const QWidget* band)
+{
+    QStringList out;
+    QList<const QWidget*> shown;
+    for (const QObject* child : band->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w || w->isHidden() || w->isWindow() || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        // A handle behind the whole band is meant to lie under everything.
+        if (w->geometry() == band->rect())
+            continue;
+        shown.append(w);
+        const QRect g = w->geometry();
+        if (!band->rect().contains(g))
+            out << where(w) + QStringLiteral(" runs out of its band");
+        QSize needed = w->minimumSizeHint();
+        if (const auto* line = qobject_cast<const TextLine*>(w))
+            needed = line->sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, needed.height()));
+        if (qobject_cast<const TextLine*>(w) && w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed &&
+            g.width() < needed.width())
+            out << where(w) + QStringLiteral(" is cut");
+        if (qobject_cast<const QAbstractButton*>(w) && g.width() < w->sizeHint().width())
+            out << where(w) + QStringLiteral(" is cut");
+        if (g.height() < needed.height())
+            out << where(w) + QStringLiteral(" is too short");
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                out << where(shown[i]) + QStringLiteral(" overlaps ") + where(shown[j]);
+    return out;
+}
+
+class BenchFitTest : public BenchViewFixture {
+protected:
+    void SetUp() override
+    {
+        BenchViewFixture::SetUp();
+        ColourControls::install();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        MenuSeams::resetToDefaults();
+        ContrastParts::resetToDefaults();
+        BenchViewFixture::TearDown();
+    }
+
+    BenchView& open(int width)
+    {
+        view = std::make_unique<BenchView>(*bench);
+        view->resize(width, 700);
+        view->show();
+        settle();
+        return *view;
+    }
+
+    std::unique_ptr<BenchView> view;
+};
+
+TEST_F(BenchFitTest, NothingOverlapsOrIsCutAtAnyWidthTypeSizeSpaceOrCount)
+{
+    // Loose colours (staged, in no palette) give the footer its longest line.
+    struct Content {
+        const char* name;
+        int columns;
+        int wells;
+    };
+    const Content contents[] = {{"empty", 0, 0}, {"one column", 1, 0}, {"24 columns, 6 wells", 24, 6}};
+    for (const Content& content : contents) {
+        bench->restoreColumnsAndWells({}, {});
+        std::vector<TvColor> colours;
+        for (int i = 0; i < content.columns; ++i)
+            colours.push_back(rgb(10 * i, 255 - 9 * i, 100));
+        const auto ids = stagedColumns(colours);
+        for (int w = 0; w < content.wells; ++w)
+            bench->toggleWell(ids[std::size_t(2 * w)], ids[std::size_t(2 * w + 1)]);
+        if (!ids.empty())
+            bench->setBenchActive(BenchSelection::column(ids.front()));
+        for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+            Preferences::shared().setTypeSize(size);
+            for (const EditorSpace space : {EditorSpace::rgb, EditorSpace::hsb, EditorSpace::cmyk}) {
+                Preferences::shared().setEditorSpace(space);
+                for (const int width : {358, 498, 900}) {
+                    SCOPED_TRACE(QStringLiteral("%1, type size %2, space %3, %4 pt")
+                                     .arg(QString::fromLatin1(content.name))
+                                     .arg(int(size))
+                                     .arg(int(space))
+                                     .arg(width)
+                                     .toStdString());
+                    BenchView& v = open(width);
+                    const int least = v.minimumSizeHint().width();
+                    ASSERT_LE(least, width) << "the window can be this narrow";
+                    EXPECT_EQ(faults(v.header()), QStringList());
+                    EXPECT_EQ(v.header()->status()->width(), v.header()->status()->sizeHint().width())
+                        << "the status is whole";
+                    EXPECT_EQ(faults(v.footer()), QStringList());
+                    // The editor's rows lie inside the pane.
+                    const QWidget* editor = v.editor()->contentView();
+                    if (editor) {
+                        const QRect inside = v.editor()->rect();
+                        for (const QWidget* part : editor->findChildren<QWidget*>()) {
+                            if (!part->isVisible())
+                                continue;
+                            const QRect g(part->mapTo(v.editor(), QPoint(0, 0)), part->size());
+                            EXPECT_TRUE(inside.contains(g)) << where(part).toStdString() << " is cut by the pane";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BenchFitTest, TheLooseTagAndBlendWordFollowThePalettesAndTheSpace)
+{
+    AppState& warm = palette(QStringLiteral("Warm"), {rgb(200, 10, 10)});
+    stage(rgb(10, 200, 10));
+    BenchView& v = open(900);
+    EXPECT_FALSE(v.footer()->looseTag()->isHidden());
+    EXPECT_EQ(v.footer()->looseTag()->text(), QStringLiteral("1 NOT IN ANY OPEN PALETTE"));
+    EXPECT_EQ(v.footer()->blendWord()->text(), QStringLiteral("SRGB"));
+
+    // The palette takes the colour: nothing is loose any more.
+    warm.setCustomPalette({rgb(200, 10, 10), rgb(10, 200, 10)});
+    EXPECT_TRUE(v.footer()->looseTag()->isHidden());
+    warm.setCustomPalette({rgb(200, 10, 10)});
+    EXPECT_FALSE(v.footer()->looseTag()->isHidden());
+
+    warm.setBlendSpace(BlendSpace::okLab);
+    EXPECT_EQ(v.footer()->blendWord()->text(), QStringLiteral("OKLAB"));
+}
+
+} // namespace
