@@ -1,6 +1,6 @@
 #include "Contrast/ContrastBoard.h"
 #include "Views/Contrast/ContrastParts.h"
-#include "Views/Contrast/ContrastScene.h"
+#include "App/ContrastScene.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/TypeControls.h"
 #include "Views/Kit/GlyphButton.h"

@@ -12,7 +12,7 @@
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Menus/MenuSeams.h"
 #include "Views/Kit/TextLine.h"
-#include "Views/Shell/ColourControls.h"
+#include "App/ColourControls.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>

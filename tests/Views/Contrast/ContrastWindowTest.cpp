@@ -7,7 +7,7 @@
 #include "Services/WindowPlacement.h"
 #include "Views/Contrast/ContrastHeader.h"
 #include "Views/Contrast/ContrastParts.h"
-#include "Views/Contrast/ContrastScene.h"
+#include "App/ContrastScene.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastWindowFrame.h"
 #include "Views/Contrast/Invitation.h"

@@ -10,7 +10,7 @@
 #include "Views/Workspace/ListWiring.h"
 #include "Views/Workspace/MainView.h"
 #include "Views/Workspace/SwatchControls.h"
-#include "Views/Workspace/SwatchSeams.h"
+#include "Views/Kit/SwatchSeams.h"
 #include "Views/Workspace/TileViews.h"
 #include "Views/Workspace/WindowFixture.h"
 

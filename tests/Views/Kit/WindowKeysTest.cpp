@@ -6,7 +6,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Contrast/ContrastView.h"
-#include "Views/Menus/MenuCommands.h"
+#include "App/MenuCommands.h"
 #include "Views/Pictures/PictureWindow.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Workspace/MainView.h"

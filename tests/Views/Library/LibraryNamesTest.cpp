@@ -16,11 +16,11 @@
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Library/LibraryEntryMenu.h"
 #include "Views/Library/LibraryList.h"
-#include "Views/Library/LibraryScene.h"
+#include "App/LibraryScene.h"
 #include "Views/Library/LibraryTilePane.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
-#include "Views/Shell/TaveloApp.h"
+#include "App/TaveloApp.h"
 
 #include <QDir>
 #include <QFile>

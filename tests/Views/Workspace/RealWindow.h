@@ -10,9 +10,9 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Typeface.h"
-#include "Views/Shell/TaveloApp.h"
+#include "App/TaveloApp.h"
 #include "Views/Workspace/Frame/MainView.h"
-#include "Views/Workspace/WindowParts.h"
+#include "Views/Kit/WindowParts.h"
 
 #include <QPointer>
 #include <QScrollArea>
