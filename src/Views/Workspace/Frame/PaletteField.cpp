@@ -1,6 +1,7 @@
 #include "Views/Workspace/Frame/PaletteField.h"
 
 #include "Workspace/AppState.h"
+#include "Workspace/Workspaces.h"
 #include "Settings/Preferences.h"
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -81,6 +83,14 @@ PaletteField::PaletteField(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(&state, &AppState::paletteIsDirtyChanged, this, &PaletteField::refresh);
     connect(&state, &AppState::customPaletteChanged, this, &PaletteField::refresh);
     connect(&state, &AppState::modeChanged, this, &PaletteField::refresh);
+    // The twin tag follows the windows that open and close beside this one.
+    // (The registry can speak while this window's own workspace is going away.)
+    const auto followRegistry = [this, alive = QPointer<AppState>(&state)] {
+        if (alive)
+            refresh();
+    };
+    connect(&Workspaces::shared(), &Workspaces::statesChanged, this, followRegistry);
+    connect(&Workspaces::shared(), &Workspaces::orderChanged, this, followRegistry);
     connect(&Preferences::shared(), &Preferences::availablePalettesChanged, this, [this] {
         if (isVisible() && m_painted)
             preload();
