@@ -183,7 +183,9 @@ TEST_F(Kept, SaveAsEachFormatReadsBackAsSaved)
                 const TvColor& in = colours[std::size_t(i)];
                 const TvColor& read = (*back)[i].color;
                 EXPECT_EQ((*back)[i].name, expected[i].name) << label.toStdString() << i;
-                if (target.format == ExportFormat::clr) {
+                // A colour list holds the values as they are; an ASE file read
+                // from ASE keeps each entry in its own model (Gray, CMYK, Lab).
+                if (target.format == ExportFormat::clr || (source == ase && target.format == ExportFormat::ase)) {
                     EXPECT_EQ(read, in) << label.toStdString() << i;
                 } else if (target.format == ExportFormat::ase) {
                     EXPECT_EQ(read, singles(in)) << label.toStdString() << i;
