@@ -2,6 +2,7 @@
 
 #include "Model/ColorFormat.h"
 #include "Model/ColorNames.h"
+#include "Model/ColorSpace.h"
 #include "Model/NumberText.h"
 #include "Model/TextSpacing.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -321,47 +323,141 @@ void appendU32(QByteArray& out, std::uint32_t v)
     out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
 }
 
-QByteArray ase(const QList<Entry>& entries)
+// The colour's own sRGB values, as the readers take them back.
+TvColor::RGB255 srgb255(const TvColor& color)
 {
-    qsizetype size = 12;
-    for (const Entry& e : entries)
-        size += 28 + 2 * std::min<qsizetype>(e.name.size(), 65534);
-    QByteArray out;
-    out.reserve(size);
-    out.append("ASEF", 4);
-    appendU16(out, 1);
+    return color.rgb255In(ColorSpace::sRGB());
+}
+
+// An ASE name: the name-length field is 16 bits and counts the terminator; a
+// longer name is cut, never inside a surrogate pair.
+void appendAseName(QByteArray& out, const QString& name)
+{
+    qsizetype n = std::min<qsizetype>(name.size(), 65534);
+    if (n < name.size() && n > 0 && name[n - 1].isHighSurrogate())
+        --n;
+    appendU16(out, std::uint16_t(n + 1));
+    for (qsizetype i = 0; i < n; ++i)
+        appendU16(out, name[i].unicode());
     appendU16(out, 0);
-    appendU32(out, std::uint32_t(entries.size()));
-    for (const Entry& e : entries) {
-        // The name-length field is 16 bits and counts the terminator; a longer
-        // name is cut, never inside a surrogate pair.
-        qsizetype n = std::min<qsizetype>(e.name.size(), 65534);
-        if (n < e.name.size() && n > 0 && e.name[n - 1].isHighSurrogate())
-            --n;
-        appendU16(out, 0x0001);
-        appendU32(out, std::uint32_t(22 + 2 * n));
-        appendU16(out, std::uint16_t(n + 1));
-        for (qsizetype i = 0; i < n; ++i)
-            appendU16(out, e.name[i].unicode());
-        appendU16(out, 0);
-        out.append("RGB ", 4);
-        const TvColor::RGB255 rgb = e.color.rgb255();
-        for (int channel : {rgb.r, rgb.g, rgb.b})
-            appendU32(out, std::bit_cast<std::uint32_t>(float(channel) / 255.0f));
-        appendU16(out, 2);
-    }
+}
+
+// What follows an RGB entry's name: the model, the three values at the
+// format's full precision (single floats, unclamped) and the colour type.
+QByteArray aseRGB(const TvColor& color, std::uint16_t type)
+{
+    QByteArray out("RGB ", 4);
+    for (double channel : {color.r, color.g, color.b})
+        appendU32(out, std::bit_cast<std::uint32_t>(float(channel)));
+    appendU16(out, type);
     return out;
 }
 
-QString gpl(const QList<Entry>& entries, const QString& name)
+QByteArray aseBlock(const QString& name, const QByteArray& afterName)
 {
-    // A line break would start a line of its own, which the reader could
-    // take for a swatch.
-    QString out = u"GIMP Palette\nName: "_s + withoutLineBreaks(name) + u"\nColumns: 0\n#\n"_s;
-    qsizetype size = out.size() + 1;
+    QByteArray body;
+    appendAseName(body, name);
+    body.append(afterName);
+    QByteArray out;
+    out.reserve(6 + body.size());
+    appendU16(out, 0x0001);
+    appendU32(out, std::uint32_t(body.size()));
+    return out.append(body);
+}
+
+QByteArray aseFile(std::uint16_t major, std::uint16_t minor, std::uint32_t blocks, const QByteArray& body)
+{
+    QByteArray out;
+    out.reserve(12 + body.size());
+    out.append("ASEF", 4);
+    appendU16(out, major);
+    appendU16(out, minor);
+    appendU32(out, blocks);
+    return out.append(body);
+}
+
+QByteArray ase(const QList<Entry>& entries)
+{
+    QByteArray body;
     for (const Entry& e : entries)
-        size += 13 + e.name.size();
-    out.reserve(size);
+        body.append(aseBlock(e.name, aseRGB(e.color, 2)));
+    return aseFile(1, 0, std::uint32_t(entries.size()), body);
+}
+
+// The record each entry came from, when the document holds it.
+const PaletteFile::Document::Record* recordOf(const Kept& kept, qsizetype entry)
+{
+    if (entry >= kept.records.size() || !kept.records[entry])
+        return nullptr;
+    const qsizetype index = *kept.records[entry];
+    return index >= 0 && index < kept.document->records.size() ? &kept.document->records[index] : nullptr;
+}
+
+QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
+{
+    const PaletteFile::Document& document = *kept.document;
+    QByteArray body;
+    std::uint32_t blocks = 0;
+    const auto put = [&](const QByteArray& block) {
+        body.append(block);
+        ++blocks;
+    };
+    qsizetype open = -1;
+    const auto closeGroup = [&] {
+        if (open < 0)
+            return;
+        const QByteArray& end = document.groups[open].second;
+        put(end.isEmpty() ? QByteArray("\xC0\x02\0\0\0\0", 6) : end);
+        open = -1;
+    };
+    QList<bool> used(document.records.size(), false);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const PaletteFile::Document::Record* record = recordOf(kept, i);
+        if (record && used[record - document.records.constData()])
+            record = nullptr;
+        const qsizetype group = record && record->group < document.groups.size() ? record->group : -1;
+        if (group != open) {
+            closeGroup();
+            if (group >= 0)
+                put(document.groups[group].first);
+            open = group;
+        }
+        if (!record) {
+            put(aseBlock(e.name, aseRGB(e.color, 2)));
+            continue;
+        }
+        used[record - document.records.constData()] = true;
+        for (const QByteArray& block : record->blocksBefore)
+            put(block);
+        if (record->color != e.color)
+            put(aseBlock(e.name, aseRGB(e.color, record->type)));
+        else if (e.name == record->heldName)
+            put(record->block);
+        else
+            put(aseBlock(e.name, record->afterName));
+    }
+    closeGroup();
+    // What this system does not read stays in the file, after the swatches
+    // when the swatch it stood before is gone.
+    for (qsizetype r = 0; r < document.records.size(); ++r) {
+        if (!used[r]) {
+            for (const QByteArray& block : document.records[r].blocksBefore)
+                put(block);
+        }
+    }
+    for (const QByteArray& block : document.blocksAfter)
+        put(block);
+    return aseFile(document.major, document.minor, blocks, body);
+}
+
+// "%3d %3d %3d\t%@": each channel right-aligned in three, then a tab and the
+// name. A line break would start a line of its own, which the reader could
+// take for a swatch.
+QString gplLine(const Entry& entry)
+{
+    QString out;
+    out.reserve(13 + entry.name.size());
     auto channel = [&out](int v) { // 0...255, right-aligned in three
         char16_t digits[3] = {u' ', u' ', u' '};
         for (int i = 2; i >= 0; --i) {
@@ -372,18 +468,64 @@ QString gpl(const QList<Entry>& entries, const QString& name)
         }
         out.append(QStringView(digits, 3));
     };
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const TvColor::RGB255 rgb = entries[i].color.rgb255();
-        if (i > 0)
-            out.append(u'\n');
-        channel(rgb.r);
-        out.append(u' ');
-        channel(rgb.g);
-        out.append(u' ');
-        channel(rgb.b);
-        out.append(u'\t').append(withoutLineBreaks(entries[i].name));
+    const TvColor::RGB255 rgb = srgb255(entry.color);
+    channel(rgb.r);
+    out.append(u' ');
+    channel(rgb.g);
+    out.append(u' ');
+    channel(rgb.b);
+    return out.append(u'\t').append(withoutLineBreaks(entry.name));
+}
+
+QString gpl(const QList<Entry>& entries, const QString& name)
+{
+    QString out = u"GIMP Palette\nName: "_s + withoutLineBreaks(name) + u"\nColumns: 0\n#\n"_s;
+    QStringList lines;
+    lines.reserve(entries.size());
+    for (const Entry& e : entries)
+        lines.append(gplLine(e));
+    return out.append(lines.join(u'\n')).append(u'\n');
+}
+
+QString gplKeeping(const QList<Entry>& entries, const QString& name, const Kept& kept)
+{
+    const PaletteFile::Document& document = *kept.document;
+    QStringList lines{document.firstLine};
+    bool named = false;
+    for (const QString& line : document.header) {
+        // The header's name line names the palette: it follows the name the
+        // palette is written under, and stays as it stood while that is the same.
+        if (!named && trimmedBlanks(line).startsWith(u"Name:")) {
+            named = true;
+            if (document.name != name) {
+                lines.append(u"Name: "_s + withoutLineBreaks(name));
+                continue;
+            }
+        }
+        lines.append(line);
     }
-    return out.append(u'\n');
+    QList<bool> used(document.records.size(), false);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const PaletteFile::Document::Record* record = recordOf(kept, i);
+        if (record && used[record - document.records.constData()])
+            record = nullptr;
+        if (!record) {
+            lines.append(gplLine(e));
+            continue;
+        }
+        used[record - document.records.constData()] = true;
+        lines.append(record->linesBefore);
+        const bool same = record->color == e.color && e.name == record->heldName;
+        lines.append(same ? record->line : gplLine(e));
+    }
+    // Comments that stood before a swatch that is gone stay, after the swatches.
+    for (qsizetype r = 0; r < document.records.size(); ++r) {
+        if (!used[r])
+            lines.append(document.records[r].linesBefore);
+    }
+    lines.append(document.linesAfter);
+    return lines.join(u'\n') + u'\n';
 }
 
 QColor opaqueWhite(double level)
@@ -633,9 +775,18 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
                                const QList<std::optional<QString>>& names, const QString& name,
                                const FormatOptions& options)
 {
+    return data(format, colors, names, name, options, Kept{});
+}
+
+std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors,
+                               const QList<std::optional<QString>>& names, const QString& name,
+                               const FormatOptions& options, const Kept& kept)
+{
     if (format == ExportFormat::clr)
         return std::nullopt;
     const QList<Entry> list = entries(colors, names);
+    using Kind = PaletteFile::Document::Kind;
+    const Kind kind = kept.document ? kept.document->kind : Kind::none;
     switch (format) {
     case ExportFormat::json:
         return json(list, name, options).toUtf8();
@@ -656,15 +807,48 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
     case ExportFormat::less:
         return stylesheet(Sheet::less, list, name, options).toUtf8();
     case ExportFormat::ase:
-        return ase(list);
+        return kind == Kind::ase ? aseKeeping(list, kept) : ase(list);
     case ExportFormat::gpl:
-        return gpl(list, name).toUtf8();
+        return (kind == Kind::gpl ? gplKeeping(list, name, kept) : gpl(list, name)).toUtf8();
     case ExportFormat::png:
         return png(list);
     case ExportFormat::clr:
         break;
     }
     return std::nullopt;
+}
+
+QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
+{
+    QList<Entry> out = entries(colors, names);
+    QSet<QString> used;
+    used.reserve(out.size());
+    for (Entry& entry : out) {
+        const QString base = entry.name;
+        for (int n = 2; used.contains(entry.name); ++n)
+            entry.name = base + u' ' + QString::number(n);
+        used.insert(entry.name);
+    }
+    return out;
+}
+
+Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
+{
+    Losses out;
+    if (format != ExportFormat::ase && format != ExportFormat::gpl)
+        return out;
+    const QList<Entry> list = entries(colors, names);
+    for (const Entry& e : list) {
+        if (e.color.a < 0.999)
+            out.alpha.append(e.name + u" ("_s + QString::number(std::lround(e.color.a * 100)) + u"%)"_s);
+        // GPL holds 0...255: a wide-gamut colour is clipped to it.
+        if (format == ExportFormat::gpl) {
+            const auto outside = [](double v) { return v < -0.5 / 255 || v > 1 + 0.5 / 255; };
+            if (outside(e.color.r) || outside(e.color.g) || outside(e.color.b))
+                out.range.append(e.name);
+        }
+    }
+    return out;
 }
 
 } // namespace PaletteExport

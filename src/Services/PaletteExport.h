@@ -3,6 +3,7 @@
 #include "Model/ExportFormat.h"
 #include "Model/FormatOptions.h"
 #include "Model/TvColor.h"
+#include "Services/PaletteFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -41,8 +42,44 @@ QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QSt
 // early ("*/" becomes "* /" in CSS, line breaks become spaces after "//"); a
 // line break in a GPL name becomes a space; an ASE name keeps at most 65534
 // UTF-16 units.
+//
+// ASE and GPL hold the colours' own sRGB values, as the readers take them: ASE
+// as 32-bit floats (values outside 0...1 kept), GPL as 8-bit channels. A file
+// read and written back therefore holds the same numbers whatever the chosen
+// RGB space.
 std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors,
                                const QList<std::optional<QString>>& names, const QString& name,
                                const FormatOptions& options);
+
+// What a palette keeps of the file it was read from: the file's document and,
+// for each colour, the record it came from (none for a colour the file did
+// not hold). Writing in the document's own format then keeps what the file
+// held: an entry whose colour is unchanged keeps its model, values and type
+// (its block or line as it stood when its name is unchanged too), an edited
+// one keeps its type and group, and groups, comments, the GPL header and
+// what this system does not read stay where they were.
+struct Kept {
+    const PaletteFile::Document* document = nullptr;
+    QList<std::optional<qsizetype>> records;
+};
+std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors,
+                               const QList<std::optional<QString>>& names, const QString& name,
+                               const FormatOptions& options, const Kept& kept);
+
+// The entries as a colour list keys them: a name met again is numbered on
+// ("Sky", "Sky", "Sky 2" give "Sky", "Sky 2", "Sky 2 2"), so that no colour
+// takes another's key.
+QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
+
+// The swatches a format cannot hold as they are, for a notice: those whose
+// alpha it drops (ASE, GPL), and those whose colour leaves the sRGB range it
+// clips to (GPL). Each as "name (50%)" for alpha, "name" for the range; the
+// names are the entries'.
+struct Losses {
+    QStringList alpha;
+    QStringList range;
+    [[nodiscard]] bool isEmpty() const { return alpha.isEmpty() && range.isEmpty(); }
+};
+Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
 
 } // namespace PaletteExport

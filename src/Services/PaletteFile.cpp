@@ -7,6 +7,7 @@
 #include "Services/FileBytes.h"
 #include "Model/ColorProfiles.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace PaletteFile {
 
@@ -197,7 +199,7 @@ std::optional<TvColor> acoColor(quint16 space, quint16 w, quint16 x, quint16 y, 
 }
 
 // "R G B name": three decimal integers up to 255, then white space or the end.
-std::optional<Swatch> gplSwatch(QStringView line)
+std::optional<Swatch> gplSwatch(QStringView line, QString* held = nullptr)
 {
     qsizetype pos = 0;
     std::array<quint64, 3> values{};
@@ -220,8 +222,10 @@ std::optional<Swatch> gplSwatch(QStringView line)
         return std::nullopt;
     if (values[0] > 255 || values[1] > 255 || values[2] > 255)
         return std::nullopt;
-    return Swatch{TvColor(values[0] / 255.0, values[1] / 255.0, values[2] / 255.0, 1),
-                  kept(line.sliced(pos).toString())};
+    const QString name = line.sliced(pos).toString();
+    if (held)
+        *held = trimmedBlanks(name).toString();
+    return Swatch{TvColor(values[0] / 255.0, values[1] / 255.0, values[2] / 255.0, 1), kept(name)};
 }
 
 std::optional<QByteArray> fileBytes(const QString& path)
@@ -260,40 +264,51 @@ std::optional<QString> kept(const std::optional<QString>& name)
         return std::nullopt;
     const QChar* c = name->constData();
     const qsizetype n = name->size();
-    auto isControlOrFormat = [](char32_t scalar) {
-        if (scalar < 0x80)
-            return scalar < 0x20 || scalar == 0x7f;
-        const auto category = QChar::category(scalar);
-        return category == QChar::Other_Control || category == QChar::Other_Format;
-    };
+    auto isControl = [](char16_t unit) { return unit < 0x20 || (unit >= 0x7f && unit <= 0x9f); };
     // Most names have nothing to replace: then the text is only trimmed,
     // which shares the original's storage when there is nothing to trim.
-    QString text;
-    bool replaced = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const bool pair = c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate();
-        const char32_t scalar = pair ? QChar::surrogateToUcs4(c[i], c[i + 1]) : c[i].unicode();
-        if (!replaced && isControlOrFormat(scalar)) {
-            replaced = true;
-            text.reserve(n);
-            text.append(c, i);
-        }
-        if (replaced) {
-            if (isControlOrFormat(scalar))
-                text.append(u' ');
-            else
-                text.append(c + i, pair ? 2 : 1);
-        }
+    QString text = std::any_of(c, c + n, [&](QChar ch) { return isControl(ch.unicode()); })
+                       ? [&] {
+                             QString out(*name);
+                             for (QChar& ch : out) {
+                                 if (isControl(ch.unicode()))
+                                     ch = u' ';
+                             }
+                             return std::move(out).trimmed();
+                         }()
+                       : name->trimmed();
+    // A name of nothing but format characters (and spaces) shows nothing.
+    bool visible = false;
+    for (qsizetype i = 0; i < text.size() && !visible; ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t scalar = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        visible = QChar::category(scalar) != QChar::Other_Format && !QChar::isSpace(scalar);
         if (pair)
             ++i;
     }
-    text = replaced ? std::move(text).trimmed() : name->trimmed();
-    if (text.isEmpty() || text.compare(u"Untitled", Qt::CaseInsensitive) == 0)
+    if (!visible || text.compare(u"Untitled", Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return text;
 }
 
-std::optional<Swatches> ase(const QByteArray& bytes)
+qsizetype namesChanged(const Document& document)
+{
+    qsizetype changed = 0;
+    QSet<QString> seen;
+    for (const Document::Record& record : document.records) {
+        if (!record.heldName.isEmpty() && record.name != record.heldName)
+            ++changed;
+        else if (record.name && seen.contains(*record.name))
+            ++changed;
+        if (record.name)
+            seen.insert(*record.name);
+    }
+    return changed;
+}
+
+namespace {
+
+std::optional<Swatches> readAse(const QByteArray& bytes, Document* document)
 {
     if (!bytes.startsWith("ASEF"))
         return std::nullopt;
@@ -305,17 +320,36 @@ std::optional<Swatches> ase(const QByteArray& bytes)
     if (!major || !minor || !count)
         return std::nullopt;
     const quint32 blocks = std::min<quint32>(*count, 100000);
+    Document held;
+    held.kind = Document::Kind::ase;
+    held.major = *major;
+    held.minor = *minor;
+    QList<QByteArray> pending; // blocks not read as swatches, waiting for the next swatch
+    qsizetype group = -1;
 
     Swatches swatches;
     // A capacity hint: the count may lie, the bytes cannot.
     swatches.reserve(std::min<qsizetype>(blocks, bytes.size() / 22));
     for (quint32 i = 0; i < blocks; ++i) {
+        const qint64 start = reader.position();
         const auto type = reader.u16();
         const auto length = reader.u32();
         if (!type || !length)
             break;
         const qint64 end = reader.position() + qint64(*length);
+        const auto whole = [&] { return bytes.mid(start, std::min<qint64>(end, reader.size()) - start); };
         if (*type != 0x0001) {
+            if (document) {
+                if (*type == 0xC001) {
+                    held.groups.append({whole(), QByteArray()});
+                    group = held.groups.size() - 1;
+                } else if (*type == 0xC002 && group >= 0) {
+                    held.groups[group].second = whole();
+                    group = -1;
+                } else {
+                    pending.append(whole());
+                }
+            }
             reader.seek(end);
             continue;
         }
@@ -325,29 +359,69 @@ std::optional<Swatches> ase(const QByteArray& bytes)
         const auto name = reader.utf16(*nameLength);
         if (reader.remaining() < 4)
             break;
+        const qint64 modelAt = reader.position();
         const char* model = reinterpret_cast<const char*>(reader.here());
         if (std::any_of(model, model + 4, [](char ch) { return uchar(ch) > 0x7f; }))
             break;
         reader.seek(reader.position() + 4);
-        if (const auto color = value(QLatin1StringView(model, 4), reader))
+        const auto color = value(QLatin1StringView(model, 4), reader);
+        if (color)
             swatches.append({*color, kept(name)});
+        if (document) {
+            if (color) {
+                Document::Record record;
+                record.color = *color;
+                record.name = swatches.constLast().name;
+                record.block = whole();
+                record.heldName = name.value_or(QString());
+                record.afterName = bytes.mid(modelAt, std::min<qint64>(end, reader.size()) - modelAt);
+                if (end - reader.position() >= 2 && end <= reader.size())
+                    record.type = quint16(uchar(bytes[end - 2]) << 8 | uchar(bytes[end - 1]));
+                record.group = group;
+                record.blocksBefore = std::exchange(pending, {});
+                held.records.append(std::move(record));
+            } else {
+                pending.append(whole());
+            }
+        }
         reader.seek(end);
     }
     if (swatches.isEmpty())
         return std::nullopt;
+    if (document) {
+        held.blocksAfter = std::move(pending);
+        *document = std::move(held);
+    }
     return swatches;
 }
 
-std::optional<Swatches> aco(const QByteArray& bytes)
+} // namespace
+
+std::optional<Swatches> ase(const QByteArray& bytes)
 {
-    Reader reader(bytes);
-    const auto version = reader.u16();
+    return readAse(bytes, nullptr);
+}
+
+std::optional<Swatches> aseDocument(const QByteArray& bytes, Document& document)
+{
+    return readAse(bytes, &document);
+}
+
+namespace {
+
+// One section of a Photoshop swatch file from the cursor on: its version and
+// what it reads as. `complete` tells whether every record was there.
+std::optional<Swatches> acoSection(Reader& reader, quint16& version, bool& complete)
+{
+    complete = false;
+    const auto read = reader.u16();
     const auto count = reader.u16();
-    if (!version || !count || (*version != 1 && *version != 2))
+    if (!read || !count || (*read != 1 && *read != 2))
         return std::nullopt;
+    version = *read;
 
     Swatches swatches;
-    swatches.reserve(std::min<qsizetype>(*count, bytes.size() / 10));
+    swatches.reserve(std::min<qsizetype>(*count, reader.remaining() / 10));
     for (quint16 i = 0; i < *count; ++i) {
         const auto space = reader.u16();
         const auto w = reader.u16();
@@ -355,23 +429,48 @@ std::optional<Swatches> aco(const QByteArray& bytes)
         const auto y = reader.u16();
         const auto z = reader.u16();
         if (!space || !w || !x || !y || !z)
-            break;
+            return swatches;
         std::optional<QString> name;
-        if (*version == 2) {
+        if (version == 2) {
             const auto length = reader.u32();
             if (!length)
-                break;
+                return swatches;
             name = reader.utf16(*length);
         }
         if (const auto color = acoColor(*space, *w, *x, *y, *z))
             swatches.append({*color, kept(name)});
     }
-    if (swatches.isEmpty())
+    complete = true;
+    return swatches;
+}
+
+} // namespace
+
+std::optional<Swatches> aco(const QByteArray& bytes)
+{
+    Reader reader(bytes);
+    quint16 version = 0;
+    bool complete = false;
+    auto swatches = acoSection(reader, version, complete);
+    if (!swatches)
+        return std::nullopt;
+    // Files with names hold the colours twice: an unnamed version-1 section,
+    // then a version-2 section with the names. The second is the one to read.
+    if (version == 1 && complete && reader.remaining() >= 4) {
+        quint16 second = 0;
+        bool secondComplete = false;
+        if (auto named = acoSection(reader, second, secondComplete);
+            named && second == 2 && !named->isEmpty() && named->size() >= swatches->size())
+            swatches = std::move(named);
+    }
+    if (swatches->isEmpty())
         return std::nullopt;
     return swatches;
 }
 
-std::optional<Swatches> gpl(const QByteArray& bytes)
+namespace {
+
+std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
 {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
@@ -381,6 +480,9 @@ std::optional<Swatches> gpl(const QByteArray& bytes)
     if (rest.startsWith(QChar(0xFEFF)))
         rest = rest.sliced(1);
 
+    Document held;
+    held.kind = Document::Kind::gpl;
+    QStringList pending; // lines since the last swatch
     Swatches swatches;
     swatches.reserve(std::count_if(rest.begin(), rest.end(), isLineBreak) + 1);
     bool first = true;
@@ -394,17 +496,56 @@ std::optional<Swatches> gpl(const QByteArray& bytes)
             if (!line.startsWith(u"GIMP Palette"))
                 return std::nullopt;
             first = false;
+            if (document)
+                held.firstLine = line.toString();
             continue;
         }
         const QStringView trimmed = trimmedBlanks(line);
-        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
+        std::optional<Swatch> swatch;
+        QString heldName;
+        if (!trimmed.isEmpty() && !trimmed.startsWith(u'#'))
+            swatch = gplSwatch(trimmed, document ? &heldName : nullptr);
+        if (!swatch) {
+            if (document) {
+                pending.append(line.toString());
+                if (swatches.isEmpty() && !held.name && trimmed.startsWith(u"Name:"))
+                    held.name = trimmedBlanks(trimmed.sliced(5)).toString();
+            }
             continue;
-        if (auto swatch = gplSwatch(trimmed))
-            swatches.append(std::move(*swatch));
+        }
+        if (document) {
+            Document::Record record;
+            record.color = swatch->color;
+            record.name = swatch->name;
+            record.line = line.toString();
+            record.heldName = heldName;
+            if (swatches.isEmpty())
+                held.header = std::exchange(pending, {});
+            else
+                record.linesBefore = std::exchange(pending, {});
+            held.records.append(std::move(record));
+        }
+        swatches.append(std::move(*swatch));
     }
     if (swatches.isEmpty())
         return std::nullopt;
+    if (document) {
+        held.linesAfter = std::move(pending);
+        *document = std::move(held);
+    }
     return swatches;
+}
+
+} // namespace
+
+std::optional<Swatches> gpl(const QByteArray& bytes)
+{
+    return readGpl(bytes, nullptr);
+}
+
+std::optional<Swatches> gplDocument(const QByteArray& bytes, Document& document)
+{
+    return readGpl(bytes, &document);
 }
 
 std::optional<Swatches> clr(const QByteArray& bytes)
@@ -436,6 +577,53 @@ std::optional<Swatches> readNamed(const QString& path)
     if (!bytes)
         return std::nullopt;
     return reader(*bytes);
+}
+
+QByteArray digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+std::optional<Opened> readDocument(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (!readableExtensions().contains(extension)) {
+        auto swatches = stylesheet(extension, path);
+        if (!swatches)
+            return std::nullopt;
+        return Opened{std::move(*swatches), {}, {}, 0};
+    }
+    const auto bytes = fileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    Opened opened;
+    opened.digest = digest(*bytes);
+    std::optional<Swatches> swatches;
+    if (extension == u"ase")
+        swatches = aseDocument(*bytes, opened.document);
+    else if (extension == u"gpl")
+        swatches = gplDocument(*bytes, opened.document);
+    else if (extension == u"aco")
+        swatches = aco(*bytes);
+    else
+        swatches = clr(*bytes);
+    if (!swatches)
+        return std::nullopt;
+    opened.swatches = std::move(*swatches);
+    if (opened.document.kind != Document::Kind::none) {
+        opened.namesChanged = namesChanged(opened.document);
+    } else {
+        // Without a document only repeated names can be told.
+        Document names;
+        for (const Swatch& swatch : opened.swatches) {
+            Document::Record record;
+            record.color = swatch.color;
+            record.name = swatch.name;
+            names.records.append(std::move(record));
+        }
+        opened.namesChanged = namesChanged(names);
+    }
+    return opened;
 }
 
 } // namespace PaletteFile

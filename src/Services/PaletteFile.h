@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Palette files: the readers of the palette formats and the record they return.
 //
@@ -30,17 +32,76 @@ using Swatches = QList<Swatch>;
 // dot: "ase", "aco", "gpl", "clr" (stylesheets are not among them).
 const QSet<QString>& readableExtensions();
 
-// The name rule every name found in a palette file passes: control and format
-// characters (Cc, Cf) become spaces, white space is trimmed, and an empty
-// result or "Untitled" in any case gives no name.
+// The name rule every name found in a palette file passes: control characters
+// (Cc) become spaces, white space is trimmed, and a result with nothing to see
+// (only white space and format characters) or "Untitled" in any case gives no
+// name. Format characters inside a name (the joiners of an emoji sequence,
+// soft hyphens) are kept: they are part of what the name says.
 std::optional<QString> kept(const std::optional<QString>& name);
+
+// What a palette file held beyond the swatches it reads as, so that writing
+// the palette back into the same format keeps what the palette does not show:
+// an ASE entry's own colour model, values and type, its group, and the
+// blocks this system does not read; a GPL file's header (name, columns,
+// comments) and every line as it stood. Only ASE and GPL files have one.
+struct Document {
+    enum class Kind { none, ase, gpl };
+
+    // One record per swatch read, in the same order.
+    struct Record {
+        TvColor color;               // as read
+        std::optional<QString> name; // after the name rule
+        QString heldName;            // as the file held it, "" for none
+        // ASE: the colour-entry block whole, the bytes after the name (model,
+        // values, type), its type and the group it lies in (an index into
+        // groups, or -1).
+        QByteArray block;
+        QByteArray afterName;
+        quint16 type = 2;
+        qsizetype group = -1;
+        // ASE: blocks before this one that are not read as swatches (entries
+        // in models this system does not read, unknown blocks), whole.
+        QList<QByteArray> blocksBefore;
+        // GPL: the swatch's line as it stood, and the lines between the
+        // previous swatch and this one (comments, lines that are no swatch).
+        QString line;
+        QStringList linesBefore;
+    };
+
+    Kind kind = Kind::none;
+    QList<Record> records;
+    // ASE: the version fields, and each group's start and end blocks whole.
+    quint16 major = 1;
+    quint16 minor = 0;
+    QList<std::pair<QByteArray, QByteArray>> groups;
+    QList<QByteArray> blocksAfter;
+    // GPL: the first line, the lines before the first swatch (the palette's
+    // name and columns lines and the comments), the name that header gives,
+    // and the lines after the last swatch.
+    QString firstLine;
+    QStringList header;
+    std::optional<QString> name;
+    QStringList linesAfter;
+};
+
+// How many of the swatches' names differ from what the file held: names the
+// name rule changed or dropped, and names met a second time (a save numbers
+// them apart). Names the file left empty are not counted.
+qsizetype namesChanged(const Document& document);
 
 // Adobe Swatch Exchange; at most 100000 blocks are read, groups are flattened.
 std::optional<Swatches> ase(const QByteArray& bytes);
-// Photoshop colour swatches, version 1 or 2; only the first section is read.
+// Photoshop colour swatches, version 1 or 2. A version-1 section followed by a
+// version-2 section (the usual layout of a file with names) is read from its
+// version-2 section, which holds the same colours with their names.
 std::optional<Swatches> aco(const QByteArray& bytes);
 // GIMP palette text (UTF-8, else ISO Latin-1).
 std::optional<Swatches> gpl(const QByteArray& bytes);
+
+// The ASE and GPL readers that also keep what the file held in `document`
+// (set only when swatches are returned).
+std::optional<Swatches> aseDocument(const QByteArray& bytes, Document& document);
+std::optional<Swatches> gplDocument(const QByteArray& bytes, Document& document);
 // A colour list (keyed-archive binary property list), keys in list order.
 std::optional<Swatches> clr(const QByteArray& bytes);
 
@@ -51,5 +112,19 @@ inline constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 // formats above, or a stylesheet. Nothing for any other extension or a file
 // that cannot be read. A stylesheet without colours gives an empty list.
 std::optional<Swatches> readNamed(const QString& path);
+
+// A palette file read whole for editing: its swatches as readNamed gives
+// them, what the file held (a document for ASE and GPL), and the bytes' digest,
+// so that a save can tell whether the file changed on disk since.
+struct Opened {
+    Swatches swatches;
+    Document document;
+    QByteArray digest; // empty when the file is not read as bytes (stylesheets)
+    qsizetype namesChanged = 0;
+};
+std::optional<Opened> readDocument(const QString& path);
+
+// The digest readDocument gives for these bytes.
+QByteArray digest(const QByteArray& bytes);
 
 } // namespace PaletteFile

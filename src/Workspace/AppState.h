@@ -19,6 +19,7 @@
 #include "Workspace/Quote.h"
 #include "Workspace/RowHeights.h"
 #include "Services/ImagePalette.h"
+#include "Services/PaletteFile.h"
 #include "Services/PaletteStore.h"
 #include "Services/Vision.h"
 #include "Workspace/WorkspaceGeometry.h"
@@ -875,13 +876,23 @@ private:
     // Palette file saving and loading.
     void saveWithoutAsking();
     void askAboutMovedSource();
+    // Before writing over the bound source: asks when the palette holds fewer
+    // colours than the source did (cut on loading) or when the file changed
+    // on disk since it was read or written here. True to go on writing.
+    bool mayWriteOverSource();
     void saveBack(const QUrl& url);
-    // Writes the palette whole; the reason for the user on failure.
-    std::optional<QString> write(ExportFormat format, const QString& path, const QString& name) const;
+    // Writes the palette whole; the reason for the user on failure. On
+    // success, what the file now holds is remembered (its digest).
+    std::optional<QString> write(ExportFormat format, const QString& path, const QString& name);
+    // The notice's tail for what a save in `format` could not keep (alpha,
+    // colours beyond the format's range, what the file held); empty when
+    // nothing was lost.
+    QString lostOnSave(ExportFormat format, const QString& extension) const;
     void recordSaved();
     void takeSaved(const AppState& from);
     void apply(const std::vector<TvColor>& colors, const QString& name, const std::optional<QUrl>& url,
-               const std::vector<std::optional<QString>>& swatchNames);
+               const std::vector<std::optional<QString>>& swatchNames,
+               const PaletteFile::Opened* opened = nullptr);
     static void upsertAvailablePalette(const PaletteStore::Entry& entry);
     static QString uniquePaletteName(const QString& base);
     static std::optional<QString> askForCopyName(const PaletteStore::Entry& entry, const QString& suggested,
@@ -934,6 +945,21 @@ private:
     std::optional<QRectF> m_pendingFrame{};
     QString m_untitledName{};
     qint64 m_loadedVersion = 0;
+    // What the bound file held when it was read, kept so that saving back
+    // loses nothing: the file's document, the record each swatch came from
+    // (by swatch identity) and the digest of the bytes read or last written
+    // here, which tells a change made outside.
+    struct FileKept {
+        QString path; // clean absolute path
+        std::shared_ptr<const PaletteFile::Document> document;
+        QHash<QUuid, qsizetype> records;
+        QByteArray digest;
+    };
+    std::optional<FileKept> m_fileKept{};
+    // The source's colours beyond the palette's limit, left out on loading:
+    // a save over that source asks first.
+    qint64 m_leftOut = 0;
+    std::optional<QString> m_leftOutSource{};
 
     // Seeds and generation
     std::optional<TvColor> m_first{};

@@ -50,9 +50,14 @@ void AppState::loadPalette(const PaletteStore::Entry& entry)
         }
     }
 
+    // A file is read whole: what it held beyond its swatches is kept for saving back.
+    std::shared_ptr<PaletteFile::Opened> opened;
+    if (entry.url) {
+        if (auto read = PaletteFile::readDocument(*entry.url))
+            opened = std::make_shared<PaletteFile::Opened>(std::move(*read));
+    }
     const PaletteFile::Swatches swatches =
-        entry.url ? PaletteFile::readNamed(*entry.url).value_or(PaletteFile::Swatches())
-                  : PaletteStore::loadNamed(entry.name);
+        entry.url ? (opened ? opened->swatches : PaletteFile::Swatches()) : PaletteStore::loadNamed(entry.name);
     std::vector<TvColor> colors;
     std::vector<std::optional<QString>> names;
     colors.reserve(std::size_t(swatches.size()));
@@ -67,13 +72,13 @@ void AppState::loadPalette(const PaletteStore::Entry& entry)
     if (!colors.empty()) {
         if (m_paletteIsDirty && !m_customPalette.empty()) {
             // The colours read now are the ones loaded, whatever the file holds by then.
-            afterNestedLoops([self = QPointer<AppState>(this), entry, colors, names, url] {
+            afterNestedLoops([self = QPointer<AppState>(this), entry, colors, names, url, opened] {
                 if (self && self->confirmDiscardingChanges(tr("loading %1").arg(entry.name)))
-                    self->apply(colors, entry.name, url, names);
+                    self->apply(colors, entry.name, url, names, opened.get());
             });
             return;
         }
-        apply(colors, entry.name, url, names);
+        apply(colors, entry.name, url, names, opened.get());
         return;
     }
     if (entry.url) {

@@ -42,7 +42,7 @@ QString copyPath(const QString& original, const QString& name)
 // --- Loading -----------------------------------------------------------------------
 
 void AppState::apply(const std::vector<TvColor>& colors, const QString& name, const std::optional<QUrl>& url,
-                     const std::vector<std::optional<QString>>& swatchNames)
+                     const std::vector<std::optional<QString>>& swatchNames, const PaletteFile::Opened* opened)
 {
     checkpointPalette();
     setImageSource(std::nullopt);
@@ -68,8 +68,29 @@ void AppState::apply(const std::vector<TvColor>& colors, const QString& name, co
     setPaletteIsDirty(false);
     const auto key = sourceKey();
     m_loadedVersion = key ? SaveVersions::shared().version(*key) : 0;
+    // What the source held beyond the palette: colours past the limit, and
+    // for a file its document and the bytes' digest.
+    m_leftOut = qint64(colors.size() - count);
+    m_leftOutSource = m_leftOut > 0 ? key : std::nullopt;
+    m_fileKept.reset();
+    if (opened && url && url->isLocalFile()) {
+        FileKept kept;
+        kept.path = cleanPath(url->toLocalFile());
+        if (opened->document.kind != PaletteFile::Document::Kind::none)
+            kept.document = std::make_shared<const PaletteFile::Document>(opened->document);
+        for (std::size_t i = 0; i < count && i < m_paletteSwatchIDs.size(); ++i)
+            kept.records.insert(m_paletteSwatchIDs[i], qsizetype(i));
+        kept.digest = opened->digest;
+        m_fileKept = std::move(kept);
+    }
     setMode(HarmonyMode::paletteBuilder);
-    showNotice(tr("Loaded %1 swatches from %2").arg(qint64(count)).arg(name), noticeSeconds, ToastPlace::own);
+    QString notice = tr("Loaded %1 swatches from %2").arg(qint64(count)).arg(name);
+    if (m_leftOut > 0)
+        notice += (m_leftOut == 1 ? tr(" · 1 colour past the first %1 left out").arg(maxSwatches)
+                                  : tr(" · %1 colours past the first %2 left out").arg(m_leftOut).arg(maxSwatches));
+    if (const qsizetype renamed = opened ? opened->namesChanged : 0; renamed > 0)
+        notice += renamed == 1 ? tr(" · 1 name changed") : tr(" · %1 names changed").arg(qint64(renamed));
+    showNotice(notice, noticeSeconds, ToastPlace::own);
     markPaletteChanged();
     reshape();
     reconcileBench();

@@ -5,15 +5,16 @@
 #include "Settings/Preferences.h"
 #include "Workspace/SaveVersions.h"
 #include "Services/ColorList.h"
+#include "Services/FileBytes.h"
 #include "Services/PaletteCache.h"
 #include "Services/PaletteExport.h"
+#include "Services/WholeFile.h"
 #include "Workspace/WorkspaceDialogs.h"
 #include "Workspace/WorkspaceLog.h"
 #include "Workspace/WorkspaceServices.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -44,6 +45,19 @@ QString localPath(const QUrl& url)
 template <typename T> QList<T> toList(const std::vector<T>& values)
 {
     return QList<T>(values.begin(), values.end());
+}
+
+QString cleanPath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The digest of what this process last wrote to each file, from any window:
+// a file that holds it has not been changed from outside.
+QHash<QString, QByteArray>& ourWrites()
+{
+    static QHash<QString, QByteArray> writes;
+    return writes;
 }
 
 } // namespace
@@ -128,12 +142,63 @@ void AppState::savePalette()
 
 void AppState::saveWithoutAsking()
 {
+    if ((m_currentPaletteURL || m_currentPaletteName) && !mayWriteOverSource())
+        return;
     if (m_currentPaletteURL)
         saveBack(*m_currentPaletteURL);
     else if (m_currentPaletteName)
         savePaletteAs(*m_currentPaletteName);
     else
         services().runSavePrompt(*this);
+}
+
+bool AppState::mayWriteOverSource()
+{
+    const QString shown = m_currentPaletteName.value_or(m_untitledName);
+    const auto ask = [&](const QString& message, const QString& informative) {
+        WorkspaceDialogs::Alert alert;
+        alert.message = message;
+        alert.informative = informative;
+        alert.buttons = {tr("Save As…"), tr("Replace"), tr("Cancel")};
+        switch (WorkspaceDialogs::shared().alert(alert)) {
+        case 0:
+            if (m_currentPaletteURL)
+                services().runSaveAsPanel(*this);
+            else
+                services().runSavePrompt(*this);
+            return false;
+        case 1:
+            return true;
+        default:
+            return false;
+        }
+    };
+    // Only a source written in its own format loses the colours left out:
+    // a read-only file turns into a colour list of its own.
+    const bool writesSource = !m_currentPaletteURL || fileFormat(*m_currentPaletteURL);
+    if (writesSource && m_leftOut > 0 && m_leftOutSource && sourceKey() == m_leftOutSource) {
+        const qint64 held = qint64(m_customPalette.size()) + m_leftOut;
+        if (!ask(tr("“%1” holds %2 colours; this palette has only the first %3.")
+                     .arg(shown, QString::number(held), QString::number(maxSwatches)),
+                 tr("Replace writes these swatches over it and the other %1 colours are gone. Save As… keeps "
+                    "the original whole.")
+                     .arg(m_leftOut)))
+            return false;
+    }
+    if (m_currentPaletteURL && m_currentPaletteURL->isLocalFile() && m_fileKept && fileFormat(*m_currentPaletteURL)) {
+        const QString path = cleanPath(m_currentPaletteURL->toLocalFile());
+        if (m_fileKept->path == path && !m_fileKept->digest.isEmpty()) {
+            const auto bytes = readRegularFile(path, PaletteFile::maxFileSize);
+            const QByteArray now = bytes ? PaletteFile::digest(*bytes) : QByteArray();
+            if (!now.isEmpty() && now != m_fileKept->digest && now != ourWrites().value(path)) {
+                if (!ask(tr("“%1” changed on disk since it was read.").arg(m_currentPaletteURL->fileName()),
+                         tr("Another program changed the file. Replace writes this palette over those "
+                            "changes; Save As… keeps both.")))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 void AppState::askAboutMovedSource()
@@ -170,18 +235,12 @@ void AppState::saveBack(const QUrl& url)
             return;
         }
         setPaletteIsDirty(false);
+        m_leftOut = 0;
         recordSaved();
         PaletteCache::shared().clear();
         qCInfo(lcSave).noquote() << QStringLiteral("wrote %1").arg(path);
-        const QStringList lost = alphaLost(*format);
-        if (lost.isEmpty()) {
-            showNotice(tr("Saved %1").arg(fileName), noticeSeconds, ToastPlace::own);
-        } else {
-            const QString extension = QFileInfo(fileName).suffix().toUpper();
-            showNotice(tr("Saved %1 · %2 holds no alpha, so %3 went in opaque")
-                           .arg(fileName, extension, lost.join(QStringLiteral(", "))),
-                       noticeSeconds, ToastPlace::own);
-        }
+        showNotice(tr("Saved %1").arg(fileName) + lostOnSave(*format, QFileInfo(fileName).suffix().toUpper()),
+                   noticeSeconds, ToastPlace::own);
         return;
     }
     // A format that is only read (ACO, stylesheets) turns into a colour list.
@@ -206,49 +265,158 @@ void AppState::saveBack(const QUrl& url)
     }
 }
 
-std::optional<QString> AppState::write(ExportFormat format, const QString& path, const QString& name) const
+QString AppState::lostOnSave(ExportFormat format, const QString& extension) const
+{
+    QString out;
+    const QStringList alpha = alphaLost(format);
+    if (!alpha.isEmpty())
+        out += tr(" · %1 holds no alpha, so %2 went in opaque").arg(extension, alpha.join(QStringLiteral(", ")));
+    if (format == ExportFormat::gpl) {
+        QStringList range;
+        for (qint64 i = 0; i < qint64(m_customPalette.size()); ++i) {
+            const TvColor& c = m_customPalette[std::size_t(i)];
+            const auto outside = [](double v) { return v < -0.5 / 255 || v > 1 + 0.5 / 255; };
+            if (outside(c.r) || outside(c.g) || outside(c.b))
+                range << swatchName(i);
+        }
+        if (!range.isEmpty())
+            out += tr(" · %1 holds only sRGB, so %2 went in clipped").arg(extension, range.join(QStringLiteral(", ")));
+    }
+    // What the file held in ASE's own terms, when the palette goes to another format.
+    if (m_fileKept && m_fileKept->document && m_fileKept->document->kind == PaletteFile::Document::Kind::ase &&
+        format != ExportFormat::ase) {
+        const PaletteFile::Document& document = *m_fileKept->document;
+        qint64 models = 0, kinds = 0;
+        for (const QUuid& id : m_paletteSwatchIDs) {
+            const auto at = m_fileKept->records.constFind(id);
+            if (at == m_fileKept->records.constEnd() || *at >= document.records.size())
+                continue;
+            const auto& record = document.records[*at];
+            models += !record.afterName.startsWith("RGB ");
+            kinds += record.type != 2;
+        }
+        QStringList parts;
+        if (models > 0)
+            parts << tr("%1 Gray, CMYK or Lab colours went in as sRGB").arg(models);
+        if (kinds > 0)
+            parts << tr("%1 global or spot colours went in as normal ones").arg(kinds);
+        if (!document.groups.isEmpty())
+            parts << tr("the groups went flat");
+        if (!parts.isEmpty())
+            out += tr(" · %1 holds less than ASE: %2").arg(extension, parts.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+std::optional<QString> AppState::write(ExportFormat format, const QString& path, const QString& name)
 {
     const QString fileName = QFileInfo(path).fileName();
+    const QString target = cleanPath(path);
     const QList<TvColor> colors = toList(m_customPalette);
     const QList<std::optional<QString>> names = toList(paletteNameList());
+    QByteArray bytes;
     if (format == ExportFormat::clr) {
         ColorList list(name);
-        // The export names repeat when a swatch's own name is "Sky 2" beside two
-        // "Sky"s; a list keeps one colour per key, so such a key is numbered on.
-        QSet<QString> used;
-        for (const PaletteExport::Entry& entry : PaletteExport::entries(colors, names)) {
-            QString key = entry.name;
-            for (int n = 2; used.contains(key); ++n)
-                key = entry.name + u' ' + QString::number(n);
-            used.insert(key);
-            list.setColor(entry.color, key);
+        // A list keeps one colour per key: a name met again is numbered on.
+        for (const PaletteExport::Entry& entry : PaletteExport::distinctEntries(colors, names))
+            list.setColor(entry.color, entry.name);
+        bytes = list.data();
+    } else {
+        // The file the palette was read from keeps what it held, whichever
+        // file the palette is written to in that file's format.
+        const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
+                                                  ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile()))
+                                                  : std::nullopt;
+        // A palette bound to its file by a restored workspace has not read it
+        // in this run: what the file holds now is what there is to keep.
+        if (source && (!m_fileKept || m_fileKept->path != *source)) {
+            if (const auto opened = PaletteFile::readDocument(*source)) {
+                FileKept found;
+                found.path = *source;
+                if (opened->document.kind != PaletteFile::Document::Kind::none)
+                    found.document = std::make_shared<const PaletteFile::Document>(opened->document);
+                found.digest = opened->digest;
+                m_fileKept = std::move(found);
+            }
         }
-        if (const auto error = list.write(path))
-            return tr("The file “%1” couldn’t be saved: %2").arg(fileName, *error);
-        return std::nullopt;
+        const bool bound = m_fileKept && source && m_fileKept->path == *source;
+        PaletteExport::Kept kept;
+        QString written = name;
+        if (bound && m_fileKept->document) {
+            const PaletteFile::Document& document = *m_fileKept->document;
+            kept.document = &document;
+            // Each swatch's record by its identity; one whose identity is new
+            // (a restored or taken-over palette) by its unchanged colour.
+            QList<bool> used(document.records.size(), false);
+            for (const QUuid& id : m_paletteSwatchIDs) {
+                const auto at = m_fileKept->records.constFind(id);
+                std::optional<qsizetype> record;
+                if (at != m_fileKept->records.constEnd() && *at < used.size() && !used[*at])
+                    record = *at;
+                kept.records.append(record);
+                if (record)
+                    used[*record] = true;
+            }
+            for (qsizetype i = 0; i < kept.records.size() && i < colors.size(); ++i) {
+                if (kept.records[i])
+                    continue;
+                for (qsizetype r = 0; r < document.records.size(); ++r) {
+                    if (!used[r] && document.records[r].color == colors[i]) {
+                        kept.records[i] = r;
+                        used[r] = true;
+                        break;
+                    }
+                }
+            }
+            // Saved back where it came from, a GIMP palette keeps the name its header gives.
+            if (target == m_fileKept->path && document.name)
+                written = *document.name;
+        }
+        const auto data =
+            PaletteExport::data(format, colors, names, written, Preferences::shared().formatOptions(), kept);
+        if (!data)
+            return tr("The file “%1” couldn’t be saved.").arg(fileName);
+        bytes = *data;
     }
-    const auto bytes =
-        PaletteExport::data(format, colors, names, name, Preferences::shared().formatOptions());
-    if (!bytes)
-        return tr("The file “%1” couldn’t be saved.").arg(fileName);
     // Written whole: a failure leaves the earlier file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return tr("The file “%1” couldn’t be saved: %2").arg(fileName, file.errorString());
-    if (file.write(*bytes) != bytes->size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return tr("The file “%1” couldn’t be saved: %2").arg(fileName, error);
+    WholeFile::removeStaleCopies(path);
+    if (const auto error = WholeFile::write(path, bytes))
+        return tr("The file “%1” couldn’t be saved: %2").arg(fileName, *error);
+    // What the file holds now: a later save tells an outside change from it.
+    const QByteArray digest = PaletteFile::digest(bytes);
+    ourWrites().insert(target, digest);
+    if (!m_fileKept || m_fileKept->path != target) {
+        // A new file: what the old one held goes along while it is in that file's format.
+        FileKept moved;
+        moved.path = target;
+        if (m_fileKept && m_fileKept->document &&
+            (format == ExportFormat::ase) == (m_fileKept->document->kind == PaletteFile::Document::Kind::ase) &&
+            (format == ExportFormat::gpl) == (m_fileKept->document->kind == PaletteFile::Document::Kind::gpl)) {
+            moved.document = m_fileKept->document;
+            moved.records = m_fileKept->records;
+        }
+        m_fileKept = std::move(moved);
     }
-    if (!file.commit())
-        return tr("The file “%1” couldn’t be saved: %2").arg(fileName, file.errorString());
+    m_fileKept->digest = digest;
     return std::nullopt;
 }
 
-void AppState::saveAs(const QString& path, ExportFormat format)
+void AppState::saveAs(const QString& path, ExportFormat chosen)
 {
     const QFileInfo info(path);
+    // The file's name says what it is: a typed extension of a palette format
+    // wins over the format list, and a name that says no palette format gets
+    // nothing written that could not be read back.
+    const auto typed = fileFormat(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (!typed) {
+        showNotice(tr("%1 is not a palette file name · end it in .%2")
+                       .arg(info.fileName(), ExportFormats::fileExtension(chosen)),
+                   noticeSeconds, ToastPlace::own);
+        return;
+    }
+    const ExportFormat format = *typed;
     const QString name = info.completeBaseName();
+    const QString lost = lostOnSave(format, info.suffix().toUpper());
     if (const auto error = write(format, path, name)) {
         showNotice(*error, noticeSeconds, ToastPlace::own);
         return;
@@ -259,7 +427,7 @@ void AppState::saveAs(const QString& path, ExportFormat format)
     recordSaved();
     PaletteCache::shared().clear();
     Preferences::shared().refreshPalettes();
-    showNotice(tr("Saved %1").arg(info.fileName()), noticeSeconds, ToastPlace::own);
+    showNotice(tr("Saved %1").arg(info.fileName()) + lost, noticeSeconds, ToastPlace::own);
 }
 
 bool AppState::savePaletteAs(const QString& name)
@@ -271,6 +439,7 @@ bool AppState::savePaletteAs(const QString& name)
     setCurrentPaletteName(name);
     setCurrentPaletteURL(std::nullopt);
     setPaletteIsDirty(false);
+    m_leftOut = 0;
     recordSaved();
     PaletteCache::shared().clear();
     upsertAvailablePalette(
@@ -307,6 +476,13 @@ void AppState::takeSaved(const AppState& from)
         setSelectedSwatch(std::nullopt);
     setPaletteIsDirty(false);
     m_loadedVersion = from.loadedVersion();
+    // The file now holds what that window wrote: what it keeps of the file
+    // holds here too (by colour, since the swatches are new).
+    m_fileKept = from.m_fileKept;
+    if (m_fileKept)
+        m_fileKept->records.clear();
+    m_leftOut = from.m_leftOut;
+    m_leftOutSource = from.m_leftOutSource;
     markPaletteChanged();
     reshape();
     reconcileBench();

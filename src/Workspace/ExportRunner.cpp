@@ -2,13 +2,13 @@
 
 #include "Services/ColorList.h"
 #include "Services/PaletteExport.h"
+#include "Services/WholeFile.h"
 #include "Settings/Preferences.h"
 #include "Workspace/AppState.h"
 #include "Workspace/PaletteDrag.h"
 #include "Workspace/WorkspaceDialogs.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,26 +19,31 @@ QString tr(const char* text)
 
 std::optional<QString> writeList(const PaletteDrag::Contents& palette, const QString& path)
 {
-    // The list is named after the palette, whatever the file is called.
+    // The list is named after the palette, whatever the file is called, and
+    // keeps every colour: a repeated name is numbered on.
     ColorList list(palette.name);
-    for (const auto& entry : PaletteExport::entries(palette.colors, palette.names))
+    for (const auto& entry : PaletteExport::distinctEntries(palette.colors, palette.names))
         list.setColor(entry.color, entry.name);
     return list.write(path);
 }
 
+// The notice's tail for what the format could not hold.
+QString lost(ExportFormat format, const PaletteDrag::Contents& palette)
+{
+    const PaletteExport::Losses losses = PaletteExport::losses(format, palette.colors, palette.names);
+    const QString extension = ExportFormats::fileExtension(format).toUpper();
+    QString out;
+    if (!losses.alpha.isEmpty())
+        out += tr(" · %1 holds no alpha, so %2 went in opaque").arg(extension, losses.alpha.join(QStringLiteral(", ")));
+    if (!losses.range.isEmpty())
+        out += tr(" · %1 holds only sRGB, so %2 went in clipped").arg(extension, losses.range.join(QStringLiteral(", ")));
+    return out;
+}
+
 std::optional<QString> writeBytes(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    WholeFile::removeStaleCopies(path);
+    return WholeFile::write(path, bytes);
 }
 
 } // namespace
@@ -83,7 +88,7 @@ void run(ExportFormat format, AppState& state)
         return;
     }
     Preferences::shared().setLastExport(caseName(format));
-    say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title));
+    say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title) + lost(format, palette));
 }
 
 } // namespace ExportRunner

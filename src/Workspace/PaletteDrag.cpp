@@ -102,7 +102,7 @@ std::optional<QString> write(const AppState& state)
     if (format == ExportFormat::clr) {
         // The list keeps the palette's own name; only the file name is cleaned.
         ColorList list(palette.name);
-        for (const auto& entry : PaletteExport::entries(palette.colors, palette.names))
+        for (const auto& entry : PaletteExport::distinctEntries(palette.colors, palette.names))
             list.setColor(entry.color, entry.name);
         if (const auto error = list.write(path)) {
             qCWarning(lcDrag) << "cannot write the dragged palette:" << *error;

@@ -1,9 +1,12 @@
 #include "Services/PaletteExport.h"
 
 #include "Model/ColorNames.h"
+#include "Model/ColorProfiles.h"
+#include "Model/ColorSpace.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteFile.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,12 +16,28 @@
 
 #include <gtest/gtest.h>
 
+#include "PaletteBytes.h"
+
+using namespace PaletteBytes;
+
 using PaletteExport::Entry;
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using Names = QList<std::optional<QString>>;
+
+// A value as a single float holds it (as an ASE file does).
+double single(double value)
+{
+    volatile float stored = float(value);
+    return stored;
+}
+
+TvColor singles(const TvColor& c)
+{
+    return TvColor(single(c.r), single(c.g), single(c.b), 1);
+}
 
 const TvColor red{1, 0, 0, 1};
 const TvColor sea{0x3a / 255.0, 0x6e / 255.0, 0xa5 / 255.0, 1};
@@ -139,7 +158,7 @@ TEST(PaletteExportLayout, Stylesheets)
 
 TEST(PaletteExportLayout, AseOfOneSwatch)
 {
-    const auto bytes = PaletteExport::data(ExportFormat::ase, {TvColor(1, 0.5, 0, 1)}, {"Red"}, "x", {});
+    const auto bytes = PaletteExport::data(ExportFormat::ase, {TvColor(1, 128 / 255.0, 0, 1)}, {"Red"}, "x", {});
     ASSERT_TRUE(bytes);
     const QByteArray expected = QByteArray::fromHex("41534546"
                                                     "00010000"
@@ -355,25 +374,42 @@ TEST(PaletteExportMended, GplLineBreaksCannotAddSwatches)
 
 // --- Round trips through the readers ---------------------------------------------
 
-TEST(PaletteExportRoundTrip, AseAndGplGiveTheNamesAndEightBitColours)
+// ASE holds each colour's own values as single floats, unclamped; GPL as
+// 8-bit sRGB channels. Neither depends on the chosen RGB space: the readers
+// take the numbers as sRGB, so a file written and read back keeps them.
+TEST(PaletteExportRoundTrip, AseKeepsFloatsAndGplEightBitsInAnyRgbSpace)
 {
-    const QList<TvColor> colors{TvColor(0.123, 0.456, 0.789, 0.4), TvColor(1.3, -0.2, 0.5, 1), sea};
+    struct SpaceGuard {
+        ~SpaceGuard() { ColorProfiles::shared().selectRGB(ColorProfiles::defaultRGBName); }
+    } guard;
+    const QList<TvColor> colors{TvColor(0.123456, 0.654321, 0.789, 0.4), TvColor(1.3, -0.2, 0.5, 1), sea};
     const Names names{"Un", QString::fromUtf16(u"Deux \U0001F3A8"), "Trois"};
-    for (ExportFormat format : {ExportFormat::ase, ExportFormat::gpl}) {
-        const auto bytes = PaletteExport::data(format, colors, names, "Round", {});
-        const auto swatches =
-            format == ExportFormat::ase ? PaletteFile::ase(*bytes) : PaletteFile::gpl(*bytes);
-        ASSERT_TRUE(swatches) << caseName(format).toStdString();
-        ASSERT_EQ(swatches->size(), colors.size());
-        for (qsizetype i = 0; i < colors.size(); ++i) {
-            const TvColor::RGB255 rgb = colors[i].rgb255();
-            const TvColor& back = (*swatches)[i].color;
-            EXPECT_EQ((*swatches)[i].name, names[i]);
-            EXPECT_NEAR(back.r, rgb.r / 255.0, 1e-7);
-            EXPECT_NEAR(back.g, rgb.g / 255.0, 1e-7);
-            EXPECT_NEAR(back.b, rgb.b / 255.0, 1e-7);
-            EXPECT_EQ(back.a, 1.0);
-            EXPECT_EQ(back.rgb255(), rgb);
+    for (const char* space : {"sRGB IEC61966-2.1", "Display P3"}) {
+        ColorProfiles::shared().selectRGB(QString::fromLatin1(space));
+        for (ExportFormat format : {ExportFormat::ase, ExportFormat::gpl}) {
+            const auto bytes = PaletteExport::data(format, colors, names, "Round", {});
+            const auto swatches =
+                format == ExportFormat::ase ? PaletteFile::ase(*bytes) : PaletteFile::gpl(*bytes);
+            ASSERT_TRUE(swatches) << caseName(format).toStdString();
+            ASSERT_EQ(swatches->size(), colors.size());
+            for (qsizetype i = 0; i < colors.size(); ++i) {
+                const TvColor& in = colors[i];
+                const TvColor& back = (*swatches)[i].color;
+                EXPECT_EQ((*swatches)[i].name, names[i]);
+                EXPECT_EQ(back.a, 1.0);
+                if (format == ExportFormat::ase) {
+                    EXPECT_EQ(back, singles(in)) << space << i;
+                } else {
+                    const TvColor::RGB255 rgb = in.rgb255In(ColorSpace::sRGB());
+                    EXPECT_EQ(back, TvColor(rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0, 1)) << space << i;
+                }
+                // Written again, the numbers are the same.
+                const auto again = PaletteExport::data(format, {back}, {names[i]}, "Round", {});
+                const auto reread =
+                    format == ExportFormat::ase ? PaletteFile::ase(*again) : PaletteFile::gpl(*again);
+                ASSERT_TRUE(reread);
+                EXPECT_EQ((*reread)[0].color, back) << space << i;
+            }
         }
     }
 }
@@ -471,4 +507,122 @@ TEST(PaletteExportPng, TranslucentSwatchesShowTheCheckerboard)
     EXPECT_NEAR(light.green(), 124, 1);
     EXPECT_NEAR(dark.green(), 99, 1);
     EXPECT_EQ(image.pixelColor(24, 136), light); // (1, 1) light again
+}
+
+// --- Writing back what a file held ---------------------------------------------------
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(TAVELO_TEST_DATA "/palettes/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Read {
+    PaletteFile::Document document;
+    QList<TvColor> colors;
+    Names names;
+    PaletteExport::Kept kept;
+};
+
+// The document lives in `out`: the records point into it.
+void read(Read& out, ExportFormat format, const QByteArray& bytes)
+{
+    const auto swatches = format == ExportFormat::ase ? PaletteFile::aseDocument(bytes, out.document)
+                                                      : PaletteFile::gplDocument(bytes, out.document);
+    EXPECT_TRUE(swatches);
+    for (qsizetype i = 0; swatches && i < swatches->size(); ++i) {
+        out.colors.append((*swatches)[i].color);
+        out.names.append((*swatches)[i].name);
+        out.kept.records.append(i);
+    }
+    out.kept.document = &out.document;
+}
+
+} // namespace
+
+// Written back unchanged, a file comes out byte for byte as it was.
+TEST(PaletteExportKept, AnUnchangedPaletteWritesTheSameBytes)
+{
+    struct Case {
+        const char* label;
+        ExportFormat format;
+        QByteArray bytes;
+        QString name;
+    };
+    const Case cases[] = {
+        {"gpl header", ExportFormat::gpl,
+         QString::fromUtf8("GIMP Palette\nName: Sunset Ærø 日没\nColumns: 4\n# by hand\n#\n255 128   0 Orange\n"
+                           "# second row\n 10\t200 3\tMoss\n# end\n")
+             .toUtf8(),
+         QString::fromUtf8("Sunset Ærø 日没")},
+        {"gpl joined emoji", ExportFormat::gpl,
+         QString::fromUtf8("GIMP Palette\nName: Family\nColumns: 0\n#\n  1   2   3\t👩\u200D👩\u200D👧\n").toUtf8(),
+         "Family"},
+        {"ase of every model, types and a group", ExportFormat::ase,
+         aseHeader(8) + aseGroup(0xC001, "Warm") + aseColor("Precise", "RGB ", {0.123456f, 0.654321f, 0.999f}) +
+             aseColor("Over", "RGB ", {1.2f, -0.1f, 0.5f}) + aseGroup(0xC002, "") +
+             aseColor("Grey", "Gray", {0.5f}) + aseColor("Ink", "CMYK", {1, 0, 0, 0}) +
+             aseColor("Lab", "LAB ", {0.5f, 20, -30}) + aseColor("Skip", "HSV ", {1, 1, 1}),
+         "x"},
+    };
+    for (const Case& c : cases) {
+        Read r;
+        read(r, c.format, c.bytes);
+        const auto written = PaletteExport::data(c.format, r.colors, r.names, c.name, {}, r.kept);
+        ASSERT_TRUE(written) << c.label;
+        EXPECT_EQ(*written, c.bytes) << c.label;
+    }
+}
+
+// Edited, a file keeps what the palette does not show: the other entries'
+// models, values and types, the groups, the comments and the header.
+TEST(PaletteExportKept, AnEditedPaletteKeepsTheRest)
+{
+    Read ase;
+    read(ase, ExportFormat::ase, fixture("mixed.ase"));
+    ASSERT_GE(ase.colors.size(), 6);
+    // The spot colour edited, Precise gone, one colour added.
+    ase.colors[1] = TvColor(0.1, 0.2, 0.3, 1);
+    ase.colors.removeAt(0);
+    ase.names.removeAt(0);
+    ase.kept.records.removeAt(0);
+    ase.colors.append(TvColor(0.25, 0.5, 0.75, 1));
+    ase.names.append(QStringLiteral("New"));
+    ase.kept.records.append(std::nullopt);
+    const QByteArray written = *PaletteExport::data(ExportFormat::ase, ase.colors, ase.names, "x", {}, ase.kept);
+    PaletteFile::Document back;
+    const auto swatches = PaletteFile::aseDocument(written, back);
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(back.groups.size(), 1);
+    EXPECT_EQ(back.records[0].heldName, "Global spot");
+    EXPECT_EQ(back.records[0].type, 1);    // spot, though edited
+    EXPECT_EQ(back.records[0].group, 0);
+    EXPECT_EQ(back.records[0].color, singles(TvColor(0.1, 0.2, 0.3)));
+    EXPECT_EQ(back.records[1].type, 0);    // global
+    EXPECT_EQ(back.records[1].group, 0);
+    EXPECT_TRUE(back.records[2].afterName.startsWith("Gray"));
+    EXPECT_TRUE(back.records[3].afterName.startsWith("CMYK"));
+    EXPECT_TRUE(back.records[4].afterName.startsWith("LAB "));
+    EXPECT_EQ(back.records[5].color, singles(TvColor(1.2, -0.1, 0.5)));
+    EXPECT_EQ(back.records.constLast().heldName, "New");
+    EXPECT_EQ(back.records.constLast().group, -1);
+    EXPECT_EQ(swatches->size(), ase.colors.size());
+
+    const QByteArray gplFile("GIMP Palette\nName: Dusk\nColumns: 3\n# a\n1 1 1 One\n# b\n2 2 2 Two\n3 3 3 Three\n");
+    Read gpl;
+    read(gpl, ExportFormat::gpl, gplFile);
+    gpl.colors.removeAt(1); // Two goes; its comment stays
+    gpl.names.removeAt(1);
+    gpl.kept.records.removeAt(1);
+    gpl.names[0] = QStringLiteral("Uno");
+    EXPECT_EQ(QString::fromUtf8(*PaletteExport::data(ExportFormat::gpl, gpl.colors, gpl.names, "Other", {}, gpl.kept)),
+              "GIMP Palette\nName: Other\nColumns: 3\n# a\n  1   1   1\tUno\n3 3 3 Three\n# b\n");
+}
+
+TEST(PaletteExportKept, ColourListKeysAreDistinct)
+{
+    const auto entries = PaletteExport::distinctEntries({red, sea, red, sea}, {"Sky", "Sky", "Sky 2"});
+    EXPECT_EQ(entryNames(entries), QStringList({"Sky", "Sky 2", "Sky 2 2", ColorNames::shared().name(sea)}));
 }

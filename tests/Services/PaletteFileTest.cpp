@@ -40,6 +40,12 @@ void expectColor(const TvColor& actual, const TvColor& expected, double toleranc
     EXPECT_EQ(actual.a, expected.a);
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString writeFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = QDir(TestSupport::homeDir()).filePath(name);
@@ -71,9 +77,15 @@ TEST(PaletteFileNameRule, Table)
          QString("Sea\x07"
                  "Foam"),
          "Sea Foam"},
-        {"format character becomes a space", QString("Sea\u00ADFoam"), "Sea Foam"},
-        {"astral format character is one space", QString("A") + QString::fromUcs4(U"\U000E0001") + "B",
-         "A B"},
+        // Format characters are part of what a name says: joiners build emoji
+        // sequences, a soft hyphen marks where a long name may break.
+        {"format character kept", QString("Sea\u00ADFoam"), QString("Sea\u00ADFoam")},
+        {"astral format character kept", QString("A") + QString::fromUcs4(U"\U000E0001") + "B",
+         QString("A") + QString::fromUcs4(U"\U000E0001") + "B"},
+        {"joined emoji kept whole", QString::fromUcs4(U"\U0001F469\u200D\U0001F469\u200D\U0001F467"),
+         QString::fromUcs4(U"\U0001F469\u200D\U0001F469\u200D\U0001F467")},
+        {"non-joiner kept", QString("Ro\u200Cse"), QString("Ro\u200Cse")},
+        {"only format characters and spaces", QString(" \u200D\u200B "), std::nullopt},
         {"newline inside", "Sea\nFoam", "Sea Foam"},
         {"emoji kept", QString::fromUcs4(U"Fire \U0001F525"), QString::fromUcs4(U"Fire \U0001F525")},
     };
@@ -243,12 +255,21 @@ TEST(PaletteFileAco, HueSectorsAndSignedLab)
 
 TEST(PaletteFileAco, VersionsAndSections)
 {
-    // Version 1 has no names; a version-2 section after it is not read.
+    // Version 1 has no names; the version-2 section after it gives them.
     const QByteArray v1 = acoHeader(1, 1) + acoRecord(0, 0, 0, 65535, 0);
     const QByteArray both = v1 + acoHeader(2, 1) + acoRecord2(0, 0, 0, 65535, 0, "Blue");
     const auto swatches = PaletteFile::aco(both);
     ASSERT_TRUE(swatches);
-    EXPECT_EQ(names(*swatches), QStringList({"<none>"}));
+    EXPECT_EQ(names(*swatches), QStringList({"Blue"}));
+    EXPECT_EQ(names(*PaletteFile::aco(v1)), QStringList({"<none>"}));
+    // A second section that is damaged, shorter or not version 2 leaves the first.
+    for (const QByteArray& after : {acoHeader(2, 1) + acoRecord(0, 0, 0, 65535, 0).left(6),
+                                    acoHeader(3, 1) + acoRecord2(0, 0, 0, 65535, 0, "Blue"),
+                                    acoHeader(2, 0), QByteArray("\0\2", 2)}) {
+        const auto first = PaletteFile::aco(v1 + after);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(names(*first), QStringList({"<none>"})) << after.toHex().toStdString();
+    }
 
     EXPECT_FALSE(PaletteFile::aco(acoHeader(3, 1) + acoRecord(0, 0, 0, 0, 0)));
     EXPECT_FALSE(PaletteFile::aco(acoHeader(0, 1) + acoRecord(0, 0, 0, 0, 0)));
@@ -415,4 +436,88 @@ TEST(PaletteFileReadNamed, Stylesheets)
     // Not UTF-8, or larger than the reader takes: nothing.
     EXPECT_FALSE(PaletteFile::readNamed(writeFile("bad.less", QByteArray("@a: #fff; \xff\xfe\n"))));
     EXPECT_FALSE(PaletteFile::readNamed(writeFile("huge.css", QByteArray(Stylesheet::maxBytes + 1, ' '))));
+}
+
+// A file written by an independent tool in the usual layout: six colours
+// unnamed, then again with their names.
+TEST(PaletteFileAco, TheNamedSectionOfATwoSectionFileIsRead)
+{
+    const auto swatches = PaletteFile::readNamed(TestSupport::dataPath(QStringLiteral("palettes/v1v2.aco")));
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(names(*swatches), QStringList({QString::fromUtf8("RGB 16-bit Ærø"), "HSB", "CMYK cyan", "Lab",
+                                             "Gray 50", QString::fromUtf8("Rocket 🚀")}));
+    expectColor((*swatches)[0].color, {0x1234 / 65535.0, 0x8001 / 65535.0, 0xfffe / 65535.0, 1});
+    expectColor((*swatches)[4].color, {0.5, 0.5, 0.5, 1});
+}
+
+// --- What a file held beyond its swatches ----------------------------------------
+
+TEST(PaletteFileDocument, AseKeepsModelsTypesAndGroups)
+{
+    PaletteFile::Document document;
+    const QByteArray file = readAll(TestSupport::dataPath(QStringLiteral("palettes/mixed.ase")));
+    const auto swatches = PaletteFile::aseDocument(file, document);
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(document.kind, PaletteFile::Document::Kind::ase);
+    ASSERT_EQ(document.records.size(), swatches->size());
+    ASSERT_EQ(document.groups.size(), 1);
+    EXPECT_TRUE(document.groups[0].first.startsWith(QByteArray::fromHex("c001")));
+    EXPECT_EQ(document.groups[0].second, QByteArray::fromHex("c00200000000"));
+    struct Row {
+        const char* held;
+        const char* model;
+        quint16 type;
+        qsizetype group;
+    };
+    const Row rows[] = {{"Precise", "RGB ", 2, 0}, {"Global spot", "RGB ", 1, 0}, {"Global", "RGB ", 0, 0},
+                        {"Grey half", "Gray", 2, -1}, {"Cyan ink", "CMYK", 2, -1}, {"Lab mid", "LAB ", 2, -1}};
+    for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
+        const auto& record = document.records[i];
+        EXPECT_EQ(record.heldName, QString::fromUtf8(rows[i].held)) << i;
+        EXPECT_TRUE(record.afterName.startsWith(rows[i].model)) << i;
+        EXPECT_EQ(record.type, rows[i].type) << i;
+        EXPECT_EQ(record.group, rows[i].group) << i;
+        EXPECT_EQ(record.color, (*swatches)[i].color) << i;
+    }
+    // Each record's block is the file's own bytes.
+    qsizetype found = 0;
+    for (const auto& record : document.records)
+        found += file.contains(record.block);
+    EXPECT_EQ(found, document.records.size());
+    // The line break, the repeated Sky and nothing else count as changed names.
+    EXPECT_EQ(PaletteFile::namesChanged(document), 2);
+}
+
+TEST(PaletteFileDocument, GplKeepsItsHeaderAndEveryLine)
+{
+    const QByteArray file = QString::fromUtf8("GIMP Palette\nName: Sunset Ærø 日没\nColumns: 4\n# by hand\n"
+                                              "255 128   0 Orange\n# second row\n 10\t200 3\tMoss\n"
+                                              "not a swatch\n  0   0 255\n# end\n")
+                                .toUtf8();
+    PaletteFile::Document document;
+    const auto swatches = PaletteFile::gplDocument(file, document);
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(document.kind, PaletteFile::Document::Kind::gpl);
+    EXPECT_EQ(document.firstLine, "GIMP Palette");
+    EXPECT_EQ(document.name, QString::fromUtf8("Sunset Ærø 日没"));
+    EXPECT_EQ(document.header, QStringList({QString::fromUtf8("Name: Sunset Ærø 日没"), "Columns: 4", "# by hand"}));
+    ASSERT_EQ(document.records.size(), 3);
+    EXPECT_EQ(document.records[0].line, "255 128   0 Orange");
+    EXPECT_EQ(document.records[1].linesBefore, QStringList({"# second row"}));
+    EXPECT_EQ(document.records[1].line, " 10\t200 3\tMoss");
+    EXPECT_EQ(document.records[2].linesBefore, QStringList({"not a swatch"}));
+    EXPECT_EQ(document.linesAfter, QStringList({"# end"}));
+    EXPECT_EQ(PaletteFile::namesChanged(document), 0);
+}
+
+TEST(PaletteFileDocument, ReadDocumentGivesTheDigestOfTheBytes)
+{
+    const QByteArray bytes("GIMP Palette\n1 2 3 A\n1 2 3 A\n");
+    const QString path = writeFile(QStringLiteral("digest.gpl"), bytes);
+    const auto opened = PaletteFile::readDocument(path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->digest, PaletteFile::digest(bytes));
+    EXPECT_NE(opened->digest, PaletteFile::digest(bytes + "\n"));
+    EXPECT_EQ(opened->swatches.size(), 2);
+    EXPECT_EQ(opened->namesChanged, 1); // the second A
 }

@@ -67,7 +67,7 @@ TEST_F(Files, ThreeHundredColoursKeepTheFirst256)
     const QString file = writePalette(QStringLiteral("Big.gpl"), ExportFormat::gpl, distinctColours(300));
     AppState& state = loaded(file);
     EXPECT_EQ(state.customPalette().size(), 256u);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 256 swatches from Big"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 256 swatches from Big · 44 colours past the first 256 left out"));
 }
 
 TEST_F(Files, AHarmonyWithAWindowSendsTheLoadToANewWindow)

@@ -83,7 +83,8 @@ TEST_F(SaveAsPanel, ItSavesExactlyThePathThePanelConfirmed)
     PaletteSaveAsPanel::run(state);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Sea.ase.gpl"))));
     ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Sea.ase"))));
-    EXPECT_TRUE(readBytes(path(QStringLiteral("Sea.ase"))).startsWith("GIMP Palette"));
+    // and what the name says it is: GIMP text in Sea.ase could not be read back.
+    EXPECT_TRUE(readBytes(path(QStringLiteral("Sea.ase"))).startsWith("ASEF"));
     EXPECT_EQ(state.currentPaletteURL(), QUrl::fromLocalFile(path(QStringLiteral("Sea.ase"))));
 
     saveChoice.reset();

@@ -1,0 +1,100 @@
+#include "Services/WholeFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace WholeFile {
+
+namespace {
+
+const QString copyMark = QStringLiteral(".tavelo-");
+constexpr int copyTail = 6; // QTemporaryFile's XXXXXX
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The file a write replaces: a link's target (followed all the way), else the path.
+QString replaced(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+std::optional<QString> write(const QString& path, const QByteArray& bytes)
+{
+    const QString target = replaced(path);
+    const QFileInfo info(target);
+    QTemporaryFile copy(info.absolutePath() + u'/' + info.fileName() + copyMark + QString(copyTail, u'X'));
+    if (!copy.open())
+        return copy.errorString();
+    const int fd = copy.handle();
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        return systemText(errno);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemText(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0)
+        return systemText(errno);
+    if (::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return systemText(errno);
+    copy.setAutoRemove(false); // it is the file now
+    return std::nullopt;
+}
+
+void removeStaleCopies(const QString& path)
+{
+    const QFileInfo info(replaced(path));
+    const QString prefix = info.fileName() + copyMark;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QDirIterator it(info.absolutePath(), {prefix + QString(copyTail, u'?')}, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QFileInfo copy = it.nextFileInfo();
+        const QString tail = copy.fileName().mid(prefix.size());
+        const bool ours = tail.size() == copyTail && std::all_of(tail.begin(), tail.end(), [](QChar c) {
+                              return c.unicode() < 0x80 && c.isLetterOrNumber();
+                          });
+        if (ours && !copy.isSymLink() && copy.lastModified().toUTC() < before)
+            QFile::remove(copy.absoluteFilePath());
+    }
+}
+
+} // namespace WholeFile

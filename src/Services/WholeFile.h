@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Files written whole or not at all, with the system's own words when a write
+// fails. Main thread or any other; one writer per file at a time.
+namespace WholeFile {
+
+// Writes `bytes` into a copy beside the file ("Sea.gpl.tavelo-Ab12Cd"), puts
+// it on disk and renames it over the file: a failure or a stop half-way
+// leaves the file as it was. Through a link, the file it points to is
+// replaced. An existing file's permissions are kept; a new one gets the
+// usual ones (umask). Nothing on success, else the reason, for the user.
+[[nodiscard]] std::optional<QString> write(const QString& path, const QByteArray& bytes);
+
+// Removes the copies a write of this file left behind when the program was
+// stopped between writing one and renaming it, once they are a minute old
+// (a younger one may be another write's, still under way). Other files
+// beside it are never touched.
+void removeStaleCopies(const QString& path);
+
+} // namespace WholeFile

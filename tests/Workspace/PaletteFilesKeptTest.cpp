@@ -1,0 +1,409 @@
+// Palette files keep what they hold: a palette opened from a file and saved
+// with Save, Save As or an export loses nothing without a word.
+#include "FilesFixture.h"
+
+#include "Model/ColorNames.h"
+#include "Model/ColorProfiles.h"
+#include "Workspace/ExportRunner.h"
+#include "Workspace/PaletteSaveAsPanel.h"
+
+#include "../Services/PaletteBytes.h"
+
+#include <QDateTime>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/time.h>
+
+using namespace PaletteBytes;
+
+namespace {
+
+// A value as a single float holds it (as an ASE file does).
+double single(double value)
+{
+    volatile float stored = float(value);
+    return stored;
+}
+
+TvColor singles(const TvColor& c)
+{
+    return TvColor(single(c.r), single(c.g), single(c.b), 1);
+}
+
+class Kept : public FilesFixture {
+protected:
+    void TearDown() override
+    {
+        ColorProfiles::shared().selectRGB(ColorProfiles::defaultRGBName);
+        FilesFixture::TearDown();
+    }
+
+    // A file of the shared test data, copied into the test's folder.
+    QString copied(const QString& name)
+    {
+        const QString file = path(name);
+        writeBytes(file, readBytes(QStringLiteral(TAVELO_TEST_DATA "/palettes/") + name));
+        return file;
+    }
+
+    static QString gplOf(int count)
+    {
+        QString text = QStringLiteral("GIMP Palette\nName: Big\nColumns: 16\n#\n");
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("%1 %2 %3\tC%4\n").arg(i % 256).arg(i / 256).arg(7).arg(i);
+        return text;
+    }
+
+    // Sets a file's modification time some seconds back.
+    static void age(const QString& file, int seconds)
+    {
+        const qint64 when = QDateTime::currentSecsSinceEpoch() - seconds;
+        const timeval times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(file).constData(), times), 0);
+    }
+};
+
+const QString sunset = QString::fromUtf8("GIMP Palette\nName: Sunset Ærø 日没\nColumns: 4\n# Made by hand\n#\n"
+                                         "255 128   0\tOrange\n# Second row\n 10 200   3\tMoss\n"
+                                         "  1   2   3\t👩\u200D👩\u200D👧\n# The end\n");
+
+QByteArray mixedAse()
+{
+    return aseHeader(8) + aseGroup(0xC001, "Warm") + aseColor("Precise", "RGB ", {0.123456f, 0.654321f, 0.999f}) +
+           aseColor("Spot", "RGB ", {0.5f, 0.25f, 0.75f}) + aseGroup(0xC002, "") +
+           aseColor("Grey", "Gray", {0.5f}) + aseColor("Ink", "CMYK", {1, 0, 0, 0}) +
+           aseColor("Lab", "LAB ", {0.5f, 20, -30}) + aseColor("Over", "RGB ", {1.2f, -0.1f, 0.5f});
+}
+
+} // namespace
+
+// Open a file, press Save without changing anything: the file is what it
+// was, byte for byte, whatever RGB space is chosen.
+TEST_F(Kept, SaveOfAnUnchangedPaletteWritesTheSameBytes)
+{
+    const std::pair<const char*, QByteArray> files[] = {
+        {"sunset.gpl", sunset.toUtf8()},
+        {"mixed.ase", mixedAse()},
+    };
+    for (const char* space : {"sRGB IEC61966-2.1", "Display P3"}) {
+        ColorProfiles::shared().selectRGB(QString::fromLatin1(space));
+        for (const auto& [name, bytes] : files) {
+            const QString file = path(QString::fromLatin1(name));
+            writeBytes(file, bytes);
+            AppState& state = loaded(file);
+            ASSERT_EQ(state.customPalette().size(), std::size_t(PaletteFile::readNamed(file)->size()));
+            state.savePalette();
+            EXPECT_EQ(lastNotice(), QStringLiteral("Saved ") + QString::fromLatin1(name)) << space;
+            EXPECT_EQ(readBytes(file), bytes) << name << " in " << space;
+            state.savePalette(); // and again
+            EXPECT_EQ(readBytes(file), bytes) << name << " in " << space;
+            EXPECT_TRUE(alerts.empty());
+        }
+    }
+}
+
+// Edited and saved, an ASE file keeps each other entry's own model, values
+// and type, and its groups; a GPL file its header, comments and lines.
+TEST_F(Kept, SaveOfAnEditedPaletteKeepsWhatTheFileHeld)
+{
+    ColorProfiles::shared().selectRGB(QStringLiteral("Display P3"));
+    const QString ase = copied(QStringLiteral("mixed.ase"));
+    AppState& state = loaded(ase);
+    ASSERT_EQ(state.paletteNameList()[0], QStringLiteral("Precise"));
+    state.applyEdit(TvColor(0.1, 0.2, 0.3, 1), 1); // the spot colour
+    state.addToPalette(TvColor(0.25, 0.5, 0.75, 1));
+    state.savePalette();
+    PaletteFile::Document back;
+    const auto swatches = PaletteFile::aseDocument(readBytes(ase), back);
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(back.groups.size(), 1);
+    EXPECT_EQ(back.records[0].color, singles(TvColor(0.123456, 0.654321, 0.999)));
+    EXPECT_EQ(back.records[0].group, 0);
+    EXPECT_EQ(back.records[1].type, 1); // spot, edited
+    EXPECT_EQ(back.records[1].color, singles(TvColor(0.1, 0.2, 0.3)));
+    EXPECT_EQ(back.records[2].type, 0); // global
+    EXPECT_TRUE(back.records[3].afterName.startsWith("Gray"));
+    EXPECT_TRUE(back.records[4].afterName.startsWith("CMYK"));
+    EXPECT_TRUE(back.records[5].afterName.startsWith("LAB "));
+    EXPECT_EQ(back.records[6].color, singles(TvColor(1.2, -0.1, 0.5)));
+    EXPECT_EQ(back.records.constLast().color, TvColor(0.25, 0.5, 0.75, 1));
+
+    const QString gpl = path(QStringLiteral("sunset.gpl"));
+    writeBytes(gpl, sunset.toUtf8());
+    AppState& other = loaded(gpl);
+    other.addToPalette(TvColor(0, 0, 1, 1));
+    other.savePalette();
+    EXPECT_EQ(QString::fromUtf8(readBytes(gpl)),
+              sunset.left(sunset.indexOf(QStringLiteral("# The end"))) + QStringLiteral("  0   0 255\t") +
+                  ColorNames::shared().name(TvColor(0, 0, 1, 1)) + QStringLiteral("\n# The end\n"));
+}
+
+// Read, Save As each writable format, read again: the colours as the format
+// holds them, the names, and a notice for what the format could not keep.
+TEST_F(Kept, SaveAsEachFormatReadsBackAsSaved)
+{
+    const QString gpl = path(QStringLiteral("sunset.gpl"));
+    writeBytes(gpl, sunset.toUtf8());
+    const QString ase = copied(QStringLiteral("mixed.ase"));
+    const QString aco = copied(QStringLiteral("v1v2.aco"));
+    const QString clr = path(QStringLiteral("glass.clr"));
+    {
+        ColorList list(QStringLiteral("glass"));
+        list.setColor(TvColor(0.2, 0.4, 0.6, 0.5), QStringLiteral("Glass"));
+        list.setColor(TvColor(0.9, 0.1, 0.1, 1), QStringLiteral("Red"));
+        ASSERT_FALSE(list.write(clr));
+    }
+    struct Target {
+        ExportFormat format;
+        const char* extension;
+    };
+    const Target targets[] = {{ExportFormat::ase, "ase"}, {ExportFormat::gpl, "gpl"}, {ExportFormat::clr, "clr"}};
+    for (const QString& source : {gpl, ase, aco, clr}) {
+        for (const Target& target : targets) {
+            AppState& state = loaded(source);
+            const std::vector<TvColor> colours = state.customPalette();
+            const auto nameList = state.paletteNameList();
+            const QList<std::optional<QString>> names(nameList.begin(), nameList.end());
+            const QString out = path(QFileInfo(source).completeBaseName() + QStringLiteral(" copy.") +
+                                     QString::fromLatin1(target.extension));
+            state.saveAs(out, target.format);
+            const QString label = QFileInfo(out).fileName();
+            ASSERT_TRUE(lastNotice().startsWith(QStringLiteral("Saved ") + label)) << label.toStdString();
+            const auto back = PaletteFile::readNamed(out);
+            ASSERT_TRUE(back) << label.toStdString();
+            ASSERT_EQ(back->size(), qsizetype(colours.size())) << label.toStdString();
+            const QList<PaletteExport::Entry> expected =
+                PaletteExport::distinctEntries(QList<TvColor>(colours.begin(), colours.end()), names);
+            bool alphaDropped = false, clipped = false;
+            for (qsizetype i = 0; i < back->size(); ++i) {
+                const TvColor& in = colours[std::size_t(i)];
+                const TvColor& read = (*back)[i].color;
+                EXPECT_EQ((*back)[i].name, expected[i].name) << label.toStdString() << i;
+                // A colour list holds the values as they are; an ASE file read
+                // from ASE keeps each entry in its own model (Gray, CMYK, Lab).
+                if (target.format == ExportFormat::clr || (source == ase && target.format == ExportFormat::ase)) {
+                    EXPECT_EQ(read, in) << label.toStdString() << i;
+                } else if (target.format == ExportFormat::ase) {
+                    EXPECT_EQ(read, singles(in)) << label.toStdString() << i;
+                } else {
+                    const auto rgb = in.rgb255In(ColorSpace::sRGB());
+                    EXPECT_EQ(read, TvColor(rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0, 1)) << label.toStdString();
+                    const auto outside = [](double v) { return v < -0.5 / 255 || v > 1 + 0.5 / 255; };
+                    clipped = clipped || outside(in.r) || outside(in.g) || outside(in.b);
+                }
+                alphaDropped = alphaDropped || (target.format != ExportFormat::clr && in.a < 0.999);
+            }
+            EXPECT_EQ(lastNotice().contains(QStringLiteral("holds no alpha")), alphaDropped) << label.toStdString();
+            EXPECT_EQ(lastNotice().contains(QStringLiteral("went in clipped")), clipped) << label.toStdString();
+            const bool fromAse = source == ase && target.format != ExportFormat::ase;
+            EXPECT_EQ(lastNotice().contains(QStringLiteral("holds less than ASE")), fromAse) << label.toStdString();
+        }
+    }
+}
+
+// ACO names come from the file's version-2 section; the load notice says how
+// many names a save will write otherwise.
+TEST_F(Kept, LoadingNamesAndTheirChanges)
+{
+    AppState& aco = loaded(copied(QStringLiteral("v1v2.aco")));
+    EXPECT_EQ(aco.paletteNameList()[0], QString::fromUtf8("RGB 16-bit Ærø"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 6 swatches from v1v2"));
+
+    loaded(copied(QStringLiteral("mixed.ase")));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 13 swatches from mixed · 2 names changed"));
+
+    const QString gpl = path(QStringLiteral("family.gpl"));
+    writeBytes(gpl, sunset.toUtf8());
+    AppState& family = loaded(gpl);
+    EXPECT_EQ(family.paletteNameList()[2], QString::fromUtf8("👩\u200D👩\u200D👧"));
+}
+
+// More colours than a palette holds: the notice says how many were left out,
+// and Save asks before it writes the shorter palette over the file.
+TEST_F(Kept, ACutPaletteIsNotSavedOverItsFileUnasked)
+{
+    const QString file = path(QStringLiteral("Big.gpl"));
+    const QByteArray bytes = gplOf(300).toUtf8();
+    writeBytes(file, bytes);
+    AppState& state = loaded(file);
+    EXPECT_EQ(state.customPalette().size(), std::size_t(AppState::maxSwatches));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 256 swatches from Big · 44 colours past the first 256 left out"));
+
+    alertAnswers = {2}; // Cancel
+    state.savePalette();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("“Big” holds 300 colours; this palette has only the first 256."));
+    EXPECT_EQ(alerts[0].buttons, QStringList({"Save As…", "Replace", "Cancel"}));
+    EXPECT_EQ(readBytes(file), bytes);
+
+    alertAnswers = {0}; // Save As…
+    state.savePalette();
+    EXPECT_EQ(savePanels.size(), 1u);
+    EXPECT_EQ(readBytes(file), bytes);
+
+    alertAnswers = {1}; // Replace
+    state.savePalette();
+    EXPECT_EQ(PaletteFile::readNamed(file)->size(), AppState::maxSwatches);
+    alerts.clear();
+    state.savePalette(); // the file now holds the palette: no more question
+    EXPECT_TRUE(alerts.empty());
+}
+
+// A file changed by another program since it was read is not written over
+// without a question; this program's own saves, from any window, are no change.
+TEST_F(Kept, AnOutsideChangeIsNotOverwrittenUnasked)
+{
+    const QString file = writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {red, green});
+    AppState& state = loaded(file);
+    AppState& twin = loaded(file);
+    const QByteArray outside("GIMP Palette\n1 2 3 From elsewhere\n");
+    writeBytes(file, outside);
+    state.addToPalette(blue);
+
+    alertAnswers = {2};
+    state.savePalette();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("“Sea.gpl” changed on disk since it was read."));
+    EXPECT_EQ(readBytes(file), outside);
+    EXPECT_TRUE(state.paletteIsDirty());
+
+    alertAnswers = {1};
+    state.savePalette();
+    EXPECT_EQ(colorsOf(file), (std::vector<TvColor>{red, green, blue}));
+    EXPECT_EQ(twin.customPalette(), state.customPalette()); // took the save
+
+    // The twin, edited now, saves over the file this program wrote: no question.
+    alerts.clear();
+    twin.addToPalette(white);
+    twin.savePalette();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(colorsOf(file), (std::vector<TvColor>{red, green, blue, white}));
+}
+
+// The name and the format follow each other: a typed palette extension wins
+// over the format list, and a name of no palette format gets nothing written.
+TEST_F(Kept, SaveAsFollowsTheTypedExtension)
+{
+    AppState& state = make();
+    state.setCustomPalette({red, green});
+    const QString ase = path(QStringLiteral("x.ase"));
+    saveChoice = WorkspaceDialogs::SaveChoice{ase, ExportFormat::gpl};
+    PaletteSaveAsPanel::run(state);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved x.ase"));
+    EXPECT_TRUE(readBytes(ase).startsWith("ASEF"));
+    EXPECT_EQ(colorsOf(ase), (std::vector<TvColor>{red, green}));
+
+    const QString text = path(QStringLiteral("x.txt"));
+    state.saveAs(text, ExportFormat::gpl);
+    EXPECT_FALSE(QFile::exists(text));
+    EXPECT_EQ(lastNotice(), QStringLiteral("x.txt is not a palette file name · end it in .gpl"));
+    EXPECT_EQ(state.currentPaletteURL(), QUrl::fromLocalFile(ase));
+}
+
+// Copies a save leaves behind when stopped between its last two steps are
+// removed by the next save of that file; other files, and a copy young enough
+// to be another save's under way, stay.
+TEST_F(Kept, ASaveRemovesItsOwnStaleCopies)
+{
+    const QString file = writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {red});
+    const QString stale = file + QStringLiteral(".tavelo-Ab12Cd");
+    const QString fresh = file + QStringLiteral(".tavelo-Zz98Yy");
+    const QStringList notOurs{file + QStringLiteral(".backup"), file + QStringLiteral(".tavelo-notes"),
+                              path(QStringLiteral("Other.gpl.tavelo-Ab12Cd"))};
+    for (const QString& f : QStringList{stale, fresh} + notOurs) {
+        writeBytes(f, readBytes(file));
+        if (f != fresh)
+            age(f, 3600);
+    }
+    AppState& state = loaded(file);
+    state.addToPalette(blue);
+    state.savePalette();
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(fresh));
+    for (const QString& f : notOurs)
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    // Nothing of this save is left beside the file.
+    EXPECT_EQ(QDir(folder->path()).entryList({QStringLiteral("Sea.gpl.tavelo-*")}, QDir::Files),
+              QStringList({QStringLiteral("Sea.gpl.tavelo-notes"), QStringLiteral("Sea.gpl.tavelo-Zz98Yy")}));
+}
+
+// Exports say what they could not keep, and a colour list keeps every colour
+// however the names collide.
+TEST_F(Kept, ExportsKeepEveryColourAndSayWhatTheyDrop)
+{
+    AppState& state = make();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({red, TvColor(0, 0, 1, 0.5), green, white});
+    state.resetPaletteSwatchIDs();
+    state.renameSwatch(0, QStringLiteral("Sky"));
+    state.renameSwatch(1, QStringLiteral("Sky"));
+    state.renameSwatch(2, QStringLiteral("Sky 2"));
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+
+    answer = path(QStringLiteral("Sea.clr"));
+    ExportRunner::run(ExportFormat::clr, state);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as Apple Colour List"));
+    EXPECT_EQ(colorsOf(*answer), state.customPalette());
+
+    answer = path(QStringLiteral("Sea.gpl"));
+    ExportRunner::run(ExportFormat::gpl, state);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 2 (50%) "
+                                           "went in opaque"));
+    Preferences::shared().setLastExport(lastExport);
+}
+
+// A write the system refuses part-way (here: past the largest file size
+// allowed, as a full disk refuses it) is reported in the system's own words,
+// and the file stays as it was.
+TEST_F(Kept, AWriteRefusedPartWayGivesTheSystemsReason)
+{
+    const QString file = writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {red});
+    const QByteArray before = readBytes(file);
+    AppState& state = loaded(file);
+    for (int i = 0; i < 40; ++i)
+        state.addToPalette(TvColor(i / 40.0, 0.5, 0.25, 1));
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    state.savePalette();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(lastNotice(), QStringLiteral("The file “Sea.gpl” couldn’t be saved: ") +
+                                QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_TRUE(state.paletteIsDirty());
+}
+
+// A workspace restored bound to its file has not read it in this run: Save
+// still keeps the header, comments and lines of the swatches it holds.
+TEST_F(Kept, ARestoredPaletteSavesBackWhatItsFileHeld)
+{
+    const QString file = path(QStringLiteral("sunset.gpl"));
+    writeBytes(file, sunset.toUtf8());
+    const auto swatches = PaletteFile::readNamed(file);
+    ASSERT_TRUE(swatches);
+    AppState& state = make();
+    std::vector<TvColor> colours;
+    for (const auto& swatch : *swatches)
+        colours.push_back(swatch.color);
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette(colours);
+    state.resetPaletteSwatchIDs();
+    for (qsizetype i = 0; i < swatches->size(); ++i)
+        state.renameSwatch(i, *(*swatches)[i].name);
+    state.setCurrentPaletteName(QStringLiteral("sunset"));
+    state.setCurrentPaletteURL(QUrl::fromLocalFile(file));
+    state.savePalette();
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved sunset.gpl"));
+    EXPECT_EQ(QString::fromUtf8(readBytes(file)), sunset);
+}
