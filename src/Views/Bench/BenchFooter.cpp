@@ -211,7 +211,9 @@ BenchFooter::Arrangement BenchFooter::arrangementFor(int available) const
 void BenchFooter::arrange()
 {
     const int available = width() - 36;
-    const Arrangement wanted = arrangementFor(available);
+    // Until it is shown the footer has no width of its own: one line, so the
+    // window's first size does not count a second line it will not have.
+    const Arrangement wanted = isVisible() ? arrangementFor(available) : Arrangement::oneLine;
     if (wanted == m_arrangement && m_lines->count() > 0)
         return;
     m_arrangement = wanted;
@@ -247,6 +249,12 @@ void BenchFooter::arrange()
 QSize BenchFooter::minimumSizeHint() const
 {
     return {0, QWidget::minimumSizeHint().height()};
+}
+
+void BenchFooter::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrange();
 }
 
 void BenchFooter::resizeEvent(QResizeEvent* event)

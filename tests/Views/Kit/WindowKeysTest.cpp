@@ -9,7 +9,7 @@
 #include "App/MenuCommands.h"
 #include "Views/Pictures/PictureWindow.h"
 #include "Views/Shell/ShellWindow.h"
-#include "Views/Workspace/MainView.h"
+#include "Views/Workspace/Frame/MainView.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QAction>
