@@ -273,9 +273,11 @@ TvColor::Lab TvColor::lab(LabIlluminant illuminant) const
 
 TvColor::Lab TvColor::oklab() const
 {
-    const double R = linearize(r);
-    const double G = linearize(g);
-    const double B = linearize(b);
+    return oklabOfLinear(linearize(r), linearize(g), linearize(b));
+}
+
+TvColor::Lab TvColor::oklabOfLinear(double R, double G, double B)
+{
     const double l = std::cbrt(0.4122214708 * R + 0.5363325363 * G + 0.0514459929 * B);
     const double m = std::cbrt(0.2119034982 * R + 0.6806995451 * G + 0.1073969566 * B);
     const double s = std::cbrt(0.0883024619 * R + 0.2817188376 * G + 0.6299787005 * B);

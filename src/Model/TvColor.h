@@ -84,6 +84,8 @@ struct TvColor {
     [[nodiscard]] CMYK cmyk() const;
     [[nodiscard]] Lab lab(LabIlluminant illuminant) const;
     [[nodiscard]] Lab oklab() const;
+    // OKLab of linear-light sRGB components (what oklab() takes after linearize()).
+    [[nodiscard]] static Lab oklabOfLinear(double red, double green, double blue);
     // From OKLab; the result is clipped channel by channel into 0...1, alpha too.
     static TvColor fromOklab(double L, double a, double b, double alpha);
     // WCAG 2 relative luminance, unclamped.
