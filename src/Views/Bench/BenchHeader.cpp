@@ -10,6 +10,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/VisionButton.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/Kit/VisionChip.h"
 
@@ -18,74 +19,6 @@
 #include <QPointer>
 
 #include <cmath>
-
-namespace {
-
-QFont wordFont()
-{
-    QFont font = Typeface::mono(9, QFont::Medium);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    return font;
-}
-
-// The vision button: the eye (a warning eye and the simulation's name while
-// one is in force) on a faint rounded ground.
-class VisionButton : public QAbstractButton {
-public:
-    VisionButton(Bench& bench, QWidget* parent) : QAbstractButton(parent), m_bench(bench)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setCursor(Qt::ArrowCursor);
-        ViewEnvironment::labelled(
-            this, BenchHeader::tr("See the Bench as one kind of colour vision sees it. The figures stay as they are"));
-    }
-
-    [[nodiscard]] QString word() const
-    {
-        const Vision v = m_bench.vision();
-        return v == Vision::typical ? QString() : Visions::title(v).toUpper();
-    }
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const double symbol = GlyphButton::symbolBox({}, 11).width();
-        double w = 8 + symbol + 8;
-        const QString text = word();
-        if (!text.isEmpty())
-            w += 6 + QFontMetricsF(wordFont()).horizontalAdvance(text);
-        return {int(std::ceil(w)), 26};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Palette& p = ViewEnvironment::palette(this);
-        const bool typical = m_bench.vision() == Vision::typical;
-        if (!typical) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(ViewEnvironment::faded(p.ink, 0.07));
-            painter.drawRoundedRect(QRectF(rect()), 7, 7);
-        }
-        const QColor ink = typical ? p.inkTertiary : p.sealInk;
-        const QRectF box = GlyphButton::symbolBox({0, 0}, 11);
-        const QRectF symbol(8, (height() - box.height()) / 2, box.width(), box.height());
-        SymbolCache::paint(painter, typical ? QStringLiteral("eye") : QStringLiteral("eye.trianglebadge.exclamationmark"),
-                           symbol, ink);
-        if (!typical) {
-            painter.setFont(wordFont());
-            painter.setPen(ink);
-            painter.drawText(QRectF(symbol.right() + 6, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             word());
-        }
-    }
-
-private:
-    Bench& m_bench;
-};
-
-} // namespace
 
 BenchHeader::BenchHeader(BenchView& view, QWidget* parent) : QWidget(parent), m_view(view)
 {
@@ -105,7 +38,9 @@ BenchHeader::BenchHeader(BenchView& view, QWidget* parent) : QWidget(parent), m_
     ViewEnvironment::labelled(m_sample, tr("Sample a colour onto the Bench, staged for mixing"));
     connect(m_sample, &QAbstractButton::clicked, this, &BenchHeader::sample);
 
-    m_vision = new VisionButton(bench, this);
+    m_vision = new VisionButton([&bench] { return bench.vision(); }, 9,
+                                tr("See the Bench as one kind of colour vision sees it. The figures stay as they are"),
+                                this);
     connect(m_vision, &QAbstractButton::clicked, this, &BenchHeader::popUpVisionMenu);
 
     m_status = new TextLine(QString(), {}, [](const Palette& p) { return p.inkTertiary; }, this);
@@ -143,7 +78,7 @@ std::vector<ClosureMenu::Item> BenchHeader::visionMenuItems(Vision current, std:
 
 QString BenchHeader::visionWord() const
 {
-    return static_cast<VisionButton*>(m_vision)->word();
+    return static_cast<VisionButton*>(m_vision)->caption();
 }
 
 void BenchHeader::sample()

@@ -8,6 +8,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/VisionButton.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/Kit/VisionChip.h"
 
@@ -28,69 +29,6 @@ QFont tabFont(bool selected)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     return font;
 }
-
-QFont visionFont()
-{
-    QFont font = Typeface::mono(9.5, QFont::Medium);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    return font;
-}
-
-// The eye, and the vision's name while one is simulated.
-class VisionButton final : public QAbstractButton {
-public:
-    VisionButton(ContrastBoard& board, QWidget* parent) : QAbstractButton(parent), m_board(board)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        ViewEnvironment::labelled(this, ContrastHeader::tr(
-                                            "See this window as one kind of colour vision sees it. The figures "
-                                            "stay as they are: WCAG is defined on the colours themselves"));
-    }
-
-    [[nodiscard]] QString caption() const
-    {
-        return m_board.vision() == Vision::typical ? QString() : Visions::title(m_board.vision()).toUpper();
-    }
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const double symbol = GlyphButton::symbolBox({}, 11).width();
-        double w = 8 + symbol + 8;
-        if (const QString c = caption(); !c.isEmpty())
-            w += 6 + QFontMetricsF(visionFont()).horizontalAdvance(c);
-        return {int(std::ceil(w)), 26};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Palette& p = ViewEnvironment::palette(this);
-        const bool typical = m_board.vision() == Vision::typical;
-        if (!typical) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(faded(p.ink, 0.07));
-            painter.drawRoundedRect(QRectF(rect()), 7, 7);
-        }
-        const QColor ink = typical ? p.inkTertiary : p.sealInk;
-        const double side = GlyphButton::symbolBox({}, 11).width();
-        SymbolCache::paint(painter,
-                           typical ? QStringLiteral("eye") : QStringLiteral("eye.trianglebadge.exclamationmark"),
-                           QRectF(8, (height() - side) / 2, side, side), ink);
-        if (const QString c = caption(); !c.isEmpty()) {
-            painter.setFont(visionFont());
-            painter.setPen(ink);
-            painter.drawText(QRectF(8 + side + 6, 0, width() - side - 22, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             c);
-        }
-    }
-
-private:
-    ContrastBoard& m_board;
-};
 
 // The tabs' tinted ground.
 class TabGroup final : public QWidget {
@@ -138,7 +76,10 @@ ContrastHeader::ContrastHeader(ContrastBoard& board, ContrastViewState& state, Q
     row->addWidget(word);
     row->addStretch(1);
 
-    m_vision = new VisionButton(board, this);
+    m_vision = new VisionButton([&board] { return board.vision(); }, 9.5,
+                                tr("See this window as one kind of colour vision sees it. The figures stay as "
+                                   "they are: WCAG is defined on the colours themselves"),
+                                this);
     connect(m_vision, &QAbstractButton::clicked, this, &ContrastHeader::popUpVisionMenu);
     row->addWidget(m_vision);
 
