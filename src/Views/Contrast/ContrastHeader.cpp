@@ -7,6 +7,7 @@
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/InkGround.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/VisionButton.h"
 #include "Views/Shell/WindowDragHandle.h"
@@ -29,22 +30,6 @@ QFont tabFont(bool selected)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     return font;
 }
-
-// The tabs' tinted ground.
-class TabGroup final : public QWidget {
-public:
-    explicit TabGroup(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(ViewEnvironment::palette(this).ink, 0.07));
-        painter.drawRoundedRect(QRectF(rect()), 7, 7);
-    }
-};
 
 } // namespace
 
@@ -83,7 +68,7 @@ ContrastHeader::ContrastHeader(ContrastBoard& board, ContrastViewState& state, Q
     connect(m_vision, &QAbstractButton::clicked, this, &ContrastHeader::popUpVisionMenu);
     row->addWidget(m_vision);
 
-    m_tabs = new TabGroup(this);
+    m_tabs = new InkGround(7, 0.07, this);
     auto* tabs = new QHBoxLayout(m_tabs);
     tabs->setContentsMargins(2, 2, 2, 2);
     tabs->setSpacing(2);

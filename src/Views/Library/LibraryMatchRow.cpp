@@ -4,6 +4,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/InkGround.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Library/LibraryView.h"
 
@@ -22,22 +23,6 @@ QFont tracked(QFont font, double spacing)
     return font;
 }
 
-// The segments' shared ground: ink at 7 %, radius 7.
-class SegmentGround : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.07));
-        painter.drawRoundedRect(QRectF(rect()), 7, 7);
-    }
-};
-
 } // namespace
 
 LibraryMatchRow::LibraryMatchRow(LibraryView& view, QWidget* parent)
@@ -53,7 +38,7 @@ LibraryMatchRow::LibraryMatchRow(LibraryView& view, QWidget* parent)
                                  [](const Palette& p) { return p.inkTertiary; }, this);
     caption->setTracking(1.6);
     line->addWidget(caption);
-    m_group = new SegmentGround(this);
+    m_group = new InkGround(7, 0.07, this);
     auto* segments = new QHBoxLayout(m_group);
     segments->setContentsMargins(2, 2, 2, 2);
     segments->setSpacing(2);

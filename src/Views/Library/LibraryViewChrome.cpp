@@ -11,6 +11,7 @@
 #include "Views/Kit/RevealFiles.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/InkGround.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
@@ -57,22 +58,6 @@ protected:
 
 private:
     WindowDragHandle* m_handle;
-};
-
-// The list/tiles switch's ground: ink at 5.5 %, radius 8.
-class SwitchGround final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.055));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
 };
 
 } // namespace
@@ -141,7 +126,7 @@ void LibraryView::buildFooter()
          [] { RevealFiles::reveal({PaletteStore::colorsDirectory()}); });
     icon(QStringLiteral("slider.horizontal.3"), tr("Manage the watched locations"), [this] { manageLocations(); });
 
-    auto* ground = new SwitchGround;
+    auto* ground = new InkGround(8, 0.055);
     auto* segments = new QHBoxLayout(ground);
     segments->setContentsMargins(2, 2, 2, 2);
     segments->setSpacing(2);

@@ -14,6 +14,7 @@
 #include "Views/Kit/SpectrumField.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ValueField.h"
+#include "Views/Kit/InkGround.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 
@@ -91,22 +92,6 @@ QColor shown(const TvColor& c)
     return QColor::fromRgbF(float(clamp01(c.r)), float(clamp01(c.g)), float(clamp01(c.b)), float(clamp01(c.a)));
 }
 
-// The hex field's frame: ink at 8 % on a rounded rectangle.
-class HexBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ViewEnvironment::faded(ViewEnvironment::palette(this).ink, 0.08));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
-
 // The grey checkerboard under the opacity slider's track, clipped to its capsule.
 class OpacityTrack : public QWidget {
 public:
@@ -158,7 +143,7 @@ BandEditor::BandEditor(AppState& state, qint64 band, const TvColor& color, QWidg
     m_hexRow = new QHBoxLayout;
     m_hexRow->setSpacing(9);
     m_hexRow->addStretch(1);
-    m_hexBox = new HexBox(m_left);
+    m_hexBox = new InkGround(6, 0.08, m_left);
     auto* hexPadding = new QHBoxLayout(m_hexBox);
     hexPadding->setContentsMargins(9, 4, 9, 4);
     m_hexRow->addWidget(m_hexBox);
