@@ -41,7 +41,6 @@ constexpr double marksInsetPlain = 14;
 constexpr double marksInsetBesideButton = 46;
 constexpr double buttonInset = 14;
 constexpr QSizeF buttonSize(26, 22);
-constexpr double measureSlack = 0.5;
 
 } // namespace
 
@@ -268,27 +267,15 @@ void BandRow::paintEvent(QPaintEvent*)
 
 void BandRow::resizeEvent(QResizeEvent*)
 {
-    if (m_detail) {
-        const int natural =
-            m_detail->hasHeightForWidth() ? m_detail->heightForWidth(width()) : m_detail->sizeHint().height();
-        const int h = std::max(natural, m_detail->minimumHeight());
-        m_detail->setGeometry(0, 0, width(), h);
-        detailMeasured(h);
-    }
+    if (m_detail)
+        detailMeasured(RowParts::placeDetail(m_detail, width()));
     placeButton();
 }
 
 void BandRow::detailMeasured(double height)
 {
-    if (!m_state || height <= 1)
+    if (!m_state || height <= 1 || !RowParts::recordExpansionHeight(*m_state, m_index, height))
         return;
-    auto measured = m_state->measuredExpansionHeights();
-    const auto it = measured.find(m_index);
-    const double known = it == measured.end() ? 0 : it->second;
-    if (std::abs(known - height) <= measureSlack)
-        return;
-    measured[m_index] = height;
-    m_state->setMeasuredExpansionHeights(std::move(measured));
     // A closing band records its height but moves nothing.
     if (m_state->expandedBands().count(m_index))
         if (auto* timeline = m_state->listTimeline())

@@ -35,7 +35,6 @@ constexpr double leadingInset = 16;
 constexpr double trailingInset = 10;
 constexpr double markSide = 10;
 constexpr double hoverOpacity = 0.045;
-constexpr double measureSlack = 0.5;
 
 QFont codeFont(bool showsNames)
 {
@@ -223,27 +222,15 @@ void PaletteRow::paintEvent(QPaintEvent*)
 
 void PaletteRow::resizeEvent(QResizeEvent*)
 {
-    if (m_detail) {
-        const int natural =
-            m_detail->hasHeightForWidth() ? m_detail->heightForWidth(width()) : m_detail->sizeHint().height();
-        const int h = std::max(natural, m_detail->minimumHeight());
-        m_detail->setGeometry(0, 0, width(), h);
-        detailMeasured(h);
-    }
+    if (m_detail)
+        detailMeasured(RowParts::placeDetail(m_detail, width()));
     placeField();
 }
 
 void PaletteRow::detailMeasured(double height)
 {
-    if (!m_state || height <= 1)
+    if (!m_state || height <= 1 || !RowParts::recordExpansionHeight(*m_state, m_index, height))
         return;
-    auto measured = m_state->measuredExpansionHeights();
-    const auto it = measured.find(m_index);
-    const double known = it == measured.end() ? 0 : it->second;
-    if (std::abs(known - height) <= measureSlack)
-        return;
-    measured[m_index] = height;
-    m_state->setMeasuredExpansionHeights(std::move(measured));
     if (m_state->selectedSwatch() == m_index)
         if (auto* timeline = m_state->listTimeline())
             timeline->retarget(QStringLiteral("row measured"), std::nullopt);

@@ -3,8 +3,10 @@
 #include "Views/Kit/GroundEdge.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/Frame/MainView.h"
+#include "Workspace/AppState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 void RowParts::paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& color, qint64 index,
@@ -21,4 +23,24 @@ QWidget* RowParts::dropRoot(QWidget* row)
         if (qobject_cast<MainView*>(up))
             return up;
     return row->window();
+}
+
+int RowParts::placeDetail(QWidget* detail, int width)
+{
+    const int natural = detail->hasHeightForWidth() ? detail->heightForWidth(width) : detail->sizeHint().height();
+    const int h = std::max(natural, detail->minimumHeight());
+    detail->setGeometry(0, 0, width, h);
+    return h;
+}
+
+bool RowParts::recordExpansionHeight(AppState& state, qint64 index, double height)
+{
+    auto measured = state.measuredExpansionHeights();
+    const auto it = measured.find(index);
+    const double known = it == measured.end() ? 0 : it->second;
+    if (std::abs(known - height) <= 0.5)
+        return false;
+    measured[index] = height;
+    state.setMeasuredExpansionHeights(std::move(measured));
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 
+class AppState;
 class QPainter;
 class QWidget;
 
@@ -17,5 +18,11 @@ void paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& colo
                      const QWidget* view);
 // The workspace window's root view above `row`, else its window.
 [[nodiscard]] QWidget* dropRoot(QWidget* row);
+// Lays an open row's inspector over the row's full width at its natural
+// height (at least its minimum); the height it got.
+int placeDetail(QWidget* detail, int width);
+// Records `height` as the measured expansion of row `index`; false when it
+// is within half a point of what was known, so nothing moves.
+bool recordExpansionHeight(AppState& state, qint64 index, double height);
 
 } // namespace RowParts
