@@ -3,6 +3,7 @@
 // itself with the shell, and the workspaces reach it through their links.
 #include "App/TaveloApp.h"
 
+#include "App/DestructiveQuestion.h"
 #include "Bench/Bench.h"
 #include "Bench/BenchWorkspaces.h"
 #include "Workspace/CurrentWorkspace.h"
@@ -11,8 +12,6 @@
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
@@ -108,17 +107,7 @@ void TaveloApp::wireBench()
     BenchWorkspaces::setShared(&registry);
 
     Bench& bench = Bench::shared();
-    bench.setClearQuestion([](const Bench::Question& question) {
-        QMessageBox box(QApplication::activeWindow());
-        box.setIcon(QMessageBox::Warning);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(question.message);
-        box.setInformativeText(question.informative);
-        QPushButton* confirm = box.addButton(question.confirm, QMessageBox::DestructiveRole);
-        box.addButton(question.cancel, QMessageBox::RejectRole);
-        box.exec();
-        return box.clickedButton() == confirm;
-    });
+    bench.setClearQuestion([](const Bench::Question& question) { return askDestructive(question); });
 
     auto& shell = ShellSeams::shared();
     shell.restoreBench = [] { Bench::shared().restoreIfNeeded(); };

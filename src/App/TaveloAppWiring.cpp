@@ -4,6 +4,7 @@
 #include "App/AppAppearance.h"
 #include "App/TaveloApp.h"
 
+#include "App/DestructiveQuestion.h"
 #include "Contrast/ContrastBoard.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Settings/Preferences.h"
@@ -33,8 +34,6 @@
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -160,17 +159,7 @@ void wireContrastBoard()
 
     auto& board = ContrastBoard::shared();
     board.setNoticeSink([](const QString& message) { Toasts::shared().show(message); });
-    board.setClearQuestion([](const ContrastBoard::Question& question) {
-        QMessageBox box(QApplication::activeWindow());
-        box.setIcon(QMessageBox::Warning);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(question.message);
-        box.setInformativeText(question.informative);
-        QPushButton* confirm = box.addButton(question.confirm, QMessageBox::DestructiveRole);
-        box.addButton(question.cancel, QMessageBox::RejectRole);
-        box.exec();
-        return box.clickedButton() == confirm;
-    });
+    board.setClearQuestion([](const ContrastBoard::Question& question) { return askDestructive(question); });
     board.setWindowShown([] {
         const QWidget* window = AppWindows::window(AppWindows::Kind::contrast);
         return window && window->isVisible() && !window->isMinimized();
