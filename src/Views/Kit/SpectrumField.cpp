@@ -1,11 +1,6 @@
 #include "Views/Kit/SpectrumField.h"
 
-#include "Model/NumberText.h"
 #include "Model/TvColor.h"
-#include "Platform/DesktopHints.h"
-#include "Views/Kit/Fade.h"
-#include "Views/Kit/FocusStop.h"
-#include "Views/Kit/HeldArrows.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QLinearGradient>
@@ -16,18 +11,6 @@
 #include <cmath>
 
 namespace {
-
-double orZero(double v)
-{
-    return std::isfinite(v) ? v : 0;
-}
-
-double clamp01(double v)
-{
-    return v >= 0 ? (v > 1 ? 1 : v) : 0;
-}
-
-const QList<int> arrows{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
 
 const QList<QColor>& hueStops()
 {
@@ -43,38 +26,8 @@ const QList<QColor>& hueStops()
 } // namespace
 
 SpectrumField::SpectrumField(QWidget* parent)
-    : QWidget(parent),
-      m_planeStop(new FocusStop(this, tr("Saturation and brightness"))),
-      m_stripStop(new FocusStop(this, tr("Hue"))),
-      m_planeFocus(new Fade(this, 0.12)),
-      m_stripFocus(new Fade(this, 0.12))
+    : HsbPicker(parent, FirstStop::shade, tr("Saturation and brightness"))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(m_planeStop);
-    connect(static_cast<FocusStop*>(m_planeStop), &FocusStop::focusChanged, this,
-            [this](bool on) { m_planeFocus->setTarget(on ? 1 : 0); });
-    connect(static_cast<FocusStop*>(m_stripStop), &FocusStop::focusChanged, this,
-            [this](bool on) { m_stripFocus->setTarget(on ? 1 : 0); });
-    new HeldArrows(m_planeStop, arrows, [this](const HeldArrows::Press& p, int n) { stepPlane(p.key, p.shift(), n); });
-    new HeldArrows(m_stripStop, arrows, [this](const HeldArrows::Press& p, int n) { stepStrip(p.key, p.shift(), n); });
-    AccessibleSliders::install();
-}
-
-void SpectrumField::setColour(double hue, double saturation, double brightness, double alpha)
-{
-    hue = orZero(hue);
-    saturation = orZero(saturation);
-    brightness = orZero(brightness);
-    if (hue == m_hue && saturation == m_saturation && brightness == m_brightness && alpha == m_alpha)
-        return;
-    m_hue = hue;
-    m_saturation = saturation;
-    m_brightness = brightness;
-    m_alpha = alpha;
-    update();
-    for (int i = 0; i < 3; ++i)
-        AccessibleSliders::valueChanged(this, i);
 }
 
 QRectF SpectrumField::planeRect() const
@@ -92,8 +45,8 @@ QRectF SpectrumField::stripRect() const
 QPointF SpectrumField::crosshairCentre() const
 {
     const QRectF plane = planeRect();
-    return {plane.left() + plane.width() * clamp01(m_saturation),
-            plane.top() + plane.height() * (1 - clamp01(m_brightness))};
+    return {plane.left() + plane.width() * clamp01(saturation()),
+            plane.top() + plane.height() * (1 - clamp01(brightness()))};
 }
 
 QColor SpectrumField::pureHue(double h)
@@ -115,16 +68,16 @@ QColor SpectrumField::pureHue(double h)
 
 const QColor& SpectrumField::cachedPureHue()
 {
-    if (!m_pureHue || m_pureHue->first != m_hue)
-        m_pureHue = std::make_pair(m_hue, pureHue(m_hue));
+    if (!m_pureHue || m_pureHue->first != hue())
+        m_pureHue = std::make_pair(hue(), pureHue(hue()));
     return m_pureHue->second;
 }
 
 QColor SpectrumField::crosshairColour() const
 {
-    const double h6 = (m_hue - std::floor(m_hue)) * 6;
+    const double h6 = (hue() - std::floor(hue())) * 6;
     const int i = int(std::floor(h6));
-    const double f = h6 - i, s = m_saturation, v = m_brightness;
+    const double f = h6 - i, s = saturation(), v = brightness();
     const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     double r, g, b;
     switch (i) {
@@ -135,7 +88,7 @@ QColor SpectrumField::crosshairColour() const
     case 4: r = t, g = p, b = v; break;
     default: r = v, g = p, b = q; break;
     }
-    const TvColor front = TvColor(r, g, b, clamp01(m_alpha)).readableForeground();
+    const TvColor front = TvColor(r, g, b, clamp01(alpha())).readableForeground();
     return QColor::fromRgbF(float(front.r), float(front.g), float(front.b));
 }
 
@@ -144,8 +97,8 @@ void SpectrumField::pressPlane(QPointF p)
     const QRectF plane = planeRect();
     const double s = clamp01((p.x() - plane.left()) / std::max(plane.width(), 1.0));
     const double b = clamp01(1 - (p.y() - plane.top()) / std::max(plane.height(), 1.0));
-    if (s != m_saturation || b != m_brightness)
-        emit changed(m_hue, s, b);
+    if (s != saturation() || b != brightness())
+        emit changed(hue(), s, b);
 }
 
 void SpectrumField::pressStrip(QPointF p)
@@ -154,65 +107,8 @@ void SpectrumField::pressStrip(QPointF p)
     const double t = (p.y() - strip.top()) / std::max(strip.height(), 1.0);
     const double degrees = std::round(t >= 0 ? 360 * std::min(t, 1.0) : 0.0);
     const double h = clamp01(degrees / 360);
-    if (h != m_hue)
-        emit changed(h, m_saturation, m_brightness);
-}
-
-void SpectrumField::stepPlane(int key, bool shift, int count)
-{
-    if (count == 1) {
-        m_startHue = m_hue;
-        m_startSaturation = m_saturation;
-        m_startBrightness = m_brightness;
-    }
-    const double u = count * (shift ? 0.1 : 0.01);
-    switch (key) {
-    case Qt::Key_Left:
-        emit changed(m_startHue, clamp01(m_startSaturation - u), m_startBrightness);
-        break;
-    case Qt::Key_Right:
-        emit changed(m_startHue, clamp01(m_startSaturation + u), m_startBrightness);
-        break;
-    case Qt::Key_Up:
-        emit changed(m_startHue, m_startSaturation, clamp01(m_startBrightness + u));
-        break;
-    default:
-        emit changed(m_startHue, m_startSaturation, clamp01(m_startBrightness - u));
-        break;
-    }
-}
-
-void SpectrumField::stepStrip(int key, bool shift, int count)
-{
-    if (count == 1) {
-        m_startHue = m_hue;
-        m_startSaturation = m_saturation;
-        m_startBrightness = m_brightness;
-    }
-    const double direction = (key == Qt::Key_Down || key == Qt::Key_Right) ? 1 : -1;
-    const double d = std::round(m_startHue * 360) + count * (shift ? 10 : 1) * direction;
-    double r = std::fmod(d, 360.0);
-    if (r < 0)
-        r += 360;
-    emit changed(clamp01(r / 360), m_startSaturation, m_startBrightness);
-}
-
-QList<AccessibleSliders::Slider> SpectrumField::accessibleSliders() const
-{
-    auto* self = const_cast<SpectrumField*>(this);
-    return {
-        {tr("Hue"), m_hue, NumberText::fixed(m_hue * 360, 0) + QChar(0x00B0), 0.01,
-         [self](double v) { emit self->changed(clamp01(v), self->m_saturation, self->m_brightness); }},
-        {tr("Saturation"), m_saturation, NumberText::fixed(m_saturation * 100, 0) + QLatin1Char('%'), 0.01,
-         [self](double v) { emit self->changed(self->m_hue, clamp01(v), self->m_brightness); }},
-        {tr("Brightness"), m_brightness, NumberText::fixed(m_brightness * 100, 0) + QLatin1Char('%'), 0.01,
-         [self](double v) { emit self->changed(self->m_hue, self->m_saturation, clamp01(v)); }},
-    };
-}
-
-double SpectrumField::ringWidth(const Fade* focus) const
-{
-    return (DesktopHints::shared().increaseContrast() ? 2.5 : 1.5) * focus->value();
+    if (h != hue())
+        emit changed(h, saturation(), brightness());
 }
 
 void SpectrumField::paintEvent(QPaintEvent*)
@@ -247,7 +143,7 @@ void SpectrumField::paintEvent(QPaintEvent*)
     for (int i = 0; i < stops.size(); ++i)
         hues.setColorAt(double(i) / (stops.size() - 1), stops[i]);
     painter.fillRect(strip, hues);
-    const QRectF thumb(strip.left(), strip.top() + (strip.height() - thumbHeight) * clamp01(m_hue), stripWidth,
+    const QRectF thumb(strip.left(), strip.top() + (strip.height() - thumbHeight) * clamp01(hue()), stripWidth,
                        thumbHeight);
     painter.setPen(QPen(QColor(0, 0, 0, int(0.4 * 255)), 1));
     painter.drawRoundedRect(thumb.adjusted(-0.5, -0.5, 0.5, 0.5), thumbHeight / 2, thumbHeight / 2);
@@ -264,16 +160,16 @@ void SpectrumField::paintEvent(QPaintEvent*)
     painter.setPen(QPen(crosshairColour(), 1.5));
     painter.drawEllipse(cross.adjusted(0.75, 0.75, -0.75, -0.75));
 
-    auto ring = [&](const QRectF& element, double radius, const Fade* focus) {
-        const double w = ringWidth(focus);
+    auto ring = [&](const QRectF& element, double radius, const QWidget* stop) {
+        const double w = focusRingWidth(stop);
         if (w <= 0)
             return;
         painter.setPen(QPen(theme.seal, w));
         const QRectF outer = element.adjusted(-focusRoom, -focusRoom, focusRoom, focusRoom);
         painter.drawRoundedRect(outer.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius, radius);
     };
-    ring(plane, 5, m_planeFocus);
-    ring(strip, 4, m_stripFocus);
+    ring(plane, 5, planeStop());
+    ring(strip, 4, stripStop());
 }
 
 void SpectrumField::mousePressEvent(QMouseEvent* event)
