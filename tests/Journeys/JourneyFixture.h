@@ -4,6 +4,8 @@
 // main() makes, with the same wiring, launched with no files in a fresh HOME
 // (each test process has its own), its real windows driven with real input.
 // Every window left open is closed without questions after each test.
+#include "RealInput.h"
+
 #include "App/MenuCommands.h"
 #include "App/Program.h"
 #include "App/TaveloApp.h"
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Journey : public ::testing::Test {
@@ -83,13 +86,32 @@ protected:
     }
 
     // Lets layouts, queued calls and deferred deletions run.
-    static void settle(int turns = 4)
+    static void settle(int turns = 4) { RealInput::pump(turns); }
+
+    struct Opened {
+        AppState* state = nullptr;
+        ShellWindow* window = nullptr;
+    };
+
+    // A new workspace window beside the first, shown, active and laid out at
+    // `size`; `prepare` sets up its workspace before the window is made.
+    Opened openWorkspace(const std::function<void(AppState&)>& prepare = {}, QSize size = {464, 900})
     {
-        for (int i = 0; i < turns; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
+        const QUuid id = QUuid::createUuid();
+        AppState& state = Workspaces::shared().stateFor(id);
+        if (prepare)
+            prepare(state);
+        auto* window = static_cast<ShellWindow*>(app->openWindow(Scenes::main, id));
+        window->resize(size);
+        window->show();
+        activate(window);
+        return {&state, window};
+    }
+
+    template <typename T> static T* find(QWidget* window)
+    {
+        settle();
+        return window->findChild<T*>();
     }
 
     // The workspace windows open, in the registry's order.

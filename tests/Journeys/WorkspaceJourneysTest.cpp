@@ -58,23 +58,14 @@ void typeInto(QWidget* field, const QString& text)
 }
 
 // A press, several moves and a release across `widget`, from `from` to `to`
-// (fractions of its width and height), each move its own event.
+// (fractions of its width and height), sent through its window once the user
+// has scrolled it into view.
 void drag(QWidget* widget, QPointF from, QPointF to, int moves = 5)
 {
-    QPointer<QWidget> guarded(widget);
-    const auto at = [&](double t) {
-        const QPointF f = from + (to - from) * t;
-        return QPoint(int(f.x() * widget->width()), int(f.y() * widget->height()));
-    };
-    QTest::mousePress(widget, Qt::LeftButton, {}, at(0));
-    for (int i = 1; i <= moves && guarded; ++i) {
-        QMouseEvent move(QEvent::MouseMove, at(double(i) / moves), widget->mapToGlobal(at(double(i) / moves)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-        QCoreApplication::processEvents();
-    }
-    if (guarded)
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, at(1));
+    RealInput::reveal(widget);
+    const QSizeF size = widget->size();
+    const auto at = [&](QPointF f) { return QPointF(f.x() * size.width(), f.y() * size.height()); };
+    RealInput::drag(widget, at(from), at(to), moves);
 }
 
 class WorkspaceJourney : public Journey {

@@ -1,6 +1,6 @@
 // The workspace window under real input: presses, drags, keys and typing sent
 // through the window to the band rows, inspector and editor.
-#include "RealWindow.h"
+#include "JourneyFixture.h"
 
 #include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -24,11 +24,11 @@
 
 namespace {
 
-class WorkspaceInput : public RealWindowFixture {
+class WorkspaceInput : public Journey {
 protected:
     void SetUp() override
     {
-        RealWindowFixture::SetUp();
+        Journey::SetUp();
         auto& p = Preferences::shared();
         savedSpace = p.editorSpace();
         savedPicker = p.editorPicker();
@@ -41,7 +41,7 @@ protected:
         auto& p = Preferences::shared();
         p.setEditorSpace(savedSpace);
         p.setEditorPicker(savedPicker);
-        RealWindowFixture::TearDown();
+        Journey::TearDown();
     }
 
     // A ramp from red to blue with the first band open and its editor showing.
@@ -275,6 +275,8 @@ TEST_F(WorkspaceInput, NamingASwatchFromTheKeyboardGivesTheKeysBackToTheWindow)
         EXPECT_EQ(s.selectedSwatch(), std::nullopt);
         RealInput::keys(opened.window, Qt::Key_Space);
         EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(4));
+        // Closed without the unsaved-palette question.
+        s.setPaletteIsDirty(false);
         opened.window->close();
         RealInput::pump();
     }

@@ -1,0 +1,86 @@
+#pragma once
+
+// Input sent the way the desktop sends it: through the window, to whatever
+// lies under the pointer or holds the keyboard, with deferred deletions run
+// between events as the event loop runs them.
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace RealInput {
+
+// Lets posted events, layouts and deferred deletions run, as the loop would.
+inline void pump(int turns = 4)
+{
+    for (int i = 0; i < turns; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Scrolls every list around `widget` so that it shows whole, as the wheel
+// would, once what is opening has had the moment a user gives it to open.
+inline void reveal(QWidget* widget)
+{
+    for (int round = 0; round < 2; ++round) {
+        QTest::qWait(60);
+        pump();
+        for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up))
+                area->ensureWidgetVisible(widget, 0, 0);
+    }
+    pump();
+}
+
+// A point of `widget` in its window's coordinates.
+inline QPoint inWindow(const QWidget* widget, QPointF at)
+{
+    return widget->window()->windowHandle()->mapFromGlobal(widget->mapToGlobal(at.toPoint()));
+}
+
+// Presses at `from`, moves in `steps` even steps to `to` and releases there.
+// The points are taken before the press: the widget may not outlive the drag.
+inline void drag(QWidget* widget, QPointF from, QPointF to, int steps = 6)
+{
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint start = inWindow(widget, from);
+    const QPoint end = inWindow(widget, to);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    pump();
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(window, start + (end - start) * i / steps);
+        pump();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    pump();
+}
+
+inline void click(QWidget* widget, QPointF at)
+{
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint p = inWindow(widget, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, p);
+    pump();
+}
+
+// Key clicks to the window: the widget holding the keyboard takes them.
+inline void keys(QWidget* window, Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = {})
+{
+    for (int i = 0; i < times; ++i) {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+        pump();
+    }
+}
+
+inline void type(QWidget* window, const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+        pump();
+    }
+}
+
+} // namespace RealInput
