@@ -4,6 +4,8 @@
 // opened again; a colour torn off into a card.
 #include "JourneyFixture.h"
 
+#include "Model/Appearance.h"
+#include "Services/Palette.h"
 #include "Services/PaletteStore.h"
 #include "Views/Kit/GradientSlider.h"
 #include "Views/Kit/SwatchDrag.h"
@@ -289,3 +291,57 @@ TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)
 }
 
 } // namespace
+
+namespace {
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+// The lists lay no colour of their own: beside the rows, in the colour
+// spine's column, the window's ground shows, in either theme and after a
+// switch while the window is open.
+TEST_F(WorkspaceJourney, TheGroundShowsBesideTheRowsInEveryThemeAndForm)
+{
+    ShellWindow* window = frontWindow();
+    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    for (const char* code : {"3A7BD5", "E94F37"}) {
+        press(window, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 1000));
+        typeInto(QApplication::focusWidget(), QString::fromLatin1(code));
+        settle();
+    }
+    struct Case {
+        const char* name;
+        Appearance appearance;
+        std::optional<HarmonyMode> mode;
+    };
+    const Case cases[] = {
+        {"palette, light", Appearance::light, std::nullopt},
+        {"palette, dark", Appearance::dark, std::nullopt},
+        {"triadic, dark", Appearance::dark, HarmonyMode::triadic},
+        {"triadic, light", Appearance::light, HarmonyMode::triadic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode) {
+            window->findChild<ModeMenu*>()->choose(*c.mode);
+            front().setFirst(hex("#4A7FB0"));
+        }
+        Preferences::shared().setAppearance(c.appearance);
+        settle();
+        QTest::qWait(100);
+        const QImage face = window->grab().toImage();
+        const QColor ground = Palette::current().ground;
+        // Beside the rows: the spine's column, clear of the menu bar and header.
+        const int x = face.width() - 8;
+        for (int y = face.height() / 3; y < face.height() * 2 / 3; y += 20)
+            EXPECT_TRUE(near(face.pixelColor(x, y), ground, 10) || face.pixelColor(x, y).saturation() > 40)
+                << "at " << x << "," << y << ": " << face.pixelColor(x, y).name().toStdString();
+    }
+    Preferences::shared().setAppearance(Appearance::system);
+}

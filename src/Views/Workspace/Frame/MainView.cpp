@@ -292,6 +292,8 @@ QWidget* MainView::makeContent(ContentForm form)
         scroll->setWidgetResizable(true);
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(parts.bandStrip(m_state, m_harmonyTracker, nullptr));
+        // setWidget fills the strip; the window's ground is drawn behind it.
+        scroll->widget()->setAutoFillBackground(false);
         m_harmonyTracker->setScrollView(new ScrollAreaPort(scroll));
         m_bandScroll = scroll;
         return scroll;
