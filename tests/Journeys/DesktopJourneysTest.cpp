@@ -82,8 +82,8 @@ protected:
     {
         app->delegate().recordForQuit();
         app->delegate().applicationWillTerminate();
-        TearDown();
-        SetUp();
+        stop();
+        start();
     }
 };
 
@@ -185,9 +185,7 @@ TEST_F(DesktopJourney, AtTheSmallestWidthEveryMenuIsWithinReach)
     }
 }
 
-// Off until it passes after the other journeys of this file: run after them, its
-// second workspace window does not open (alone, or after one of them, it gets further).
-TEST_F(DesktopJourney, DISABLED_NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)
+TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QCursor::setPos(screen->geometry().center());
@@ -232,9 +230,44 @@ TEST_F(DesktopJourney, DISABLED_NewWindowsCascadeFromTheFrontOneAndRestoredOnesC
     EXPECT_EQ(restored, wanted);
 }
 
-// Off until it passes after the other journeys of this file: run after them, its
-// second workspace window does not open (alone, or after one of them, it gets further).
-TEST_F(DesktopJourney, DISABLED_TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
+TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)
+{
+    // Workspace windows and the other kinds opened with their keys and closed
+    // with theirs, round after round; the key for a new window then still opens one.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ShellWindow* home = frontWindow();
+        ASSERT_NE(home, nullptr);
+        press(home, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+        ShellWindow* added = frontWindow();
+        ASSERT_NE(added, home);
+        press(added, Qt::Key_B, Qt::ControlModifier);
+        openScene(Scenes::card);
+        openScene(Scenes::about);
+        press(added, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        for (const QString& scene : {Scenes::bench, Scenes::card, Scenes::about, Scenes::library}) {
+            const QList<QWidget*> open = WindowRegistry::shared().windows(scene);
+            ASSERT_EQ(open.size(), 1) << scene.toStdString();
+            press(open.front(), Qt::Key_W, Qt::ControlModifier);
+            EXPECT_TRUE(QTest::qWaitFor([scene] { return WindowRegistry::shared().windows(scene).isEmpty(); }, 2000))
+                << scene.toStdString() << " stays open";
+        }
+        press(added, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 1; }, 2000));
+    }
+    // The last workspace window closed too: the key still answers from a window of another kind.
+    press(frontWindow(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().isEmpty(); }, 2000));
+    openScene(Scenes::library);
+    QWidget* library = WindowRegistry::shared().find(Scenes::library);
+    ASSERT_NE(library, nullptr);
+    press(library, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 1; }, 2000));
+    EXPECT_TRUE(workspaceWindows().front()->isVisible());
+}
+
+TEST_F(DesktopJourney, TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
 {
     ShellWindow* first = frontWindow();
     AppState& home = front();
@@ -397,9 +430,7 @@ TEST_F(DesktopJourney, UnreadableFilesGivenTogetherAreAllNamedInTheirNotice)
         EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << shown.toStdString();
 }
 
-// Off until it passes after the other journeys of this file: run after them, its
-// second workspace window does not open (alone, or after one of them, it gets further).
-TEST_F(DesktopJourney, DISABLED_TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
+TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
 {
     Preferences::shared().setOpensWith(QStringLiteral("clean"));
     ShellWindow* first = frontWindow();
