@@ -10,9 +10,12 @@
 #include "Services/Palette.h"
 #include "Services/PaletteLocation.h"
 #include "Services/PaletteStore.h"
+#include "Views/Kit/ContentScroll.h"
+#include "Views/Kit/ContentSizedWindow.h"
 #include "Views/Kit/TearOff.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Library/PaletteList.h"
+#include "Views/Settings/SettingsView.h"
 
 #include <QAbstractButton>
 #include <QCursor>
@@ -28,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -465,4 +469,54 @@ TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSe
     EXPECT_FALSE(asked.contains(QStringLiteral("1 swatches")));
     state.setPaletteIsDirty(false);
     Preferences::shared().setOpensWith(QStringLiteral("resume"));
+}
+
+TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheScreenAtEveryTypeSize)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(int(size));
+        Preferences::shared().setTypeSize(size);
+        settle();
+        for (const QString& scene : {Scenes::about, Scenes::acknowledgements, Scenes::shortcuts, Scenes::settings}) {
+            SCOPED_TRACE(scene.toStdString());
+            openScene(scene);
+            settle(10);
+            ShellWindow* window = shellOf(scene);
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(window->isVisible());
+            EXPECT_EQ(window->menuBarHeight(), 0);
+            EXPECT_TRUE(area.contains(window->frameGeometry()));
+            if (scene == Scenes::settings) {
+                // The pane's measured height, or the screen's where that is shorter, and the pane scrolls.
+                auto* view = qobject_cast<SettingsView*>(window->content());
+                ASSERT_TRUE(view && view->wantedHeight());
+                const int wanted = int(std::lround(*view->wantedHeight()));
+                EXPECT_NEAR(window->height(), std::min(wanted, area.height()), 1);
+                EXPECT_EQ(view->paneArea()->verticalScrollBar()->maximum() > 0, wanted > area.height() + 1);
+            } else {
+                // The view keeps the size it fixed for itself: the window is that
+                // size, or the screen's where that is smaller, and the view then scrolls.
+                ASSERT_NE(ContentSizedWindow::of(window), nullptr);
+                auto* scroll = qobject_cast<ContentScroll*>(window->content());
+                ASSERT_NE(scroll, nullptr);
+                const QList<QWidget*> views = scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                ASSERT_EQ(views.size(), 1);
+                const QWidget* view = views.front();
+                EXPECT_EQ(view->size(), view->minimumSize()) << "the view is not squeezed";
+                EXPECT_EQ(window->size(), view->size().boundedTo(area.size()));
+                // Nothing is cut: what the window does not show, it scrolls to.
+                const QScrollBar* down = scroll->verticalScrollBar();
+                const QScrollBar* across = scroll->horizontalScrollBar();
+                EXPECT_GE(scroll->viewport()->height() + down->maximum(), view->height());
+                EXPECT_GE(scroll->viewport()->width() + across->maximum(), view->width());
+                if (area.contains(QRect(area.topLeft(), view->size()))) {
+                    EXPECT_EQ(down->maximum() + across->maximum(), 0) << "a view that fits does not scroll";
+                }
+            }
+            window->close();
+            settle();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
