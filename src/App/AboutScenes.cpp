@@ -1,5 +1,6 @@
 #include "App/AboutScenes.h"
 
+#include "App/FixedViewFrame.h"
 #include "Views/About/AboutView.h"
 #include "Views/About/AcknowledgementsView.h"
 #include "Views/Shell/ShellWindow.h"
@@ -13,10 +14,7 @@ namespace {
 template <typename View> QWidget* frame()
 {
     auto* window = new ShellWindow;
-    auto* view = new View(window);
-    window->setContent(view);
-    window->setResizable(false);
-    window->setFixedSize(view->size().expandedTo(view->minimumSize()));
+    FixedViewFrame::fill(window, new View(window));
     return window;
 }
 

@@ -1,5 +1,6 @@
 #include "App/SettingsScenes.h"
 
+#include "App/FixedViewFrame.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/ShortcutsView.h"
 #include "Views/Shell/ShellWindow.h"
@@ -29,10 +30,9 @@ QWidget* makeShortcuts()
     auto* window = new ShellWindow;
     window->setWindowTitle(QCoreApplication::translate("SettingsScenes", "Keyboard Shortcuts"));
     new WindowConfigurator(window);
-    auto* view = new ShortcutsView(window);
-    window->setContent(view);
-    window->setResizable(false);
-    window->setFixedSize(view->width(), view->height() + window->menuBarHeight());
+    // The view fixes its height to its columns, scrolling them past a cap
+    // below the screen's height; the window takes the view's size.
+    FixedViewFrame::fill(window, new ShortcutsView(window));
     return window;
 }
 

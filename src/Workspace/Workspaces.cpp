@@ -97,6 +97,22 @@ Workspaces::~Workspaces()
         delete state;
 }
 
+void Workspaces::resetForTests()
+{
+    qDeleteAll(m_states);
+    qDeleteAll(m_throwaways);
+    m_states.clear();
+    m_throwaways.clear();
+    m_order.clear();
+    m_saveVersions.clear();
+    m_closed.clear();
+    m_pendingSnapshots.clear();
+    m_isLibraryWindowOpen = false;
+    m_windowIDs.clear();
+    emit statesChanged();
+    emit orderChanged();
+}
+
 QUuid Workspaces::primaryID()
 {
     static const QUuid id = QUuid::createUuid();

@@ -108,6 +108,11 @@ public:
     // writes the rest back as it was stored.
     std::optional<AppState::Stored> adoptFirstExtra();
 
+    // Back to the registry of a process that has opened no window, for tests
+    // that launch the program again in one process: no workspace, no closed
+    // identifier, no pending record. Call with every window gone.
+    void resetForTests();
+
     // How a workspace is named in the log: its first 8 hex digits, upper case.
     static QString shortName(const QUuid& id);
 

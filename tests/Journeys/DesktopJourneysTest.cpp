@@ -10,9 +10,12 @@
 #include "Services/Palette.h"
 #include "Services/PaletteLocation.h"
 #include "Services/PaletteStore.h"
+#include "Views/Kit/ContentScroll.h"
+#include "Views/Kit/ContentSizedWindow.h"
 #include "Views/Kit/TearOff.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Library/PaletteList.h"
+#include "Views/Settings/SettingsView.h"
 
 #include <QAbstractButton>
 #include <QCursor>
@@ -28,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -82,8 +86,8 @@ protected:
     {
         app->delegate().recordForQuit();
         app->delegate().applicationWillTerminate();
-        TearDown();
-        SetUp();
+        stop();
+        start();
     }
 };
 
@@ -185,9 +189,7 @@ TEST_F(DesktopJourney, AtTheSmallestWidthEveryMenuIsWithinReach)
     }
 }
 
-// Off until it passes after the other journeys of this file: run after them, its
-// second workspace window does not open (alone, or after one of them, it gets further).
-TEST_F(DesktopJourney, DISABLED_NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)
+TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QCursor::setPos(screen->geometry().center());
@@ -232,9 +234,44 @@ TEST_F(DesktopJourney, DISABLED_NewWindowsCascadeFromTheFrontOneAndRestoredOnesC
     EXPECT_EQ(restored, wanted);
 }
 
-// Off until it passes after the other journeys of this file: run after them, its
-// second workspace window does not open (alone, or after one of them, it gets further).
-TEST_F(DesktopJourney, DISABLED_TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
+TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)
+{
+    // Workspace windows and the other kinds opened with their keys and closed
+    // with theirs, round after round; the key for a new window then still opens one.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ShellWindow* home = frontWindow();
+        ASSERT_NE(home, nullptr);
+        press(home, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+        ShellWindow* added = frontWindow();
+        ASSERT_NE(added, home);
+        press(added, Qt::Key_B, Qt::ControlModifier);
+        openScene(Scenes::card);
+        openScene(Scenes::about);
+        press(added, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        for (const QString& scene : {Scenes::bench, Scenes::card, Scenes::about, Scenes::library}) {
+            const QList<QWidget*> open = WindowRegistry::shared().windows(scene);
+            ASSERT_EQ(open.size(), 1) << scene.toStdString();
+            press(open.front(), Qt::Key_W, Qt::ControlModifier);
+            EXPECT_TRUE(QTest::qWaitFor([scene] { return WindowRegistry::shared().windows(scene).isEmpty(); }, 2000))
+                << scene.toStdString() << " stays open";
+        }
+        press(added, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 1; }, 2000));
+    }
+    // The last workspace window closed too: the key still answers from a window of another kind.
+    press(frontWindow(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().isEmpty(); }, 2000));
+    openScene(Scenes::library);
+    QWidget* library = WindowRegistry::shared().find(Scenes::library);
+    ASSERT_NE(library, nullptr);
+    press(library, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 1; }, 2000));
+    EXPECT_TRUE(workspaceWindows().front()->isVisible());
+}
+
+TEST_F(DesktopJourney, TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
 {
     ShellWindow* first = frontWindow();
     AppState& home = front();
@@ -397,9 +434,7 @@ TEST_F(DesktopJourney, UnreadableFilesGivenTogetherAreAllNamedInTheirNotice)
         EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << shown.toStdString();
 }
 
-// Off until it passes after the other journeys of this file: run after them, its
-// second workspace window does not open (alone, or after one of them, it gets further).
-TEST_F(DesktopJourney, DISABLED_TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
+TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
 {
     Preferences::shared().setOpensWith(QStringLiteral("clean"));
     ShellWindow* first = frontWindow();
@@ -434,4 +469,54 @@ TEST_F(DesktopJourney, DISABLED_TheQuitQuestionCountsItsSwatchesAndNamesItsPalet
     EXPECT_FALSE(asked.contains(QStringLiteral("1 swatches")));
     state.setPaletteIsDirty(false);
     Preferences::shared().setOpensWith(QStringLiteral("resume"));
+}
+
+TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheScreenAtEveryTypeSize)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(int(size));
+        Preferences::shared().setTypeSize(size);
+        settle();
+        for (const QString& scene : {Scenes::about, Scenes::acknowledgements, Scenes::shortcuts, Scenes::settings}) {
+            SCOPED_TRACE(scene.toStdString());
+            openScene(scene);
+            settle(10);
+            ShellWindow* window = shellOf(scene);
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(window->isVisible());
+            EXPECT_EQ(window->menuBarHeight(), 0);
+            EXPECT_TRUE(area.contains(window->frameGeometry()));
+            if (scene == Scenes::settings) {
+                // The pane's measured height, or the screen's where that is shorter, and the pane scrolls.
+                auto* view = qobject_cast<SettingsView*>(window->content());
+                ASSERT_TRUE(view && view->wantedHeight());
+                const int wanted = int(std::lround(*view->wantedHeight()));
+                EXPECT_NEAR(window->height(), std::min(wanted, area.height()), 1);
+                EXPECT_EQ(view->paneArea()->verticalScrollBar()->maximum() > 0, wanted > area.height() + 1);
+            } else {
+                // The view keeps the size it fixed for itself: the window is that
+                // size, or the screen's where that is smaller, and the view then scrolls.
+                ASSERT_NE(ContentSizedWindow::of(window), nullptr);
+                auto* scroll = qobject_cast<ContentScroll*>(window->content());
+                ASSERT_NE(scroll, nullptr);
+                const QList<QWidget*> views = scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                ASSERT_EQ(views.size(), 1);
+                const QWidget* view = views.front();
+                EXPECT_EQ(view->size(), view->minimumSize()) << "the view is not squeezed";
+                EXPECT_EQ(window->size(), view->size().boundedTo(area.size()));
+                // Nothing is cut: what the window does not show, it scrolls to.
+                const QScrollBar* down = scroll->verticalScrollBar();
+                const QScrollBar* across = scroll->horizontalScrollBar();
+                EXPECT_GE(scroll->viewport()->height() + down->maximum(), view->height());
+                EXPECT_GE(scroll->viewport()->width() + across->maximum(), view->width());
+                if (area.contains(QRect(area.topLeft(), view->size()))) {
+                    EXPECT_EQ(down->maximum() + across->maximum(), 0) << "a view that fits does not scroll";
+                }
+            }
+            window->close();
+            settle();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }

@@ -2,15 +2,19 @@
 
 // The real program on the offscreen platform: the application object that
 // main() makes, with the same wiring, launched with no files in a fresh HOME
-// (each test process has its own), its real windows driven with real input.
-// Every window left open is closed without questions after each test.
+// (each test process has its own, and each journey starts without the records
+// of the one before), its real windows driven with real input. Every window
+// left open is closed without questions after each test.
 #include "RealInput.h"
 
+#include "App/AppDelegate.h"
 #include "App/MenuCommands.h"
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 #include "Contrast/ContrastBoard.h"
 #include "Platform/DesktopHints.h"
+#include "Platform/UserDefaults.h"
+#include "Services/Toasts.h"
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Kit/ColourMenuSeams.h"
@@ -18,6 +22,7 @@
 #include "Views/Kit/SwatchSeams.h"
 #include "Views/Kit/WindowParts.h"
 #include "Views/Menus/MenuSeams.h"
+#include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
@@ -33,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +51,16 @@ protected:
 
     void SetUp() override
     {
+        forgetLastSession();
+        start();
+    }
+
+    void TearDown() override { stop(); }
+
+    // Launches the program as main() does, on whatever records the last
+    // quit of this process left.
+    void start()
+    {
         // Start from empty registries, as a fresh process does: what the
         // application leaves empty shows in the check of every seam.
         ShellSeams::shared() = ShellSeams();
@@ -55,6 +71,12 @@ protected:
         ColourParts::shared() = ColourParts();
         ContrastParts::shared() = ContrastParts();
         BandDetailSeams::shared() = BandDetailSeams();
+        // What a process holds once per run starts as a new process has it:
+        // the primary workspace restores its record, no workspace has closed
+        // yet, and windows close with their question.
+        AppState::resetRestoredThisProcessForTests();
+        Workspaces::shared().resetForTests();
+        CloseGuard::standDown(false);
         // Fades and slides land at once.
         hints.setValues({.reduceMotion = true});
         DesktopHints::setShared(&hints);
@@ -65,8 +87,16 @@ protected:
         settle();
     }
 
-    void TearDown() override
+    // Ends the program's run: its loop ends as after a quit, then every
+    // window closes without questions and the application goes.
+    void stop()
     {
+        // A quit asks the program's loop to end. None runs here, so the
+        // request would stand and end every later loop (a question's, a
+        // menu's) at once: the loop main() runs is started and ended, which
+        // clears it, and the program sees its loop end as at a real quit.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         for (AppState* state : Workspaces::shared().registeredInOrder())
             state->setPaletteIsDirty(false);
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -78,11 +108,26 @@ protected:
             Workspaces::shared().close(state->id());
         settle();
         app.reset();
+        settle();
         TaveloApp::setWorkspaceContent(nullptr);
         ShellSeams::resetToDefaults();
         AppUndo::shared().reset();
         CurrentWorkspace::shared().setId(std::nullopt);
+        // A notice still showing would come up in the next launch's windows.
+        Toasts::shared().dismiss();
         DesktopHints::setShared(nullptr);
+    }
+
+    // The records a quit leaves for the next launch go: each journey starts
+    // as the first launch in a fresh HOME, though the process is shared.
+    static void forgetLastSession()
+    {
+        auto& defaults = UserDefaults::shared();
+        for (const QString& key : defaults.keys()) {
+            if (key == AppState::recordKey || key == Workspaces::extrasKey || key == Workspaces::launchKey ||
+                key == AppDelegate::cardsKey || key.startsWith(QStringLiteral("NSWindow Frame")))
+                defaults.remove(key);
+        }
     }
 
     // Lets layouts, queued calls and deferred deletions run.

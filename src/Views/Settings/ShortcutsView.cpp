@@ -11,7 +11,6 @@
 #include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/WrappedText.h"
-#include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/WindowDragHandle.h"
 
 #include <QCoreApplication>
@@ -483,12 +482,10 @@ void ShortcutsView::fitHeight()
         m_columnsHeight = measured;
     if (m_columnsHeight > 0)
         m_scroll->setFixedHeight(int(std::min<double>(cap(), m_columnsHeight)));
-    // The window takes the content's size.
+    // The view is as tall as its content; the window follows (ContentSizedWindow).
     QLayout* own = this->layout();
     own->invalidate();
     setFixedHeight(own->hasHeightForWidth() ? own->totalHeightForWidth(contentWidth) : own->totalSizeHint().height());
-    if (auto* shell = qobject_cast<ShellWindow*>(window()))
-        shell->setFixedSize(contentWidth, height() + shell->menuBarHeight());
 }
 
 QList<QPair<QString, int>> ShortcutsView::shownGroups(bool leftColumn) const
