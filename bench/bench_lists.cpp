@@ -1,5 +1,7 @@
-// The palette columns and the band strip: one step of the row animator while
-// a row opens, repaint included, and building a list with its first paint.
+// The band strip: one step of the row animator while a row opens, repaint
+// included; the palette columns and the band strip: building the list with its
+// first paint. A palette row opening in the real window is in
+// bench_palettewindow.cpp.
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
 #include "Services/Typeface.h"
@@ -74,25 +76,6 @@ void stepWhileOpening(benchmark::State& run, QWidget& view, ManualScheduler& clo
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-
-void BM_PaletteColumnStep(benchmark::State& run)
-{
-    Typeface::registerFonts();
-    FixedDesktopHints hints;
-    DesktopHints::setShared(&hints);
-    ManualScheduler clock;
-    AppState state(QUuid::createUuid(), false);
-    state.setCustomPalette(palette(256));
-    state.setSelectedSwatch(std::nullopt);
-    state.setWindowSize(QSizeF(window));
-    PaletteColumns view(state, std::make_shared<ScrollTracker>(), &clock);
-    view.resize(window);
-    view.show();
-    settle();
-    stepWhileOpening(run, view, clock, [&](int row) { state.setSelectedSwatch(row); }, 256);
-    DesktopHints::setShared(nullptr);
-}
-BENCHMARK(BM_PaletteColumnStep)->Unit(benchmark::kMillisecond);
 
 void BM_PaletteColumnBuildAndPaint(benchmark::State& run)
 {

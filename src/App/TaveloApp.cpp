@@ -23,14 +23,21 @@
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QPointer>
 #include <QSessionManager>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
@@ -53,6 +60,112 @@ QUuid workspaceOf(const QVariant& value)
     const QUuid id = value.toUuid();
     return id.isNull() ? Workspaces::primaryID() : id;
 }
+
+// Paints the window once off screen, at the size it is about to be mapped at,
+// before it is mapped. What a first frame costs that a later one does not (the
+// faces' glyphs, measured text, the watermark drawn at its size) is paid here,
+// so the frame the server asks for once the window is mapped is ready at once
+// and the window is never on screen unpainted.
+void paintAhead(QWidget* window)
+{
+    // Layouts the show asked for settle first, so the frame is the one shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QBackingStore* store = window->backingStore();
+    if (!store || window->size().isEmpty())
+        return;
+    // Into the window's own surface, made now at its size, so the frame is there when the server asks.
+    store->resize(window->size());
+    const QRegion whole(window->rect());
+    store->beginPaint(whole);
+    if (QPaintDevice* device = store->paintDevice())
+        window->render(device, QPoint(), whole, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    store->endPaint();
+}
+
+// Runs `work` in `context` once the window's first frame on screen is out:
+// the pass of the loop after the window paints while exposed, or after it is
+// hidden if it never was. Work that draws nothing in that frame waits for it,
+// so the server's first request for the window is answered at once.
+class AfterFirstFrame final : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, QObject* context, std::function<void()> work)
+        : QObject(window), m_window(window), m_context(context), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+    ~AfterFirstFrame() override { release(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && m_work) {
+            const QWindow* handle = m_window->windowHandle();
+            if ((event->type() == QEvent::Paint && handle && handle->isExposed()) || event->type() == QEvent::Hide) {
+                release();
+                deleteLater();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Not inside the paint: the frame is flushed first.
+    void release()
+    {
+        if (m_work && m_context)
+            QTimer::singleShot(0, m_context.data(), std::exchange(m_work, {}));
+    }
+
+    QWidget* m_window;
+    QPointer<QObject> m_context;
+    std::function<void()> m_work;
+};
+
+void afterFirstFrame(QWidget* window, QObject* context, std::function<void()> work)
+{
+    // No window, or one already on screen: on the next pass.
+    if (!window || (window->windowHandle() && window->windowHandle()->isExposed())) {
+        QTimer::singleShot(0, context, std::move(work));
+        return;
+    }
+    new AfterFirstFrame(window, context, std::move(work));
+}
+
+// Until the first window's first frame is out, two kinds of work that draw
+// nothing wait for it: the settings file's deferred write (a whole file
+// written and flushed to disk) and the polish of menus nobody has opened.
+// Their events are held and posted again after the frame, in their order; a
+// settings object that ends before then still writes what it holds.
+class HeldUntilFirstFrame final : public QObject {
+public:
+    explicit HeldUntilFirstFrame(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    void release()
+    {
+        qApp->removeEventFilter(this);
+        for (const auto& [receiver, type] : std::exchange(m_held, {})) {
+            if (receiver)
+                QCoreApplication::postEvent(receiver.data(), new QEvent(type));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool held = (type == QEvent::UpdateRequest && qobject_cast<QSettings*>(watched)) ||
+                          (type == QEvent::PolishRequest && qobject_cast<QMenu*>(watched) &&
+                           !static_cast<QWidget*>(watched)->isVisible());
+        if (!held)
+            return QObject::eventFilter(watched, event);
+        m_held.emplace_back(QPointer<QObject>(watched), type);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, QEvent::Type>> m_held;
+};
 
 } // namespace
 
@@ -143,13 +256,18 @@ void TaveloApp::dismissWindow(const QString& scene, const QVariant& value)
 
 void TaveloApp::launch(const QList<QUrl>& files)
 {
+    auto* held = new HeldUntilFirstFrame(this);
     m_delegate->applicationWillFinishLaunching();
-    openWindow(mainScene);
+    QWidget* first = openWindow(mainScene);
     m_delegate->applicationDidFinishLaunching();
     if (!files.isEmpty())
         m_delegate->openFiles(files);
-    // The tray icon comes on the first turn, once the first window is up.
-    QTimer::singleShot(0, this, [this] { installTray(); });
+    // The tray icon comes once the first window's first frame is out.
+    afterFirstFrame(first, this, [this, held] {
+        held->release();
+        held->deleteLater();
+        installTray();
+    });
 }
 
 TrayPanel* TaveloApp::tray() const
@@ -205,15 +323,13 @@ ShellWindow* TaveloApp::palette(AppState& state)
     if (const auto& factory = contentFactory())
         window->setContent(factory(state, *window));
 
-    // After the window is on screen, as the first pass of the loop.
-    connect(window, &ShellWindow::shown, this, [this, guarded] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, guarded] {
-                if (guarded)
-                    workspaceWindowShown(*guarded);
-            },
-            Qt::QueuedConnection);
+    // Painted before it is mapped; the rest once its first frame is out.
+    connect(window, &ShellWindow::shown, this, [this, window, guarded] {
+        paintAhead(window);
+        afterFirstFrame(window, this, [this, guarded] {
+            if (guarded)
+                workspaceWindowShown(*guarded);
+        });
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, window,
             [guarded](Qt::ApplicationState appState) {

@@ -6,10 +6,13 @@
 #include "App/TaveloApp.h"
 #include "Views/Shell/WindowRegistry.h"
 
+#include <QBackingStore>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QStandardPaths>
 
 namespace {
 
@@ -106,6 +109,36 @@ TEST_F(Shell, AWorkspaceWindowIsAThemedFrameAroundItsContentTitledByThePalette)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harbour"));
     EXPECT_EQ(openWorkspace(id), window) << "a workspace has one window";
     EXPECT_EQ(Workspaces::shared().stateOfWindow(window), made);
+}
+
+TEST_F(Shell, LaunchPaintsTheFirstWindowBeforeItShowsAndWritesSettingsAfterItsFirstFrame)
+{
+    TaveloApp::setWorkspaceContent(
+        [](AppState&, ShellWindow&) { return new QLabel(QStringLiteral("content")); });
+    // The file itself: settings objects of one process share what they hold unwritten.
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/Tavelo/Tavelo.ini"));
+    const auto onDisk = [&file] {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const bool found = file.readAll().contains("TaveloProbe=written");
+        file.close();
+        return found;
+    };
+    app->launch({});
+    const QList<QWidget*> windows = WindowRegistry::shared().windows(TaveloApp::mainScene);
+    ASSERT_EQ(windows.size(), 1);
+    QWidget* window = windows.front();
+    // Its surface was made at the size it shows at, and painted, before the server was asked to show it.
+    ASSERT_NE(window->backingStore(), nullptr);
+    EXPECT_EQ(window->backingStore()->size(), window->size());
+    // A write made while the first frame is still to come is held, not lost.
+    UserDefaults::shared().setString(QStringLiteral("TaveloProbe"), QStringLiteral("written"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(waitFor(onDisk));
+    // The work that waited for the frame ran.
+    EXPECT_TRUE(waitFor([] { return TaveloApp::hasRestoredWindowsThisLaunch(); }));
+    UserDefaults::shared().remove(QStringLiteral("TaveloProbe"));
 }
 
 TEST_F(Shell, TheFirstWindowShownReopensWhatWasOpenAtTheLastQuit)

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -186,7 +187,9 @@ QStringList PaletteField::identities()
 bool PaletteField::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::Paint && !m_painted) {
+    // A frame painted off screen (before the window is mapped) is not the first one shown.
+    const QWindow* handle = window()->windowHandle();
+    if (event->type() == QEvent::Paint && !m_painted && handle && handle->isExposed()) {
         // Once the frame that holds this first paint is out.
         m_painted = true;
         QTimer::singleShot(0, this, [this] {

@@ -1,0 +1,114 @@
+// A palette of 256 swatches shown as its list of rows in the real workspace
+// window, as the program makes and wires it (on the offscreen platform): a row
+// opening while another closes, frame by frame. Each step is one change (the
+// next row, far from the last, is selected) and every frame of the motion it
+// starts, until nothing more is scheduled; each frame is one tick of the
+// clock (the motion's step), the posted layouts, then the window's own update,
+// which paints only what changed into the window's surface and flushes it. The time is a
+// change's; the counters give the frames it took, the mean frame and the
+// slowest.
+#include "App/Program.h"
+#include "App/TaveloApp.h"
+#include "Platform/DesktopHints.h"
+#include "Platform/ManualScheduler.h"
+#include "Workspace/AppState.h"
+#include "Workspace/Workspaces.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int swatches = 256;
+constexpr double frameSeconds = 1.0 / 120;
+
+std::vector<TvColor> palette(int n)
+{
+    std::vector<TvColor> colors;
+    for (int i = 0; i < n; ++i)
+        colors.emplace_back((i % 16) / 15.0, (i / 16 % 16) / 15.0, 0.5, 1.0);
+    return colors;
+}
+
+// The program, made once for every run of the benchmark. Its clock is a
+// manual one, so the motion moves only as the frames say.
+struct PaletteWindow {
+    FixedDesktopHints hints{{.reduceMotion = false}};
+    ManualScheduler clock;
+    std::unique_ptr<TaveloApp> app;
+    QWidget* window = nullptr;
+    AppState* state = nullptr;
+
+    PaletteWindow()
+    {
+        DesktopHints::setShared(&hints);
+        Scheduler::setShared(&clock);
+        app = Program::makeApplication();
+        app->launch({});
+        window = app->openWindow(TaveloApp::mainScene);
+        state = &Workspaces::shared().stateFor(Workspaces::primaryID());
+        state->setCustomPalette(palette(swatches));
+        // The list of rows, as the user picks it over the tiles a palette this long shows first.
+        state->setPaletteDisplay(AppState::PaletteDisplay::columns);
+        state->setSelectedSwatch(std::nullopt);
+        // Past the window's first settling and every start-up timer.
+        for (int turn = 0; turn < 40; ++turn) {
+            for (int i = 0; i < 4; ++i) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            clock.advance(0.25);
+        }
+        frame();
+    }
+
+    void frame() const
+    {
+        QCoreApplication::sendPostedEvents();
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window, &update);
+    }
+};
+
+void BM_PaletteRowOpensInWindow(benchmark::State& run)
+{
+    // Never ended: the program would outlive the application object at exit.
+    static PaletteWindow& shown = *new PaletteWindow;
+    using Clock = std::chrono::steady_clock;
+    int change = 0;
+    double frames = 0;
+    double frameTotal = 0;
+    double slowest = 0;
+    // A frame: the clock's tick (and the motion's step it runs), then the paint.
+    const auto timedFrame = [&](double tick) {
+        const auto began = Clock::now();
+        if (tick > 0)
+            shown.clock.advance(tick);
+        shown.frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        frameTotal += ms;
+        slowest = std::max(slowest, ms);
+        ++frames;
+    };
+    for (auto _ : run) {
+        shown.state->setSelectedSwatch((change++ * 37) % swatches);
+        timedFrame(0);
+        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
+            timedFrame(frameSeconds);
+    }
+    run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    run.counters["frame_ms"] = frames > 0 ? frameTotal / frames : 0;
+    run.counters["slowest_frame_ms"] = slowest;
+    run.counters["rows"] = double(shown.state->customPalette().size());
+}
+BENCHMARK(BM_PaletteRowOpensInWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
