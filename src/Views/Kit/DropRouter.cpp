@@ -191,7 +191,7 @@ DragInfo DropRouter::infoOf(const QDropEvent& event)
     DragInfo info;
     info.mime = event.mimeData();
     // Another program's drag never finds our flight.
-    if (event.source())
+    if (event.source() || SwatchDrag::carries(event.mimeData()))
         info.flight = SwatchDrag::inFlight();
     info.possible = event.possibleActions();
     info.modifiers = event.modifiers();
