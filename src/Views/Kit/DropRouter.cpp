@@ -191,7 +191,7 @@ DragInfo DropRouter::infoOf(const QDropEvent& event)
     DragInfo info;
     info.mime = event.mimeData();
     // Another program's drag never finds our flight.
-    if (event.source())
+    if (event.source() || SwatchDrag::carries(event.mimeData()))
         info.flight = SwatchDrag::inFlight();
     info.possible = event.possibleActions();
     info.modifiers = event.modifiers();
@@ -209,7 +209,19 @@ bool DropRouter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     switch (event->type()) {
-    case QEvent::DragEnter:
+    case QEvent::DragEnter: {
+        // A new drag: whatever the last one left (a refused drag gets no
+        // leave and no drop) is forgotten, and every zone classifies afresh.
+        leave();
+        auto* e = static_cast<QDragEnterEvent*>(event);
+        const Qt::DropAction action = move(e->position().toPoint(), infoOf(*e));
+        // Always taken: Qt hands the moves, the drop and the leave of a drag
+        // only to the widget that took its entry, and a zone elsewhere in
+        // the window may take what the one under the pointer refuses.
+        e->setDropAction(action);
+        e->accept();
+        return true;
+    }
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
         const Qt::DropAction action = move(e->position().toPoint(), infoOf(*e));

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 std::optional<SwatchDrag::Flight>& current()
@@ -47,6 +50,19 @@ QObject* dragOwner()
     return owner;
 }
 
+std::function<Qt::DropAction(QDrag&)>& runner()
+{
+    static std::function<Qt::DropAction(QDrag&)> run;
+    return run;
+}
+
+// The contents of the drag running now, while it runs.
+const QMimeData*& running()
+{
+    static const QMimeData* contents = nullptr;
+    return contents;
+}
+
 void exec(QWidget* source, QMimeData* contents, const std::optional<QPixmap>& image)
 {
     auto* drag = new QDrag(dragOwner());
@@ -57,13 +73,28 @@ void exec(QWidget* source, QMimeData* contents, const std::optional<QPixmap>& im
     }
     // The source only for Qt's bookkeeping; the drag outlives it if it must.
     (void)source;
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    const QMimeData* outer = std::exchange(running(), contents);
+    if (runner())
+        runner()(*drag);
+    else
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    running() = outer;
     drag->deleteLater();
 }
 
 } // namespace
 
 namespace SwatchDrag {
+
+void setRunner(std::function<Qt::DropAction(QDrag&)> run)
+{
+    runner() = std::move(run);
+}
+
+bool carries(const QMimeData* contents)
+{
+    return contents && contents == running();
+}
 
 const std::optional<Flight>& inFlight()
 {

@@ -4,10 +4,14 @@
 #include "Model/TvColor.h"
 
 #include <QString>
+#include <Qt>
+
+#include <functional>
 
 #include <optional>
 
 class AppState;
+class QDrag;
 class QMimeData;
 class QWidget;
 
@@ -18,6 +22,13 @@ class QWidget;
 // delivers a drop before QDrag::exec returns, so the flight ends when the
 // drag does, and only a drag from this program finds it. Main thread only.
 namespace SwatchDrag {
+
+// How a started drag runs to its end: QDrag::exec, unless a test puts a
+// stand-in here that carries the drag over windows as the window system does.
+void setRunner(std::function<Qt::DropAction(QDrag&)> run);
+// True for the contents of the drag this program is running now: a drag
+// from another program never carries them.
+[[nodiscard]] bool carries(const QMimeData* contents);
 
 // The colour dragged inside the application now, if any.
 [[nodiscard]] const std::optional<Flight>& inFlight();

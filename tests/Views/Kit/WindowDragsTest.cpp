@@ -253,9 +253,9 @@ TEST_F(WindowDragsTest, ASecondWindowAndAChangedFormTakeTheDragSafely)
     EXPECT_FALSE(first.fileIsOver());
 }
 
-// Off: shows an open fault. After a text file is refused and dropped, the
-// next picture is refused at the same place until the window is clicked.
-TEST_F(WindowDragsTest, DISABLED_ADroppedPictureOpensAfterARefusedFile)
+// A refused drag gets no leave and no drop from the window system: the next
+// drag over the same place is judged afresh.
+TEST_F(WindowDragsTest, ADroppedPictureOpensAfterARefusedFile)
 {
     for (const WindowState& c : windowStates) {
         // The start page's view changes its width as the drag comes and goes:

@@ -39,6 +39,16 @@ QScrollArea* bareScrollArea(QWidget* parent)
     return area;
 }
 
+// Puts a see-through `content` in `area`. setWidget turns the content's fill
+// on, and a filled widget without a background keeps Qt from painting what
+// lies under it: the rows' values would stand on black, and a drop light
+// once drawn would stay.
+void holdSeeThrough(QScrollArea* area, QWidget* content)
+{
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
+}
+
 } // namespace
 
 // --- One column ---------------------------------------------------------------------------
@@ -67,7 +77,7 @@ public:
                                       m_owner.m_hover, parent);
             },
             [this](qint64 index) { return m_owner.rowTarget(index); }, owner.m_scheduler, nullptr, first);
-        m_area->setWidget(m_list);
+        holdSeeThrough(m_area, m_list);
         m_area->setWidgetResizable(true);
         m_list->setCount(qint64(m_indices.size()));
         ScrollOffset::attach(m_area, owner.m_verticalTracker, ScrollOffset::Axis::vertical);
@@ -225,7 +235,7 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
       m_strip(bareScrollArea(this)), m_stripView(new Strip(*this, nullptr)), m_scroll(new HeightEase(scheduler, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_strip->setWidget(m_stripView);
+    holdSeeThrough(m_strip, m_stripView);
     m_strip->setWidgetResizable(true);
     ScrollOffset::attach(m_strip, m_tracker, ScrollOffset::Axis::horizontal);
     // The strip's scroll eases through a height ease: one number over time.
