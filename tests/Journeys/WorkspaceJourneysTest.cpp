@@ -13,9 +13,14 @@
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Bands/DetailStop.h"
 #include "Views/Workspace/Frame/ModeMenu.h"
+#include "Views/Workspace/Frame/ViewToggle.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Workspace/Palette/PaddedTiles.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 
 #include <QAbstractScrollArea>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QMimeData>
@@ -23,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -77,6 +83,71 @@ void drag(QWidget* widget, QPointF from, QPointF to, int moves = 5)
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at(1));
 }
 
+// A drag over the workspace window as the window system hands it out while
+// QDrag's loop runs: each event goes to the widget under the pointer that
+// takes drops, or its nearest ancestor that does.
+class WindowDrag {
+public:
+    WindowDrag(QWidget* window, const QMimeData& mime) : m_window(window), m_mime(mime) {}
+    ~WindowDrag() { leave(); }
+
+    void moveTo(QPoint at)
+    {
+        QWidget* target = dropTarget(at);
+        if (target != m_target) {
+            leave();
+            m_target = target;
+            if (!m_target)
+                return;
+            QDragEnterEvent enter(m_target->mapFrom(m_window, at), Qt::CopyAction | Qt::MoveAction, &m_mime,
+                                  Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_target, &enter);
+        }
+        if (!m_target)
+            return;
+        QDragMoveEvent move(m_target->mapFrom(m_window, at), Qt::CopyAction | Qt::MoveAction, &m_mime,
+                            Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_target, &move);
+        QCoreApplication::processEvents();
+    }
+
+    void leave()
+    {
+        if (!m_target)
+            return;
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(m_target, &leave);
+        m_target = nullptr;
+    }
+
+    bool dropAt(QPoint at)
+    {
+        moveTo(at);
+        if (!m_target)
+            return false;
+        QDropEvent drop(QPointF(m_target->mapFrom(m_window, at)), Qt::CopyAction | Qt::MoveAction, &m_mime,
+                        Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_target, &drop);
+        m_target = nullptr;
+        return drop.isAccepted();
+    }
+
+private:
+    QWidget* dropTarget(QPoint at) const
+    {
+        QWidget* widget = m_window->childAt(at);
+        if (!widget)
+            widget = m_window;
+        while (widget && !widget->isWindow() && !widget->acceptDrops())
+            widget = widget->parentWidget();
+        return widget && widget->acceptDrops() ? widget : nullptr;
+    }
+
+    QPointer<QWidget> m_window;
+    const QMimeData& m_mime;
+    QPointer<QWidget> m_target;
+};
+
 class WorkspaceJourney : public Journey {
 protected:
     // The open band's inspector in the front window.
@@ -118,6 +189,59 @@ protected:
         QTest::mouseClick(adjust, Qt::LeftButton);
         settle();
         ASSERT_NE(editor(), nullptr);
+    }
+
+    // A palette of `count` swatches in the front window, in the palette builder.
+    void makePalette(int count)
+    {
+        ShellWindow* window = frontWindow();
+        press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(front().mode(), HarmonyMode::paletteBuilder);
+        std::vector<TvColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back(TvColor(0.1 + 0.8 * i / count, 0.3 + 0.2 * (i % 3), 0.9 - 0.7 * i / count, 1));
+        front().replacePalette(colours, std::vector<std::optional<QString>>(colours.size()));
+        settle();
+        ASSERT_EQ(front().customPalette().size(), size_t(count));
+    }
+
+    // The palette row of a swatch shown in the front window.
+    PaletteRow* rowOf(qint64 index) const
+    {
+        for (PaletteRow* row : shown<PaletteRow>(frontWindow())) {
+            if (row->index() == index)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // A swatch with two rows on screen, if any.
+    static std::optional<qint64> shownTwice()
+    {
+        std::map<qint64, int> seen;
+        for (PaletteRow* row : shown<PaletteRow>(frontWindow())) {
+            if (++seen[row->index()] > 1)
+                return row->index();
+        }
+        return std::nullopt;
+    }
+
+    static int targetedRows()
+    {
+        int n = 0;
+        for (PaletteRow* row : shown<PaletteRow>(frontWindow()))
+            n += row->isDropTarget() ? 1 : 0;
+        return n;
+    }
+
+    // Clicks the footer's List or Tiles segment.
+    void showAs(bool tiles)
+    {
+        ViewToggle* toggle = frontWindow()->findChild<ViewToggle*>();
+        ASSERT_NE(toggle, nullptr);
+        QWidget* segment = tiles ? static_cast<QWidget*>(toggle->tilesSegment()) : toggle->listSegment();
+        QTest::mouseClick(segment, Qt::LeftButton);
+        settle();
     }
 };
 
@@ -280,6 +404,91 @@ TEST_F(WorkspaceJourney, FortySwatchesAreMadeNamedReorderedSavedAndReopened)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->customPalette(), saved);
     EXPECT_EQ(nameAt(*reopened, 5), QStringLiteral("Harbour"));
+}
+
+TEST_F(WorkspaceJourney, ARowDraggedOntoTheSixthRowLandsThereUnderOneMark)
+{
+    makePalette(12);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    // Tiles with a tile selected, back to List, nothing selected.
+    showAs(true);
+    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+    ASSERT_NE(tiles, nullptr);
+    QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(2).center().toPoint());
+    settle();
+    ASSERT_EQ(front().selectedSwatch(), std::optional<qint64>(2));
+    showAs(false);
+    press(window, Qt::Key_Escape);
+    ASSERT_EQ(front().selectedSwatch(), std::nullopt);
+    (void)QTest::qWaitFor([] { return false; }, 400);
+    settle();
+
+    const std::vector<TvColor> before = front().customPalette();
+    QPointer<PaletteRow> source = rowOf(0);
+    PaletteRow* target = rowOf(5);
+    ASSERT_TRUE(source);
+    ASSERT_NE(target, nullptr);
+    for (qint64 i = 0; i < 8; ++i)
+        ASSERT_NE(rowOf(i), nullptr) << i;
+    EXPECT_EQ(shownTwice(), std::nullopt);
+    // Rows stand one under the other at the closed height, none over another.
+    for (qint64 i = 1; i < 8; ++i)
+        EXPECT_EQ(rowOf(i)->geometry().top(), rowOf(i - 1)->geometry().bottom() + 1) << i;
+
+    // The press and the first moves start the row's drag; the system's loop
+    // then carries it over the window.
+    const QPoint grip(source->width() - 40, source->height() / 2);
+    QTest::mousePress(source, Qt::LeftButton, {}, grip);
+    for (int i = 1; i <= 3 && source; ++i) {
+        QMouseEvent move(QEvent::MouseMove, grip + QPoint(0, 4 * i), source->mapToGlobal(grip + QPoint(0, 4 * i)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(source, &move);
+    }
+    settle();
+    front().setDraggingSwatch(0);
+    SwatchDrag::begin(SwatchDrag::flight(0, front()));
+    std::unique_ptr<QMimeData> mime(SwatchDrag::mimeData(0, front()));
+    {
+        WindowDrag over(window, *mime);
+        const QPoint from = rowOf(0)->mapTo(window, grip);
+        const QPoint to = rowOf(5)->mapTo(window, QPoint(grip.x(), rowOf(5)->height() / 2));
+        for (int i = 0; i <= 12; ++i) {
+            over.moveTo(from + (to - from) * i / 12);
+            EXPECT_LE(targetedRows(), 1) << "step " << i;
+        }
+        EXPECT_TRUE(rowOf(5)->isDropTarget());
+        EXPECT_TRUE(over.dropAt(to));
+    }
+    SwatchDrag::end();
+    if (source)
+        QTest::mouseRelease(source, Qt::LeftButton, {}, grip);
+    settle();
+    EXPECT_EQ(targetedRows(), 0);
+
+    ASSERT_EQ(front().customPalette().size(), before.size());
+    EXPECT_EQ(front().customPalette()[5], before[0]);
+    EXPECT_EQ(front().customPalette()[0], before[1]);
+    // Every row shows its own swatch at the closed height, one under the other.
+    for (qint64 i = 0; i < 8; ++i) {
+        PaletteRow* row = rowOf(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->color(), front().customPalette()[size_t(i)]) << i;
+        EXPECT_EQ(row->height(), 60) << i;
+        if (i > 0) {
+            EXPECT_EQ(row->geometry().top(), rowOf(i - 1)->geometry().bottom() + 1) << i;
+        }
+    }
+    // Beside the codes the window's ground shows, not what was drawn there before.
+    const QImage shot = window->grab().toImage();
+    const QColor ground = ViewEnvironment::palette(window).ground;
+    for (qint64 i : {0, 2, 5}) {
+        PaletteRow* row = rowOf(i);
+        const QPoint beside = row->mapTo(window, QPoint(row->width() - 90, row->height() - 6));
+        const QColor seen = shot.pixelColor(beside * shot.devicePixelRatio());
+        EXPECT_LT(std::abs(seen.lightness() - ground.lightness()), 24) << "row " << i << " " << seen.name().toStdString();
+    }
 }
 
 TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)
