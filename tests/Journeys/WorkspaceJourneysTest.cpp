@@ -491,6 +491,30 @@ TEST_F(WorkspaceJourney, ARowDraggedOntoTheSixthRowLandsThereUnderOneMark)
     }
 }
 
+TEST_F(WorkspaceJourney, TheWindowsGroundShowsBehindTheBandList)
+{
+    ShellWindow* window = frontWindow();
+    activate(window);
+    ModeMenu* modes = window->findChild<ModeMenu*>();
+    ASSERT_NE(modes, nullptr);
+    modes->choose(HarmonyMode::triadic);
+    settle();
+    front().setFirst(hex("#4A7FB0"));
+    settle();
+    const QList<BandRow*> rows = shown<BandRow>(window);
+    ASSERT_FALSE(rows.isEmpty());
+    const QImage shot = window->grab().toImage();
+    const QColor ground = ViewEnvironment::palette(window).ground;
+    for (BandRow* row : rows) {
+        const QPoint beside = row->mapTo(window, QPoint(row->width() - 90, row->height() - 6));
+        if (!window->rect().contains(beside))
+            continue;
+        const QColor seen = shot.pixelColor(beside * shot.devicePixelRatio());
+        EXPECT_LT(std::abs(seen.lightness() - ground.lightness()), 24)
+            << "band " << row->index() << " " << seen.name().toStdString();
+    }
+}
+
 TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)
 {
     openSeedEditor();

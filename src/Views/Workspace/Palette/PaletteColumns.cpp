@@ -69,9 +69,6 @@ public:
             [this](qint64 index) { return m_owner.rowTarget(index); }, owner.m_scheduler, nullptr, first);
         m_area->setWidget(m_list);
         m_area->setWidgetResizable(true);
-        // The scroll area fills its widget's background; a see-through list
-        // that claims to fill it is painted over nothing.
-        m_list->setAutoFillBackground(false);
         m_list->setCount(qint64(m_indices.size()));
         ScrollOffset::attach(m_area, owner.m_verticalTracker, ScrollOffset::Axis::vertical);
     }
@@ -230,6 +227,8 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
     setAttribute(Qt::WA_TranslucentBackground);
     m_strip->setWidget(m_stripView);
     m_strip->setWidgetResizable(true);
+    // The scroll area fills its widget's background, which the see-through
+    // strip never paints: the window's ground shows instead.
     m_stripView->setAutoFillBackground(false);
     ScrollOffset::attach(m_strip, m_tracker, ScrollOffset::Axis::horizontal);
     // The strip's scroll eases through a height ease: one number over time.
