@@ -5,6 +5,7 @@
 #include "JourneyFixture.h"
 
 #include "Services/PaletteStore.h"
+#include "Services/Toasts.h"
 #include "Views/Kit/GradientSlider.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/ValueField.h"
@@ -22,6 +23,7 @@
 #include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QMimeData>
 #include <QPointer>
@@ -194,6 +196,8 @@ protected:
     // A palette of `count` swatches in the front window, in the palette builder.
     void makePalette(int count)
     {
+        // A notice left by an earlier journey would lie over the rows.
+        Toasts::shared().dismiss();
         ShellWindow* window = frontWindow();
         press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_EQ(front().mode(), HarmonyMode::paletteBuilder);
@@ -512,6 +516,46 @@ TEST_F(WorkspaceJourney, TheWindowsGroundShowsBehindTheBandList)
         const QColor seen = shot.pixelColor(beside * shot.devicePixelRatio());
         EXPECT_LT(std::abs(seen.lightness() - ground.lightness()), 24)
             << "band " << row->index() << " " << seen.name().toStdString();
+    }
+}
+
+TEST_F(WorkspaceJourney, ATileSelectedBeforeListOpensItsRowWithReachableActions)
+{
+    makePalette(12);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    showAs(true);
+    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+    ASSERT_NE(tiles, nullptr);
+    QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(2).center().toPoint());
+    settle();
+    showAs(false);
+    (void)QTest::qWaitFor([] { return false; }, 400);
+    settle();
+
+    EXPECT_EQ(shownTwice(), std::nullopt);
+    PaletteRow* row = rowOf(2);
+    ASSERT_NE(row, nullptr);
+    auto* inspector = qobject_cast<BandDetail*>(row->detail());
+    ASSERT_NE(inspector, nullptr);
+    // The row is as tall as its inspector, and the rows after it follow it.
+    EXPECT_EQ(row->height(), inspector->height());
+    EXPECT_EQ(rowOf(3)->geometry().top(), row->geometry().bottom() + 1);
+    for (auto which : {BandDetail::EditorStop::copy, BandDetail::EditorStop::tearOff, BandDetail::EditorStop::adjust}) {
+        DetailStop* action = inspector->stop(which);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isVisible()) << int(which);
+        // Scrolled into view, as the wheel would.
+        for (QWidget* up = action->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up))
+                area->ensureWidgetVisible(action, 0, 0);
+        }
+        settle();
+        const QPoint centre = action->mapTo(window, action->rect().center());
+        QWidget* hit = window->childAt(centre);
+        EXPECT_TRUE(hit == action || action->isAncestorOf(hit))
+            << int(which) << " lies under " << (hit ? hit->metaObject()->className() : "nothing");
     }
 }
 

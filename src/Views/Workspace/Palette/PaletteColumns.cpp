@@ -140,6 +140,10 @@ protected:
         m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::builder, state, m_owner.m_verticalTracker,
                                                     m_owner.m_scheduler);
         state.setListTimeline(m_timeline.get());
+        // The rows came on screen before the column: an open row measured its
+        // inspector with no animator to take the height. It takes it now.
+        if (const auto selected = state.selectedSwatch(); selected && holds(*selected))
+            retarget(std::nullopt);
     }
 
     void hideEvent(QHideEvent*) override { leave(); }
