@@ -7,6 +7,7 @@
 #include "Model/Appearance.h"
 #include "Services/Palette.h"
 #include "Services/PaletteStore.h"
+#include "Services/Toasts.h"
 #include "Views/Kit/GradientSlider.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/ValueField.h"
@@ -15,16 +16,23 @@
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Bands/DetailStop.h"
 #include "Views/Workspace/Frame/ModeMenu.h"
+#include "Views/Workspace/Frame/ViewToggle.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Workspace/Palette/PaddedTiles.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 
 #include <QAbstractScrollArea>
+#include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -70,6 +78,71 @@ void drag(QWidget* widget, QPointF from, QPointF to, int moves = 5)
     RealInput::drag(widget, at(from), at(to), moves);
 }
 
+// A drag over the workspace window as the window system hands it out while
+// QDrag's loop runs: each event goes to the widget under the pointer that
+// takes drops, or its nearest ancestor that does.
+class WindowDrag {
+public:
+    WindowDrag(QWidget* window, const QMimeData& mime) : m_window(window), m_mime(mime) {}
+    ~WindowDrag() { leave(); }
+
+    void moveTo(QPoint at)
+    {
+        QWidget* target = dropTarget(at);
+        if (target != m_target) {
+            leave();
+            m_target = target;
+            if (!m_target)
+                return;
+            QDragEnterEvent enter(m_target->mapFrom(m_window, at), Qt::CopyAction | Qt::MoveAction, &m_mime,
+                                  Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_target, &enter);
+        }
+        if (!m_target)
+            return;
+        QDragMoveEvent move(m_target->mapFrom(m_window, at), Qt::CopyAction | Qt::MoveAction, &m_mime,
+                            Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_target, &move);
+        QCoreApplication::processEvents();
+    }
+
+    void leave()
+    {
+        if (!m_target)
+            return;
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(m_target, &leave);
+        m_target = nullptr;
+    }
+
+    bool dropAt(QPoint at)
+    {
+        moveTo(at);
+        if (!m_target)
+            return false;
+        QDropEvent drop(QPointF(m_target->mapFrom(m_window, at)), Qt::CopyAction | Qt::MoveAction, &m_mime,
+                        Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_target, &drop);
+        m_target = nullptr;
+        return drop.isAccepted();
+    }
+
+private:
+    QWidget* dropTarget(QPoint at) const
+    {
+        QWidget* widget = m_window->childAt(at);
+        if (!widget)
+            widget = m_window;
+        while (widget && !widget->isWindow() && !widget->acceptDrops())
+            widget = widget->parentWidget();
+        return widget && widget->acceptDrops() ? widget : nullptr;
+    }
+
+    QPointer<QWidget> m_window;
+    const QMimeData& m_mime;
+    QPointer<QWidget> m_target;
+};
+
 class WorkspaceJourney : public Journey {
 protected:
     // The open band's inspector in the front window.
@@ -111,6 +184,61 @@ protected:
         QTest::mouseClick(adjust, Qt::LeftButton);
         settle();
         ASSERT_NE(editor(), nullptr);
+    }
+
+    // A palette of `count` swatches in the front window, in the palette builder.
+    void makePalette(int count)
+    {
+        // A notice left by an earlier journey would lie over the rows.
+        Toasts::shared().dismiss();
+        ShellWindow* window = frontWindow();
+        press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(front().mode(), HarmonyMode::paletteBuilder);
+        std::vector<TvColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back(TvColor(0.1 + 0.8 * i / count, 0.3 + 0.2 * (i % 3), 0.9 - 0.7 * i / count, 1));
+        front().replacePalette(colours, std::vector<std::optional<QString>>(colours.size()));
+        settle();
+        ASSERT_EQ(front().customPalette().size(), size_t(count));
+    }
+
+    // The palette row of a swatch shown in the front window.
+    PaletteRow* rowOf(qint64 index) const
+    {
+        for (PaletteRow* row : shown<PaletteRow>(frontWindow())) {
+            if (row->index() == index)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // A swatch with two rows on screen, if any.
+    static std::optional<qint64> shownTwice()
+    {
+        std::map<qint64, int> seen;
+        for (PaletteRow* row : shown<PaletteRow>(frontWindow())) {
+            if (++seen[row->index()] > 1)
+                return row->index();
+        }
+        return std::nullopt;
+    }
+
+    static int targetedRows()
+    {
+        int n = 0;
+        for (PaletteRow* row : shown<PaletteRow>(frontWindow()))
+            n += row->isDropTarget() ? 1 : 0;
+        return n;
+    }
+
+    // Clicks the footer's List or Tiles segment.
+    void showAs(bool tiles)
+    {
+        ViewToggle* toggle = frontWindow()->findChild<ViewToggle*>();
+        ASSERT_NE(toggle, nullptr);
+        QWidget* segment = tiles ? static_cast<QWidget*>(toggle->tilesSegment()) : toggle->listSegment();
+        QTest::mouseClick(segment, Qt::LeftButton);
+        settle();
     }
 };
 
@@ -273,6 +401,155 @@ TEST_F(WorkspaceJourney, FortySwatchesAreMadeNamedReorderedSavedAndReopened)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->customPalette(), saved);
     EXPECT_EQ(nameAt(*reopened, 5), QStringLiteral("Harbour"));
+}
+
+TEST_F(WorkspaceJourney, ARowDraggedOntoTheSixthRowLandsThereUnderOneMark)
+{
+    makePalette(12);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    // Tiles with a tile selected, back to List, nothing selected.
+    showAs(true);
+    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+    ASSERT_NE(tiles, nullptr);
+    QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(2).center().toPoint());
+    settle();
+    ASSERT_EQ(front().selectedSwatch(), std::optional<qint64>(2));
+    showAs(false);
+    press(window, Qt::Key_Escape);
+    ASSERT_EQ(front().selectedSwatch(), std::nullopt);
+    (void)QTest::qWaitFor([] { return false; }, 400);
+    settle();
+
+    const std::vector<TvColor> before = front().customPalette();
+    QPointer<PaletteRow> source = rowOf(0);
+    PaletteRow* target = rowOf(5);
+    ASSERT_TRUE(source);
+    ASSERT_NE(target, nullptr);
+    for (qint64 i = 0; i < 8; ++i)
+        ASSERT_NE(rowOf(i), nullptr) << i;
+    EXPECT_EQ(shownTwice(), std::nullopt);
+    // Rows stand one under the other at the closed height, none over another.
+    for (qint64 i = 1; i < 8; ++i)
+        EXPECT_EQ(rowOf(i)->geometry().top(), rowOf(i - 1)->geometry().bottom() + 1) << i;
+
+    // The press and the first moves start the row's drag; the system's loop
+    // then carries it over the window.
+    const QPoint grip(source->width() - 40, source->height() / 2);
+    QTest::mousePress(source, Qt::LeftButton, {}, grip);
+    for (int i = 1; i <= 3 && source; ++i) {
+        QMouseEvent move(QEvent::MouseMove, grip + QPoint(0, 4 * i), source->mapToGlobal(grip + QPoint(0, 4 * i)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(source, &move);
+    }
+    settle();
+    front().setDraggingSwatch(0);
+    SwatchDrag::begin(SwatchDrag::flight(0, front()));
+    std::unique_ptr<QMimeData> mime(SwatchDrag::mimeData(0, front()));
+    {
+        WindowDrag over(window, *mime);
+        const QPoint from = rowOf(0)->mapTo(window, grip);
+        const QPoint to = rowOf(5)->mapTo(window, QPoint(grip.x(), rowOf(5)->height() / 2));
+        for (int i = 0; i <= 12; ++i) {
+            over.moveTo(from + (to - from) * i / 12);
+            EXPECT_LE(targetedRows(), 1) << "step " << i;
+        }
+        EXPECT_TRUE(rowOf(5)->isDropTarget());
+        EXPECT_TRUE(over.dropAt(to));
+    }
+    SwatchDrag::end();
+    if (source)
+        QTest::mouseRelease(source, Qt::LeftButton, {}, grip);
+    settle();
+    EXPECT_EQ(targetedRows(), 0);
+
+    ASSERT_EQ(front().customPalette().size(), before.size());
+    EXPECT_EQ(front().customPalette()[5], before[0]);
+    EXPECT_EQ(front().customPalette()[0], before[1]);
+    // Every row shows its own swatch at the closed height, one under the other.
+    for (qint64 i = 0; i < 8; ++i) {
+        PaletteRow* row = rowOf(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->color(), front().customPalette()[size_t(i)]) << i;
+        EXPECT_EQ(row->height(), 60) << i;
+        if (i > 0) {
+            EXPECT_EQ(row->geometry().top(), rowOf(i - 1)->geometry().bottom() + 1) << i;
+        }
+    }
+    // Beside the codes the window's ground shows, not what was drawn there before.
+    const QImage shot = window->grab().toImage();
+    const QColor ground = ViewEnvironment::palette(window).ground;
+    for (qint64 i : {0, 2, 5}) {
+        PaletteRow* row = rowOf(i);
+        const QPoint beside = row->mapTo(window, QPoint(row->width() - 90, row->height() - 6));
+        const QColor seen = shot.pixelColor(beside * shot.devicePixelRatio());
+        EXPECT_LT(std::abs(seen.lightness() - ground.lightness()), 24) << "row " << i << " " << seen.name().toStdString();
+    }
+}
+
+TEST_F(WorkspaceJourney, TheWindowsGroundShowsBehindTheBandList)
+{
+    ShellWindow* window = frontWindow();
+    activate(window);
+    ModeMenu* modes = window->findChild<ModeMenu*>();
+    ASSERT_NE(modes, nullptr);
+    modes->choose(HarmonyMode::triadic);
+    settle();
+    front().setFirst(hex("#4A7FB0"));
+    settle();
+    const QList<BandRow*> rows = shown<BandRow>(window);
+    ASSERT_FALSE(rows.isEmpty());
+    const QImage shot = window->grab().toImage();
+    const QColor ground = ViewEnvironment::palette(window).ground;
+    for (BandRow* row : rows) {
+        const QPoint beside = row->mapTo(window, QPoint(row->width() - 90, row->height() - 6));
+        if (!window->rect().contains(beside))
+            continue;
+        const QColor seen = shot.pixelColor(beside * shot.devicePixelRatio());
+        EXPECT_LT(std::abs(seen.lightness() - ground.lightness()), 24)
+            << "band " << row->index() << " " << seen.name().toStdString();
+    }
+}
+
+TEST_F(WorkspaceJourney, ATileSelectedBeforeListOpensItsRowWithReachableActions)
+{
+    makePalette(12);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    showAs(true);
+    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+    ASSERT_NE(tiles, nullptr);
+    QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(2).center().toPoint());
+    settle();
+    showAs(false);
+    (void)QTest::qWaitFor([] { return false; }, 400);
+    settle();
+
+    EXPECT_EQ(shownTwice(), std::nullopt);
+    PaletteRow* row = rowOf(2);
+    ASSERT_NE(row, nullptr);
+    auto* inspector = qobject_cast<BandDetail*>(row->detail());
+    ASSERT_NE(inspector, nullptr);
+    // The row is as tall as its inspector, and the rows after it follow it.
+    EXPECT_EQ(row->height(), inspector->height());
+    EXPECT_EQ(rowOf(3)->geometry().top(), row->geometry().bottom() + 1);
+    for (auto which : {BandDetail::EditorStop::copy, BandDetail::EditorStop::tearOff, BandDetail::EditorStop::adjust}) {
+        DetailStop* action = inspector->stop(which);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isVisible()) << int(which);
+        // Scrolled into view, as the wheel would.
+        for (QWidget* up = action->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up))
+                area->ensureWidgetVisible(action, 0, 0);
+        }
+        settle();
+        const QPoint centre = action->mapTo(window, action->rect().center());
+        QWidget* hit = window->childAt(centre);
+        EXPECT_TRUE(hit == action || action->isAncestorOf(hit))
+            << int(which) << " lies under " << (hit ? hit->metaObject()->className() : "nothing");
+    }
 }
 
 TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)

@@ -7,14 +7,10 @@
 #include "Views/Workspace/Empty/EmptyPanel.h"
 #include "Views/Workspace/Palette/SelectionBar.h"
 #include "Views/Kit/SwatchPaint.h"
-#include "Views/Kit/SwatchSeams.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -31,13 +27,8 @@ constexpr double markInset = 3;
 
 } // namespace
 
-PaddedTiles::PaddedTiles(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+PaddedTiles::PaddedTiles(AppState& state, QWidget* parent) : TileSurface(state, parent)
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_TranslucentBackground);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
     m_bar = new SelectionBar(state, this);
     m_empty = new EmptyPanel(this);
 
@@ -116,11 +107,6 @@ std::optional<qint64> PaddedTiles::tileAt(QPointF point) const
     if (index >= n || !tileRect(index).contains(point))
         return std::nullopt;
     return index;
-}
-
-QSize PaddedTiles::sizeHint() const
-{
-    return {int(std::lround(WorkspaceGeometry::windowWidth(m_state.windowSize()))), heightForWidth(0)};
 }
 
 int PaddedTiles::heightForWidth(int) const
@@ -205,63 +191,4 @@ void PaddedTiles::pointAt(std::optional<qint64> tile)
     m_pointer = tile;
     if (tile)
         m_state.setHoveredSwatch(tile);
-}
-
-void PaddedTiles::mouseMoveEvent(QMouseEvent* event)
-{
-    pointAt(tileAt(event->position()));
-    if (m_pressed && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
-        const qint64 index = *m_pressed;
-        m_pressed.reset();
-        if (const auto& drag = SwatchSeams::shared().dragColour)
-            drag(m_state, index, this);
-    }
-}
-
-void PaddedTiles::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed.reset();
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_pressed = tileAt(event->position());
-    m_pressPoint = event->position().toPoint();
-}
-
-void PaddedTiles::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    const qint64 index = *m_pressed;
-    m_pressed.reset();
-    if (tileAt(event->position()) != index)
-        return;
-    if (m_state.selectedSwatch() == index)
-        m_state.setSelectedSwatch(std::nullopt);
-    else
-        m_state.setSelectedSwatch(index);
-}
-
-void PaddedTiles::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    pointAt(std::nullopt);
-}
-
-void PaddedTiles::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    pointAt(std::nullopt);
-}
-
-void PaddedTiles::contextMenuEvent(QContextMenuEvent* event)
-{
-    const auto tile = tileAt(event->pos());
-    const auto& fill = SwatchSeams::shared().swatchMenu;
-    if (!tile || !fill)
-        return;
-    QMenu menu(this);
-    fill(menu, m_state.customPalette()[size_t(*tile)], *tile, m_state);
-    if (!menu.isEmpty())
-        menu.exec(event->globalPos());
 }

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "Views/Workspace/Palette/TileSurface.h"
+
 #include <QSizeF>
-#include <QWidget>
 
 #include <optional>
 
-class AppState;
 class EmptyPanel;
 class SelectionBar;
 
 // A palette under 61 colours as rounded tiles that tighten as it grows (at 60
 // they meet the dense grid), above a footer: the selected swatch's bar, else
 // a panel counting the colours. The footer is always as tall as the bar.
-class PaddedTiles : public QWidget {
+class PaddedTiles : public TileSurface {
     Q_OBJECT
 public:
     PaddedTiles(AppState& state, QWidget* parent = nullptr);
@@ -33,34 +33,23 @@ public:
     [[nodiscard]] double gridHeight() const;
     [[nodiscard]] int footerHeight() const;
     [[nodiscard]] QRectF tileRect(qint64 index) const;
-    [[nodiscard]] std::optional<qint64> tileAt(QPointF point) const;
+    [[nodiscard]] std::optional<qint64> tileAt(QPointF point) const override;
 
     [[nodiscard]] SelectionBar* bar() const { return m_bar; }
     [[nodiscard]] EmptyPanel* emptyPanel() const { return m_empty; }
 
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void pointAt(std::optional<qint64> tile) override;
 
 private:
     void refresh();
     void place();
-    void pointAt(std::optional<qint64> tile);
 
-    AppState& m_state;
     SelectionBar* m_bar = nullptr;
     EmptyPanel* m_empty = nullptr;
     std::optional<qint64> m_pointer;
-    std::optional<qint64> m_pressed;
-    QPoint m_pressPoint;
 };

@@ -150,6 +150,10 @@ protected:
         m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::builder, state, m_owner.m_verticalTracker,
                                                     m_owner.m_scheduler);
         state.setListTimeline(m_timeline.get());
+        // The rows came on screen before the column: an open row measured its
+        // inspector with no animator to take the height. It takes it now.
+        if (const auto selected = state.selectedSwatch(); selected && holds(*selected))
+            retarget(std::nullopt);
     }
 
     void hideEvent(QHideEvent*) override { leave(); }
@@ -237,6 +241,9 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
     setAttribute(Qt::WA_TranslucentBackground);
     holdSeeThrough(m_strip, m_stripView);
     m_strip->setWidgetResizable(true);
+    // The scroll area fills its widget's background, which the see-through
+    // strip never paints: the window's ground shows instead.
+    m_stripView->setAutoFillBackground(false);
     ScrollOffset::attach(m_strip, m_tracker, ScrollOffset::Axis::horizontal);
     // The strip's scroll eases through a height ease: one number over time.
     connect(m_scroll, &HeightEase::shownChanged, this,

@@ -108,6 +108,26 @@ void RowList::buildVisible()
 {
     if (!isVisible() || m_count == 0)
         return;
+    // A row being made can move the heights (an open row measures its
+    // inspector) and so call back here before it is recorded: that call only
+    // asks for another pass, so no index is ever made twice.
+    if (m_building) {
+        m_buildAgain = true;
+        return;
+    }
+    m_building = true;
+    bool built = false;
+    do {
+        m_buildAgain = false;
+        built = buildPass() || built;
+    } while (m_buildAgain);
+    m_building = false;
+    if (built)
+        relayout();
+}
+
+bool RowList::buildPass()
+{
     double from = 0;
     double to = std::numeric_limits<double>::infinity();
     if (QWidget* viewport = parentWidget(); viewport && qobject_cast<QScrollArea*>(viewport->parentWidget())) {
@@ -136,8 +156,7 @@ void RowList::buildVisible()
         }
         top += heightAt(i);
     }
-    if (built)
-        relayout();
+    return built;
 }
 
 QSize RowList::sizeHint() const
@@ -163,6 +182,9 @@ void RowList::resizeEvent(QResizeEvent*)
 
 void RowList::showEvent(QShowEvent*)
 {
+    // A scroll area that takes the list turns on filling its background,
+    // which a see-through list never paints: the window's ground would not show.
+    setAutoFillBackground(false);
     // A taller viewport shows rows that are not built yet.
     if (QWidget* viewport = parentWidget(); viewport && viewport != m_watchedViewport) {
         if (m_watchedViewport)

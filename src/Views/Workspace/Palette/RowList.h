@@ -57,6 +57,8 @@ protected:
 private:
     struct Built;
     void relayout();
+    // One pass over the rows in view; true when it made one.
+    bool buildPass();
     void watchCells();
     [[nodiscard]] double heightAt(qint64 index) const;
 
@@ -71,5 +73,7 @@ private:
     std::map<qint64, std::unique_ptr<RowHeight>> m_rowHeights;
     double m_document = 0;
     bool m_layingOut = false;
+    bool m_building = false;
+    bool m_buildAgain = false;
     QWidget* m_watchedViewport = nullptr;
 };

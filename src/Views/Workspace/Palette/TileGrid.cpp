@@ -5,15 +5,11 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/SwatchPaint.h"
-#include "Views/Kit/SwatchSeams.h"
 #include "Views/Workspace/Palette/TileHover.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -30,14 +26,8 @@ constexpr double markPadding = 3;
 } // namespace
 
 TileGrid::TileGrid(AppState& state, TileHover& hover, QWidget* parent)
-    : QWidget(parent), m_state(state), m_hover(hover), m_selected(state.selectedSwatch())
+    : TileSurface(state, parent), m_hover(hover), m_selected(state.selectedSwatch())
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_TranslucentBackground);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-
     connect(&state, &AppState::windowSizeChanged, this, &TileGrid::relayout);
     connect(&state, &AppState::customPaletteChanged, this, &TileGrid::relayout);
     connect(&state, &AppState::visionChanged, this, qOverload<>(&TileGrid::update));
@@ -96,11 +86,6 @@ std::optional<qint64> TileGrid::tileAt(QPointF point) const
     if (index >= qint64(m_state.customPalette().size()))
         return std::nullopt;
     return index;
-}
-
-QSize TileGrid::sizeHint() const
-{
-    return {int(std::lround(WorkspaceGeometry::windowWidth(m_state.windowSize()))), heightForWidth(0)};
 }
 
 int TileGrid::heightForWidth(int) const
@@ -192,64 +177,4 @@ void TileGrid::giveUpHover()
     if (m_pointer)
         m_hover.left(*m_pointer);
     m_pointer.reset();
-}
-
-void TileGrid::mouseMoveEvent(QMouseEvent* event)
-{
-    pointAt(tileAt(event->position()));
-    if (m_pressed && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
-        const qint64 index = *m_pressed;
-        m_pressed.reset();
-        if (const auto& drag = SwatchSeams::shared().dragColour)
-            drag(m_state, index, this);
-    }
-}
-
-void TileGrid::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed.reset();
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_pressed = tileAt(event->position());
-    m_pressPoint = event->position().toPoint();
-}
-
-void TileGrid::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    const qint64 index = *m_pressed;
-    m_pressed.reset();
-    if (tileAt(event->position()) != index)
-        return;
-    if (m_state.selectedSwatch() == index)
-        m_state.setSelectedSwatch(std::nullopt);
-    else
-        m_state.setSelectedSwatch(index);
-}
-
-void TileGrid::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    pointAt(std::nullopt);
-}
-
-void TileGrid::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    giveUpHover();
-}
-
-void TileGrid::contextMenuEvent(QContextMenuEvent* event)
-{
-    const auto tile = tileAt(event->pos());
-    const auto& fill = SwatchSeams::shared().swatchMenu;
-    if (!tile || !fill)
-        return;
-    QMenu menu(this);
-    fill(menu, m_state.customPalette()[size_t(*tile)], *tile, m_state);
-    if (menu.isEmpty())
-        return;
-    menu.exec(event->globalPos());
 }

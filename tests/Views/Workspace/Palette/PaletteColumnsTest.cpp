@@ -9,6 +9,8 @@
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QScrollArea>
+
+#include <map>
 #include <QScrollBar>
 
 namespace {
@@ -184,6 +186,39 @@ TEST_F(PaletteColumnsTest, AWindowLeavingTheEdgeBringsTheSelectionBackIntoView)
     state.setMeasuredExpansionHeights(measured);
     clock.advance(2);
     EXPECT_EQ(state.displayedRowHeights().cell(15).height(), 300.0);
+}
+
+
+// A row that moves the heights while it is being made (an open row measuring
+// its inspector) calls the list back before the list has recorded it.
+TEST_F(PaletteColumnsTest, ARowThatMovesTheHeightsWhileMadeIsMadeOnce)
+{
+    AppState& state = builder(6);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(0, 60);
+    std::map<qint64, int> made;
+    QScrollArea area;
+    RowList* list = nullptr;
+    list = new RowList(
+        heights,
+        [&](qint64 index, QWidget* parent) -> QWidget* {
+            ++made[index];
+            auto* row = new QWidget(parent);
+            if (index == 2)
+                heights.cell(4).setHeight(30);
+            return row;
+        },
+        [](qint64) { return 60.0; }, &clock);
+    area.setWidget(list);
+    area.setWidgetResizable(true);
+    list->setCount(6);
+    area.resize(300, 600);
+    area.show();
+    settle();
+    ASSERT_EQ(made.size(), 6u);
+    for (const auto& [index, times] : made)
+        EXPECT_EQ(times, 1) << index;
+    EXPECT_EQ(list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 6);
 }
 
 } // namespace
