@@ -241,9 +241,6 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
     setAttribute(Qt::WA_TranslucentBackground);
     holdSeeThrough(m_strip, m_stripView);
     m_strip->setWidgetResizable(true);
-    // The scroll area fills its widget's background, which the see-through
-    // strip never paints: the window's ground shows instead.
-    m_stripView->setAutoFillBackground(false);
     ScrollOffset::attach(m_strip, m_tracker, ScrollOffset::Axis::horizontal);
     // The strip's scroll eases through a height ease: one number over time.
     connect(m_scroll, &HeightEase::shownChanged, this,
