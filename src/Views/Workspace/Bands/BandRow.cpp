@@ -31,7 +31,6 @@
 namespace {
 
 constexpr double hoverSeconds = 0.12;
-constexpr double hoverOpacity = 0.045;
 constexpr double namesInset = 16;
 constexpr double seedDotInset = 5;
 constexpr double seedDotSide = 3;
@@ -198,13 +197,8 @@ void BandRow::paintEvent(QPaintEvent*)
     if (!isOpen() || !m_detail) {
         const double w = colourWidth();
         const double fade = m_hoverFade->value();
-        if (m_hovered)
-            p.fillRect(rect(), ViewEnvironment::faded(theme.ink, hoverOpacity));
-        QPainterPath block;
-        block.addRect(QRectF(0, 0, w, closedHeight));
-        SwatchPaint::fill(p, block, m_color, ViewEnvironment::vision(this), 6, this);
-        RowParts::paintGroundEdge(p, QRectF(0, 0, w, closedHeight), m_color, m_index,
-                                  qint64(m_state->currentBands()->swatches.size()), this);
+        RowParts::paintClosedBlock(p, this, QRectF(0, 0, w, closedHeight), m_color, m_hovered, m_index,
+                                   qint64(m_state->currentBands()->swatches.size()));
 
         // The copy tag, 12 pt in from the block's trailing edge.
         if (fade > 0) {
@@ -258,11 +252,8 @@ void BandRow::paintEvent(QPaintEvent*)
                    Qt::AlignLeft | Qt::AlignVCenter,
                    nameMetrics.elidedText(ColorNames::shared().name(m_color), Qt::ElideRight, width));
     }
-    if (m_dropTarget) {
-        p.setPen(QPen(theme.seal, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    if (m_dropTarget)
+        RowParts::paintDropLight(p, this);
 }
 
 void BandRow::resizeEvent(QResizeEvent*)
@@ -296,39 +287,28 @@ void BandRow::click(double x)
 
 void BandRow::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressAt = event->position();
+    m_press.press(event);
     event->accept();
 }
 
 void BandRow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || !m_state ||
-        (event->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    SwatchDrag::dragListItem(this, m_index, *m_state);
+    if (m_state && m_press.dragStarts(event))
+        SwatchDrag::dragListItem(this, m_index, *m_state);
 }
 
 void BandRow::showEvent(QShowEvent*)
 {
-    // The window routes drags to its rows: register once we are inside it.
-    if (m_dropZone || !m_state)
+    if (!m_state)
         return;
-    m_dropZone = true;
-    DropRouter::on(RowParts::dropRoot(this))
-        .add(this, DropZones::seedRow([this] { return m_index; }, *m_state, [self = QPointer(this)](bool targeted) {
-                 if (self)
-                     self->setDropTarget(targeted);
-             }));
+    RowParts::joinDropRouter(this, m_dropZone, [this](DropZones::Targeted light) {
+        return DropZones::seedRow([this] { return m_index; }, *m_state, std::move(light));
+    });
 }
 
 void BandRow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    m_pressed = false;
-    if (rect().contains(event->position().toPoint()))
+    if (m_press.release(event) && rect().contains(event->position().toPoint()))
         click(event->position().x());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Workspace/Palette/RowParts.h"
+
 #include "Model/TvColor.h"
 
 #include <QPointer>
@@ -85,7 +87,6 @@ private:
     QWidget* m_detail = nullptr;
     bool m_hovered = false;
     bool m_dropTarget = false;
-    bool m_pressed = false;
-    QPointF m_pressAt;
+    RowParts::PressTrack m_press;
     bool m_dropZone = false;
 };

@@ -34,7 +34,6 @@ namespace {
 constexpr double leadingInset = 16;
 constexpr double trailingInset = 10;
 constexpr double markSide = 10;
-constexpr double hoverOpacity = 0.045;
 
 QFont codeFont(bool showsNames)
 {
@@ -177,13 +176,8 @@ void PaletteRow::paintEvent(QPaintEvent*)
     const Palette& theme = ViewEnvironment::palette(this);
     const bool closedLook = !isOpen() || !m_detail;
     if (closedLook) {
-        if (m_hovered)
-            p.fillRect(rect(), ViewEnvironment::faded(theme.ink, hoverOpacity));
-        QPainterPath block;
-        block.addRect(QRectF(0, 0, m_colourWidth, m_rowHeight));
-        SwatchPaint::fill(p, block, m_color, ViewEnvironment::vision(this), 6, this);
-        RowParts::paintGroundEdge(p, QRectF(0, 0, m_colourWidth, m_rowHeight), m_color, m_index,
-                                  qint64(m_state->customPalette().size()), this);
+        RowParts::paintClosedBlock(p, this, QRectF(0, 0, m_colourWidth, m_rowHeight), m_color, m_hovered, m_index,
+                                   qint64(m_state->customPalette().size()));
 
         const QFont code = codeFont(m_showsNames);
         const QFont name = nameFont();
@@ -213,11 +207,8 @@ void PaletteRow::paintEvent(QPaintEvent*)
                        nameMetrics.elidedText(m_state->swatchName(m_index), Qt::ElideRight, width));
         }
     }
-    if (m_dropTarget) {
-        p.setPen(QPen(theme.seal, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    if (m_dropTarget)
+        RowParts::paintDropLight(p, this);
 }
 
 void PaletteRow::resizeEvent(QResizeEvent*)
@@ -252,38 +243,29 @@ void PaletteRow::click(double x)
 
 void PaletteRow::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    m_pressAt = event->position();
+    m_press.press(event);
     event->accept();
 }
 
 void PaletteRow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed || !m_state || m_renaming ||
-        (event->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    SwatchDrag::dragPaletteRow(this, m_index, *m_state);
+    if (m_state && !m_renaming && m_press.dragStarts(event))
+        SwatchDrag::dragPaletteRow(this, m_index, *m_state);
 }
 
 void PaletteRow::showEvent(QShowEvent*)
 {
-    // The window routes drags to its rows: register once we are inside it.
-    if (m_dropZone || !m_state)
+    if (!m_state)
         return;
-    m_dropZone = true;
-    DropRouter::on(RowParts::dropRoot(this))
-        .add(this, DropZones::paletteRow([this] { return m_index; }, *m_state, [self = QPointer(this)](bool targeted) {
-                 if (self)
-                     self->setDropTarget(targeted);
-             }));
+    RowParts::joinDropRouter(this, m_dropZone, [this](DropZones::Targeted light) {
+        return DropZones::paletteRow([this] { return m_index; }, *m_state, std::move(light));
+    });
 }
 
 void PaletteRow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed)
+    if (!m_press.release(event))
         return;
-    m_pressed = false;
     const QPointF at = event->position();
     if (!rect().contains(at.toPoint()))
         return;
@@ -305,7 +287,7 @@ void PaletteRow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !isOpen() && nameRect().contains(event->position())) {
         ++m_pendingClick;
-        m_pressed = false;
+        m_press.pressed = false;
         beginRename();
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Workspace/Palette/RowParts.h"
+
 #include "Model/TvColor.h"
 
 #include <QPointer>
@@ -94,8 +96,7 @@ private:
     bool m_dropTarget = false;
     QLineEdit* m_field = nullptr;
     QWidget* m_detail = nullptr;
-    bool m_pressed = false;
-    QPointF m_pressAt;
+    RowParts::PressTrack m_press;
     bool m_dropZone = false;
     quint64 m_pendingClick = 0;
 };

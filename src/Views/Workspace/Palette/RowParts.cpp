@@ -1,9 +1,16 @@
 #include "Views/Workspace/Palette/RowParts.h"
 
+#include "Views/Kit/DropRouter.h"
 #include "Views/Kit/GroundEdge.h"
+#include "Views/Kit/SwatchPaint.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/Frame/MainView.h"
 #include "Workspace/AppState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +22,52 @@ void RowParts::paintGroundEdge(QPainter& painter, const QRectF& block, const TvC
     const auto clamp = [](qint64 v) { return int(std::clamp<qint64>(v, -1, std::numeric_limits<int>::max())); };
     GroundEdge::paintSides(painter, block, color, GroundEdge::rowSides(clamp(index), clamp(count)),
                            ViewEnvironment::palette(view));
+}
+
+void RowParts::PressTrack::press(const QMouseEvent* event)
+{
+    pressed = event->button() == Qt::LeftButton;
+    at = event->position();
+}
+
+bool RowParts::PressTrack::dragStarts(const QMouseEvent* event)
+{
+    if (!pressed || (event->position() - at).manhattanLength() < QApplication::startDragDistance())
+        return false;
+    pressed = false;
+    return true;
+}
+
+bool RowParts::PressTrack::release(const QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed)
+        return false;
+    pressed = false;
+    return true;
+}
+
+void RowParts::paintClosedBlock(QPainter& painter, const QWidget* row, const QRectF& block, const TvColor& color,
+                                bool hovered, qint64 index, qint64 count)
+{
+    if (hovered)
+        painter.fillRect(row->rect(), ViewEnvironment::faded(ViewEnvironment::palette(row).ink, hoverOpacity));
+    QPainterPath path;
+    path.addRect(block);
+    SwatchPaint::fill(painter, path, color, ViewEnvironment::vision(row), 6, row);
+    paintGroundEdge(painter, block, color, index, count, row);
+}
+
+void RowParts::paintDropLight(QPainter& painter, const QWidget* row)
+{
+    painter.setPen(QPen(ViewEnvironment::palette(row).seal, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(row->rect()).adjusted(1, 1, -1, -1));
+}
+
+void RowParts::joinDropRouter(QWidget* row, DropZone zone)
+{
+    // The window routes drags to its rows.
+    DropRouter::on(dropRoot(row)).add(row, std::move(zone));
 }
 
 QWidget* RowParts::dropRoot(QWidget* row)
