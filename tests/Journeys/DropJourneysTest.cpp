@@ -109,12 +109,6 @@ protected:
         return sealIn(onScreen(window), window, edge) > 0;
     }
 
-    // The middle of `row`'s right half, in its window's coordinates.
-    static QPoint middleOf(PaletteRow* row)
-    {
-        return row->mapTo(row->window(), QPoint(row->width() * 3 / 4, row->height() / 2));
-    }
-
     // A second workspace window beside the first, each showing a hand-built palette as rows.
     void openTwo(const std::vector<TvColor>& first, const std::vector<TvColor>& second)
     {
@@ -151,26 +145,6 @@ protected:
 
     // Presses on `row` and moves the pointer until its drag starts; the drag
     // then runs `carry` as the window system would, until the release.
-    void dragRow(PaletteRow* row, const std::function<void(WindowSystemDrag&)>& carry)
-    {
-        bool ran = false;
-        SwatchDrag::setRunner([&](QDrag& drag) {
-            ran = true;
-            WindowSystemDrag over(*drag.mimeData());
-            // It starts over its own row.
-            over.moveTo(row->window(), middleOf(row));
-            carry(over);
-            return over.release();
-        });
-        const QPoint at(row->width() * 3 / 4, row->height() / 2);
-        QTest::mousePress(row, Qt::LeftButton, {}, at);
-        const QPoint to = at + QPoint(0, QApplication::startDragDistance() + 4);
-        QMouseEvent move(QEvent::MouseMove, to, row->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(row, &move);
-        settle();
-        SwatchDrag::setRunner(nullptr);
-        EXPECT_TRUE(ran) << "the row's drag started";
-    }
 
     ShellWindow* source = nullptr;
     ShellWindow* target = nullptr;
@@ -225,7 +199,7 @@ TEST_F(DropJourney, ASwatchFromAnotherWindowLightsTheRowUnderThePointerAndLandsT
                                       colour("#22CCDD")};
     openTwo(mine, theirs);
     PaletteRow* dragged = rows(source)[1];
-    dragRow(dragged, [&](WindowSystemDrag& drag) {
+    EXPECT_TRUE(dragRow(dragged, [&](WindowSystemDrag& drag) {
         // Over every row of the other window, top to bottom and back up.
         QList<PaletteRow*> order = rows(target);
         for (qsizetype i = order.size() - 1; i >= 0; --i)
@@ -238,7 +212,7 @@ TEST_F(DropJourney, ASwatchFromAnotherWindowLightsTheRowUnderThePointerAndLandsT
             EXPECT_TRUE(lit(source).isEmpty());
         }
         drag.moveTo(target, middleOf(rows(target)[2]));
-    });
+    }));
     settle();
     const auto palette = stateOf(target).customPalette();
     ASSERT_EQ(palette.size(), theirs.size() + 1);
@@ -272,11 +246,11 @@ TEST_F(DropJourney, ARefusedSwatchLeavesNoLightOrBorderBehind)
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
-        dragRow(rows(source)[1], [&](WindowSystemDrag& drag) {
+        EXPECT_TRUE(dragRow(rows(source)[1], [&](WindowSystemDrag& drag) {
             EXPECT_FALSE(drag.moveTo(target, place.at())) << "a colour already there is refused";
             EXPECT_EQ(litOnScreen(target), place.rowLit);
             EXPECT_EQ(borderOnScreen(target), place.border);
-        });
+        }));
         settle();
         EXPECT_EQ(stateOf(target).customPalette(), theirs);
         EXPECT_TRUE(lit(target).isEmpty());
@@ -285,9 +259,9 @@ TEST_F(DropJourney, ARefusedSwatchLeavesNoLightOrBorderBehind)
         EXPECT_TRUE(litOnScreen(target).isEmpty()) << "no row light stays drawn";
         EXPECT_FALSE(borderOnScreen(target)) << "no drop border stays drawn";
     }
-    dragRow(rows(source)[0], [&](WindowSystemDrag& drag) {
+    EXPECT_TRUE(dragRow(rows(source)[0], [&](WindowSystemDrag& drag) {
         EXPECT_TRUE(drag.moveTo(target, middleOf(rows(target)[0])));
-    });
+    }));
     settle();
     EXPECT_EQ(stateOf(target).customPalette().front(), mine[0]);
 }

@@ -6,12 +6,20 @@
 // it leaves gets a leave; at the release the window under the pointer gets
 // the drop when its last move was taken, else a leave, as a refused drag is
 // cancelled.
+#include "Views/Kit/SwatchDrag.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QWidget>
+#include <QTest>
 #include <QWindow>
+
+#include <functional>
 
 class WindowSystemDrag {
 public:
@@ -80,3 +88,37 @@ private:
     QPoint m_at;
     Qt::DropAction m_taken = Qt::IgnoreAction;
 };
+
+// The middle of `row`'s values side, in its window.
+inline QPoint middleOf(const QWidget* row)
+{
+    return row->mapTo(row->window(), QPoint(row->width() * 3 / 4, row->height() / 2));
+}
+
+// Presses on `row` and moves the drag distance, which starts the row's own
+// drag; `carry` takes it over the windows from there (it starts over the
+// row), and the button is let go where it leaves the pointer. False when
+// the row started no drag.
+inline bool dragRow(QWidget* row, const std::function<void(WindowSystemDrag&)>& carry)
+{
+    bool ran = false;
+    SwatchDrag::setRunner([&](QDrag& drag) {
+        ran = true;
+        WindowSystemDrag over(*drag.mimeData());
+        over.moveTo(row->window(), middleOf(row));
+        carry(over);
+        return over.release();
+    });
+    const QPoint at(row->width() * 3 / 4, row->height() / 2);
+    QTest::mousePress(row, Qt::LeftButton, {}, at);
+    const QPoint to = at + QPoint(0, QApplication::startDragDistance() + 4);
+    QMouseEvent move(QEvent::MouseMove, to, row->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &move);
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    SwatchDrag::setRunner(nullptr);
+    return ran;
+}

@@ -3,6 +3,7 @@
 // by swatch, named, reordered (and the move undone and redone), saved and
 // opened again; a colour torn off into a card.
 #include "JourneyFixture.h"
+#include "WindowSystemDrag.h"
 
 #include "Model/Appearance.h"
 #include "Services/Palette.h"
@@ -357,9 +358,21 @@ TEST_F(WorkspaceJourney, FortySwatchesAreMadeNamedReorderedSavedAndReopened)
     settle();
     EXPECT_EQ(nameAt(front(), 0), QStringLiteral("Harbour"));
 
-    // Dropped at the sixth place.
+    // Dragged by its row onto the sixth row, and let go there.
     const TvColor moved = front().customPalette()[0];
-    front().moveSwatch(0, 5);
+    PaletteRow* sixth = nullptr;
+    for (PaletteRow* row : shown<PaletteRow>(window)) {
+        if (row->index() == 5)
+            sixth = row;
+    }
+    ASSERT_NE(sixth, nullptr);
+    EXPECT_TRUE(dragRow(first, [&](WindowSystemDrag& drag) {
+        for (PaletteRow* row : shown<PaletteRow>(window)) {
+            if (row->index() > 0 && row->index() < 5)
+                drag.moveTo(window, middleOf(row));
+        }
+        EXPECT_TRUE(drag.moveTo(window, middleOf(sixth)));
+    }));
     settle();
     EXPECT_EQ(front().customPalette()[5], moved);
     press(window, Qt::Key_Z, Qt::ControlModifier);
