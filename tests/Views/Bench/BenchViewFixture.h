@@ -31,6 +31,8 @@ protected:
         auto& p = Preferences::shared();
         savedSpace = p.editorSpace();
         savedTypeSize = p.typeSize();
+        // The metrics below are the regular type size's, whatever ran before.
+        p.setTypeSize(TypeSize::regular);
         ContrastBoard::shared().clear();
         // The open palettes, as the contrast board's loose and name checks see them.
         ContrastBoard::WorkspaceSource source;
