@@ -184,9 +184,23 @@ void BenchColumnView::place()
     }
     m_markerTop = y + 13;
     const QSize s = m_addIcon->sizeHint();
-    m_addIcon->setGeometry(int(w - inset) - s.width(), int(std::lround(m_markerTop + pegSize / 2 - s.height() / 2.0)),
-                           s.width(), s.height());
+    const int iconTop = int(std::lround(m_markerTop + pegSize / 2 - s.height() / 2.0));
+    m_addIcon->setGeometry(int(w - inset) - s.width(), iconTop, s.width(), s.height());
     BenchCardParts::placeRemoveButton(m_remove, this);
+
+    double bottom = y;
+    if (showsMarkerRow())
+        bottom = std::max(m_markerTop + pegSize, double(iconTop + s.height())) + 12;
+    setContentHeight(int(std::ceil(bottom)));
+}
+
+void BenchColumnView::setContentHeight(int height)
+{
+    if (height == m_contentHeight)
+        return;
+    m_contentHeight = height;
+    // The row hears of it and gives the card the room.
+    updateGeometry();
 }
 
 void BenchColumnView::resizeEvent(QResizeEvent* event)

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] std::unique_ptr<QMenu> buildMenu();
 
     static constexpr int blockHeight = 104;
+    // How tall the card's content stands at its width, down to the marker
+    // row's bottom padding: the row gives every card at least this much.
+    [[nodiscard]] int contentHeight() const { return m_contentHeight; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,6 +64,7 @@ protected:
 private:
     void refresh();
     void place();
+    void setContentHeight(int height);
     // Takes drops (reorders and colours) only while the Bench has no well.
     void setDropTarget(bool on);
     [[nodiscard]] BenchView* dropRoot() const;
@@ -82,4 +86,5 @@ private:
     double m_nameTop = 0;
     double m_codeTop = 0;
     double m_markerTop = 0;
+    int m_contentHeight = 0;
 };

@@ -232,6 +232,7 @@ BenchView::BenchView(Bench& bench, ShellWindow* window, QWidget* parent)
     // After setWidget, which turns the content's fill on: the cards lie on the window ground.
     m_rowContent->setAutoFillBackground(false);
     m_row->viewport()->installEventFilter(this);
+    m_rowContent->installEventFilter(this);
     new HorizontalScrollOffset(m_row, m_tracker);
     stack->addWidget(m_row, 1);
 
@@ -377,8 +378,7 @@ void BenchView::placeSlots()
 {
     const Layout l = layout();
     const double full = rowWidth();
-    const int height = std::max(m_row->viewport()->height(), int(BenchMetrics::current().minimumRowHeight));
-    m_rowContent->resize(int(std::ceil(full)), height);
+    int height = std::max(m_row->viewport()->height(), int(BenchMetrics::current().minimumRowHeight));
     double x = 0;
     for (const Slot& slot : m_slots) {
         QWidget* view = m_slotViews.value(slot.id());
@@ -387,6 +387,24 @@ void BenchView::placeSlots()
             view->setGeometry(int(std::lround(x)), 0, int(std::lround(x + w)) - int(std::lround(x)), height);
         x += w;
     }
+    // Laid out at their widths (a long badge wraps in a narrow card), the
+    // cards say how tall their content stands: the row is never shorter than
+    // the tallest, so no card's last row or icon is cut at a short window.
+    int needed = int(BenchMetrics::current().minimumRowHeight);
+    for (QWidget* view : std::as_const(m_slotViews)) {
+        if (const auto* card = qobject_cast<const BenchColumnView*>(view))
+            needed = std::max(needed, card->contentHeight());
+        else if (const auto* well = qobject_cast<const BenchWellView*>(view))
+            needed = std::max(needed, well->contentHeight());
+    }
+    if (m_row->minimumHeight() != needed)
+        m_row->setMinimumHeight(needed);
+    if (needed > height) {
+        height = needed;
+        for (QWidget* view : std::as_const(m_slotViews))
+            view->resize(view->width(), height);
+    }
+    m_rowContent->resize(int(std::ceil(full)), height);
     // A narrower row may leave the offset past its end.
     HorizontalScrollOffset::scroll(m_row, m_tracker->offset());
     emit rowChanged();
@@ -443,6 +461,9 @@ void BenchView::resizeEvent(QResizeEvent* event)
 bool BenchView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_row->viewport() && event->type() == QEvent::Resize)
+        placeSlots();
+    // A card whose content grew or shrank (a wrapped badge, a marker row).
+    else if (watched == m_rowContent && event->type() == QEvent::LayoutRequest)
         placeSlots();
     return QWidget::eventFilter(watched, event);
 }

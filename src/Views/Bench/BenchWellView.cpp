@@ -168,6 +168,13 @@ void BenchWellView::place()
     y += 13;
     m_actions->setGeometry(int(inset), int(std::lround(y)), std::max(1, int(w - 2 * inset)), 27);
     BenchCardParts::placeRemoveButton(m_remove, this);
+
+    const int bottom = int(std::ceil(y)) + 27 + 12;
+    if (bottom != m_contentHeight) {
+        m_contentHeight = bottom;
+        // The row hears of it and gives the card the room.
+        updateGeometry();
+    }
 }
 
 void BenchWellView::resizeEvent(QResizeEvent* event)

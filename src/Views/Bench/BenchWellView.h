@@ -34,6 +34,9 @@ public:
     [[nodiscard]] std::unique_ptr<QMenu> buildMenu();
 
     static constexpr int dishHeight = 104;
+    // How tall the card's content stands, down to the action row's bottom
+    // padding: the row gives every card at least this much.
+    [[nodiscard]] int contentHeight() const { return m_contentHeight; }
     static constexpr int discSize = 68;
 
 protected:
@@ -54,4 +57,5 @@ private:
     ColourParts::Rows m_rows;
     double m_titleTop = 0;
     double m_codeTop = 0;
+    int m_contentHeight = 0;
 };

@@ -8,6 +8,9 @@
 #include "Views/Bench/BenchFooter.h"
 #include "Views/Bench/BenchHeader.h"
 #include "Views/Bench/BenchSliderRow.h"
+#include "Views/Bench/BenchColumnView.h"
+#include "Views/Bench/BenchWellView.h"
+#include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Menus/MenuSeams.h"
@@ -163,6 +166,69 @@ TEST_F(BenchFitTest, TheLooseTagAndBlendWordFollowThePalettesAndTheSpace)
 
     warm.setBlendSpace(BlendSpace::okLab);
     EXPECT_EQ(v.footer()->blendWord()->text(), QStringLiteral("OKLAB"));
+}
+
+// The add-to-palette icon of a staged column card and of a well card is
+// whole, inside its card and inside the part of the row that shows, from the
+// shortest window up, at every type size.
+TEST_F(BenchFitTest, EveryCardsAddToPaletteIconIsWholeAtAnyHeightAndTypeSize)
+{
+    // A column whose palette went away keeps the palette's name in its badge,
+    // which wraps in a narrow card.
+    AppState& harbour = palette(QStringLiteral("Harbour lights at dusk on a long winter evening"), {rgb(20, 90, 140)});
+    drop(harbour, 0);
+    close(harbour);
+    const auto ids = stagedColumns({rgb(200, 40, 40), rgb(40, 200, 40), rgb(40, 40, 200)});
+    bench->toggleWell(ids[0], ids[1]);
+    for (const TypeSize size : {TypeSize::regular, TypeSize::larger, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        view = std::make_unique<BenchView>(*bench);
+        view->resize(900, 576);
+        view->show();
+        settle();
+        for (const int width : {358, 900}) {
+            // The shortest window at this width (its cards first laid out at it).
+            view->resize(width, 576);
+            settle();
+            view->resize(width, 100);
+            settle();
+            const int least = view->height();
+            EXPECT_LE(least, view->minimumSizeHint().height() + 1);
+            for (const int height : {least, least + 37, 576, 900}) {
+                SCOPED_TRACE(QStringLiteral("type size %1, %2 x %3 pt (least height %4)")
+                                 .arg(int(size))
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(least)
+                                 .toStdString());
+                view->resize(width, height);
+                settle();
+                EXPECT_GE(view->height(), least);
+                const QWidget* shown = view->findChild<QScrollArea*>()->viewport();
+                const QRect seen(shown->mapTo(view.get(), QPoint(0, 0)), shown->size());
+                int icons = 0;
+                for (const AddToPaletteIcon* icon : view->findChildren<AddToPaletteIcon*>()) {
+                    if (!icon->isVisible())
+                        continue;
+                    ++icons;
+                    const QWidget* card = icon->parentWidget();
+                    while (card && !qobject_cast<const BenchColumnView*>(card) && !qobject_cast<const BenchWellView*>(card))
+                        card = card->parentWidget();
+                    ASSERT_NE(card, nullptr);
+                    const QRect g(icon->mapTo(view.get(), QPoint(0, 0)), icon->size());
+                    const QRect c(card->mapTo(view.get(), QPoint(0, 0)), card->size());
+                    const auto text = [](const QRect& r) {
+                        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+                    };
+                    EXPECT_TRUE(c.contains(g)) << "the icon at " << text(g) << " runs out of its card " << text(c);
+                    // Cards beyond the row's width scroll into sight: only the height counts.
+                    EXPECT_TRUE(g.top() >= seen.top() && g.bottom() <= seen.bottom())
+                        << "the icon at " << text(g) << " is cut by the row " << text(seen);
+                }
+                EXPECT_EQ(icons, 5) << "four unlinked columns and the well show the icon";
+            }
+        }
+    }
 }
 
 } // namespace
