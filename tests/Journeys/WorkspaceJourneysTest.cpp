@@ -559,6 +559,34 @@ TEST_F(WorkspaceJourney, ATileSelectedBeforeListOpensItsRowWithReachableActions)
     }
 }
 
+TEST_F(WorkspaceJourney, TheOpenRowLinesUpWithTheClosedRowsAsTheWindowGrowsAndShrinks)
+{
+    makePalette(6);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    PaletteRow* row = rowOf(1);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 30, 20));
+    settle();
+    // Short, the open row makes the list scroll; tall, it fits; short again.
+    for (int height : {400, 900, 400}) {
+        window->resize(window->width(), height);
+        (void)QTest::qWaitFor([] { return false; }, 200);
+        settle();
+        row = rowOf(1);
+        ASSERT_NE(row, nullptr);
+        auto* inspector = qobject_cast<BandDetail*>(row->detail());
+        ASSERT_NE(inspector, nullptr);
+        const PaletteRow* closed = rowOf(0);
+        ASSERT_NE(closed, nullptr);
+        SCOPED_TRACE(height);
+        EXPECT_EQ(row->width(), closed->width());
+        EXPECT_EQ(inspector->colourBlock()->width(), int(closed->colourWidth()));
+        EXPECT_EQ(closed->width(), int(closed->colourWidth() + front().valuesAreaWidth()));
+    }
+}
+
 TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)
 {
     openSeedEditor();

@@ -28,6 +28,7 @@
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/Bands/BandEditor.h"
 #include "Views/Workspace/Bands/DetailStop.h"
+#include "Views/Workspace/Palette/RowParts.h"
 #include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 
@@ -449,6 +450,8 @@ void BandDetail::followState()
             takeRenameRequest(m_state->renamingSwatch());
     });
     connect(&s, &AppState::visionChanged, m_block, [this] { m_block->update(); });
+    // The values column is as wide as the closed rows' values, which narrow while the list scrolls.
+    RowParts::followValuesArea(s, this, [this](double width) { m_column->setFixedWidth(int(width)); });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &BandDetail::refresh);
     // The Bench mark and button follow columns taken on or off the Bench anywhere.
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &BandDetail::refresh);

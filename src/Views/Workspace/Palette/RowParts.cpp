@@ -5,9 +5,12 @@
 #include "Views/Workspace/Frame/MainView.h"
 #include "Workspace/AppState.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 void RowParts::paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& color, qint64 index,
                                qint64 count, const QWidget* view)
@@ -43,4 +46,26 @@ bool RowParts::recordExpansionHeight(AppState& state, qint64 index, double heigh
     measured[index] = height;
     state.setMeasuredExpansionHeights(std::move(measured));
     return true;
+}
+
+void RowParts::followValuesArea(AppState& state, QObject* context, std::function<void(double)> apply)
+{
+    auto last = std::make_shared<double>(state.valuesAreaWidth());
+    const QPointer<AppState> guard(&state);
+    const auto check = [guard, last, apply = std::move(apply)] {
+        if (!guard)
+            return;
+        const double now = guard->valuesAreaWidth();
+        if (now == *last)
+            return;
+        *last = now;
+        apply(now);
+    };
+    for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged,
+                        &AppState::measuredExpansionHeightsChanged, &AppState::selectedSwatchChanged,
+                        &AppState::expandedBandsChanged, &AppState::customPaletteChanged, &AppState::modeChanged,
+                        &AppState::stepCountChanged, &AppState::shadesPerAnchorChanged, &AppState::firstChanged,
+                        &AppState::lastChanged, &AppState::imageSourceChanged,
+                        &AppState::isPictureWindowOpenChanged})
+        QObject::connect(&state, signal, context, check);
 }
