@@ -30,6 +30,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 #include <map>
 #include <memory>
 
@@ -585,6 +587,76 @@ TEST_F(WorkspaceJourney, TheOpenRowLinesUpWithTheClosedRowsAsTheWindowGrowsAndSh
         EXPECT_EQ(inspector->colourBlock()->width(), int(closed->colourWidth()));
         EXPECT_EQ(closed->width(), int(closed->colourWidth() + front().valuesAreaWidth()));
     }
+}
+
+TEST_F(WorkspaceJourney, AnOpenInspectorTakesANewTypeSizeAndLinesUpInTheBandList)
+{
+    makePalette(8);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    // The row, open, and the inspector in it, after the motion.
+    using Open = std::function<std::pair<QWidget*, BandDetail*>()>;
+    const auto grows = [&](const Open& open) {
+        auto [row, inspector] = open();
+        ASSERT_NE(inspector, nullptr);
+        const int regular = inspector->height();
+        for (TypeSize size : {TypeSize::largest, TypeSize::regular}) {
+            Preferences::shared().setTypeSize(size);
+            (void)QTest::qWaitFor([] { return false; }, 300);
+            settle();
+            std::tie(row, inspector) = open();
+            ASSERT_NE(inspector, nullptr);
+            SCOPED_TRACE(int(size));
+            EXPECT_EQ(row->height(), inspector->height());
+            // Larger text makes a taller inspector.
+            if (size == TypeSize::largest) {
+                EXPECT_GT(inspector->height(), regular);
+            } else {
+                EXPECT_EQ(inspector->height(), regular);
+            }
+        }
+    };
+    front().setSelectedSwatch(3);
+    grows([this]() -> std::pair<QWidget*, BandDetail*> {
+        PaletteRow* row = rowOf(3);
+        return {row, row ? qobject_cast<BandDetail*>(row->detail()) : nullptr};
+    });
+    if (HasFatalFailure())
+        return;
+
+    // The band list: at the largest size the open band makes the list scroll,
+    // and its inspector's colour block stays as wide as the closed bands'.
+    window->findChild<ModeMenu*>()->choose(HarmonyMode::triadic);
+    front().setFirst(hex("#4A7FB0"));
+    settle();
+    const auto band = [window]() -> std::pair<QWidget*, BandDetail*> {
+        for (BandRow* row : shown<BandRow>(window)) {
+            if (row->index() == 1)
+                return {row, qobject_cast<BandDetail*>(row->detail())};
+        }
+        return {nullptr, nullptr};
+    };
+    BandRow* second = static_cast<BandRow*>(band().first);
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() - 24, second->height() / 2));
+    (void)QTest::qWaitFor([] { return false; }, 300);
+    settle();
+    grows(band);
+    if (HasFatalFailure())
+        return;
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    (void)QTest::qWaitFor([] { return false; }, 300);
+    settle();
+    auto [row, inspector] = band();
+    ASSERT_NE(inspector, nullptr);
+    for (BandRow* other : shown<BandRow>(window)) {
+        EXPECT_EQ(other->width(), row->width()) << other->index();
+        if (other != row) {
+            EXPECT_EQ(inspector->colourBlock()->width(), int(other->colourWidth())) << other->index();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
 TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)

@@ -417,6 +417,15 @@ QWidget* BandDetail::makeHairline(QWidget* parent)
     return line;
 }
 
+void BandDetail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The row gives the width as its values area moves with the heights
+    // shown while rows open and close, which no signal of the state tells.
+    if (m_state)
+        m_column->setFixedWidth(int(m_state->valuesAreaWidth()));
+}
+
 void BandDetail::followState()
 {
     AppState& s = *m_state;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 void RowParts::paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& color, qint64 index,
                                qint64 count, const QWidget* view)
@@ -50,16 +49,12 @@ bool RowParts::recordExpansionHeight(AppState& state, qint64 index, double heigh
 
 void RowParts::followValuesArea(AppState& state, QObject* context, std::function<void(double)> apply)
 {
-    auto last = std::make_shared<double>(state.valuesAreaWidth());
+    // Told on every change that may move the width, not only when it moved
+    // since the last call: what `apply` sets may also be set elsewhere.
     const QPointer<AppState> guard(&state);
-    const auto check = [guard, last, apply = std::move(apply)] {
-        if (!guard)
-            return;
-        const double now = guard->valuesAreaWidth();
-        if (now == *last)
-            return;
-        *last = now;
-        apply(now);
+    const auto check = [guard, apply = std::move(apply)] {
+        if (guard)
+            apply(guard->valuesAreaWidth());
     };
     for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged,
                         &AppState::measuredExpansionHeightsChanged, &AppState::selectedSwatchChanged,

@@ -28,9 +28,9 @@ int placeDetail(QWidget* detail, int width);
 // is within half a point of what was known, so nothing moves.
 bool recordExpansionHeight(AppState& state, qint64 index, double height);
 // Calls `apply` with the rows' values area width (AppState::valuesAreaWidth)
-// each time it changes: it narrows while the list scrolls, and that turns on
-// the palette, the window's size, the selection and what is open. The calls
-// stop when `context` goes.
+// after each change that may move it: it narrows while the list scrolls, and
+// that turns on the palette, the window's size, the selection and what is
+// open. The calls stop when `context` goes.
 void followValuesArea(AppState& state, QObject* context, std::function<void(double)> apply);
 
 } // namespace RowParts
