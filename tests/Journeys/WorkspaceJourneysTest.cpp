@@ -17,7 +17,9 @@
 #include "Views/Workspace/Frame/ViewToggle.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/TextLine.h"
 #include "Views/Workspace/Palette/PaddedTiles.h"
+#include "Views/Workspace/Palette/SelectionBar.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 
 #include <QAbstractScrollArea>
@@ -30,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <map>
@@ -654,6 +657,50 @@ TEST_F(WorkspaceJourney, AnOpenInspectorTakesANewTypeSizeAndLinesUpInTheBandList
         EXPECT_EQ(other->width(), row->width()) << other->index();
         if (other != row) {
             EXPECT_EQ(inspector->colourBlock()->width(), int(other->colourWidth())) << other->index();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+TEST_F(WorkspaceJourney, TheTilesSelectionBarShowsEveryValueWholeAtEachTypeSize)
+{
+    makePalette(8);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    front().setCustomPalette({hex("#664DA3"), hex("#FFFFFF80"), hex("#00FF00"), hex("#1A1A1A")});
+    settle();
+    showAs(true);
+    struct Case {
+        TypeSize size;
+        bool oneRow;
+    };
+    for (const Case& c : {Case{TypeSize::regular, true}, Case{TypeSize::largest, false}}) {
+        Preferences::shared().setTypeSize(c.size);
+        settle();
+        PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+        ASSERT_NE(tiles, nullptr);
+        for (qint64 tile = 0; tile < 4; ++tile) {
+            QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(tile).center().toPoint());
+            settle();
+            ASSERT_EQ(front().selectedSwatch(), std::optional<qint64>(tile));
+            SelectionBar* bar = tiles->bar();
+            ASSERT_TRUE(bar->isVisible());
+            SCOPED_TRACE(testing::Message() << "type size " << int(c.size) << ", tile " << tile);
+            const int right = bar->width() - SelectionBar::outerMargins.right() - SelectionBar::inset;
+            for (int column = 0; column < 4; ++column) {
+                const TextLine* value = bar->value(column);
+                const QRect at(value->mapTo(bar, QPoint(0, 0)), value->size());
+                EXPECT_LE(at.right(), right) << value->text().toStdString();
+                EXPECT_GE(value->width(), int(std::floor(value->naturalWidth()))) << value->text().toStdString();
+                EXPECT_LE(at.bottom(), bar->height() - SelectionBar::outerMargins.bottom());
+            }
+            // Regular type keeps the one row; the widest values take two at the largest.
+            if (c.oneRow || tile == 1) {
+                EXPECT_EQ(bar->value(3)->y() == bar->value(0)->y(), c.oneRow);
+            }
+            QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(tile).center().toPoint());
+            settle();
         }
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
