@@ -149,12 +149,8 @@ void BandRow::refreshLook(bool renew)
     if (!m_state)
         return;
     const bool open = isOpen();
-    if ((!open || renew) && m_detail) {
-        m_detail->removeEventFilter(this);
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
-    }
+    if (!open || renew)
+        RowParts::dropDetail(m_detail, this);
     if (open && !m_detail) {
         if (const auto& make = WindowParts::shared().bandDetail) {
             m_detail = make(*m_state, m_color, ColorNames::shared().name(m_color), m_index, this);

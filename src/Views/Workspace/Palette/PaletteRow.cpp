@@ -145,12 +145,8 @@ void PaletteRow::refreshLook(bool renew)
     const bool open = isOpen();
     if (open && m_renaming)
         commitRename();
-    if ((!open || renew) && m_detail) {
-        m_detail->removeEventFilter(this);
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
-    }
+    if (!open || renew)
+        RowParts::dropDetail(m_detail, this);
     if (open && !m_detail) {
         if (const auto& make = WindowParts::shared().bandDetail) {
             m_detail = make(*m_state, m_color, m_state->swatchName(m_index), m_index, this);

@@ -6,6 +6,7 @@
 #include "Workspace/AppState.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,16 @@ int RowParts::placeDetail(QWidget* detail, int width)
     const int h = std::max(natural, detail->minimumHeight());
     detail->setGeometry(0, 0, width, h);
     return h;
+}
+
+void RowParts::dropDetail(QWidget*& detail, QObject* watcher)
+{
+    if (!detail)
+        return;
+    detail->removeEventFilter(watcher);
+    detail->hide();
+    detail->deleteLater();
+    detail = nullptr;
 }
 
 bool RowParts::recordExpansionHeight(AppState& state, qint64 index, double height)

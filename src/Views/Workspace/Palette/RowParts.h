@@ -24,6 +24,9 @@ void paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& colo
 // Lays an open row's inspector over the row's full width at its natural
 // height (at least its minimum); the height it got.
 int placeDetail(QWidget* detail, int width);
+// Takes a row's open inspector away, if it has one: hidden at once, deleted
+// once the event now handled has returned; `detail` is left null.
+void dropDetail(QWidget*& detail, QObject* watcher);
 // Records `height` as the measured expansion of row `index`; false when it
 // is within half a point of what was known, so nothing moves.
 bool recordExpansionHeight(AppState& state, qint64 index, double height);
