@@ -706,6 +706,40 @@ TEST_F(WorkspaceJourney, TheTilesSelectionBarShowsEveryValueWholeAtEachTypeSize)
     Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
+// Tiles are sources only: a tile dragged over its own window is no reorder.
+TEST_F(WorkspaceJourney, ATileDraggedOverItsOwnWindowMarksAndMovesNothing)
+{
+    makePalette(12);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    showAs(true);
+    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+    ASSERT_NE(tiles, nullptr);
+    const std::vector<TvColor> before = front().customPalette();
+    // The press and the moves start the tile's drag; the loop carries it on.
+    drag(tiles, QPointF(tiles->tileRect(0).center().x() / tiles->width(), tiles->tileRect(0).center().y() / tiles->height()),
+         QPointF(tiles->tileRect(5).center().x() / tiles->width(), tiles->tileRect(5).center().y() / tiles->height()));
+    settle();
+    EXPECT_EQ(front().draggingSwatch(), std::nullopt);
+    SwatchDrag::begin(SwatchDrag::flight(0, front()));
+    std::unique_ptr<QMimeData> mime(SwatchDrag::mimeData(0, front()));
+    {
+        WindowDrag over(window, *mime);
+        const QPoint from = tiles->mapTo(window, tiles->tileRect(0).center().toPoint());
+        const QPoint to = tiles->mapTo(window, tiles->tileRect(5).center().toPoint());
+        for (int i = 0; i <= 6; ++i) {
+            over.moveTo(from + (to - from) * i / 6);
+            EXPECT_FALSE(front().swatchIsOver()) << "step " << i;
+        }
+        EXPECT_FALSE(over.dropAt(to));
+    }
+    SwatchDrag::end();
+    settle();
+    EXPECT_FALSE(front().swatchIsOver());
+    EXPECT_EQ(front().customPalette(), before);
+}
+
 TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)
 {
     openSeedEditor();
