@@ -20,7 +20,9 @@
 #include "Views/Workspace/Frame/ViewToggle.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/TextLine.h"
 #include "Views/Workspace/Palette/PaddedTiles.h"
+#include "Views/Workspace/Palette/SelectionBar.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 
 #include <QAbstractScrollArea>
@@ -33,6 +35,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <tuple>
 #include <map>
 #include <memory>
 
@@ -563,6 +568,182 @@ TEST_F(WorkspaceJourney, ATileSelectedBeforeListOpensItsRowWithReachableActions)
         EXPECT_TRUE(hit == action || action->isAncestorOf(hit))
             << int(which) << " lies under " << (hit ? hit->metaObject()->className() : "nothing");
     }
+}
+
+TEST_F(WorkspaceJourney, TheOpenRowLinesUpWithTheClosedRowsAsTheWindowGrowsAndShrinks)
+{
+    makePalette(6);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    PaletteRow* row = rowOf(1);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 30, 20));
+    settle();
+    // Short, the open row makes the list scroll; tall, it fits; short again.
+    for (int height : {400, 900, 400}) {
+        window->resize(window->width(), height);
+        (void)QTest::qWaitFor([] { return false; }, 200);
+        settle();
+        row = rowOf(1);
+        ASSERT_NE(row, nullptr);
+        auto* inspector = qobject_cast<BandDetail*>(row->detail());
+        ASSERT_NE(inspector, nullptr);
+        const PaletteRow* closed = rowOf(0);
+        ASSERT_NE(closed, nullptr);
+        SCOPED_TRACE(height);
+        EXPECT_EQ(row->width(), closed->width());
+        EXPECT_EQ(inspector->colourBlock()->width(), int(closed->colourWidth()));
+        EXPECT_EQ(closed->width(), int(closed->colourWidth() + front().valuesAreaWidth()));
+    }
+}
+
+TEST_F(WorkspaceJourney, AnOpenInspectorTakesANewTypeSizeAndLinesUpInTheBandList)
+{
+    makePalette(8);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    // The row, open, and the inspector in it, after the motion.
+    using Open = std::function<std::pair<QWidget*, BandDetail*>()>;
+    const auto grows = [&](const Open& open) {
+        auto [row, inspector] = open();
+        ASSERT_NE(inspector, nullptr);
+        const int regular = inspector->height();
+        for (TypeSize size : {TypeSize::largest, TypeSize::regular}) {
+            Preferences::shared().setTypeSize(size);
+            (void)QTest::qWaitFor([] { return false; }, 300);
+            settle();
+            std::tie(row, inspector) = open();
+            ASSERT_NE(inspector, nullptr);
+            SCOPED_TRACE(int(size));
+            EXPECT_EQ(row->height(), inspector->height());
+            // Larger text makes a taller inspector.
+            if (size == TypeSize::largest) {
+                EXPECT_GT(inspector->height(), regular);
+            } else {
+                EXPECT_EQ(inspector->height(), regular);
+            }
+        }
+    };
+    front().setSelectedSwatch(3);
+    grows([this]() -> std::pair<QWidget*, BandDetail*> {
+        PaletteRow* row = rowOf(3);
+        return {row, row ? qobject_cast<BandDetail*>(row->detail()) : nullptr};
+    });
+    if (HasFatalFailure())
+        return;
+
+    // The band list: at the largest size the open band makes the list scroll,
+    // and its inspector's colour block stays as wide as the closed bands'.
+    window->findChild<ModeMenu*>()->choose(HarmonyMode::triadic);
+    front().setFirst(hex("#4A7FB0"));
+    settle();
+    const auto band = [window]() -> std::pair<QWidget*, BandDetail*> {
+        for (BandRow* row : shown<BandRow>(window)) {
+            if (row->index() == 1)
+                return {row, qobject_cast<BandDetail*>(row->detail())};
+        }
+        return {nullptr, nullptr};
+    };
+    BandRow* second = static_cast<BandRow*>(band().first);
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() - 24, second->height() / 2));
+    (void)QTest::qWaitFor([] { return false; }, 300);
+    settle();
+    grows(band);
+    if (HasFatalFailure())
+        return;
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    (void)QTest::qWaitFor([] { return false; }, 300);
+    settle();
+    auto [row, inspector] = band();
+    ASSERT_NE(inspector, nullptr);
+    for (BandRow* other : shown<BandRow>(window)) {
+        EXPECT_EQ(other->width(), row->width()) << other->index();
+        if (other != row) {
+            EXPECT_EQ(inspector->colourBlock()->width(), int(other->colourWidth())) << other->index();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+TEST_F(WorkspaceJourney, TheTilesSelectionBarShowsEveryValueWholeAtEachTypeSize)
+{
+    makePalette(8);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    front().setCustomPalette({hex("#664DA3"), hex("#FFFFFF80"), hex("#00FF00"), hex("#1A1A1A")});
+    settle();
+    showAs(true);
+    struct Case {
+        TypeSize size;
+        bool oneRow;
+    };
+    for (const Case& c : {Case{TypeSize::regular, true}, Case{TypeSize::largest, false}}) {
+        Preferences::shared().setTypeSize(c.size);
+        settle();
+        PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+        ASSERT_NE(tiles, nullptr);
+        for (qint64 tile = 0; tile < 4; ++tile) {
+            QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(tile).center().toPoint());
+            settle();
+            ASSERT_EQ(front().selectedSwatch(), std::optional<qint64>(tile));
+            SelectionBar* bar = tiles->bar();
+            ASSERT_TRUE(bar->isVisible());
+            SCOPED_TRACE(testing::Message() << "type size " << int(c.size) << ", tile " << tile);
+            const int right = bar->width() - SelectionBar::outerMargins.right() - SelectionBar::inset;
+            for (int column = 0; column < 4; ++column) {
+                const TextLine* value = bar->value(column);
+                const QRect at(value->mapTo(bar, QPoint(0, 0)), value->size());
+                EXPECT_LE(at.right(), right) << value->text().toStdString();
+                EXPECT_GE(value->width(), int(std::floor(value->naturalWidth()))) << value->text().toStdString();
+                EXPECT_LE(at.bottom(), bar->height() - SelectionBar::outerMargins.bottom());
+            }
+            // Regular type keeps the one row; the widest values take two at the largest.
+            if (c.oneRow || tile == 1) {
+                EXPECT_EQ(bar->value(3)->y() == bar->value(0)->y(), c.oneRow);
+            }
+            QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(tile).center().toPoint());
+            settle();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// Tiles are sources only: a tile dragged over its own window is no reorder.
+TEST_F(WorkspaceJourney, ATileDraggedOverItsOwnWindowMarksAndMovesNothing)
+{
+    makePalette(12);
+    if (HasFatalFailure())
+        return;
+    ShellWindow* window = frontWindow();
+    showAs(true);
+    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
+    ASSERT_NE(tiles, nullptr);
+    const std::vector<TvColor> before = front().customPalette();
+    // The press and the moves start the tile's drag; the loop carries it on.
+    drag(tiles, QPointF(tiles->tileRect(0).center().x() / tiles->width(), tiles->tileRect(0).center().y() / tiles->height()),
+         QPointF(tiles->tileRect(5).center().x() / tiles->width(), tiles->tileRect(5).center().y() / tiles->height()));
+    settle();
+    EXPECT_EQ(front().draggingSwatch(), std::nullopt);
+    SwatchDrag::begin(SwatchDrag::flight(0, front()));
+    std::unique_ptr<QMimeData> mime(SwatchDrag::mimeData(0, front()));
+    {
+        WindowDrag over(window, *mime);
+        const QPoint from = tiles->mapTo(window, tiles->tileRect(0).center().toPoint());
+        const QPoint to = tiles->mapTo(window, tiles->tileRect(5).center().toPoint());
+        for (int i = 0; i <= 6; ++i) {
+            over.moveTo(from + (to - from) * i / 6);
+            EXPECT_FALSE(front().swatchIsOver()) << "step " << i;
+        }
+        EXPECT_FALSE(over.dropAt(to));
+    }
+    SwatchDrag::end();
+    settle();
+    EXPECT_FALSE(front().swatchIsOver());
+    EXPECT_EQ(front().customPalette(), before);
 }
 
 TEST_F(WorkspaceJourney, AColourIsTornOffIntoACard)

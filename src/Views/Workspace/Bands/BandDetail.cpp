@@ -28,6 +28,7 @@
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/Bands/BandEditor.h"
 #include "Views/Workspace/Bands/DetailStop.h"
+#include "Views/Workspace/Palette/RowParts.h"
 #include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 
@@ -416,6 +417,15 @@ QWidget* BandDetail::makeHairline(QWidget* parent)
     return line;
 }
 
+void BandDetail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The row gives the width as its values area moves with the heights
+    // shown while rows open and close, which no signal of the state tells.
+    if (m_state)
+        m_column->setFixedWidth(int(m_state->valuesAreaWidth()));
+}
+
 void BandDetail::followState()
 {
     AppState& s = *m_state;
@@ -449,6 +459,8 @@ void BandDetail::followState()
             takeRenameRequest(m_state->renamingSwatch());
     });
     connect(&s, &AppState::visionChanged, m_block, [this] { m_block->update(); });
+    // The values column is as wide as the closed rows' values, which narrow while the list scrolls.
+    RowParts::followValuesArea(s, this, [this](double width) { m_column->setFixedWidth(int(width)); });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &BandDetail::refresh);
     // The Bench mark and button follow columns taken on or off the Bench anywhere.
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &BandDetail::refresh);

@@ -4,6 +4,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorNames.h"
 #include "Services/Typeface.h"
+#include "Settings/Preferences.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/DropZones.h"
 #include "Views/Kit/SwatchDrag.h"
@@ -72,6 +73,8 @@ BandRow::BandRow(AppState& state, qint64 index, const TvColor& color, bool isSee
     const auto look = [this] { refreshLook(); };
     connect(&state, &AppState::expandedBandsChanged, this, look);
     connect(&state, &AppState::closingBandsChanged, this, look);
+    // The open inspector sets its text at the type size it was made with: it is made again.
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] { refreshLook(true); });
     for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged, &AppState::visionChanged})
         connect(&state, signal, this, [this] {
             updateGeometry();
@@ -140,11 +143,13 @@ double BandRow::marksInset() const
 
 // --- Look -------------------------------------------------------------------------------
 
-void BandRow::refreshLook()
+void BandRow::refreshLook(bool renew)
 {
     if (!m_state)
         return;
     const bool open = isOpen();
+    if (!open || renew)
+        RowParts::dropDetail(m_detail, this);
     if (open && !m_detail) {
         if (const auto& make = WindowParts::shared().bandDetail) {
             m_detail = make(*m_state, m_color, ColorNames::shared().name(m_color), m_index, this);
@@ -154,11 +159,6 @@ void BandRow::refreshLook()
                 resizeEvent(nullptr);
             }
         }
-    } else if (!open && m_detail) {
-        m_detail->removeEventFilter(this);
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
     }
     if (open)
         m_hoverFade->jump(0);

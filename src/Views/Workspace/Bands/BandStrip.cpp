@@ -3,6 +3,7 @@
 #include "Views/Kit/ListTimeline.h"
 #include "Views/Kit/ScrollOffset.h"
 #include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Workspace/Palette/RowParts.h"
 #include "Workspace/AppState.h"
 
 #include <QScrollArea>
@@ -27,6 +28,12 @@ BandStrip::BandStrip(AppState& state, std::shared_ptr<ScrollTracker> tracker, Sc
         connect(&state, signal, this, &BandStrip::bandsChanged);
     connect(&state, &AppState::expandedBandsChanged, this, &BandStrip::expandedChanged);
     connect(&state, &AppState::isHungChanged, this, &BandStrip::hungChanged);
+    // The rows' values area narrows while the list scrolls: the rows take the new width.
+    RowParts::followValuesArea(state, this, [this](double) {
+        for (const auto& [index, widget] : builtRows())
+            widget->updateGeometry();
+        refit();
+    });
     setCount(qint64(state.currentBands()->swatches.size()));
 }
 

@@ -77,8 +77,15 @@ double PaddedTiles::gridHeight() const
 
 int PaddedTiles::footerHeight() const
 {
-    // The bar's lines are single lines: its height does not depend on the swatch.
-    return m_bar->sizeHint().height();
+    return footerHeight(width());
+}
+
+int PaddedTiles::footerHeight(int width) const
+{
+    // The bar's values take two rows where one is too narrow for them.
+    if (width <= 0)
+        width = int(std::lround(WorkspaceGeometry::windowWidth(m_state.windowSize())));
+    return m_bar->hasHeightForWidth() ? m_bar->heightForWidth(width) : m_bar->sizeHint().height();
 }
 
 QRectF PaddedTiles::tileRect(qint64 index) const
@@ -109,9 +116,9 @@ std::optional<qint64> PaddedTiles::tileAt(QPointF point) const
     return index;
 }
 
-int PaddedTiles::heightForWidth(int) const
+int PaddedTiles::heightForWidth(int width) const
 {
-    return int(std::ceil(gridHeight() - 1e-9)) + footerHeight();
+    return int(std::ceil(gridHeight() - 1e-9)) + footerHeight(width);
 }
 
 void PaddedTiles::refresh()

@@ -32,6 +32,7 @@ public:
     [[nodiscard]] Metrics metrics() const;
     [[nodiscard]] double gridHeight() const;
     [[nodiscard]] int footerHeight() const;
+    [[nodiscard]] int footerHeight(int width) const;
     [[nodiscard]] QRectF tileRect(qint64 index) const;
     [[nodiscard]] std::optional<qint64> tileAt(QPointF point) const override;
 

@@ -11,6 +11,7 @@
 #include "Views/Workspace/Frame/MainView.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/RowList.h"
+#include "Views/Workspace/Palette/RowParts.h"
 #include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
@@ -115,6 +116,14 @@ public:
             row->setShowsNames(names);
         }
         refreshSpine();
+    }
+
+    // The rows' width moved: each says its new size, and the list lays them out.
+    void refit()
+    {
+        for (const auto& [index, widget] : m_list->builtRows())
+            widget->updateGeometry();
+        m_list->refit();
     }
 
     void refreshSpine()
@@ -259,6 +268,11 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
     connect(&state, &AppState::revealSwatchChanged, this, &PaletteColumns::revealChanged);
     connect(&state, &AppState::measuredExpansionHeightsChanged, this, &PaletteColumns::measuredChanged);
     connect(&state, &AppState::isHungChanged, this, &PaletteColumns::hungChanged);
+    // The rows' values area narrows while the list scrolls: the rows take the new width.
+    RowParts::followValuesArea(state, this, [this](double) {
+        for (Column* column : m_columns)
+            column->refit();
+    });
     rebuild();
 }
 

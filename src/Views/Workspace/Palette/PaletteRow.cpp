@@ -4,6 +4,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
+#include "Settings/Preferences.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/DropZones.h"
 #include "Views/Kit/SwatchDrag.h"
@@ -57,6 +58,8 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
     const auto look = [this] { refreshLook(); };
     connect(&state, &AppState::selectedSwatchChanged, this, look);
     connect(&state, &AppState::closingSwatchesChanged, this, look);
+    // The open inspector sets its text at the type size it was made with: it is made again.
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] { refreshLook(true); });
     // The names follow the swatches' identities, which change after the colours.
     for (auto signal : {&AppState::paletteNamesChanged, &AppState::paletteSwatchIDsChanged, &AppState::windowSizeChanged,
                         &AppState::windowSizeStaleChanged, &AppState::visionChanged})
@@ -134,13 +137,15 @@ QRectF PaletteRow::nameRect() const
 
 // --- Look -------------------------------------------------------------------------------
 
-void PaletteRow::refreshLook()
+void PaletteRow::refreshLook(bool renew)
 {
     if (!m_state)
         return;
     const bool open = isOpen();
     if (open && m_renaming)
         commitRename();
+    if (!open || renew)
+        RowParts::dropDetail(m_detail, this);
     if (open && !m_detail) {
         if (const auto& make = WindowParts::shared().bandDetail) {
             m_detail = make(*m_state, m_color, m_state->swatchName(m_index), m_index, this);
@@ -150,11 +155,6 @@ void PaletteRow::refreshLook()
                 resizeEvent(nullptr);
             }
         }
-    } else if (!open && m_detail) {
-        m_detail->removeEventFilter(this);
-        m_detail->hide();
-        m_detail->deleteLater();
-        m_detail = nullptr;
     }
     refreshAccessibility();
     update();

@@ -75,7 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refreshLook();
+    // Renewing makes the open inspector again (its text takes a new type size).
+    void refreshLook(bool renew = false);
     void refreshAccessibility();
     void placeField();
     void closeField();

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] double documentHeight() const { return m_document; }
     // Builds the rows in view now (layouts normally do it).
     void buildVisible();
+    // Lays the rows out again after their width changed.
+    void refit() { relayout(); }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

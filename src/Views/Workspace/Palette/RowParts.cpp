@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +88,16 @@ int RowParts::placeDetail(QWidget* detail, int width)
     return h;
 }
 
+void RowParts::dropDetail(QWidget*& detail, QObject* watcher)
+{
+    if (!detail)
+        return;
+    detail->removeEventFilter(watcher);
+    detail->hide();
+    detail->deleteLater();
+    detail = nullptr;
+}
+
 bool RowParts::recordExpansionHeight(AppState& state, qint64 index, double height)
 {
     auto measured = state.measuredExpansionHeights();
@@ -96,4 +108,22 @@ bool RowParts::recordExpansionHeight(AppState& state, qint64 index, double heigh
     measured[index] = height;
     state.setMeasuredExpansionHeights(std::move(measured));
     return true;
+}
+
+void RowParts::followValuesArea(AppState& state, QObject* context, std::function<void(double)> apply)
+{
+    // Told on every change that may move the width, not only when it moved
+    // since the last call: what `apply` sets may also be set elsewhere.
+    const QPointer<AppState> guard(&state);
+    const auto check = [guard, apply = std::move(apply)] {
+        if (guard)
+            apply(guard->valuesAreaWidth());
+    };
+    for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged,
+                        &AppState::measuredExpansionHeightsChanged, &AppState::selectedSwatchChanged,
+                        &AppState::expandedBandsChanged, &AppState::customPaletteChanged, &AppState::modeChanged,
+                        &AppState::stepCountChanged, &AppState::shadesPerAnchorChanged, &AppState::firstChanged,
+                        &AppState::lastChanged, &AppState::imageSourceChanged,
+                        &AppState::isPictureWindowOpenChanged})
+        QObject::connect(&state, signal, context, check);
 }

@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <functional>
+
 class AppState;
 class QMouseEvent;
+class QObject;
 class QPainter;
 class QWidget;
 
@@ -64,8 +67,16 @@ void paintGroundEdge(QPainter& painter, const QRectF& block, const TvColor& colo
 // Lays an open row's inspector over the row's full width at its natural
 // height (at least its minimum); the height it got.
 int placeDetail(QWidget* detail, int width);
+// Takes a row's open inspector away, if it has one: hidden at once, deleted
+// once the event now handled has returned; `detail` is left null.
+void dropDetail(QWidget*& detail, QObject* watcher);
 // Records `height` as the measured expansion of row `index`; false when it
 // is within half a point of what was known, so nothing moves.
 bool recordExpansionHeight(AppState& state, qint64 index, double height);
+// Calls `apply` with the rows' values area width (AppState::valuesAreaWidth)
+// after each change that may move it: it narrows while the list scrolls, and
+// that turns on the palette, the window's size, the selection and what is
+// open. The calls stop when `context` goes.
+void followValuesArea(AppState& state, QObject* context, std::function<void(double)> apply);
 
 } // namespace RowParts

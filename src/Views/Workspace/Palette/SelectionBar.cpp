@@ -21,6 +21,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The swatch at the head of the bar: the colour as the window's vision shows it.
@@ -84,6 +87,99 @@ TextLine* line(double size, TextLine::Colour colour, QWidget* parent)
 const TextLine::Colour ink = [](const Palette& p) { return p.ink; };
 const TextLine::Colour inkTertiary = [](const Palette& p) { return p.inkTertiary; };
 
+// The four readouts, each a title over its value: in one row, 16 pt apart,
+// where they fit across; else in two rows of two, so that no value is cut
+// (the larger type sizes).
+class Readouts final : public QWidget {
+public:
+    static constexpr int gap = 16;
+    static constexpr int lineGap = 4;
+    static constexpr int rowGap = 10;
+
+    Readouts(std::array<TextLine*, 4>& titles, std::array<TextLine*, 4>& values, QWidget* parent)
+        : QWidget(parent), m_titles(titles), m_values(values)
+    {
+        // Not fixed: the bar's layout caps a fixed height at the one-row height.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        for (size_t i = 0; i < 4; ++i) {
+            m_titles[i] = line(8.5, inkTertiary, this);
+            m_titles[i]->setTracking(1.3);
+            m_values[i] = line(10.5, ink, this);
+        }
+    }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return fitsInOneRow(width) ? columnHeight() : 2 * columnHeight() + rowGap;
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {oneRowWidth(), columnHeight()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {std::max(columnWidth(0), columnWidth(1)) + gap + std::max(columnWidth(2), columnWidth(3)),
+                columnHeight()};
+    }
+
+    // The texts changed: their widths may call for the other arrangement.
+    void textsChanged()
+    {
+        updateGeometry();
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    [[nodiscard]] int columnWidth(size_t i) const
+    {
+        return std::max(m_titles[i]->sizeHint().width(), m_values[i]->sizeHint().width());
+    }
+    [[nodiscard]] int columnHeight() const
+    {
+        return m_titles[0]->sizeHint().height() + lineGap + m_values[0]->sizeHint().height();
+    }
+    [[nodiscard]] int oneRowWidth() const
+    {
+        int w = 3 * gap;
+        for (size_t i = 0; i < 4; ++i)
+            w += columnWidth(i);
+        return w;
+    }
+    [[nodiscard]] bool fitsInOneRow(int width) const { return oneRowWidth() <= width; }
+
+    void placeColumn(size_t i, int x, int y)
+    {
+        const int w = columnWidth(i);
+        const int titleHeight = m_titles[i]->sizeHint().height();
+        m_titles[i]->setGeometry(x, y, w, titleHeight);
+        m_values[i]->setGeometry(x, y + titleHeight + lineGap, w, m_values[i]->sizeHint().height());
+    }
+
+    void place()
+    {
+        if (fitsInOneRow(width())) {
+            int x = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                placeColumn(i, x, 0);
+                x += columnWidth(i) + gap;
+            }
+            return;
+        }
+        const int second = std::max(columnWidth(0), columnWidth(2)) + gap;
+        const int below = columnHeight() + rowGap;
+        placeColumn(0, 0, 0);
+        placeColumn(1, second, 0);
+        placeColumn(2, 0, below);
+        placeColumn(3, second, below);
+    }
+
+    std::array<TextLine*, 4>& m_titles;
+    std::array<TextLine*, 4>& m_values;
+};
+
 } // namespace
 
 SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
@@ -131,20 +227,8 @@ SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), 
     stack->addWidget(new Hairline(this));
     stack->addSpacing(12);
 
-    auto* readouts = new QHBoxLayout;
-    readouts->setSpacing(16);
-    for (size_t i = 0; i < m_titles.size(); ++i) {
-        auto* column = new QVBoxLayout;
-        column->setSpacing(4);
-        m_titles[i] = line(8.5, inkTertiary, this);
-        m_titles[i]->setTracking(1.3);
-        m_values[i] = line(10.5, ink, this);
-        column->addWidget(m_titles[i]);
-        column->addWidget(m_values[i]);
-        readouts->addLayout(column);
-    }
-    readouts->addStretch(1);
-    stack->addLayout(readouts);
+    m_readouts = new Readouts(m_titles, m_values, this);
+    stack->addWidget(m_readouts);
 
     connect(m_copyAs, &QAbstractButton::clicked, this, &SelectionBar::openCopyAs);
     connect(m_bench, &QAbstractButton::clicked, this, [this] { m_state.toggleBenchedSwatch(m_index); });
@@ -165,7 +249,22 @@ SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(&Preferences::shared(), &Preferences::cmykProfileChanged, this, &SelectionBar::refresh);
     connect(&state, &AppState::paletteNamesChanged, this, &SelectionBar::refresh);
     connect(&state, &AppState::visionChanged, m_swatch, qOverload<>(&QWidget::update));
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        applyFonts();
+        refresh();
+    });
+    applyFonts();
     refresh();
+}
+
+void SelectionBar::applyFonts()
+{
+    m_code->setTextFont(Typeface::mono(11.5, QFont::Normal));
+    m_name->setTextFont(Typeface::mincho(10, QFont::Normal));
+    for (size_t i = 0; i < m_titles.size(); ++i) {
+        m_titles[i]->setTextFont(Typeface::mono(8.5, QFont::Normal));
+        m_values[i]->setTextFont(Typeface::mono(10.5, QFont::Normal));
+    }
 }
 
 void SelectionBar::setSwatch(qint64 index, const TvColor& colour)
@@ -211,6 +310,10 @@ void SelectionBar::refresh()
         m_titles[i]->setText(titles[i]);
         m_values[i]->setText(values[i]);
     }
+    static_cast<Readouts*>(m_readouts)->textsChanged();
+    // The footer asks for the bar's height for its width at once, before the
+    // posted layout request would forget the height known for the old texts.
+    layout()->invalidate();
     m_swatch->update();
 }
 

@@ -14,7 +14,8 @@ class TextLine;
 
 // The footer of the padded tiles while a swatch is selected: its swatch, code
 // and name, the Copy As, Bench, Contrast, tear-off and remove controls, then
-// its RGB, HSL, OKLCH and CMYK values. It re-reads the Bench, the Contrast
+// its RGB, HSL, OKLCH and CMYK values (in two rows where one is too narrow
+// to show them whole). It re-reads the Bench, the Contrast
 // board and the name at each change; the value texts are kept for one colour
 // in the chosen profiles.
 class SelectionBar : public QWidget {
@@ -64,6 +65,8 @@ protected:
 
 private:
     void openCopyAs();
+    // The texts at the type size chosen now.
+    void applyFonts();
 
     AppState& m_state;
     qint64 m_index = 0;
@@ -87,4 +90,5 @@ private:
     BarPill* m_remove = nullptr;
     std::array<TextLine*, 4> m_titles{};
     std::array<TextLine*, 4> m_values{};
+    QWidget* m_readouts = nullptr;
 };
