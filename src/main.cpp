@@ -6,6 +6,7 @@
 #include "Platform/FontConfiguration.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
+#include "Settings/Preferences.h"
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 
@@ -39,7 +40,6 @@ int main(int argc, char** argv)
     DisplayChoice::applyToEnvironment();
     FontConfigurationLoad fonts;
     QApplication app(argc, argv);
-    fonts.wait();
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(BuildInfo::version));
@@ -59,7 +59,11 @@ int main(int argc, char** argv)
         break;
     }
 
-    const std::unique_ptr<TaveloApp> application = Program::makeApplication();
+    // The library is listed once the first window's first frame is out.
+    Preferences::holdSharedListing();
+    // The claim on the bus and the wiring that needs no fonts run while the
+    // font configuration is still being read.
+    const std::unique_ptr<TaveloApp> application = Program::makeApplication([&fonts] { fonts.wait(); });
     TaveloApp& tavelo = *application;
     QObject::connect(&instance, &SingleInstance::openRequested, &tavelo, &TaveloApp::openFiles);
     TerminationSignals termination;

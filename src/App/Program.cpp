@@ -4,9 +4,9 @@
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Workspace/Frame/MainView.h"
 
-std::unique_ptr<TaveloApp> Program::makeApplication()
+std::unique_ptr<TaveloApp> Program::makeApplication(const std::function<void()>& fontsReady)
 {
     TaveloApp::setWorkspaceContent(
         [](AppState& state, ShellWindow& window) { return new MainView(state, &window); });
-    return std::make_unique<TaveloApp>();
+    return std::make_unique<TaveloApp>(nullptr, fontsReady);
 }

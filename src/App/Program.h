@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class TaveloApp;
@@ -8,7 +9,8 @@ class TaveloApp;
 // wiring. main() and the journeys over the real program start the same one.
 namespace Program {
 
-// Made after the QApplication, one per process.
-[[nodiscard]] std::unique_ptr<TaveloApp> makeApplication();
+// Made after the QApplication, one per process. `fontsReady` returns once
+// the font configuration is read: what needs no fonts is wired before.
+[[nodiscard]] std::unique_ptr<TaveloApp> makeApplication(const std::function<void()>& fontsReady = {});
 
 } // namespace Program

@@ -169,7 +169,7 @@ private:
 
 } // namespace
 
-TaveloApp::TaveloApp(QObject* parent) : QObject(parent)
+TaveloApp::TaveloApp(QObject* parent, const std::function<void()>& fontsReady) : QObject(parent)
 {
     s_instance = this;
     m_delegate = std::make_unique<AppDelegate>(Workspaces::shared(), UserDefaults::shared());
@@ -184,6 +184,8 @@ TaveloApp::TaveloApp(QObject* parent) : QObject(parent)
         m_delegate->applicationWillTerminate();
         removeTray();
     });
+    if (fontsReady)
+        fontsReady();
     Typeface::registerFonts();
 }
 
@@ -262,10 +264,12 @@ void TaveloApp::launch(const QList<QUrl>& files)
     m_delegate->applicationDidFinishLaunching();
     if (!files.isEmpty())
         m_delegate->openFiles(files);
-    // The tray icon comes once the first window's first frame is out.
+    // The library's listing, held by the program, and the tray icon come once
+    // the first window's first frame is out.
     afterFirstFrame(first, this, [this, held] {
         held->release();
         held->deleteLater();
+        Preferences::shared().startHeldListing();
         installTray();
     });
 }

@@ -47,8 +47,9 @@ public:
     static inline const QString& settingsScene = Scenes::settings;
 
     // Wires the shared models to one another, declares the scenes, makes the
-    // delegate and registers the typefaces (last).
-    explicit TaveloApp(QObject* parent = nullptr);
+    // delegate and registers the typefaces (last, once `fontsReady`, if given,
+    // returns: it waits for the system's font configuration to be read).
+    explicit TaveloApp(QObject* parent = nullptr, const std::function<void()>& fontsReady = {});
     ~TaveloApp() override;
     // The instance of the process, if made.
     static TaveloApp* instance();

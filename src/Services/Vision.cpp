@@ -57,7 +57,9 @@ public:
         const double m = std::bit_cast<double>((bits & 0x000f'ffff'ffff'ffffull) | 0x3fe0'0000'0000'0000ull);
         const Segment& s = m_segment[size_t((bits >> 44) & 0xff)];
         const double t = (m - s.centre) * s.inverse;
-        const double series = 1 + t * (m_c1 + t * (m_c2 + t * (m_c3 + t * (m_c4 + t * m_c5))));
+        // In pairs (Estrin), so the terms are not one long chain of dependent steps.
+        const double t2 = t * t;
+        const double series = (1 + t * m_c1) + t2 * ((m_c2 + t * m_c3) + t2 * (m_c4 + t * m_c5));
         return s.power * series * m_scale[size_t(e - minExponent)];
     }
 
@@ -111,7 +113,9 @@ inline double decode(double c, const Curves& curves)
     }
     const PowerCurve& power = curves.decode;
     const double x = std::fabs(c);
-    const double v = x <= 0.04045 ? x / 12.92 : power((x + 0.055) / 1.055);
+    // By the reciprocal: a division would be the longest step of the curve.
+    constexpr double inverse = 1 / 1.055;
+    const double v = x <= 0.04045 ? x / 12.92 : power((x + 0.055) * inverse);
     return std::copysign(v, c);
 }
 

@@ -19,6 +19,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcPreferences, "app.tavelo.Tavelo.Preferences", QtWarningMsg)
 
 namespace {
@@ -33,11 +35,22 @@ constexpr TvColor lightGround{250 / 255.0, 247 / 255.0, 240 / 255.0, 1.0};
 
 // --- Creation -----------------------------------------------------------------
 
+namespace {
+
+bool holdsSharedListing = false;
+
+} // namespace
+
+void Preferences::holdSharedListing()
+{
+    holdsSharedListing = true;
+}
+
 Preferences& Preferences::shared()
 {
     static Preferences* instance = [] {
         auto* p = new Preferences(UserDefaults::shared(), ColorProfiles::shared(), nullptr,
-                                  StartListing::inBackground);
+                                  holdsSharedListing ? StartListing::held : StartListing::inBackground);
         Backdrop::setProvider([] { return Preferences::shared().backdropComposite(); });
         Palette::setSchemeProvider(
             [] { return Preferences::shared().isDarkAppearance() ? ColorScheme::dark : ColorScheme::light; });
@@ -439,10 +452,23 @@ void Preferences::refreshPalettes()
     setAvailablePalettes(PaletteStore::available(m_paletteLocations, system));
 }
 
+void Preferences::startHeldListing()
+{
+    if (m_startListing != StartListing::held)
+        return;
+    m_startListing = StartListing::inBackground;
+    if (std::exchange(m_listingWaits, false))
+        listAfterRestore();
+}
+
 void Preferences::listAfterRestore()
 {
     if (m_startListing == StartListing::now) {
         refreshPalettes();
+        return;
+    }
+    if (m_startListing == StartListing::held) {
+        m_listingWaits = true;
         return;
     }
     // Only the first restore; the folders are read, listed and sorted off the

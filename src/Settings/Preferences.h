@@ -53,11 +53,17 @@ public:
     // Its library listing at creation is made off the main thread (see
     // StartListing), so that a large library does not hold up the first window.
     static Preferences& shared();
+    // Made before shared() is first asked for: its listing waits for
+    // startHeldListing(), so a large library costs the first window nothing.
+    static void holdSharedListing();
+    // Starts a listing that was held (in the background); nothing otherwise.
+    void startHeldListing();
     // How the listing that ends the restore is made: at once on this thread,
     // or in the background, published on the main thread unless a refresh,
     // a rescan or a new listing came first (the listing is then the system
     // colour lists, as at creation, until it arrives).
-    enum class StartListing { now, inBackground };
+    // Held: nothing is listed until startHeldListing(), then as in the background.
+    enum class StartListing { now, inBackground, held };
     // A settings object on its own store (tests and tools); restores at once.
     explicit Preferences(UserDefaults& defaults, ColorProfiles& profiles, QObject* parent = nullptr,
                          StartListing listing = StartListing::now);
@@ -332,6 +338,7 @@ private:
     qint64 m_scanGeneration = 0;
     quint64 m_listingSets = 0; // every set of availablePalettes
     StartListing m_startListing = StartListing::now;
+    bool m_listingWaits = false; // held, and the restore has asked for it
     bool m_restoring = false;
     bool m_reconciling = false;
     bool m_unreadableLogged = false;

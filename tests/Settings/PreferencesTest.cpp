@@ -426,6 +426,27 @@ TEST_F(PreferencesTest, OnlyTheLatestRescanPublishes)
     EXPECT_EQ(p->availablePalettes(), refreshed);
 }
 
+TEST_F(PreferencesTest, AHeldListingListsNothingUntilStartedAndThenOnceInTheBackground)
+{
+    Preferences p(defaults, profiles, nullptr, Preferences::StartListing::held);
+    std::atomic<int> calls{0};
+    p.setListerForTesting([&](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
+        ++calls;
+        return QList<PaletteStore::Entry>{{QStringLiteral("Listed"), {}, {}, {}}};
+    });
+    const auto listed = [&p] { return !p.availablePalettes().isEmpty() && p.availablePalettes().first().name == u"Listed"; };
+    runUntil([] { return false; }, 100);
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_FALSE(listed());
+    p.startHeldListing();
+    runUntil(listed);
+    EXPECT_TRUE(listed());
+    // Started once: a second start lists nothing more.
+    p.startHeldListing();
+    runUntil([] { return false; }, 100);
+    EXPECT_EQ(calls.load(), 1);
+}
+
 TEST_F(PreferencesTest, MovedFoldersAreRepairedAndMissingOnesLeftAlone)
 {
     const QString home = QDir::homePath();
