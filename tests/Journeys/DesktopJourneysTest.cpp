@@ -526,14 +526,20 @@ TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheSc
                 ASSERT_EQ(views.size(), 1);
                 const QWidget* view = views.front();
                 EXPECT_EQ(view->size(), view->minimumSize()) << "the view is not squeezed";
-                EXPECT_EQ(window->size(), view->size().boundedTo(area.size()));
-                // Nothing is cut: what the window does not show, it scrolls to.
+                EXPECT_EQ(window->height(), std::min(view->height(), area.height()));
+                // Nothing is cut: what the window does not show, it scrolls to,
+                // and a view as wide as the screen allows shows its whole width.
                 const QScrollBar* down = scroll->verticalScrollBar();
                 const QScrollBar* across = scroll->horizontalScrollBar();
                 EXPECT_GE(scroll->viewport()->height() + down->maximum(), view->height());
                 EXPECT_GE(scroll->viewport()->width() + across->maximum(), view->width());
+                if (view->width() <= area.width()) {
+                    EXPECT_GE(scroll->viewport()->width(), view->width());
+                    EXPECT_FALSE(across->isVisible());
+                }
                 if (area.contains(QRect(area.topLeft(), view->size()))) {
-                    EXPECT_EQ(down->maximum() + across->maximum(), 0) << "a view that fits does not scroll";
+                    EXPECT_EQ(window->size(), view->size());
+                    EXPECT_EQ(down->maximum(), 0) << "a view that fits does not scroll";
                 }
             }
             window->close();
