@@ -4,6 +4,7 @@
 #include "Services/KeepOnScreen.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "Workspace/Workspaces.h"
 
 #include <QEvent>
@@ -49,8 +50,10 @@ void WorkspaceLifetime::watch()
                 // A frame saved on a screen that is gone, or written damaged,
                 // must not put the window out of reach.
                 restored = KeepOnScreen::restored(*restored, visibleAreas());
-                if (restored)
+                if (restored) {
                     window->setGeometry(restored->toRect());
+                    WindowRegistry::markFramed(window);
+                }
             }
             ShellSeams::shared().attachWindow(window, *state, restored);
         }

@@ -234,6 +234,28 @@ TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWh
     EXPECT_EQ(restored, wanted);
 }
 
+TEST_F(DesktopJourney, ANewWindowCascadingPastTheScreensCornerStaysWholeOnIt)
+{
+    // The front window nearly in the bottom-right corner: one step more would
+    // cross both edges, so the new window starts again at the left one and is
+    // whole on the screen at the size it takes once its content is in.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    ShellWindow* first = frontWindow();
+    const QSize size = first->frameGeometry().size();
+    first->move(available.right() + 1 - size.width() - 4, available.bottom() + 1 - size.height() - 4);
+    settle();
+    newWindowFrom(first);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    ShellWindow* second = frontWindow();
+    ASSERT_NE(second, first);
+    settle();
+    EXPECT_GT(second->height(), WindowRegistry::titleBarHeight() * 4) << "the content is in";
+    EXPECT_TRUE(available.contains(second->frameGeometry()));
+    EXPECT_EQ(second->x(), available.left());
+}
+
 TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)
 {
     // Workspace windows and the other kinds opened with their keys and closed
@@ -504,14 +526,20 @@ TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheSc
                 ASSERT_EQ(views.size(), 1);
                 const QWidget* view = views.front();
                 EXPECT_EQ(view->size(), view->minimumSize()) << "the view is not squeezed";
-                EXPECT_EQ(window->size(), view->size().boundedTo(area.size()));
-                // Nothing is cut: what the window does not show, it scrolls to.
+                EXPECT_EQ(window->height(), std::min(view->height(), area.height()));
+                // Nothing is cut: what the window does not show, it scrolls to,
+                // and a view as wide as the screen allows shows its whole width.
                 const QScrollBar* down = scroll->verticalScrollBar();
                 const QScrollBar* across = scroll->horizontalScrollBar();
                 EXPECT_GE(scroll->viewport()->height() + down->maximum(), view->height());
                 EXPECT_GE(scroll->viewport()->width() + across->maximum(), view->width());
+                if (view->width() <= area.width()) {
+                    EXPECT_GE(scroll->viewport()->width(), view->width());
+                    EXPECT_FALSE(across->isVisible());
+                }
                 if (area.contains(QRect(area.topLeft(), view->size()))) {
-                    EXPECT_EQ(down->maximum() + across->maximum(), 0) << "a view that fits does not scroll";
+                    EXPECT_EQ(window->size(), view->size());
+                    EXPECT_EQ(down->maximum(), 0) << "a view that fits does not scroll";
                 }
             }
             window->close();

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ Q_LOGGING_CATEGORY(lcWindows, "app.tavelo.Tavelo.Windows", QtWarningMsg)
 namespace {
 
 const char* const sceneProperty = "tavelo.scene";
+const char* const framedProperty = "tavelo.framed";
 
 int menuBarHeight(const QWidget* window)
 {
@@ -90,8 +92,11 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
     prepare(*scene, window);
     // A window that its scene or its content did not place cascades from the
     // front window; a saved frame applied when it shows still wins.
-    if (!window->testAttribute(Qt::WA_Moved))
-        place(window);
+    const bool cascaded = !window->testAttribute(Qt::WA_Moved);
+    const std::optional<QRect> front = cascaded ? frontFrame(window) : std::nullopt;
+    if (cascaded)
+        place(window, front);
+    const QPoint placedAt = window->pos();
     m_open[id].insert(key, window);
     // A closed window is deleted; forget it so the value opens a new one.
     connect(window, &QObject::destroyed, this, [this, id, key] {
@@ -101,6 +106,21 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
     });
     emit windowOpened(id, window);
     raise(window);
+    if (cascaded) {
+        // The window takes its content's size as it shows (a workspace window
+        // its mode's): a cascade reckoned at the size it was made with may
+        // leave it partly off the screen, and is reckoned again at that size,
+        // unless a frame was given to it as it showed or something moved it.
+        QPointer<QWidget> guarded(window);
+        QTimer::singleShot(0, this, [this, guarded, placedAt, front] {
+            if (!guarded || !guarded->isVisible() || guarded->pos() != placedAt ||
+                guarded->property(framedProperty).toBool())
+                return;
+            const QScreen* screen = guarded->screen();
+            if (screen && !screen->availableGeometry().contains(guarded->frameGeometry()))
+                place(guarded.data(), front);
+        });
+    }
     return window;
 }
 
@@ -131,6 +151,12 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
             window->move(frame.topLeft());
         }
     }
+}
+
+void WindowRegistry::markFramed(QWidget* window)
+{
+    if (window)
+        window->setProperty(framedProperty, true);
 }
 
 QString WindowRegistry::sceneOf(const QWidget* window)
@@ -164,14 +190,8 @@ QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, co
     return at;
 }
 
-void WindowRegistry::place(QWidget* window) const
+std::optional<QRect> WindowRegistry::frontFrame(const QWidget* window)
 {
-    // The screen the user is looking at: the one under the pointer.
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
     // The front window: the active one, else the last one shown of ours.
     const QWidget* front = QApplication::activeWindow();
     if (!front || front == window || sceneOf(front).isEmpty() || !front->isVisible()) {
@@ -181,10 +201,20 @@ void WindowRegistry::place(QWidget* window) const
                 front = top;
         }
     }
-    std::optional<QRect> frontFrame;
-    if (front)
-        frontFrame = front->frameGeometry();
-    window->move(cascade(window->frameGeometry().size(), frontFrame, screen->availableGeometry(), titleBarHeight()));
+    if (!front)
+        return std::nullopt;
+    return front->frameGeometry();
+}
+
+void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) const
+{
+    // The screen the user is looking at: the one under the pointer.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window->move(cascade(window->frameGeometry().size(), front, screen->availableGeometry(), titleBarHeight()));
 }
 
 void WindowRegistry::dismiss(const QString& id, const QVariant& value)

@@ -64,6 +64,9 @@ public:
 
     // Shows a window and brings it forward, restoring it from minimised.
     static void raise(QWidget* window);
+    // Tells that `window` was given a frame of its own as it showed (a saved
+    // one): the cascade, checked again once the window has its size, leaves it.
+    static void markFramed(QWidget* window);
     // The scene a window was opened for; empty for any other window.
     [[nodiscard]] static QString sceneOf(const QWidget* window);
 
@@ -86,7 +89,9 @@ signals:
 private:
     [[nodiscard]] QString keyOf(const Scene& scene, const QVariant& value) const;
     void prepare(const Scene& scene, QWidget* window);
-    void place(QWidget* window) const;
+    // The frame of the window a new one cascades from, if any.
+    [[nodiscard]] static std::optional<QRect> frontFrame(const QWidget* window);
+    void place(QWidget* window, const std::optional<QRect>& front) const;
 
     QHash<QString, Scene> m_scenes;
     QHash<QString, QHash<QString, QPointer<QWidget>>> m_open;
