@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 using ViewEnvironment::faded;
@@ -120,6 +121,9 @@ QFont segmentFont()
 }
 
 constexpr double segmentInsetX = 11;
+// Where the row offers less than the natural width (many options at a large
+// type size) the segments give up their side room down to this, never text.
+constexpr double narrowestInsetX = 4;
 constexpr double segmentInsetY = 5;
 constexpr double containerInset = 3;
 constexpr double segmentGap = 2;
@@ -131,21 +135,50 @@ PrefSegmented::PrefSegmented(QStringList titles, std::function<int()> selected, 
     : QWidget(parent), m_titles(std::move(titles)), m_selected(std::move(selected)), m_choose(std::move(choose))
 {
     setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
-std::vector<QRectF> PrefSegmented::segments() const
+std::vector<QRectF> PrefSegmented::segments(std::optional<double> insetX) const
 {
     const QFontMetricsF metrics(segmentFont());
+    std::vector<double> texts;
+    double textTotal = 0;
+    for (const QString& title : m_titles) {
+        texts.push_back(std::ceil(metrics.horizontalAdvance(title)));
+        textTotal += texts.back();
+    }
+    const double n = double(texts.size());
+    const double fixed = textTotal + segmentGap * std::max(0.0, n - 1) + 2 * containerInset;
+    if (!insetX) {
+        // The room the laid-out width leaves, shared evenly.
+        const double room = n > 0 ? (width() - fixed) / (2 * n) : segmentInsetX;
+        insetX = std::clamp(std::floor(room * 2) / 2, narrowestInsetX, segmentInsetX);
+    }
     std::vector<QRectF> out;
     double x = containerInset;
     const double height = std::ceil(metrics.height()) + 2 * segmentInsetY;
-    for (const QString& title : m_titles) {
-        const double width = std::ceil(metrics.horizontalAdvance(title)) + 2 * segmentInsetX;
-        out.emplace_back(x, containerInset, width, height);
-        x += width + segmentGap;
+    for (const double text : texts) {
+        const double w = text + 2 * *insetX;
+        out.emplace_back(x, containerInset, w, height);
+        x += w + segmentGap;
     }
     return out;
+}
+
+QSize PrefSegmented::extent(double insetX) const
+{
+    const auto all = segments(insetX);
+    const QFontMetricsF metrics(segmentFont());
+    const double height = std::ceil(metrics.height()) + 2 * segmentInsetY + 2 * containerInset;
+    const double w = all.empty() ? 2 * containerInset : all.back().right() + containerInset;
+    return {int(std::ceil(w)), int(std::ceil(height))};
+}
+
+QRectF PrefSegmented::container() const
+{
+    const auto all = segments();
+    const double w = all.empty() ? 2 * containerInset : all.back().right() + containerInset;
+    return {0, 0, std::min(w, double(width())), double(extent(segmentInsetX).height())};
 }
 
 QRect PrefSegmented::segmentRect(int index) const
@@ -164,11 +197,12 @@ void PrefSegmented::setOpacity(double opacity)
 
 QSize PrefSegmented::sizeHint() const
 {
-    const auto all = segments();
-    const QFontMetricsF metrics(segmentFont());
-    const double height = std::ceil(metrics.height()) + 2 * segmentInsetY + 2 * containerInset;
-    const double width = all.empty() ? 2 * containerInset : all.back().right() + containerInset;
-    return {int(std::ceil(width)), int(std::ceil(height))};
+    return extent(segmentInsetX);
+}
+
+QSize PrefSegmented::minimumSizeHint() const
+{
+    return extent(narrowestInsetX);
 }
 
 void PrefSegmented::paintEvent(QPaintEvent*)
@@ -178,7 +212,7 @@ void PrefSegmented::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_opacity);
     QPainterPath container;
-    container.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(sizeHint())), 9, 9);
+    container.addRoundedRect(this->container(), 9, 9);
     painter.fillPath(container, faded(palette.ink, 0.055));
     const int chosen = m_selected();
     const auto all = segments();
@@ -194,7 +228,7 @@ void PrefSegmented::paintEvent(QPaintEvent*)
         painter.drawText(all[i], Qt::AlignCenter | Qt::TextSingleLine, m_titles[int(i)]);
     }
     if (hasFocus())
-        focusRing(painter, this, QRectF(QPointF(0, 0), QSizeF(sizeHint())), 9);
+        focusRing(painter, this, this->container(), 9);
 }
 
 void PrefSegmented::mousePressEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,8 +91,10 @@ public:
     [[nodiscard]] QRect segmentRect(int index) const;
     // Drawn at this opacity (a caller that disables it dims it too).
     void setOpacity(double opacity);
+    // Natural: every segment with its full side room; minimum: the room cut
+    // down so that many options still fit a narrow row.
     [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,7 +104,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    [[nodiscard]] std::vector<QRectF> segments() const;
+    // The segments at a side room; none: the most the laid-out width allows.
+    [[nodiscard]] std::vector<QRectF> segments(std::optional<double> insetX = std::nullopt) const;
+    [[nodiscard]] QSize extent(double insetX) const;
+    [[nodiscard]] QRectF container() const;
 
     QStringList m_titles;
     std::function<int()> m_selected;

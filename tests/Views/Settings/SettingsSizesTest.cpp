@@ -67,16 +67,12 @@ QStringList pastTheEdge(const QWidget* root, int right)
 TEST(SettingsSizes, EveryPaneFitsTheWindowAtEveryTypeSize)
 {
     // Found here: at the largest type size rows ran past the window's right
-    // edge, cut off.
+    // edge, cut off; the six backdrops' segments did until they gave up side room.
     Looks looks;
     auto& p = Preferences::shared();
     for (TypeSize size : allCases<TypeSize>()) {
         p.setTypeSize(size);
         for (SettingsTab tab : allCases<SettingsTab>()) {
-            // Still too wide: the segmented controls of the General pane
-            // (six backdrops) do not shrink below their text at this size.
-            if (size == TypeSize::largest && tab == SettingsTab::general)
-                continue;
             p.setSettingsTab(tab);
             QWidget window;
             auto* view = new SettingsView({}, &window);
