@@ -12,6 +12,7 @@
 #include "Views/Workspace/Bands/BandEditor.h"
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Bands/DetailStop.h"
+#include "Views/Workspace/Frame/MainView.h"
 #include "Views/Workspace/Frame/PaletteField.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 
@@ -112,6 +113,11 @@ protected:
     }
 
     QWidget* focus() const { return QApplication::focusWidget(); }
+    // The window's own swatch keys have the keyboard: nothing, the window or its main view holds it.
+    bool windowHasKeys() const
+    {
+        return focus() == nullptr || focus() == opened.window || qobject_cast<MainView*>(focus()) != nullptr;
+    }
     static std::string describe(const QWidget* w)
     {
         if (!w)
@@ -257,7 +263,7 @@ TEST_F(WorkspaceInput, NamingASwatchFromTheKeyboardGivesTheKeysBackToTheWindow)
         s.setPaletteDisplay(display);
         s.setSelectedSwatch(4);
         RealInput::pump();
-        EXPECT_TRUE(focus() == nullptr || focus() == opened.window) << "at the start: " << describe(focus());
+        EXPECT_TRUE(windowHasKeys()) << "at the start: " << describe(focus());
         RealInput::keys(opened.window, Qt::Key_Return);
         EXPECT_EQ(s.paletteDisplay(), AppState::PaletteDisplay::columns);
         auto* field = qobject_cast<QLineEdit*>(focus());
@@ -269,7 +275,7 @@ TEST_F(WorkspaceInput, NamingASwatchFromTheKeyboardGivesTheKeysBackToTheWindow)
         RealInput::type(opened.window, QStringLiteral("Sea"));
         RealInput::keys(opened.window, Qt::Key_Return);
         EXPECT_EQ(s.swatchName(4), QStringLiteral("Sea"));
-        EXPECT_TRUE(focus() == nullptr || focus() == opened.window) << "focus went to " << describe(focus());
+        EXPECT_TRUE(windowHasKeys()) << "focus went to " << describe(focus());
 
         RealInput::keys(opened.window, Qt::Key_Escape);
         EXPECT_EQ(s.selectedSwatch(), std::nullopt);
@@ -417,3 +423,31 @@ TEST_F(WorkspaceInput, ARowAsPaleAsTheGroundGetsItsEdge)
 }
 
 } // namespace
+
+// A window that opens with a swatch already open gives its keys to the
+// window's own swatch keys, not to the first button of the open inspector:
+// Escape closes the swatch and Space opens it again.
+TEST_F(WorkspaceInput, AWindowOpeningOnAnOpenSwatchKeepsItsKeysForTheSwatches)
+{
+    opened = openWorkspace([](AppState& s) {
+        std::vector<TvColor> colours;
+        for (int i = 0; i < 4; ++i)
+            colours.emplace_back(i / 4.0, 0.4, 1 - i / 4.0);
+        s.setCustomPalette(colours);
+        s.resetPaletteSwatchIDs();
+        s.setMode(HarmonyMode::paletteBuilder);
+        s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+        s.setSelectedSwatch(1);
+    });
+    AppState& s = *opened.state;
+    // The user brings another window forward and comes back to this one.
+    activate(frontWindow() == opened.window ? workspaceWindows().first() : frontWindow());
+    activate(opened.window);
+    EXPECT_TRUE(windowHasKeys())
+        << "the keyboard went to " << describe(focus());
+    RealInput::keys(opened.window, Qt::Key_Escape);
+    EXPECT_EQ(s.selectedSwatch(), std::nullopt);
+    RealInput::keys(opened.window, Qt::Key_Space);
+    EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(1));
+    s.setPaletteIsDirty(false);
+}

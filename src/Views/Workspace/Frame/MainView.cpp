@@ -71,6 +71,9 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
       m_harmonyTracker(std::make_shared<ScrollTracker>()), m_visionMenu(new ClosureMenu(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window itself holds the keyboard for its swatch keys: a click on
+    // its ground takes the keys back from a control.
+    setFocusPolicy(Qt::ClickFocus);
     buildExpanded();
     m_dropBorder = new DropOutline(6, 13, this);
     m_dropBorder->hide();
@@ -609,6 +612,10 @@ void MainView::resizeEvent(QResizeEvent* event)
 void MainView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Left without a focus widget, an activated window hands the keyboard to
+    // its first button (an open inspector's Copy As), which eats Escape and Space.
+    if (!window()->focusWidget())
+        setFocus(Qt::OtherFocusReason);
     reportWindowSize();
 }
 
