@@ -95,25 +95,24 @@ inline QPoint middleOf(const QWidget* row)
     return row->mapTo(row->window(), QPoint(row->width() * 3 / 4, row->height() / 2));
 }
 
-// Presses on `row` and moves the drag distance, which starts the row's own
-// drag; `carry` takes it over the windows from there (it starts over the
-// row), and the button is let go where it leaves the pointer. False when
-// the row started no drag.
-inline bool dragRow(QWidget* row, const std::function<void(WindowSystemDrag&)>& carry)
+// Presses on `source` at `at` and moves the drag distance, which starts its
+// own drag; `carry` takes it over the windows from there (it starts over the
+// pressed point), and the button is let go where it leaves the pointer.
+// False when no drag started.
+inline bool dragOut(QWidget* source, QPoint at, const std::function<void(WindowSystemDrag&)>& carry)
 {
     bool ran = false;
     SwatchDrag::setRunner([&](QDrag& drag) {
         ran = true;
         WindowSystemDrag over(*drag.mimeData());
-        over.moveTo(row->window(), middleOf(row));
+        over.moveTo(source->window(), source->mapTo(source->window(), at));
         carry(over);
         return over.release();
     });
-    const QPoint at(row->width() * 3 / 4, row->height() / 2);
-    QTest::mousePress(row, Qt::LeftButton, {}, at);
+    QTest::mousePress(source, Qt::LeftButton, {}, at);
     const QPoint to = at + QPoint(0, QApplication::startDragDistance() + 4);
-    QMouseEvent move(QEvent::MouseMove, to, row->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
+    QMouseEvent move(QEvent::MouseMove, to, source->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(source, &move);
     for (int i = 0; i < 4; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -121,4 +120,10 @@ inline bool dragRow(QWidget* row, const std::function<void(WindowSystemDrag&)>& 
     }
     SwatchDrag::setRunner(nullptr);
     return ran;
+}
+
+// A row's drag, pressed in the middle of its values side.
+inline bool dragRow(QWidget* row, const std::function<void(WindowSystemDrag&)>& carry)
+{
+    return dragOut(row, QPoint(row->width() * 3 / 4, row->height() / 2), carry);
 }

@@ -84,71 +84,6 @@ void drag(QWidget* widget, QPointF from, QPointF to, int moves = 5)
     RealInput::drag(widget, at(from), at(to), moves);
 }
 
-// A drag over the workspace window as the window system hands it out while
-// QDrag's loop runs: each event goes to the widget under the pointer that
-// takes drops, or its nearest ancestor that does.
-class WindowDrag {
-public:
-    WindowDrag(QWidget* window, const QMimeData& mime) : m_window(window), m_mime(mime) {}
-    ~WindowDrag() { leave(); }
-
-    void moveTo(QPoint at)
-    {
-        QWidget* target = dropTarget(at);
-        if (target != m_target) {
-            leave();
-            m_target = target;
-            if (!m_target)
-                return;
-            QDragEnterEvent enter(m_target->mapFrom(m_window, at), Qt::CopyAction | Qt::MoveAction, &m_mime,
-                                  Qt::LeftButton, {});
-            QCoreApplication::sendEvent(m_target, &enter);
-        }
-        if (!m_target)
-            return;
-        QDragMoveEvent move(m_target->mapFrom(m_window, at), Qt::CopyAction | Qt::MoveAction, &m_mime,
-                            Qt::LeftButton, {});
-        QCoreApplication::sendEvent(m_target, &move);
-        QCoreApplication::processEvents();
-    }
-
-    void leave()
-    {
-        if (!m_target)
-            return;
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(m_target, &leave);
-        m_target = nullptr;
-    }
-
-    bool dropAt(QPoint at)
-    {
-        moveTo(at);
-        if (!m_target)
-            return false;
-        QDropEvent drop(QPointF(m_target->mapFrom(m_window, at)), Qt::CopyAction | Qt::MoveAction, &m_mime,
-                        Qt::LeftButton, {});
-        QCoreApplication::sendEvent(m_target, &drop);
-        m_target = nullptr;
-        return drop.isAccepted();
-    }
-
-private:
-    QWidget* dropTarget(QPoint at) const
-    {
-        QWidget* widget = m_window->childAt(at);
-        if (!widget)
-            widget = m_window;
-        while (widget && !widget->isWindow() && !widget->acceptDrops())
-            widget = widget->parentWidget();
-        return widget && widget->acceptDrops() ? widget : nullptr;
-    }
-
-    QPointer<QWidget> m_window;
-    const QMimeData& m_mime;
-    QPointer<QWidget> m_target;
-};
-
 class WorkspaceJourney : public Journey {
 protected:
     // The open band's inspector in the front window.
@@ -453,32 +388,16 @@ TEST_F(WorkspaceJourney, ARowDraggedOntoTheSixthRowLandsThereUnderOneMark)
         EXPECT_EQ(rowOf(i)->geometry().top(), rowOf(i - 1)->geometry().bottom() + 1) << i;
 
     // The press and the first moves start the row's drag; the system's loop
-    // then carries it over the window.
-    const QPoint grip(source->width() - 40, source->height() / 2);
-    QTest::mousePress(source, Qt::LeftButton, {}, grip);
-    for (int i = 1; i <= 3 && source; ++i) {
-        QMouseEvent move(QEvent::MouseMove, grip + QPoint(0, 4 * i), source->mapToGlobal(grip + QPoint(0, 4 * i)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(source, &move);
-    }
-    settle();
-    front().setDraggingSwatch(0);
-    SwatchDrag::begin(SwatchDrag::flight(0, front()));
-    std::unique_ptr<QMimeData> mime(SwatchDrag::mimeData(0, front()));
-    {
-        WindowDrag over(window, *mime);
-        const QPoint from = rowOf(0)->mapTo(window, grip);
-        const QPoint to = rowOf(5)->mapTo(window, QPoint(grip.x(), rowOf(5)->height() / 2));
+    // then carries it over the window to the sixth row and lets go there.
+    EXPECT_TRUE(dragRow(source, [&](WindowSystemDrag& over) {
+        const QPoint from = middleOf(rowOf(0));
+        const QPoint to = middleOf(rowOf(5));
         for (int i = 0; i <= 12; ++i) {
-            over.moveTo(from + (to - from) * i / 12);
+            over.moveTo(window, from + (to - from) * i / 12);
             EXPECT_LE(targetedRows(), 1) << "step " << i;
         }
         EXPECT_TRUE(rowOf(5)->isDropTarget());
-        EXPECT_TRUE(over.dropAt(to));
-    }
-    SwatchDrag::end();
-    if (source)
-        QTest::mouseRelease(source, Qt::LeftButton, {}, grip);
+    }));
     settle();
     EXPECT_EQ(targetedRows(), 0);
 
@@ -724,23 +643,15 @@ TEST_F(WorkspaceJourney, ATileDraggedOverItsOwnWindowMarksAndMovesNothing)
     ASSERT_NE(tiles, nullptr);
     const std::vector<TvColor> before = front().customPalette();
     // The press and the moves start the tile's drag; the loop carries it on.
-    drag(tiles, QPointF(tiles->tileRect(0).center().x() / tiles->width(), tiles->tileRect(0).center().y() / tiles->height()),
-         QPointF(tiles->tileRect(5).center().x() / tiles->width(), tiles->tileRect(5).center().y() / tiles->height()));
-    settle();
-    EXPECT_EQ(front().draggingSwatch(), std::nullopt);
-    SwatchDrag::begin(SwatchDrag::flight(0, front()));
-    std::unique_ptr<QMimeData> mime(SwatchDrag::mimeData(0, front()));
-    {
-        WindowDrag over(window, *mime);
-        const QPoint from = tiles->mapTo(window, tiles->tileRect(0).center().toPoint());
+    const QPoint first = tiles->tileRect(0).center().toPoint();
+    EXPECT_TRUE(dragOut(tiles, first, [&](WindowSystemDrag& over) {
+        const QPoint from = tiles->mapTo(window, first);
         const QPoint to = tiles->mapTo(window, tiles->tileRect(5).center().toPoint());
         for (int i = 0; i <= 6; ++i) {
-            over.moveTo(from + (to - from) * i / 6);
+            over.moveTo(window, from + (to - from) * i / 6);
             EXPECT_FALSE(front().swatchIsOver()) << "step " << i;
         }
-        EXPECT_FALSE(over.dropAt(to));
-    }
-    SwatchDrag::end();
+    }));
     settle();
     EXPECT_FALSE(front().swatchIsOver());
     EXPECT_EQ(front().customPalette(), before);
