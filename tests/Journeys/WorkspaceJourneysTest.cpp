@@ -173,6 +173,18 @@ protected:
     }
 
     // Clicks the footer's List or Tiles segment.
+    // In Tiles a click selects the tile at `index`; then back to List.
+    void selectTileThenShowList(qint64 index)
+    {
+        showAs(true);
+        PaddedTiles* tiles = frontWindow()->findChild<PaddedTiles*>();
+        ASSERT_NE(tiles, nullptr);
+        QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(index).center().toPoint());
+        settle();
+        ASSERT_EQ(front().selectedSwatch(), std::optional<qint64>(index));
+        showAs(false);
+    }
+
     void showAs(bool tiles)
     {
         ViewToggle* toggle = frontWindow()->findChild<ViewToggle*>();
@@ -363,13 +375,9 @@ TEST_F(WorkspaceJourney, ARowDraggedOntoTheSixthRowLandsThereUnderOneMark)
         return;
     ShellWindow* window = frontWindow();
     // Tiles with a tile selected, back to List, nothing selected.
-    showAs(true);
-    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
-    ASSERT_NE(tiles, nullptr);
-    QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(2).center().toPoint());
-    settle();
-    ASSERT_EQ(front().selectedSwatch(), std::optional<qint64>(2));
-    showAs(false);
+    selectTileThenShowList(2);
+    if (HasFatalFailure())
+        return;
     press(window, Qt::Key_Escape);
     ASSERT_EQ(front().selectedSwatch(), std::nullopt);
     (void)QTest::qWaitFor([] { return false; }, 400);
@@ -455,12 +463,9 @@ TEST_F(WorkspaceJourney, ATileSelectedBeforeListOpensItsRowWithReachableActions)
     if (HasFatalFailure())
         return;
     ShellWindow* window = frontWindow();
-    showAs(true);
-    PaddedTiles* tiles = window->findChild<PaddedTiles*>();
-    ASSERT_NE(tiles, nullptr);
-    QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(2).center().toPoint());
-    settle();
-    showAs(false);
+    selectTileThenShowList(2);
+    if (HasFatalFailure())
+        return;
     (void)QTest::qWaitFor([] { return false; }, 400);
     settle();
 
