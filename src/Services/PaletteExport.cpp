@@ -393,6 +393,20 @@ const PaletteFile::Document::Record* recordOf(const Kept& kept, qsizetype entry)
     return index >= 0 && index < kept.document->records.size() ? &kept.document->records[index] : nullptr;
 }
 
+// The record an entry came from, claimed for it: none when another entry
+// (a duplicate) claimed it first.
+const PaletteFile::Document::Record* claimRecord(const Kept& kept, qsizetype entry, QList<bool>& used)
+{
+    const PaletteFile::Document::Record* record = recordOf(kept, entry);
+    if (!record)
+        return nullptr;
+    bool& claimed = used[record - kept.document->records.constData()];
+    if (claimed)
+        return nullptr;
+    claimed = true;
+    return record;
+}
+
 QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
 {
     const PaletteFile::Document& document = *kept.document;
@@ -413,9 +427,7 @@ QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
     QList<bool> used(document.records.size(), false);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const PaletteFile::Document::Record* record = recordOf(kept, i);
-        if (record && used[record - document.records.constData()])
-            record = nullptr;
+        const PaletteFile::Document::Record* record = claimRecord(kept, i, used);
         const qsizetype group = record && record->group < document.groups.size() ? record->group : -1;
         if (group != open) {
             closeGroup();
@@ -427,7 +439,6 @@ QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
             put(aseBlock(e.name, aseRGB(e.color, 2)));
             continue;
         }
-        used[record - document.records.constData()] = true;
         for (const QByteArray& block : record->blocksBefore)
             put(block);
         if (record->color != e.color)
@@ -507,14 +518,11 @@ QString gplKeeping(const QList<Entry>& entries, const QString& name, const Kept&
     QList<bool> used(document.records.size(), false);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const PaletteFile::Document::Record* record = recordOf(kept, i);
-        if (record && used[record - document.records.constData()])
-            record = nullptr;
+        const PaletteFile::Document::Record* record = claimRecord(kept, i, used);
         if (!record) {
             lines.append(gplLine(e));
             continue;
         }
-        used[record - document.records.constData()] = true;
         lines.append(record->linesBefore);
         const bool same = record->color == e.color && e.name == record->heldName;
         lines.append(same ? record->line : gplLine(e));
