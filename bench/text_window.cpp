@@ -1,10 +1,9 @@
 // The text yardstick of start-up: a Qt Widgets program that registers the six
 // faces the program bundles and shows one window of the workspace window's
-// size drawing the strings of its first window, in those faces and the
-// system face at their sizes. What it costs is the cost of text; what the
-// program costs beyond it is its own.
+// size drawing the text of the program's first window: the same strings in
+// the same fonts, as first_window_text prints them. What it costs is the cost
+// of that text; what the program costs beyond it is its own.
 #include <QApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QWidget>
@@ -27,34 +26,55 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), QColor(250, 247, 240));
         painter.setPen(QColor(25, 23, 19));
-        struct Line {
-            const char* family;
-            double points;
-            int weight;
-            const char* text;
+        struct Run {
+            const char* font; // QFont::toString()
+            const char16_t* text;
         };
-        static const Line lines[] = {
-            {"IBM Plex Sans", 9, 500, "PALETTE"},
-            {"IBM Plex Sans", 12.5, 400, "Untitled Palette"},
-            {"IBM Plex Sans", 9, 500, "FORMAT"},
-            {"IBM Plex Mono", 12, 500, "HEX"},
-            {"IBM Plex Sans", 9, 500, "SPACE"},
-            {"IBM Plex Sans", 12.5, 400, "sRGB"},
-            {"IBM Plex Sans", 9, 500, "STEPS"},
-            {"IBM Plex Mono", 12, 600, "5"},
-            {"Zen Old Mincho", 22, 400, "Tavelo"},
-            {"IBM Plex Sans", 13, 400, "Pick a colour, paste one, or drop a picture here"},
-            {"IBM Plex Mono", 11, 400, "#3A7BD5  rgb(58 123 213)"},
-            {"", 10, 400, "Add Colour   Pick   Paste"},
+        // What the first window draws with an empty library, in the order it draws it.
+        static const Run runs[] = {
+            {"Sans Serif,8.25,-1,5,600,0,0,0,0,0,0,0,0,0,0,1", u"\u21e5"},
+            {"Zen Old Mincho,9,-1,5,500,0,0,0,0,0,0,0,0,0,0,1", u"\u5370"},
+            {"IBM Plex Mono,7.5,-1,5,400,0,0,0,0,0,0,1,2,0,0,1", u"PALETTE "},
+            {"Sans Serif,11.25,-1,5,600,0,0,0,0,0,0,1,2,0,0,1", u"\u2304"},
+            {"IBM Plex Mono,6.75,-1,5,400,0,0,0,0,0,0,1,1.79688,0,0,1", u"PALETTE"},
+            {"IBM Plex Sans,9.375,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Untitled Palette"},
+            {"IBM Plex Mono,6.75,-1,5,400,0,0,0,0,0,0,1,1.79688,0,0,1", u"FORMAT"},
+            {"IBM Plex Sans,9.375,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"CSS HEX"},
+            {"IBM Plex Mono,7.5,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"#"},
+            {"IBM Plex Mono,7.125,-1,5,400,0,0,0,0,0,0,1,1.29688,0,0,1", u"0"},
+            {"Zen Old Mincho,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"\u201cColour is the keyboard, the eyes are the hammers, the soul is the"},
+            {"Zen Old Mincho,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"piano with many strings.\u201d"},
+            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"\u301c"},
+            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Wassily Kandinsky"},
+            {"IBM Plex Mono,6.375,-1,5,400,0,0,0,0,0,0,1,1.29688,0,0,1", u"START FROM"},
+            {"IBM Plex Sans,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Sample from screen"},
+            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Pick as many as you like"},
+            {"Sans Serif,8.25,-1,5,500,0,0,0,0,0,0,1,1,0,0,1", u"Ctrl+Alt+P"},
+            {"Sans Serif,7.875,-1,5,500,0,0,0,0,0,0,0,0,0,0,1", u"Shift-click"},
+            {"IBM Plex Sans,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Type or paste values"},
+            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Hex, rgb(), oklch() \u2014 one per line"},
+            {"IBM Plex Sans,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Extract from an image"},
+            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Drop a file anywhere, or choose one"},
+            {"IBM Plex Sans,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Open from the Library"},
+            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"0 palettes across 1 location"},
+            {"IBM Plex Mono,7.5,-1,5,400,0,0,0,0,0,0,1,1.39063,0,0,1", u"PALETTE \u00b7 0 COLOURS"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Tavelo"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"File"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Edit"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"View"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Palette"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Colour"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Library"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Contrast"},
+            {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Bench"},
         };
-        int y = 24;
-        for (const Line& line : lines) {
-            QFont font = *line.family ? QFont(QLatin1StringView(line.family)) : QFont();
-            font.setPointSizeF(line.points);
-            font.setWeight(QFont::Weight(line.weight));
+        int y = 14;
+        for (const Run& run : runs) {
+            QFont font;
+            font.fromString(QLatin1StringView(run.font));
             painter.setFont(font);
-            painter.drawText(QPoint(18, y), QLatin1StringView(line.text));
-            y += 36;
+            painter.drawText(QPoint(12, y), QString::fromUtf16(run.text));
+            y += 14;
         }
     }
 };
