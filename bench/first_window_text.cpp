@@ -1,7 +1,8 @@
-// Prints what the program's first window draws as text, one line per run of
-// text: its font (QFont::toString) and the text. text_window.cpp draws this
-// list, so that the text yardstick pays for the same strings in the same fonts.
-// Run it with a fresh HOME, offscreen, after the first window changes.
+// Prints what the program's first window draws as text, one run of text a
+// line, as the rows of text_window.cpp's table: its font (QFont::toString) and
+// the text. The text yardstick draws that table, so it pays for the same
+// strings in the same fonts. Run it with a fresh HOME, offscreen, after the
+// first window changes, and paste its lines into the table.
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 #include "Settings/Preferences.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -37,7 +39,17 @@ public:
         const QString text = item.text();
         if (text.trimmed().isEmpty())
             return;
-        std::printf("%s\t%s\n", qPrintable(item.font().toString()), qPrintable(text));
+        std::string literal;
+        for (const char32_t c : text.toUcs4()) {
+            if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+                literal += char(c);
+            } else {
+                char escaped[16];
+                std::snprintf(escaped, sizeof escaped, c > 0xffff ? "\\U%08X" : "\\u%04X", unsigned(c));
+                literal += escaped;
+            }
+        }
+        std::printf("            {\"%s\", u\"%s\"},\n", qPrintable(item.font().toString()), literal.c_str());
     }
     Type type() const override { return QPaintEngine::User; }
 };

@@ -32,7 +32,7 @@ protected:
         };
         // What the first window draws with an empty library, in the order it draws it.
         static const Run runs[] = {
-            {"Sans Serif,8.25,-1,5,600,0,0,0,0,0,0,0,0,0,0,1", u"\u21e5"},
+            {"Sans Serif,8.25,-1,5,600,0,0,0,0,0,0,0,0,0,0,1", u"\u21E5"},
             {"Zen Old Mincho,9,-1,5,500,0,0,0,0,0,0,0,0,0,0,1", u"\u5370"},
             {"IBM Plex Mono,7.5,-1,5,400,0,0,0,0,0,0,1,2,0,0,1", u"PALETTE "},
             {"Sans Serif,11.25,-1,5,600,0,0,0,0,0,0,1,2,0,0,1", u"\u2304"},
@@ -42,9 +42,9 @@ protected:
             {"IBM Plex Sans,9.375,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"CSS HEX"},
             {"IBM Plex Mono,7.5,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"#"},
             {"IBM Plex Mono,7.125,-1,5,400,0,0,0,0,0,0,1,1.29688,0,0,1", u"0"},
-            {"Zen Old Mincho,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"\u201cColour is the keyboard, the eyes are the hammers, the soul is the"},
-            {"Zen Old Mincho,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"piano with many strings.\u201d"},
-            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"\u301c"},
+            {"Zen Old Mincho,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"\u201CColour is the keyboard, the eyes are the hammers, the soul is the"},
+            {"Zen Old Mincho,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"piano with many strings.\u201D"},
+            {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"\u301C"},
             {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Wassily Kandinsky"},
             {"IBM Plex Mono,6.375,-1,5,400,0,0,0,0,0,0,1,1.29688,0,0,1", u"START FROM"},
             {"IBM Plex Sans,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Sample from screen"},
@@ -57,7 +57,7 @@ protected:
             {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Drop a file anywhere, or choose one"},
             {"IBM Plex Sans,9.75,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Open from the Library"},
             {"IBM Plex Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"0 palettes across 1 location"},
-            {"IBM Plex Mono,7.5,-1,5,400,0,0,0,0,0,0,1,1.39063,0,0,1", u"PALETTE \u00b7 0 COLOURS"},
+            {"IBM Plex Mono,7.5,-1,5,400,0,0,0,0,0,0,1,1.39063,0,0,1", u"PALETTE \u00B7 0 COLOURS"},
             {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Tavelo"},
             {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"File"},
             {"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1", u"Edit"},

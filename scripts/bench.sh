@@ -10,7 +10,8 @@ cmake --build "$BUILD"
 # A program that fails or crashes is reported, and the rest still run.
 failed=""
 for b in "$BUILD"/bench/bench_*; do
-    [ -x "$b" ] || continue
+    # Programs only: the build keeps folders of generated code beside them.
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     status=0
     "$b" "$@" || status=$?
