@@ -24,6 +24,12 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
+        // The first registered workspace is the fallback target: none an
+        // earlier test left may stand before this test's own. Closing the
+        // primary writes its record, which the next primary would read.
+        for (AppState* state : Workspaces::shared().registeredInOrder())
+            Workspaces::shared().close(state->id());
+        UserDefaults::shared().remove(AppState::recordKey);
         commands = std::make_unique<MenuCommands>();
         savedBench = {Bench::shared().benchColumns(), Bench::shared().benchWells()};
         savedSize = ContrastBoard::shared().size();

@@ -186,8 +186,17 @@ TEST_F(LightnessRowTest, ReleasingOnTheSameCodeKeepsNothing)
     const TvColor a = rgb(40, 60, 90);
     pair(a, rgb(250, 250, 250));
     LightnessRow& r = row(Side::text);
+    // Back to the colour's own lightness, at the fraction of a pixel a pointer
+    // can report: on whole pixels the lightness steps are coarser than the
+    // codes of a dark colour, and which pixel lands on its code would hang on
+    // the slider's width, which follows the row's fonts.
+    GradientSlider* slider = r.slider();
     const double start = LightnessRow::lightness(a);
-    drag(r.slider(), 0.8, start);
+    const QPointF home(GradientSlider::thumbSide / 2 + start * (slider->width() - GradientSlider::thumbSide), 6);
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(int(slider->width() * 0.8), 6));
+    QMouseEvent move(QEvent::MouseMove, home, slider->mapToGlobal(home), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(slider, &move);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, home.toPoint());
     EXPECT_EQ(board.entries().size(), 2);
     EXPECT_FALSE(view->state().preview(Side::text));
     EXPECT_FALSE(view->state().origin(Side::text));

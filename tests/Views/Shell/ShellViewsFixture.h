@@ -12,6 +12,7 @@
 #include "Views/Shell/ShellWindow.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
+#include "Services/Toasts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ protected:
         };
         Preferences::shared(); // provides the theme's scheme
         CurrentWorkspace::shared().setId(std::nullopt);
+        // A notice an earlier test left showing would lie over every new window.
+        Toasts::shared().dismiss();
     }
 
     void TearDown() override
