@@ -39,6 +39,9 @@ TEST(DesktopHints, EnvironmentOverridesAndDouble)
     ::setenv("TAVELO_REDUCE_MOTION", "1", 1);
     ::setenv("TAVELO_KEY_REPEAT_DELAY", "250", 1);
     const auto v = DesktopHints::shared().values();
+    // Left set, they would override what later tests in this process read.
+    for (const char* name : {"TAVELO_COLOR_SCHEME", "TAVELO_REDUCE_MOTION", "TAVELO_KEY_REPEAT_DELAY"})
+        ::unsetenv(name);
     EXPECT_TRUE(v.prefersDark);
     EXPECT_TRUE(v.reduceMotion);
     EXPECT_EQ(v.keyRepeatDelayMs, 250);
