@@ -533,7 +533,7 @@ QString gplKeeping(const QList<Entry>& entries, const QString& name, const Kept&
             lines.append(document.records[r].linesBefore);
     }
     lines.append(document.linesAfter);
-    return lines.join(u'\n') + u'\n';
+    return lines.join(document.lineBreak) + document.lineBreak;
 }
 
 QColor opaqueWhite(double level)

@@ -489,6 +489,7 @@ std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
     while (!rest.isEmpty()) {
         const qsizetype end = std::find_if(rest.begin(), rest.end(), isLineBreak) - rest.begin();
         const QStringView line = rest.first(end);
+        const QStringView lineBreak = rest.sliced(end).first(std::min<qsizetype>(2, rest.size() - end));
         rest = rest.sliced(std::min(end + 1, rest.size()));
         if (line.isEmpty())
             continue;
@@ -496,8 +497,13 @@ std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
             if (!line.startsWith(u"GIMP Palette"))
                 return std::nullopt;
             first = false;
-            if (document)
+            if (document) {
                 held.firstLine = line.toString();
+                if (lineBreak == u"\r\n")
+                    held.lineBreak = QStringLiteral("\r\n");
+                else if (lineBreak.startsWith(u'\r'))
+                    held.lineBreak = QStringLiteral("\r");
+            }
             continue;
         }
         const QStringView trimmed = trimmedBlanks(line);

@@ -79,6 +79,9 @@ struct Document {
     // name and columns lines and the comments), the name that header gives,
     // and the lines after the last swatch.
     QString firstLine;
+    // GPL: the line break the first line ends with (CR LF, CR or LF), which
+    // a write back ends every line with.
+    QString lineBreak = QStringLiteral("\n");
     QStringList header;
     std::optional<QString> name;
     QStringList linesAfter;

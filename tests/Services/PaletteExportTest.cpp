@@ -557,6 +557,9 @@ TEST(PaletteExportKept, AnUnchangedPaletteWritesTheSameBytes)
                            "# second row\n 10\t200 3\tMoss\n# end\n")
              .toUtf8(),
          QString::fromUtf8("Sunset Ærø 日没")},
+        {"gpl with CR LF line breaks", ExportFormat::gpl,
+         "GIMP Palette\r\nName: Dusk\r\nColumns: 2\r\n# by hand\r\n255 128   0 Orange\r\n 10 200 3\tMoss\r\n", "Dusk"},
+        {"gpl with CR line breaks", ExportFormat::gpl, "GIMP Palette\rName: Dusk\r#\r1 2 3 One\r", "Dusk"},
         {"gpl joined emoji", ExportFormat::gpl,
          QString::fromUtf8("GIMP Palette\nName: Family\nColumns: 0\n#\n  1   2   3\t👩\u200D👩\u200D👧\n").toUtf8(),
          "Family"},
