@@ -289,9 +289,13 @@ Reader::Reader(const KeyedArchive& archive) : m_archive(archive) {}
 
 Reader::~Reader() = default;
 
-std::optional<TvColor> Reader::color(plist_t object)
+std::optional<TvColor> Reader::color(plist_t object, bool* otherSpace)
 {
-    return color(object, 0);
+    m_otherSpace = false;
+    auto c = color(object, 0);
+    if (otherSpace)
+        *otherSpace = c && m_otherSpace;
+    return c;
 }
 
 const Reader::Space& Reader::space(plist_t spaceObject)
@@ -328,6 +332,7 @@ std::optional<TvColor> Reader::fromCustomSpace(plist_t object)
     const auto rgb = s.toSRGB(*values);
     if (!rgb)
         return std::nullopt;
+    m_otherSpace = s.kind != Space::Kind::sRGB;
     return finished(TvColor((*rgb)[0], (*rgb)[1], (*rgb)[2], values->alpha));
 }
 
@@ -342,6 +347,7 @@ std::optional<TvColor> Reader::color(plist_t object, int depth)
     const auto kind = KeyedArchive::integer(m_archive.member(object, "NSColorSpace"));
     if (!kind)
         return std::nullopt;
+    m_otherSpace = *kind != deviceRGB && *kind != named;
     auto field = [&](const char* key, int channels) -> std::optional<Components> {
         const auto text = KeyedArchive::data(m_archive.member(object, key));
         return text ? components(*text, channels) : std::nullopt;

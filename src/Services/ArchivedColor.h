@@ -32,7 +32,10 @@ public:
     Reader& operator=(const Reader&) = delete;
     ~Reader();
 
-    std::optional<TvColor> color(plist_t object);
+    // `otherSpace`, when given, tells whether the colour was converted from
+    // a space other than sRGB (device RGB counts as sRGB): a write gives it
+    // in sRGB.
+    std::optional<TvColor> color(plist_t object, bool* otherSpace = nullptr);
 
 private:
     struct Space;
@@ -41,6 +44,7 @@ private:
     const Space& space(plist_t spaceObject);
 
     const KeyedArchive& m_archive;
+    bool m_otherSpace = false; // of the colour read last
     QHash<QByteArray, std::shared_ptr<const Space>> m_byProfile; // by ICC bytes
     QHash<plist_t, std::shared_ptr<const Space>> m_byObject;
 };

@@ -31,6 +31,7 @@ std::optional<TvColor> ColorList::color(const QString& key) const
 
 void ColorList::setColor(const TvColor& color, const QString& key)
 {
+    m_otherSpace.remove(key);
     if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
         m_entries[*found].color = color;
         return;
@@ -58,11 +59,14 @@ std::optional<ColorList> ColorList::fromData(const QByteArray& bytes, const QStr
         const auto key = KeyedArchive::string(keys[i]);
         if (!key)
             continue;
-        const auto color = reader.color(colors[i]);
+        bool otherSpace = false;
+        const auto color = reader.color(colors[i], &otherSpace);
         if (!color)
             continue;
         // A repeated key keeps its first place, as setting it again would.
         list.setColor(*color, *key);
+        if (otherSpace)
+            list.m_otherSpace.insert(*key);
     }
     return list;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,9 +42,12 @@ public:
     [[nodiscard]] QStringList allKeys() const;
     [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
     [[nodiscard]] std::optional<TvColor> color(const QString& key) const;
+    // Whether the key's colour was read from a space other than sRGB (CMYK,
+    // grey, calibrated RGB, another profile): written, it goes in as sRGB.
+    [[nodiscard]] bool fromOtherSpace(const QString& key) const { return m_otherSpace.contains(key); }
 
     // Sets the colour under a key: a key already in the list keeps its place
-    // and takes the new colour, a new key goes last.
+    // and takes the new colour, a new key goes last. The colour is sRGB.
     void setColor(const TvColor& color, const QString& key);
 
     // The list archived in `bytes`; nothing when they are not a colour-list
@@ -68,4 +72,5 @@ private:
     QString m_name;
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // key -> position in m_entries
+    QSet<QString> m_otherSpace;        // keys whose colour was read from another space
 };

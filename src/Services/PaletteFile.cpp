@@ -554,18 +554,30 @@ std::optional<Swatches> gplDocument(const QByteArray& bytes, Document& document)
     return readGpl(bytes, &document);
 }
 
-std::optional<Swatches> clr(const QByteArray& bytes)
+namespace {
+
+std::optional<Swatches> readClr(const QByteArray& bytes, QList<qsizetype>* otherSpace)
 {
     const auto list = ColorList::fromData(bytes);
     if (!list)
         return std::nullopt;
     Swatches swatches;
     swatches.reserve(list->entries().size());
-    for (const ColorList::Entry& entry : list->entries())
+    for (const ColorList::Entry& entry : list->entries()) {
+        if (otherSpace && list->fromOtherSpace(entry.key))
+            otherSpace->append(swatches.size());
         swatches.append({entry.color, kept(entry.key)});
+    }
     if (swatches.isEmpty())
         return std::nullopt;
     return swatches;
+}
+
+} // namespace
+
+std::optional<Swatches> clr(const QByteArray& bytes)
+{
+    return readClr(bytes, nullptr);
 }
 
 std::optional<Swatches> readNamed(const QString& path)
@@ -597,7 +609,7 @@ std::optional<Opened> readDocument(const QString& path)
         auto swatches = stylesheet(extension, path);
         if (!swatches)
             return std::nullopt;
-        return Opened{std::move(*swatches), {}, {}, 0};
+        return Opened{std::move(*swatches), {}, {}, 0, {}};
     }
     const auto bytes = fileBytes(path);
     if (!bytes)
@@ -612,7 +624,7 @@ std::optional<Opened> readDocument(const QString& path)
     else if (extension == u"aco")
         swatches = aco(*bytes);
     else
-        swatches = clr(*bytes);
+        swatches = readClr(*bytes, &opened.otherSpace);
     if (!swatches)
         return std::nullopt;
     opened.swatches = std::move(*swatches);

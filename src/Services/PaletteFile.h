@@ -124,6 +124,9 @@ struct Opened {
     Document document;
     QByteArray digest; // empty when the file is not read as bytes (stylesheets)
     qsizetype namesChanged = 0;
+    // Colour lists: the swatches, by index, whose colour was read from a space
+    // other than sRGB; a write gives them in sRGB.
+    QList<qsizetype> otherSpace;
 };
 std::optional<Opened> readDocument(const QString& path);
 

@@ -954,6 +954,8 @@ private:
         std::shared_ptr<const PaletteFile::Document> document;
         QHash<QUuid, qsizetype> records;
         QByteArray digest;
+        // Swatches whose colour the file held in another space than sRGB.
+        QSet<QUuid> otherSpace;
     };
     std::optional<FileKept> m_fileKept{};
     // The source's colours beyond the palette's limit, left out on loading:

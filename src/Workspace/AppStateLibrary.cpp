@@ -80,6 +80,10 @@ void AppState::apply(const std::vector<TvColor>& colors, const QString& name, co
             kept.document = std::make_shared<const PaletteFile::Document>(opened->document);
         for (std::size_t i = 0; i < count && i < m_paletteSwatchIDs.size(); ++i)
             kept.records.insert(m_paletteSwatchIDs[i], qsizetype(i));
+        for (const qsizetype i : opened->otherSpace) {
+            if (i < qsizetype(count) && std::size_t(i) < m_paletteSwatchIDs.size())
+                kept.otherSpace.insert(m_paletteSwatchIDs[std::size_t(i)]);
+        }
         kept.digest = opened->digest;
         m_fileKept = std::move(kept);
     }

@@ -229,6 +229,8 @@ void AppState::saveBack(const QUrl& url)
     const QString fileName = url.fileName();
     if (const auto format = fileFormat(url)) {
         const QString path = localPath(url);
+        // Told before the write, which leaves the file holding only sRGB.
+        const QString lost = lostOnSave(*format, QFileInfo(fileName).suffix().toUpper());
         if (const auto error = write(*format, path, name)) {
             qCInfo(lcSave).noquote() << QStringLiteral("failed %1: %2").arg(path, *error);
             showNotice(*error, noticeSeconds, ToastPlace::own);
@@ -239,8 +241,7 @@ void AppState::saveBack(const QUrl& url)
         recordSaved();
         PaletteCache::shared().clear();
         qCInfo(lcSave).noquote() << QStringLiteral("wrote %1").arg(path);
-        showNotice(tr("Saved %1").arg(fileName) + lostOnSave(*format, QFileInfo(fileName).suffix().toUpper()),
-                   noticeSeconds, ToastPlace::own);
+        showNotice(tr("Saved %1").arg(fileName) + lost, noticeSeconds, ToastPlace::own);
         return;
     }
     // A format that is only read (ACO, stylesheets) turns into a colour list.
@@ -281,6 +282,15 @@ QString AppState::lostOnSave(ExportFormat format, const QString& extension) cons
         }
         if (!range.isEmpty())
             out += tr(" · %1 holds only sRGB, so %2 went in clipped").arg(extension, range.join(QStringLiteral(", ")));
+    }
+    // Colours a colour list held in other spaces are written in sRGB.
+    if (m_fileKept && !m_fileKept->otherSpace.isEmpty()) {
+        const auto converted = std::count_if(m_paletteSwatchIDs.cbegin(), m_paletteSwatchIDs.cend(),
+                                             [this](const QUuid& id) { return m_fileKept->otherSpace.contains(id); });
+        if (converted == 1)
+            out += tr(" · 1 colour of another colour space went in as sRGB");
+        else if (converted > 1)
+            out += tr(" · %1 colours of other colour spaces went in as sRGB").arg(qint64(converted));
     }
     // What the file held in ASE's own terms, when the palette goes to another format.
     if (m_fileKept && m_fileKept->document && m_fileKept->document->kind == PaletteFile::Document::Kind::ase &&
@@ -398,6 +408,8 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
         m_fileKept = std::move(moved);
     }
     m_fileKept->digest = digest;
+    // The file now holds every colour in sRGB.
+    m_fileKept->otherSpace.clear();
     return std::nullopt;
 }
 

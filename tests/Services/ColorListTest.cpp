@@ -1,6 +1,7 @@
 #include "Services/ColorList.h"
 #include "Services/KeyedArchive.h"
 #include "Services/KeyedArchiveWriter.h"
+#include "ColourListBytes.h"
 
 #include "TestSupport.h"
 
@@ -194,48 +195,12 @@ TEST(ColorListTest, HostilePropertyListsAreRefused)
     EXPECT_FALSE(KeyedArchive::read(chainedArrays(3, 1))); // well formed, but no archive
 }
 
-namespace {
-
-// A list whose colours are the given NSColor records, as older platform
-// versions wrote them (by "NSColorSpace" number, without components).
-QByteArray listOf(const QList<QPair<QString, QList<QPair<QByteArray, QByteArray>>>>& colors)
-{
-    KeyedArchiveWriter archive;
-    const QStringList arrayClass{"NSMutableArray", "NSArray", "NSObject"};
-    plist_t keyRefs = plist_new_array();
-    plist_t colorRefs = plist_new_array();
-    for (const auto& [key, fields] : colors) {
-        plist_array_append_item(keyRefs, KeyedArchiveWriter::uid(archive.addString(key)));
-        plist_t record = plist_new_dict();
-        for (const auto& [field, value] : fields) {
-            if (field == "NSColorSpace")
-                plist_dict_set_item(record, field.constData(), plist_new_uint(value.toULongLong()));
-            else
-                plist_dict_set_item(record, field.constData(),
-                                    plist_new_data(value.constData(), value.size()));
-        }
-        plist_dict_set_item(record, "$class",
-                            KeyedArchiveWriter::uid(archive.classRecord({"NSColor", "NSObject"})));
-        plist_array_append_item(colorRefs, KeyedArchiveWriter::uid(archive.add(record)));
-    }
-    plist_t keys = plist_new_dict();
-    plist_dict_set_item(keys, "NS.objects", keyRefs);
-    plist_dict_set_item(keys, "$class", KeyedArchiveWriter::uid(archive.classRecord(arrayClass)));
-    plist_t list = plist_new_dict();
-    plist_dict_set_item(list, "NS.objects", colorRefs);
-    plist_dict_set_item(list, "$class", KeyedArchiveWriter::uid(archive.classRecord(arrayClass)));
-    archive.setTop("NSKeys", archive.add(keys));
-    archive.setTop("NSColors", archive.add(list));
-    return archive.binary();
-}
-
-} // namespace
 
 // The older archive forms, by colour-space number.
 TEST(ColorListTest, OlderColourForms)
 {
     const QByteArray NUL("\0", 1);
-    const auto list = ColorList::fromData(listOf({
+    const auto list = ColorList::fromData(ColourListBytes::olderForms({
         {"device RGB", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1" + NUL}}},
         {"device RGB alpha", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1 0.5"}}},
         {"calibrated white", {{"NSColorSpace", "3"}, {"NSWhite", "0.5"}}},
@@ -265,4 +230,12 @@ TEST(ColorListTest, OlderColourForms)
     EXPECT_EQ(list->color("alpha over 1"), TvColor(1.2, 0, 0, 1));
     // Components without a usable colour space fall back to the older field.
     EXPECT_EQ(list->color("components without a space"), TvColor(0, 1, 0, 1));
+    // Which colours a write would give in sRGB rather than in their own space.
+    for (const char* key : {"calibrated white", "device white", "device CMYK", "calibrated RGB white"})
+        EXPECT_TRUE(list->fromOtherSpace(QString::fromLatin1(key))) << key;
+    for (const char* key : {"device RGB", "device RGB alpha", "alpha over 1", "components without a space"})
+        EXPECT_FALSE(list->fromOtherSpace(QString::fromLatin1(key))) << key;
+    ColorList edited = *list;
+    edited.setColor(TvColor(0, 0, 0, 1), QStringLiteral("device CMYK"));
+    EXPECT_FALSE(edited.fromOtherSpace(QStringLiteral("device CMYK"))) << "a colour set is sRGB";
 }

@@ -7,6 +7,7 @@
 #include "Workspace/ExportRunner.h"
 #include "Workspace/PaletteSaveAsPanel.h"
 
+#include "../Services/ColourListBytes.h"
 #include "../Services/PaletteBytes.h"
 
 #include <QDateTime>
@@ -203,6 +204,36 @@ TEST_F(Kept, SaveAsEachFormatReadsBackAsSaved)
             EXPECT_EQ(lastNotice().contains(QStringLiteral("holds less than ASE")), fromAse) << label.toStdString();
         }
     }
+}
+
+// A colour list's CMYK, grey and calibrated colours are written in sRGB: the
+// save that does it says so, for the swatches still there, and a later save
+// of the same file has nothing more to say.
+TEST_F(Kept, AColourListsOtherSpacesAreToldOnTheSaveThatWritesThemInSRGB)
+{
+    const QString clr = path(QStringLiteral("spaces.clr"));
+    writeBytes(clr, ColourListBytes::olderForms({
+                        {"Ink", {{"NSColorSpace", "5"}, {"NSCMYK", "0 1 1 0 1"}}},
+                        {"Grey", {{"NSColorSpace", "3"}, {"NSWhite", "0.5"}}},
+                        {"Paper", {{"NSColorSpace", "1"}, {"NSRGB", "1 1 1"}}},
+                        {"Screen", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1"}}},
+                    }));
+    AppState& state = loaded(clr);
+    ASSERT_EQ(state.customPalette().size(), 4u);
+    state.setSelectedSwatch(1);
+    state.removeSelectedSwatch();
+    state.savePalette();
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved spaces.clr · 2 colours of other colour spaces went in as sRGB"));
+    state.savePalette();
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved spaces.clr"));
+
+    AppState& again = loaded(clr);
+    again.saveAs(path(QStringLiteral("spaces.gpl")), ExportFormat::gpl);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved spaces.gpl"));
+    writeBytes(clr, ColourListBytes::olderForms({{"Ink", {{"NSColorSpace", "5"}, {"NSCMYK", "0 1 1 0 1"}}}}));
+    AppState& once = loaded(clr);
+    once.saveAs(path(QStringLiteral("ink.ase")), ExportFormat::ase);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved ink.ase · 1 colour of another colour space went in as sRGB"));
 }
 
 // ACO names come from the file's version-2 section; the load notice says how
