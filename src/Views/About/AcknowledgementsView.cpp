@@ -4,6 +4,7 @@
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
 
@@ -221,6 +222,7 @@ AcknowledgementsView::AcknowledgementsView(QWidget* parent, const QString& root,
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setVerticalScrollBar(new ThinScrollBar(m_list));
     m_list->viewport()->setAutoFillBackground(false);
     auto* inner = new CreditColumn(this, m_list);
     inner->setAutoFillBackground(false);

@@ -3,6 +3,7 @@
 #include "Services/Typeface.h"
 #include "Workspace/AppState.h"
 #include "Workspace/PastedColours.h"
+#include "Views/Kit/ThinScrollBar.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -35,6 +36,7 @@ PasteColoursDialog::PasteColoursDialog(AppState& state, QWidget* parent) : QDial
     m_field->setFixedSize(320, 150);
     m_field->setFont(Typeface::mono(12, QFont::Normal));
     m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_field->setVerticalScrollBar(new ThinScrollBar(m_field));
     m_field->setTabChangesFocus(true);
     layout->addWidget(m_field);
 
