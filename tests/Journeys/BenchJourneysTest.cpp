@@ -28,10 +28,7 @@ TEST_F(BenchJourney, AShortNarrowBenchWindowShowsEveryCardsAddToPaletteIconWhole
 {
     // A second window's palette sends its swatch to the Bench, then the window closes.
     ShellWindow* first = frontWindow();
-    activate(first);
-    QAction* newWindow = command(QStringLiteral("file.new"));
-    ASSERT_NE(newWindow, nullptr);
-    newWindow->trigger();
+    ASSERT_TRUE(newWindowFrom(first));
     ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
     settle();
     AppState& harbour = front();

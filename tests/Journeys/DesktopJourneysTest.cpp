@@ -69,17 +69,6 @@ void openScene(const QString& scene)
 
 class DesktopJourney : public Journey {
 protected:
-    // "New Window", chosen while `window` is key.
-    static void newWindowFrom(QWidget* window)
-    {
-        activate(window);
-        if (QAction* item = command(QStringLiteral("file.new")))
-            item->trigger();
-        else if (const auto& open = Preferences::shared().openNewWindow)
-            open();
-        settle();
-    }
-
     // Quits as the program does (records written), closes everything and
     // starts the application again, as the next launch.
     void relaunch()
@@ -199,7 +188,7 @@ TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWh
     ShellWindow* first = frontWindow();
     first->move(available.topLeft() + QPoint(60, 40));
     settle();
-    newWindowFrom(first);
+    ASSERT_TRUE(newWindowFrom(first));
     ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
     ShellWindow* second = frontWindow();
     ASSERT_NE(second, first);
@@ -207,7 +196,7 @@ TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWh
     EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step));
     EXPECT_TRUE(available.contains(second->frameGeometry()));
 
-    newWindowFrom(second);
+    ASSERT_TRUE(newWindowFrom(second));
     ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 3; }, 2000));
     ShellWindow* third = frontWindow();
     settle();
@@ -246,7 +235,7 @@ TEST_F(DesktopJourney, ANewWindowCascadingPastTheScreensCornerStaysWholeOnIt)
     const QSize size = first->frameGeometry().size();
     first->move(available.right() + 1 - size.width() - 4, available.bottom() + 1 - size.height() - 4);
     settle();
-    newWindowFrom(first);
+    ASSERT_TRUE(newWindowFrom(first));
     ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
     ShellWindow* second = frontWindow();
     ASSERT_NE(second, first);
@@ -299,7 +288,7 @@ TEST_F(DesktopJourney, TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
     AppState& home = front();
     home.setMode(HarmonyMode::paletteBuilder);
     home.setCustomPalette({TvColor::fromHex(QStringLiteral("#112233")).value()});
-    newWindowFrom(first);
+    ASSERT_TRUE(newWindowFrom(first));
     ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
     ShellWindow* second = frontWindow();
     AppState& other = front();
@@ -460,7 +449,7 @@ TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSe
 {
     Preferences::shared().setOpensWith(QStringLiteral("clean"));
     ShellWindow* first = frontWindow();
-    newWindowFrom(first);
+    ASSERT_TRUE(newWindowFrom(first));
     ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
     AppState& state = front();
     state.setMode(HarmonyMode::paletteBuilder);

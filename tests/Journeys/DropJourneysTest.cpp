@@ -113,10 +113,7 @@ protected:
     void openTwo(const std::vector<TvColor>& first, const std::vector<TvColor>& second)
     {
         ShellWindow* one = frontWindow();
-        activate(one);
-        QAction* newWindow = command(QStringLiteral("file.new"));
-        ASSERT_NE(newWindow, nullptr);
-        newWindow->trigger();
+        ASSERT_TRUE(newWindowFrom(one));
         ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
         settle();
         source = one;

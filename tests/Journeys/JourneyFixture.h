@@ -196,4 +196,16 @@ protected:
         MenuCommands* commands = MenuCommands::instance();
         return commands ? commands->action(name) : nullptr;
     }
+
+    // "New Window", chosen from the menu while `window` is key; false when
+    // the menu has no such item.
+    [[nodiscard]] static bool newWindowFrom(QWidget* window)
+    {
+        activate(window);
+        QAction* item = command(QStringLiteral("file.new"));
+        if (item)
+            item->trigger();
+        settle();
+        return item != nullptr;
+    }
 };
