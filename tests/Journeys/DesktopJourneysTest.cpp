@@ -13,11 +13,15 @@
 #include "Views/Kit/ContentScroll.h"
 #include "Views/Kit/ContentSizedWindow.h"
 #include "Views/Kit/TearOff.h"
+#include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Library/PaletteList.h"
 #include "Views/Settings/SettingsView.h"
 
+#include "../Services/ColourListBytes.h"
+
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
@@ -445,6 +449,58 @@ TEST_F(DesktopJourney, UnreadableFilesGivenTogetherAreAllNamedInTheirNotice)
         EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << shown.toStdString();
 }
 
+// Palette files opened through the program and saved with Ctrl+S: a colour
+// list's CMYK and grey colours are said to go in as sRGB, on the save that
+// writes them so only, and a GIMP palette keeps its CR LF line breaks.
+TEST_F(DesktopJourney, SavingAnOpenedFileSaysWhatGoesInAsSRGBAndKeepsItsLineBreaks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QString clr = dir.filePath(QStringLiteral("Spaces.clr"));
+    ASSERT_TRUE(write(clr, ColourListBytes::olderForms({
+                               {"Ink", {{"NSColorSpace", "5"}, {"NSCMYK", "0 1 1 0 1"}}},
+                               {"Grey", {{"NSColorSpace", "3"}, {"NSWhite", "0.5"}}},
+                               {"Screen", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1"}}},
+                           })));
+    // The window that shows a file once it is open.
+    const auto windowWith = [](const QString& path) -> ShellWindow* {
+        ShellWindow* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (AppState* state : Workspaces::shared().registeredInOrder()) {
+                if (state->currentPaletteURL() == QUrl::fromLocalFile(path))
+                    found = qobject_cast<ShellWindow*>(Scenes::windowOf(*state));
+            }
+            return found != nullptr;
+        }, 3000);
+        return found;
+    };
+    const QString gpl = dir.filePath(QStringLiteral("Dusk.gpl"));
+    const QByteArray crlf("GIMP Palette\r\nName: Dusk\r\n#\r\n255 128   0 Orange\r\n 10 200 3\tMoss\r\n");
+    ASSERT_TRUE(write(gpl, crlf));
+
+    app->openFiles({QUrl::fromLocalFile(clr)});
+    ShellWindow* window = windowWith(clr);
+    ASSERT_NE(window, nullptr);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(),
+              QStringLiteral("Saved Spaces.clr · 2 colours of other colour spaces went in as sRGB"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved Spaces.clr"));
+
+    app->openFiles({QUrl::fromLocalFile(gpl)});
+    window = windowWith(gpl);
+    ASSERT_NE(window, nullptr);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved Dusk.gpl"));
+    QFile written(gpl);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), crlf);
+}
+
 TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
 {
     Preferences::shared().setOpensWith(QStringLiteral("clean"));
@@ -530,6 +586,13 @@ TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheSc
                     EXPECT_EQ(window->size(), view->size());
                     EXPECT_EQ(down->maximum(), 0) << "a view that fits does not scroll";
                 }
+            }
+            // Every list that shows a scroll bar shows the thin one, never the style's own.
+            for (const QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+                if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                    continue;
+                EXPECT_NE(qobject_cast<ThinScrollBar*>(area->verticalScrollBar()), nullptr)
+                    << area->metaObject()->className();
             }
             window->close();
             settle();
