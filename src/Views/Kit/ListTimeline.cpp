@@ -5,9 +5,11 @@
 #include "Platform/Scheduler.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcListTimeline, "app.tavelo.Tavelo.ListTimeline", QtWarningMsg)
 
@@ -168,7 +170,14 @@ double ListTimeline::targetOffset(std::optional<qint64> show, const std::map<qin
 
 void ListTimeline::retarget(const QString& reason, std::optional<qint64> show)
 {
-    Q_UNUSED(reason);
+    if (m_stepping) {
+        // A step writes heights, and the layout that follows can build rows
+        // that ask for a new plan; replacing the plan under the step would
+        // pull its rows out from under it. Plan again once the step is done.
+        const auto earlier = m_deferred ? m_deferred->show : std::nullopt;
+        m_deferred = Deferred{reason, show ? show : earlier};
+        return;
+    }
     const auto targets = targetHeights();
     ScrollPort* port = m_tracker->scrollView();
     if (!port) {
@@ -288,6 +297,16 @@ void ListTimeline::scheduleStep()
 }
 
 void ListTimeline::tick(double now)
+{
+    {
+        const QScopedValueRollback stepping(m_stepping, true);
+        step(now);
+    }
+    if (auto deferred = std::exchange(m_deferred, std::nullopt))
+        retarget(deferred->reason, deferred->show);
+}
+
+void ListTimeline::step(double now)
 {
     ScrollPort* port = m_tracker->scrollView();
     if (!port) {

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] double rowTop(qint64 row, const std::map<qint64, double>& heights) const;
 
     // One step at a time of the scheduler's clock (the step timer's work).
+    // A retarget asked for during the step (by a layout the step started)
+    // runs once the step is over.
     void tick(double now);
 
     // --- Observation (tests, diagnostics)
@@ -96,6 +98,12 @@ private:
     void scheduleStep();
     void observeDocument(ScrollPort* port);
     void land(double y);
+    void step(double now);
+
+    struct Deferred {
+        QString reason;
+        std::optional<qint64> show;
+    };
 
     Kind m_kind;
     AppState& m_state;
@@ -116,4 +124,6 @@ private:
     bool m_placing = false;
     std::optional<double> m_planned;
     quint64 m_holdToken = 0;
+    bool m_stepping = false;
+    std::optional<Deferred> m_deferred;
 };

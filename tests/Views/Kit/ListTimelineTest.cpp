@@ -307,3 +307,34 @@ TEST_F(ListTimelineTest, AnEmptyListFindsNothingToMove)
 }
 
 } // namespace
+
+// A step writes heights; the layout that follows can build a row that
+// measures itself and asks for a new plan. The plan the step walks must stay
+// whole, and the new one must still be carried out.
+TEST_F(ListTimelineTest, ARetargetDuringAStepWaitsForTheStepAndThenLands)
+{
+    for (const bool reduce : {true, false}) {
+        hints.setValues({.reduceMotion = reduce});
+        makeBuilder(8);
+        bool asked = false;
+        ListTimeline::Layout planBefore;
+        ListTimeline::Layout planAfter;
+        QObject::connect(&state->displayedRowHeights().cell(3), &RowHeightCell::heightChanged, timeline.get(),
+                         [&] {
+                             if (asked)
+                                 return;
+                             asked = true;
+                             planBefore = timeline->to();
+                             state->setMeasuredExpansionHeights({{3, 300}});
+                             timeline->retarget(QStringLiteral("measured"), std::nullopt);
+                             planAfter = timeline->to();
+                         });
+        state->setSelectedSwatch(3);
+        clock.advance(1);
+        EXPECT_TRUE(asked) << reduce;
+        EXPECT_TRUE(planBefore == planAfter) << reduce;
+        EXPECT_DOUBLE_EQ(shown(3), 300) << reduce;
+        EXPECT_DOUBLE_EQ(shown(2), 60) << reduce;
+        state->setListTimeline(nullptr);
+    }
+}
