@@ -270,7 +270,7 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
     connect(&state, &AppState::isHungChanged, this, &PaletteColumns::hungChanged);
     // The rows' values area narrows while the list scrolls: the rows take the new width.
     RowParts::followValuesArea(state, this, [this](double) {
-        for (Column* column : m_columns)
+        for (Column* column : columnsNow())
             column->refit();
     });
     rebuild();
@@ -359,7 +359,7 @@ void PaletteColumns::rebuild()
 {
     const auto layout = columns(qint64(m_state.customPalette().size()), m_rows);
     if (layout == m_layout && !m_columns.empty()) {
-        for (Column* column : m_columns)
+        for (Column* column : columnsNow())
             column->refreshRows();
         return;
     }
@@ -376,7 +376,7 @@ void PaletteColumns::rebuild()
     }
     m_stripView->layOut();
     m_stripView->update();
-    for (Column* column : m_columns)
+    for (Column* column : columnsNow())
         column->refreshSpine();
     updateGeometry();
 }
@@ -432,7 +432,7 @@ void PaletteColumns::selectionChanged()
         m_state.setEditingBands(std::move(editing));
     }
     m_lastExpansionCost = m_state.expansionCost();
-    for (Column* column : m_columns)
+    for (Column* column : columnsNow())
         column->refreshRows();
 }
 
@@ -454,7 +454,7 @@ void PaletteColumns::measuredChanged()
     if (cost == m_lastExpansionCost)
         return;
     m_lastExpansionCost = cost;
-    for (Column* column : m_columns)
+    for (Column* column : columnsNow())
         column->retarget(std::nullopt);
 }
 

@@ -86,6 +86,8 @@ private:
     QScrollArea* m_strip;
     Strip* m_stripView;
     std::vector<Column*> m_columns;
+    // A column's work can lay out and so rebuild the columns: walk a copy.
+    [[nodiscard]] std::vector<Column*> columnsNow() const { return m_columns; }
     std::vector<std::vector<qint64>> m_layout;
     qint64 m_rows = 1;
     std::optional<qint64> m_target;
