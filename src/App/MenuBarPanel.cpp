@@ -407,6 +407,9 @@ std::unique_ptr<QMenu> MenuBarPanel::moreMenu(const TvColor& color)
                 return;
             self->hidePanel();
             AppState* s = self ? self->targetState() : nullptr;
+            // A workspace with no window open shows the seed it takes.
+            if (s)
+                s->showOwnWindow();
             bringForward(s);
             if (s)
                 s->setSeed(role, color);

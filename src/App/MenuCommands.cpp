@@ -55,6 +55,15 @@ AppState& target()
     return TaveloApp::frontWorkspace();
 }
 
+// The target of a command that changes it. With no workspace window open it
+// is a workspace nobody sees: its window opens first, so the change lands in view.
+AppState& changing()
+{
+    AppState& state = target();
+    state.showOwnWindow();
+    return state;
+}
+
 // The target as titles and states read it: never made for the reading (the
 // registry would register the primary workspace before any window asks).
 AppState* peekTarget()
@@ -596,20 +605,23 @@ void MenuCommands::buildPaletteMenu()
     auto* menu = new QMenu(tr("Palette"));
     m_menus.append(menu);
     QAction* builder = add(menu, QStringLiteral("palette.builder"), tr("Palette"),
-                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {}, [] { target().enterPaletteBuilder(); });
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {}, [] { changing().enterPaletteBuilder(); });
     builder->setIcon(glyphIcon(&AppGlyph::addToPalette, QStringLiteral("paintpalette")));
     add(menu, QStringLiteral("palette.new"), tr("New Palette"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-        QStringLiteral("plus.square"), [] { target().newPalette(); });
+        QStringLiteral("plus.square"), [] { changing().newPalette(); });
     add(menu, QStringLiteral("palette.newColour"), tr("New Colour"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
         QStringLiteral("plus.circle"), [] {
             AppState& state = target();
-            if (state.mode() == HarmonyMode::paletteBuilder && state.customPalette().size() < 256)
+            if (state.mode() == HarmonyMode::paletteBuilder && state.customPalette().size() < 256) {
+                state.showOwnWindow();
                 state.addBlankSwatch(true);
+            }
         });
     add(menu, QStringLiteral("palette.picture"), tr("Choose Picture\u2026"), {}, QStringLiteral("photo"), [] {
         AppState& state = target();
         if (state.mode() != HarmonyMode::paletteBuilder)
             return;
+        state.showOwnWindow();
         if (state.imageSource()) {
             state.setImageSource(std::nullopt);
             state.setKeptFromBefore({});
@@ -622,6 +634,7 @@ void MenuCommands::buildPaletteMenu()
             AppState& state = target();
             if (state.mode() == HarmonyMode::paletteBuilder || !hasSwatches(state))
                 return;
+            state.showOwnWindow();
             state.addAllToPalette(state.currentBands()->swatches, {});
         });
     add(menu, QStringLiteral("palette.sendAll"), tr("Send All to Contrast"),
@@ -634,7 +647,7 @@ void MenuCommands::buildPaletteMenu()
     for (const auto& [value, title] : {std::pair{BlendSpace::sRGB, QStringLiteral("sRGB (classic)")},
                                        std::pair{BlendSpace::okLab, QStringLiteral("OKLab (perceptual)")}}) {
         add(space, value == BlendSpace::sRGB ? QStringLiteral("palette.space.sRGB") : QStringLiteral("palette.space.okLab"),
-            title, {}, {}, [value = value] { target().setBlendSpace(value); })
+            title, {}, {}, [value = value] { changing().setBlendSpace(value); })
             ->setCheckable(true);
     }
     QMenu* format = menu->addMenu(tr("Format"));
@@ -676,13 +689,17 @@ void MenuCommands::buildPaletteMenu()
     add(menu, QStringLiteral("palette.removeSelected"), tr("Remove Selected Swatch"), {}, QStringLiteral("minus.circle"),
         [] {
             AppState& state = target();
-            if (state.mode() == HarmonyMode::paletteBuilder && state.selectedSwatch())
+            if (state.mode() == HarmonyMode::paletteBuilder && state.selectedSwatch()) {
+                state.showOwnWindow();
                 state.removeSelectedSwatch();
+            }
         });
     add(menu, QStringLiteral("palette.clear"), tr("Clear Palette"), {}, QStringLiteral("trash"), [] {
         AppState& state = target();
-        if (!state.customPalette().empty())
+        if (!state.customPalette().empty()) {
+            state.showOwnWindow();
             state.clearPalette();
+        }
     });
 }
 
@@ -695,10 +712,10 @@ void MenuCommands::buildColourMenu()
     menu->addSeparator();
     QAction* first = add(menu, QStringLiteral("colour.first"), tr("Pick First Seed\u2026"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), QStringLiteral("eyedropper.halffull"),
-                         [] { target().pickSeed(AppState::SeedRole::first); });
+                         [] { changing().pickSeed(AppState::SeedRole::first); });
     QAction* last = add(menu, QStringLiteral("colour.last"), tr("Pick Last Seed\u2026"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2), QStringLiteral("eyedropper.full"),
-                        [] { target().pickSeed(AppState::SeedRole::last); });
+                        [] { changing().pickSeed(AppState::SeedRole::last); });
     // Shift turns the digit into its symbol on most layouts; both forms are bound.
     first->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Exclam)});
     last->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_At)});

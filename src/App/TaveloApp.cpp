@@ -262,8 +262,13 @@ void TaveloApp::launch(const QList<QUrl>& files)
     m_delegate->applicationWillFinishLaunching();
     QWidget* first = openWindow(mainScene);
     m_delegate->applicationDidFinishLaunching();
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
+        // The files open as they do at a later start: a palette beside one
+        // already on screen gets a window of its own, which needs the openers
+        // the first window would install only once its first frame is out.
+        installWindowActions();
         m_delegate->openFiles(files);
+    }
     // The library's listing, held by the program, and the tray icon come once
     // the first window's first frame is out.
     afterFirstFrame(first, this, [this, held] {

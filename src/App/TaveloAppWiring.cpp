@@ -77,10 +77,8 @@ void wireWorkspaces()
     s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
     s.stateFor = [](const QUuid& id) { return &Workspaces::shared().stateFor(id); };
     s.currentWorkspace = [] { return CurrentWorkspace::shared().id(); };
-    s.frontmost = []() -> AppState* {
-        const auto open = Workspaces::shared().registeredInOrder();
-        return open.empty() ? nullptr : open.front();
-    };
+    // Never none: with no workspace window open it is the primary workspace.
+    s.frontmost = []() -> AppState* { return &Workspaces::shared().frontmost(); };
     WorkspaceDialogBoxes::install();
     BandDetail::install();
 }
@@ -113,10 +111,7 @@ void wireLinks()
             handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
     };
     l.currentWorkspaceID = [] { return CurrentWorkspace::shared().id(); };
-    l.frontmost = []() -> AppState* {
-        const auto open = Workspaces::shared().registeredInOrder();
-        return open.empty() ? nullptr : open.front();
-    };
+    l.frontmost = []() -> AppState* { return &Workspaces::shared().frontmost(); };
     l.quickPick = [](AppState& state) { state.quickPick(); };
     l.listName = [](const AppState& state) { return state.listName(); };
 

@@ -29,6 +29,17 @@ double clamp01(double v)
 
 void Bench::addStagedToBench(const TvColor& color)
 {
+    // A colour already staged (the same hex, alpha digits included) is not
+    // staged twice: its column comes forward, as the notice says.
+    const quint32 key = ColorKeys::packedKey(color);
+    for (const BenchColumn& c : m_columns) {
+        if (c.source.kind == BenchColumn::Source::Kind::staged && ColorKeys::packedKey(c.color) == key) {
+            notice(AppState::noticeCode(color) + tr(" is already on the Bench, ") +
+                   describeOrigin(c, BenchWorkspaces::shared().current()));
+            setBenchActive(BenchSelection::column(c.id));
+            return;
+        }
+    }
     if (const BenchColumn* holder = columnWithSameColor(color)) {
         notice(AppState::noticeCode(color) + tr(" is already on the Bench, ") +
                describeOrigin(*holder, BenchWorkspaces::shared().current()));

@@ -2,6 +2,7 @@
 
 #include "Workspace/AppUndo.h"
 #include "Workspace/WorkspaceServices.h"
+#include "Settings/Preferences.h"
 
 #include <QRandomGenerator>
 
@@ -50,6 +51,14 @@ void AppState::afterNestedLoops(std::function<void()> body)
 std::optional<qint64> AppState::ownWindow() const
 {
     return services().windowNumber(*this);
+}
+
+void AppState::showOwnWindow()
+{
+    if (ownWindow())
+        return;
+    if (const auto& open = Preferences::shared().openMainWindow)
+        open(m_id);
 }
 
 void AppState::showNotice(const QString& message, double seconds, ToastPlace where,

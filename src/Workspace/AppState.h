@@ -353,6 +353,9 @@ public:
                     std::optional<WorkspaceSeam::NoticeAction> action = std::nullopt);
     // The window number notices of this workspace carry; none without a window.
     [[nodiscard]] std::optional<qint64> ownWindow() const;
+    // Opens this workspace's window when it has none, so that a change made
+    // from elsewhere (a menu command, the hot key) is seen where it lands.
+    void showOwnWindow();
 
     // --- Picture ------------------------------------------------------------
     [[nodiscard]] const std::optional<ImageSource>& imageSource() const { return m_imageSource; }

@@ -266,6 +266,10 @@ void AppState::restoreSeeds(std::optional<TvColor> first, std::optional<TvColor>
 
 void AppState::clearSeeds()
 {
+    // One undo step brings the seeds back; without it Undo would reach past
+    // the clear to an older step, perhaps of another window.
+    if (m_first || m_last)
+        checkpointSeeds();
     setImageSource(std::nullopt);
     m_keptFromBefore.clear();
     setRestoring(true);

@@ -53,9 +53,11 @@ void AppState::quickPick()
 
         // Ctrl stands for ⌘ and Alt for ⌥; Meta (⌃) counts as no modifier.
         if (modifiers.testFlag(Qt::ControlModifier)) {
+            state.showOwnWindow();
             state.setSeed(SeedRole::first, color);
             state.showNotice(tr("First seed %1 · copied").arg(color.hex()), noticeSeconds, ToastPlace::own);
         } else if (modifiers.testFlag(Qt::AltModifier)) {
+            state.showOwnWindow();
             state.setSeed(SeedRole::last, color);
             state.showNotice(tr("Last seed %1 · copied").arg(color.hex()), noticeSeconds, ToastPlace::own);
         } else if (modifiers.testFlag(Qt::ShiftModifier)) {
@@ -68,6 +70,8 @@ void AppState::quickPick()
             // A colour already there (alpha included) gets the palette's own refusal.
             const bool already = target->indexOfSameSwatch(color).has_value();
             const std::size_t before = target->customPalette().size();
+            if (!already)
+                target->showOwnWindow();
             target->addToPalette(color, false);
             if (!already && target->customPalette().size() > before)
                 target->showNotice(tr("Added %1 to %2 · copied").arg(color.hex(), target->listName()),

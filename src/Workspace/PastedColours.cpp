@@ -5,6 +5,7 @@
 #include "Workspace/AppState.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -41,6 +42,17 @@ void seed(AppState& state, const QList<TvColor>& colors)
     say(state, tr("First seed %1").arg(c1.hex()));
 }
 
+// A line that is one stylesheet value and nothing else: a colour name
+// ("rebeccapurple") or one function (lab(…)), with an optional ";". The
+// stylesheet reader finds colour words anywhere, so a sentence that merely
+// mentions one ("I like red") is not handed to it.
+bool isOneValue(QStringView line)
+{
+    static const QRegularExpression value(QStringLiteral("^[A-Za-z]+(\\([^()]*\\))?;?$"));
+    const QString trimmed = line.trimmed().toString();
+    return !trimmed.isEmpty() && value.match(trimmed).hasMatch();
+}
+
 } // namespace
 
 namespace PastedColours {
@@ -64,7 +76,7 @@ Reading read(const QString& text)
             out.colors.append(parsed);
             continue;
         }
-        if (line.trimmed().isEmpty())
+        if (!isOneValue(line))
             continue;
         if (const auto swatches = Stylesheet::read(line.toString()); swatches && !swatches->isEmpty())
             out.colors.append(swatches->front().color);

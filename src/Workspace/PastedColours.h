@@ -12,8 +12,9 @@ class AppState;
 
 // What "Type or paste values" does with its text in a workspace: a whole
 // stylesheet gives named swatches; other text is read one colour a line (a
-// line the colour-text parser skips, such as a CSS colour name or lab(), is
-// read as a stylesheet value). The hand-built palette takes the colours as
+// line the colour-text parser skips that is only a CSS colour name or one
+// function such as lab() is read as a stylesheet value; a sentence is not).
+// The hand-built palette takes the colours as
 // swatches; the ramp takes the first and last seed; other harmonies the first
 // seed. Main thread only.
 namespace PastedColours {

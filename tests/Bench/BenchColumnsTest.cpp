@@ -23,10 +23,13 @@ TEST_F(Bench_Columns, StagingAColourOnTheBenchSaysWhereItCameFromAndStagesItAgai
 
     // Other alpha digits make another colour; the notice writes eight digits
     // only for a translucent colour.
-    stage(TvColor(0, 0, 1, 0.5));
+    const QUuid translucent = stage(TvColor(0, 0, 1, 0.5)).id;
     EXPECT_EQ(notices.size(), shown + 1);
-    stage(TvColor(0, 0, 1, 0.5));
+    // Staged already: that column comes forward and nothing is added.
+    stage(white);
+    EXPECT_EQ(stage(TvColor(0, 0, 1, 0.5)).id, translucent);
     EXPECT_EQ(lastNotice(), QStringLiteral("#0000FF80 is already on the Bench, staged"));
+    EXPECT_EQ(kinds().size(), 4u);
 }
 
 TEST_F(Bench_Columns, AStagedColumnKeepsTheNameAnOpenPaletteGivesItsColour)

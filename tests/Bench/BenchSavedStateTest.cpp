@@ -249,7 +249,7 @@ TEST_F(Bench_Record, TheRecordNeverHoldsANumberThatIsNotFinite)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const auto ids = stagedColumns({TvColor(nan, inf, -inf, 1), green, blue});
+    const auto ids = stagedColumns({TvColor(nan, inf, -inf, 1), red, blue});
     bench->toggleWell(ids[1], ids[2]);
     bench->updateWell(bench->benchWells().front().id, [&](BenchWell& w) { w.ratio = nan; });
     bench->toggleWell(ids[0], ids[1]);

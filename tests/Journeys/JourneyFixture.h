@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -58,8 +59,8 @@ protected:
     void TearDown() override { stop(); }
 
     // Launches the program as main() does, on whatever records the last
-    // quit of this process left.
-    void start()
+    // quit of this process left, with the files of its command line.
+    void start(const QList<QUrl>& files = {})
     {
         // Start from empty registries, as a fresh process does: what the
         // application leaves empty shows in the check of every seam.
@@ -82,7 +83,7 @@ protected:
         DesktopHints::setShared(&hints);
         app = Program::makeApplication();
         TaveloApp::resetLaunchForTests();
-        app->launch({});
+        app->launch(files);
         ASSERT_TRUE(QTest::qWaitFor([] { return frontWindow() != nullptr; }, 5000));
         settle();
     }

@@ -283,7 +283,7 @@ TEST_F(Bands, RestoringSeedsIsNotAUserEdit)
     EXPECT_TRUE(AppUndo::shared().entries().empty());
 }
 
-TEST_F(Bands, ClearingTheSeedsSaysClearedAndRecordsNothing)
+TEST_F(Bands, ClearingTheSeedsSaysClearedAndIsOneUndoStep)
 {
     AppState& state = make();
     windows[&state] = 42;
@@ -303,7 +303,17 @@ TEST_F(Bands, ClearingTheSeedsSaysClearedAndRecordsNothing)
     EXPECT_GE(notices[0].seconds, 1.4);
     EXPECT_EQ(notices[0].window, 42);
     EXPECT_FALSE(notices[0].actionTitle);
-    EXPECT_TRUE(AppUndo::shared().entries().empty());
+    ASSERT_EQ(AppUndo::shared().entries().size(), 1u);
+
+    AppUndo::shared().undo();
+    EXPECT_EQ(state.first(), red);
+    EXPECT_EQ(state.last(), blue);
+    EXPECT_TRUE(state.lastIsExplicit());
+
+    // Seeds already empty: nothing to bring back, no step.
+    state.clearSeeds();
+    state.clearSeeds();
+    EXPECT_EQ(AppUndo::shared().entries().size(), 1u);
 }
 
 TEST_F(Bands, SetSeedRecordsAStepEvenForTheSameColour)

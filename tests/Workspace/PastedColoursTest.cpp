@@ -24,6 +24,9 @@ TEST_F(PastedColoursTest, ReadsLinesStylesheetsAndNamesTheParserSkips)
         {"braces without swatches read by line", QStringLiteral("{ }\n0 0 255"), {blue}, {}},
         {"a CSS name keeps its line's place", QStringLiteral("#FF0000\nrebeccapurple\n#00FF00"),
          {red, TvColor(0x66 / 255.0, 0x33 / 255.0, 0x99 / 255.0), green}, {}},
+        {"a sentence naming colours is no colour", QStringLiteral("I like red and blue\ntan lines"), {}, {}},
+        {"a name alone, with blanks and a semicolon", QStringLiteral("  tan;\t"),
+         {TvColor(0xD2 / 255.0, 0xB4 / 255.0, 0x8C / 255.0)}, {}},
         {"blank", QStringLiteral("\n  \n"), {}, {}},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "Views/Kit/HeldArrows.h"
 
 #include "Platform/DesktopHints.h"
+#include "Platform/KeyboardState.h"
 #include "Platform/Scheduler.h"
 
 #include <QKeyEvent>
@@ -38,12 +39,19 @@ bool HeldArrows::eventFilter(QObject* watched, QEvent* event)
             break;
         if (key->isAutoRepeat())
             return true;
-        cancel();
         if (event->type() == QEvent::KeyRelease) {
+            // A repeat Qt took for a release: the window system still holds the key.
+            if (key->key() == m_downKey && KeyboardState::stillDown(*key))
+                return true;
+            cancel();
             if (key->key() == m_downKey)
                 endHold();
             return true;
         }
+        // The held key pressed again with no release between: a repeat too.
+        if (key->key() == m_downKey)
+            return true;
+        cancel();
         // Another key taking over ends the hold that ran.
         endHold();
         const Press press{key->key(), key->modifiers()};

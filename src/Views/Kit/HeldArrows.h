@@ -13,7 +13,9 @@ class QWidget;
 // interval, up to 999. Installed on one view (slider, plane, strip, wheel
 // part), it takes its keys while that view has focus, so they reach no other
 // handler. The desktop's own auto-repeat events are ignored (X11 sends a held
-// key as release/press pairs: either would end the hold). A hold also ends
+// key as release/press pairs: either would end the hold), also a pair Qt did
+// not mark as a repeat while the window system still holds the key down, and
+// a press of the key already down. A hold also ends
 // when the view loses focus, hides or its window goes inactive, since the
 // key-up would then go elsewhere. `released` tells the end of a hold (a tap
 // included), so a host can try every step and keep the last one once.

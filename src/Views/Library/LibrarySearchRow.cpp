@@ -178,13 +178,13 @@ bool LibrarySearchRow::eventFilter(QObject* watched, QEvent* event)
 
 void LibrarySearchRow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (ColourDropReader::canRead(event->mimeData()))
+    if (LibraryView::takesSearchDrop(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void LibrarySearchRow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (ColourDropReader::canRead(event->mimeData()))
+    if (LibraryView::takesSearchDrop(event->mimeData()))
         event->acceptProposedAction();
 }
 

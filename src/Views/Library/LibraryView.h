@@ -100,6 +100,9 @@ public:
     // one line, else a dropped colour as its hex code. False refuses it (the
     // search stays).
     bool takeDroppedSearch(const class QMimeData* mime, bool fromHere = false);
+    // What the search line lets a drag over it: text or a colour, never a
+    // file (which Qt also offers as text, its address).
+    [[nodiscard]] static bool takesSearchDrop(const class QMimeData* mime);
 
     // --- Parts, for tests
     [[nodiscard]] LibraryList* list() const { return m_list; }

@@ -112,6 +112,8 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
             return;
         Preferences::shared().setLibraryFindRequested(false);
         focusSearch();
+        // A new search replaces the last one as soon as it is typed.
+        searchField()->selectAll();
     });
     connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, [this] { m_list->viewport()->update(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { publish(); });
@@ -495,6 +497,14 @@ void LibraryView::keyPressEvent(QKeyEvent* event)
 
 // --- Drops on the search line ---------------------------------------------------
 
+bool LibraryView::takesSearchDrop(const QMimeData* mime)
+{
+    if (!ColourDropReader::canRead(mime))
+        return false;
+    const QList<QUrl> urls = mime->urls();
+    return std::none_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
 bool LibraryView::takeDroppedSearch(const QMimeData* mime, bool fromHere)
 {
     if (!mime)
@@ -516,6 +526,8 @@ bool LibraryView::takeDroppedSearch(const QMimeData* mime, bool fromHere)
         takeSearch(oneLine(code));
         return true;
     }
+    if (!takesSearchDrop(mime))
+        return false;
     if (mime->hasText()) {
         takeSearch(oneLine(mime->text()));
         return true;

@@ -76,6 +76,9 @@ BackdropColourField::BackdropColourField(std::function<TvColor()> colour, std::f
     inner->setContentsMargins(7, 0, 7, 0);
     m_field = new QLineEdit(ground);
     m_field->setFrame(false);
+    // Drops belong to the row, which reads them as a colour; the field itself
+    // would insert dropped text as if it were typed.
+    m_field->setAcceptDrops(false);
     m_field->setPlaceholderText(tr("Hex"));
     m_field->setFont(Typeface::mono(11, QFont::Normal));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
