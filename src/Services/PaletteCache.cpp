@@ -317,6 +317,7 @@ void PaletteCache::clear()
 {
     m_store.clear();
     ++m_generation;
+    emit cleared();
 }
 
 PaletteCache::Warming PaletteCache::warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done)

@@ -68,6 +68,8 @@ public:
 signals:
     // A warm pass stored palettes.
     void stored();
+    // The store was emptied: what was shown from it may be stale.
+    void cleared();
 
 private:
     class WarmPass;

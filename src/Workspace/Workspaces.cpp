@@ -175,12 +175,25 @@ AppState& Workspaces::stateFor(const QUuid& id)
         state->apply(record);
     }
     m_states.insert(id, state);
+    follow(state);
     emit statesChanged();
     m_order.append(id);
     emit orderChanged();
     if (state->mode() == HarmonyMode::paletteBuilder && !state->customPalette().empty())
         WorkspaceServices::shared().reconcileBench();
     return *state;
+}
+
+void Workspaces::follow(AppState* state)
+{
+    const auto changed = [this, state] {
+        // A closed workspace is no longer shown anywhere.
+        if (m_states.value(state->id()) == state)
+            emit shownPalettesChanged();
+    };
+    for (auto signal : {&AppState::currentPaletteNameChanged, &AppState::currentPaletteURLChanged,
+                        &AppState::modeChanged})
+        connect(state, signal, this, changed);
 }
 
 AppState& Workspaces::frontmost()
@@ -208,6 +221,7 @@ void Workspaces::registerWindow(QObject* window, const QUuid& id)
         return;
     m_closed.remove(id);
     m_states.insert(id, throwaway);
+    follow(throwaway);
     emit statesChanged();
     m_order.append(id);
     emit orderChanged();

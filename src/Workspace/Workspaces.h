@@ -119,9 +119,15 @@ public:
 signals:
     void statesChanged();
     void orderChanged();
+    // A registered workspace changed what its palette shows as: its name,
+    // its file or its mode (windows captioned by their twins and the
+    // library's loaded mark follow it).
+    void shownPalettesChanged();
 
 private:
     void retire(AppState* state, const QList<QObject*>& windows);
+    // Passes on the changes of a registered state's shown palette.
+    void follow(AppState* state);
 
     UserDefaults& m_defaults;
     QHash<QUuid, AppState*> m_states;

@@ -15,10 +15,18 @@
 #include "Views/Workspace/Frame/MainView.h"
 #include "Views/Workspace/Frame/PaletteField.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
+#include "Model/Appearance.h"
+#include "Services/PaletteStore.h"
+#include "Views/Library/LibraryRow.h"
+
+#include <QScreen>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QContextMenuEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -420,6 +428,187 @@ TEST_F(WorkspaceInput, ARowAsPaleAsTheGroundGetsItsEdge)
     EXPECT_NE(image.pixelColor(w - 1, mid), inside) << "the trailing side";
     EXPECT_NE(image.pixelColor(w / 2, 0), inside) << "the top of the first row";
     EXPECT_EQ(image.pixelColor(w / 2, image.height() - 1), inside) << "no bottom: not the last row";
+}
+
+// A palette opened, then opened again in a second window: both fields say
+// which window they are, and both let it go when one moves to another
+// palette, in either theme.
+TEST_F(WorkspaceInput, TwoWindowsOnOnePaletteBothCaptionTheirFields)
+{
+    const QList<TvColor> colours{TvColor(0.1, 0.2, 0.3), TvColor(0.3, 0.4, 0.5)};
+    for (const QString& name : {QStringLiteral("Dock"), QStringLiteral("Quay")})
+        ASSERT_FALSE(PaletteStore::save(colours, {}, name).has_value());
+    Preferences::shared().rescanPalettes();
+    const auto entry = [](const QString& name) -> std::optional<PaletteStore::Entry> {
+        for (const PaletteStore::Entry& e : Preferences::shared().availablePalettes())
+            if (e.name == name)
+                return e;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry(QStringLiteral("Dock")) && entry(QStringLiteral("Quay")); }, 3000));
+    AppState& first = front();
+    ShellWindow* firstWindow = frontWindow();
+    LibraryRow::load(*entry(QStringLiteral("Dock")), first);
+    RealInput::pump();
+    auto* firstField = find<PaletteField>(firstWindow);
+    ASSERT_NE(firstField, nullptr);
+    EXPECT_EQ(firstField->caption(), QStringLiteral("PALETTE"));
+    LibraryRow::openInNewWindow(*entry(QStringLiteral("Dock")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    RealInput::pump();
+    AppState* second = nullptr;
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        if (state != &first)
+            second = state;
+    ASSERT_NE(second, nullptr);
+    auto* secondField = find<PaletteField>(Scenes::windowOf(*second));
+    ASSERT_NE(secondField, nullptr);
+    for (const Appearance theme : {Appearance::dark, Appearance::light}) {
+        SCOPED_TRACE(theme == Appearance::dark ? "dark" : "light");
+        Preferences::shared().setAppearance(theme);
+        LibraryRow::load(*entry(QStringLiteral("Dock")), *second);
+        RealInput::pump();
+        EXPECT_EQ(secondField->caption(), QStringLiteral("PALETTE · WINDOW 2"));
+        EXPECT_EQ(firstField->caption(), QStringLiteral("PALETTE · WINDOW 1"));
+        // A click on the first window changes nothing of it.
+        RealInput::click(firstField, QPointF(firstField->width() - 2, 2));
+        RealInput::keys(firstWindow, Qt::Key_Escape);
+        EXPECT_EQ(firstField->caption(), QStringLiteral("PALETTE · WINDOW 1"));
+        LibraryRow::load(*entry(QStringLiteral("Quay")), *second);
+        RealInput::pump();
+        EXPECT_EQ(secondField->caption(), QStringLiteral("PALETTE"));
+        EXPECT_EQ(firstField->caption(), QStringLiteral("PALETTE"));
+    }
+    Preferences::shared().setAppearance(Appearance::system);
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        state->setPaletteIsDirty(false);
+    for (const QString& name : {QStringLiteral("Dock"), QStringLiteral("Quay")})
+        (void)PaletteStore::trash(name);
+}
+
+// The row tint follows the pointer: after row 2 opened and closed under it,
+// or after an item of its menu, one jump of the pointer off the list leaves
+// no row tinted, and one jump to another row tints that row alone, in
+// either theme.
+TEST_F(WorkspaceInput, TheHoverTintFollowsThePointerAfterARowOpensClosesOrIsChangedFromItsMenu)
+{
+    openNamedList();
+    QWindow* window = opened.window->windowHandle();
+    // The tint shows in the values area, in a corner that holds no text.
+    const auto shade = [this](qint64 index, int y = 3) {
+        PaletteRow* r = row(index);
+        const QImage image = opened.window->screen()->grabWindow(opened.window->winId()).toImage();
+        const double scale = double(image.width()) / opened.window->width();
+        const QPoint at = r->mapTo(opened.window, QPoint(r->width() - 3, y));
+        return image.pixelColor(int(at.x() * scale), int(at.y() * scale));
+    };
+    const auto tinted = [&] {
+        QList<qint64> out;
+        for (PaletteRow* r : rows())
+            if (r->isHovered())
+                out.append(r->index());
+        return out;
+    };
+    const auto centreOf = [this](qint64 index) {
+        PaletteRow* r = row(index);
+        return RealInput::inWindow(r, QPointF(r->colourWidth() + 40, std::min(30, r->height() / 2)));
+    };
+    const auto clickValues = [&](qint64 index) {
+        PaletteRow* r = row(index);
+        RealInput::click(r, QPointF(r->colourWidth() + 40, 10));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        RealInput::pump();
+    };
+    // The row's menu, opened as a secondary click does, with `item` chosen.
+    const auto choose = [&](qint64 index, const QString& item) {
+        QTimer::singleShot(50, [item] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (action->text() == item)
+                        action->trigger();
+                menu->close();
+            }
+        });
+        PaletteRow* r = row(index);
+        const QPoint at(int(r->colourWidth()) + 40, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, r->mapToGlobal(at));
+        QApplication::sendEvent(r, &event);
+        QTest::qWait(100);
+        RealInput::pump();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"opened and closed by clicks", [&] {
+             clickValues(2);
+             EXPECT_EQ(opened.state->selectedSwatch(), std::optional<qint64>(2));
+             clickValues(2);
+             EXPECT_EQ(opened.state->selectedSwatch(), std::nullopt);
+         }},
+        {"Edit Swatch", [&] {
+             choose(2, QStringLiteral("Edit Swatch"));
+             EXPECT_EQ(opened.state->selectedSwatch(), std::optional<qint64>(2));
+         }},
+        {"Remove from Palette", [&] {
+             const auto before = opened.state->customPalette().size();
+             choose(2, QStringLiteral("Remove from Palette"));
+             EXPECT_EQ(opened.state->customPalette().size(), before - 1);
+         }},
+    };
+    const std::vector<TvColor> eight = opened.state->customPalette();
+    const QPoint offTheList(opened.window->width() / 2, 4); // the window's title row
+    for (const Appearance theme : {Appearance::dark, Appearance::light}) {
+        Preferences::shared().setAppearance(theme);
+        RealInput::pump();
+        const QColor plain = shade(0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(theme == Appearance::dark ? "dark, " : "light, ") + c.name);
+            for (bool toRow : {false, true}) {
+                QTest::mouseMove(window, centreOf(2));
+                RealInput::pump();
+                c.act();
+                // One jump, off the list or to another row in sight.
+                qint64 other = -1;
+                QPoint there;
+                int otherY = 0;
+                for (PaletteRow* r : rows()) {
+                    for (int y = 2; other < 0 && r->index() != 2 && y < r->height() - 2; y += 4) {
+                        const QPoint p = RealInput::inWindow(r, QPointF(r->colourWidth() + 40, y));
+                        QWidget* at = opened.window->childAt(p);
+                        if (at && (at == r || r->isAncestorOf(at))) {
+                            other = r->index();
+                            there = p;
+                            otherY = y;
+                        }
+                    }
+                }
+                // (An open inspector may fill the list: then only the jump off it.)
+                const QColor before = other >= 0 ? shade(other, otherY) : QColor();
+                QTest::mouseMove(window, toRow && other >= 0 ? there : offTheList);
+                RealInput::pump();
+                if (toRow && other < 0)
+                    toRow = false;
+                EXPECT_EQ(tinted(), toRow ? QList<qint64>{other} : QList<qint64>{});
+                EXPECT_EQ(opened.state->hoveredSwatch(), toRow ? std::optional<qint64>(other) : std::nullopt);
+                if (!row(2)->isOpen()) {
+                    EXPECT_EQ(shade(2), plain) << "row 2";
+                }
+                if (toRow) {
+                    EXPECT_NE(shade(other, otherY), before) << "row " << other;
+                }
+                QTest::mouseMove(window, offTheList);
+                opened.state->setSelectedSwatch(std::nullopt);
+                opened.state->setCustomPalette(eight);
+                opened.state->resetPaletteSwatchIDs();
+                QTest::qWait(50);
+                RealInput::pump();
+            }
+        }
+    }
+    Preferences::shared().setAppearance(Appearance::system);
+    opened.state->setPaletteIsDirty(false);
 }
 
 } // namespace

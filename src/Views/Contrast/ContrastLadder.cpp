@@ -195,7 +195,8 @@ ContrastLadder::ContrastLadder(ContrastBoard& board, QWidget* parent)
 
     auto* key = new QHBoxLayout;
     key->setContentsMargins(20, 14, 20, 14);
-    key->addWidget(new GradeKey(board, this));
+    // The rungs are graded by the WCAG ratio whatever the board's measure.
+    key->addWidget(new GradeKey(board, GradeKey::Measured::byWcag, this));
     column->addLayout(key);
 
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,

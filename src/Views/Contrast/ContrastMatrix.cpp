@@ -518,6 +518,11 @@ bool ContrastMatrix::event(QEvent* event)
             QToolTip::showText(help->globalPos(), text, this);
         return true;
     }
+    if (event->type() == QEvent::LayoutRequest) {
+        // The grade key took other steps: it is placed at its new height.
+        updateGeometry();
+        place();
+    }
     return QWidget::event(event);
 }
 

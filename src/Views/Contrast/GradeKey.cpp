@@ -19,7 +19,10 @@ QFont keyFont()
 
 } // namespace
 
-GradeKey::GradeKey(ContrastBoard& board, QWidget* parent) : QWidget(parent), m_board(board)
+GradeKey::GradeKey(ContrastBoard& board, QWidget* parent) : GradeKey(board, Measured::byBoard, parent) {}
+
+GradeKey::GradeKey(ContrastBoard& board, Measured measured, QWidget* parent)
+    : QWidget(parent), m_board(board), m_measured(measured)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -30,10 +33,10 @@ GradeKey::GradeKey(ContrastBoard& board, QWidget* parent) : QWidget(parent), m_b
     rebuild();
 }
 
-QList<GradeKey::Step> GradeKey::steps(const ContrastBoard& board)
+QList<GradeKey::Step> GradeKey::steps(const ContrastBoard& board, Measured measured)
 {
     using G = Contrast::Grade;
-    if (board.measure() == ContrastBoard::Measure::apca) {
+    if (measured == Measured::byBoard && board.measure() == ContrastBoard::Measure::apca) {
         return {
             {G::enhanced, tr("BODY 75"), tr("Lc 75 or more: APCA’s minimum for columns of body text.")},
             {G::body, tr("CONTENT 60"),
@@ -67,7 +70,7 @@ QList<GradeKey::Step> GradeKey::steps(const ContrastBoard& board)
 
 void GradeKey::rebuild()
 {
-    const QList<Step> wanted = steps(m_board);
+    const QList<Step> wanted = steps(m_board, m_measured);
     if (wanted == m_shown && layout()->count() > 0)
         return;
     m_shown = wanted;
@@ -91,6 +94,10 @@ void GradeKey::rebuild()
         pair->addWidget(name);
         item->setAccessibleName(step.name + QStringLiteral(". ") + step.meaning);
         row->addWidget(item);
+        // Shown now, not on the next turn: the view placing the key reads
+        // its height as soon as the board has changed.
+        item->show();
     }
     row->addStretch(1);
+    updateGeometry();
 }

@@ -14,7 +14,12 @@ class ContrastBoard;
 class GradeKey : public QWidget {
     Q_OBJECT
 public:
+    // What the key's grades are measured by: the board's measure (the
+    // matrix), or always the WCAG ratio (the ladder, which grades by it).
+    enum class Measured { byBoard, byWcag };
+
     explicit GradeKey(ContrastBoard& board, QWidget* parent = nullptr);
+    GradeKey(ContrastBoard& board, Measured measured, QWidget* parent = nullptr);
 
     struct Step {
         Contrast::Grade grade;
@@ -22,12 +27,13 @@ public:
         QString meaning;
         friend bool operator==(const Step&, const Step&) = default;
     };
-    [[nodiscard]] static QList<Step> steps(const ContrastBoard& board);
+    [[nodiscard]] static QList<Step> steps(const ContrastBoard& board, Measured measured = Measured::byBoard);
     [[nodiscard]] const QList<Step>& shownSteps() const { return m_shown; }
 
 private:
     void rebuild();
 
     ContrastBoard& m_board;
+    Measured m_measured = Measured::byBoard;
     QList<Step> m_shown;
 };

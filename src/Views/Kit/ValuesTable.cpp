@@ -54,6 +54,12 @@ public:
         setText(text);
         fit();
     }
+    // The type size changed: the full-size font, and with it the height.
+    void followTypeSize()
+    {
+        fit();
+        updateGeometry();
+    }
 
     // As tall as the full-size font, however far the text shrinks to fit: a
     // row keeps its height whatever its value and width, and tables laid side
@@ -105,6 +111,13 @@ private:
             setFont(font);
     }
 };
+
+QFont labelFont()
+{
+    QFont font = Typeface::mono(9, QFont::Normal);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
+    return font;
+}
 
 } // namespace
 
@@ -171,10 +184,8 @@ ValuesTableRows::ValuesTableRows(const TvColor& color, bool showsAlpha, QWidget*
     grid->setVerticalSpacing(int(rowSpacing));
     grid->setHorizontalSpacing(int(labelGap));
     grid->setColumnStretch(1, 1);
-    QFont labelFont = Typeface::mono(9, QFont::Normal);
     for (int i = 0; i < 6; ++i) {
-        auto* label = new TextLine(QString(), labelFont, [](const Palette& p) { return p.inkTertiary; }, this);
-        label->setTracking(1.1);
+        auto* label = new TextLine(QString(), labelFont(), [](const Palette& p) { return p.inkTertiary; }, this);
         auto* value = new ValueLabel(this);
         grid->addWidget(label, i, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(value, i, 1);
@@ -185,6 +196,13 @@ ValuesTableRows::ValuesTableRows(const TvColor& color, bool showsAlpha, QWidget*
     connect(&preferences, &Preferences::rgbProfileChanged, this, &ValuesTableRows::refresh);
     connect(&preferences, &Preferences::cmykProfileChanged, this, &ValuesTableRows::refresh);
     connect(&preferences, &Preferences::labIlluminantChanged, this, &ValuesTableRows::refresh);
+    // Rows already shown take a new type size as it is chosen.
+    connect(&preferences, &Preferences::typeSizeChanged, this, [this] {
+        for (TextLine* label : std::as_const(m_labels))
+            label->setTextFont(labelFont());
+        for (QLabel* value : std::as_const(m_values))
+            static_cast<ValueLabel*>(value)->followTypeSize();
+    });
     refresh();
 }
 

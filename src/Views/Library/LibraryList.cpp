@@ -285,8 +285,15 @@ void LibraryList::placePeek()
         if (item.kind == Item::Kind::row && opened == item.entry.id()) {
             const QList<TvColor> colors = PaletteCache::shared().colors(item.entry);
             const auto highlight = m_view.highlightOf(item.entry);
-            if (m_peek->isHidden() || !(m_peek->entry() == item.entry))
-                m_peek->setEntry(item.entry, colors, highlight ? std::optional(highlight->index) : std::nullopt);
+            const auto marked = highlight ? std::optional(highlight->index) : std::nullopt;
+            // Built again when what it shows changed: another entry, the
+            // file read again (its colours, their count, its names), the search.
+            const quint64 read = PaletteCache::shared().generation();
+            if (m_peek->isHidden() || !(m_peek->entry() == item.entry) || m_peek->colors() != colors ||
+                m_peek->highlight() != marked || m_peekRead != read) {
+                m_peek->setEntry(item.entry, colors, marked);
+                m_peekRead = read;
+            }
             const int full = m_peek->heightFor(colors.size());
             // A peek opened in this motion slides down from under its row
             // as the rows below make room; it goes at once.

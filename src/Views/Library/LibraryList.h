@@ -98,6 +98,7 @@ private:
     bool m_dragged = false;
     Peek* m_peek = nullptr;
     QWidget* m_peekClip = nullptr; // the peek slides down inside it
+    quint64 m_peekRead = 0;        // the palette cache's generation the peek was built from
 
     bool m_animateNext = false;
     QVariantAnimation* m_motion = nullptr;

@@ -34,10 +34,10 @@ LibraryMatchRow::LibraryMatchRow(LibraryView& view, QWidget* parent)
     column->setSpacing(7);
     auto* line = new QHBoxLayout;
     line->setSpacing(10);
-    auto* caption = new TextLine(tr("MATCH"), Typeface::mono(8.5, QFont::Normal),
-                                 [](const Palette& p) { return p.inkTertiary; }, this);
-    caption->setTracking(1.6);
-    line->addWidget(caption);
+    m_caption = new TextLine(tr("MATCH"), Typeface::mono(8.5, QFont::Normal),
+                             [](const Palette& p) { return p.inkTertiary; }, this);
+    m_caption->setTracking(1.6);
+    line->addWidget(m_caption);
     m_group = new InkGround(7, 0.07, this);
     auto* segments = new QHBoxLayout(m_group);
     segments->setContentsMargins(2, 2, 2, 2);
@@ -78,6 +78,9 @@ void LibraryMatchRow::refresh()
         m_segments[i]->setOn(on);
     }
     m_explanation->setText(LibraryDerivation::explanation(inForce));
+    // At the type size in force: a new one reaches the row through here.
+    m_caption->setTextFont(tracked(Typeface::mono(8.5, QFont::Normal), 1.6));
+    m_explanation->setTextFont(Typeface::sans(10.5, QFont::Normal));
 }
 
 void LibraryMatchRow::paintEvent(QPaintEvent*) {}

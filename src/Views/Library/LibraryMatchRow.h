@@ -24,6 +24,7 @@ protected:
 
 private:
     LibraryView& m_view;
+    TextLine* m_caption;
     QWidget* m_group;
     QList<GlyphButton*> m_segments;
     TextLine* m_explanation;

@@ -82,7 +82,6 @@ LibrarySearchRow::LibrarySearchRow(LibraryView& view, QWidget* parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("librarySearch"));
     m_field->setFrame(false);
-    m_field->setFont(Typeface::sans(12, QFont::Normal));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     FieldInk::follow(
@@ -119,7 +118,6 @@ LibrarySearchRow::LibrarySearchRow(LibraryView& view, QWidget* parent)
 
     m_count = new TextLine(QString(), Typeface::mono(9.5, QFont::Normal),
                            [](const Palette& p) { return p.inkTertiary; }, this);
-    m_count->setTracking(1.3);
     layout->addWidget(m_count);
     refresh();
 }
@@ -127,6 +125,11 @@ LibrarySearchRow::LibrarySearchRow(LibraryView& view, QWidget* parent)
 void LibrarySearchRow::refresh()
 {
     const auto& in = m_view.inputs();
+    // At the type size in force: a new one reaches the row through here.
+    const QFont fieldFont = Typeface::sans(12, QFont::Normal);
+    if (m_field->font() != fieldFont)
+        m_field->setFont(fieldFont);
+    m_count->setTextFont(tracked(Typeface::mono(9.5, QFont::Normal), 1.3));
     m_field->setPlaceholderText(LibraryDerivation::placeholder(in.available.size()));
     if (m_field->text() != m_view.search())
         m_field->setText(m_view.search());

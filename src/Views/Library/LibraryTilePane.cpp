@@ -2,6 +2,7 @@
 
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
+#include "Settings/Preferences.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -45,15 +46,25 @@ LibraryTilePane::LibraryTilePane(Workspace workspace, QWidget* parent)
     : QWidget(parent)
     , m_workspace(std::move(workspace))
 {
-    const QFont font = Typeface::sans(9.5, QFont::Normal);
-    const double width = QFontMetricsF(font).horizontalAdvance(tr("Load")) + 18;
-    m_load = new GlyphButton(QSizeF(std::ceil(width), QFontMetricsF(font).height() + 10), this);
-    m_load->setGlyphText(tr("Load"), font);
+    m_load = new GlyphButton(QSizeF(1, 1), this);
     m_load->setInk([](const Palette&, const GlyphButton::Look&) { return QColor(Qt::white); });
     m_load->setFill([](const Palette& p, const GlyphButton::Look&) { return p.seal; }, 7);
     ViewEnvironment::labelled(m_load, tr("Load this palette into the front window"));
     connect(m_load, &QAbstractButton::clicked, this, [this] { LibraryRow::load(m_entry, m_workspace()); });
+    fitToTypeSize();
+    // A pane already open takes a new type size as it is chosen.
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &LibraryTilePane::fitToTypeSize);
+}
+
+void LibraryTilePane::fitToTypeSize()
+{
+    const QFont font = Typeface::sans(9.5, QFont::Normal);
+    const double width = QFontMetricsF(font).horizontalAdvance(tr("Load")) + 18;
+    m_load->setFrameSize(QSizeF(std::ceil(width), QFontMetricsF(font).height() + 10));
+    m_load->setGlyphText(tr("Load"), font);
+    m_load->move(this->width() - 20 - m_load->width(), 12 + int((headerHeight() - m_load->height()) / 2));
     setFixedHeight(sizeHint().height());
+    update();
 }
 
 QSize LibraryTilePane::sizeHint() const

@@ -53,6 +53,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void fitToTypeSize();
     Workspace m_workspace;
     PaletteStore::Entry m_entry;
     QList<TvColor> m_colors;

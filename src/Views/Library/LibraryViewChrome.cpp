@@ -87,9 +87,10 @@ void LibraryView::buildHeader()
     row->addWidget(close);
     row->addStretch(1);
     row->addWidget(new ThemedSeal(m_header));
-    auto* title = new TextLine(tr("PALETTE LIBRARY"), Typeface::mono(10, QFont::Normal),
+    auto* title = new TextLine(tr("PALETTE LIBRARY"), tracked(Typeface::mono(10, QFont::Normal), 2),
                                [](const Palette& p) { return p.inkTertiary; }, m_header);
-    title->setTracking(2);
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, title,
+            [title] { title->setTextFont(tracked(Typeface::mono(10, QFont::Normal), 2)); });
     row->addWidget(title);
     auto* options = new GlyphButton(QSizeF(14, 16), m_header);
     options->setObjectName(QStringLiteral("libraryOptions"));
@@ -155,12 +156,16 @@ void LibraryView::buildFooter()
     row->addWidget(inset);
     row->addStretch(1);
 
-    const QString folderTitle = tr("FOLDER…");
-    const QFont folderFont = tracked(Typeface::mono(9.5, QFont::Normal), 1.2);
-    auto* folder = new GlyphButton(
-        QSizeF(std::ceil(QFontMetricsF(folderFont).horizontalAdvance(folderTitle)) + 2, 16), m_footer);
+    auto* folder = new GlyphButton(QSizeF(1, 16), m_footer);
     folder->setObjectName(QStringLiteral("addFolder"));
-    folder->setGlyphText(folderTitle, folderFont);
+    const auto fitFolder = [folder] {
+        const QString folderTitle = tr("FOLDER…");
+        const QFont folderFont = tracked(Typeface::mono(9.5, QFont::Normal), 1.2);
+        folder->setFrameSize(QSizeF(std::ceil(QFontMetricsF(folderFont).horizontalAdvance(folderTitle)) + 2, 16));
+        folder->setGlyphText(folderTitle, folderFont);
+    };
+    fitFolder();
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, folder, fitFolder);
     folder->setInk([](const Palette& p, const GlyphButton::Look&) { return p.inkTertiary; });
     ViewEnvironment::labelled(folder, tr("Watch another folder of palettes"));
     connect(folder, &QAbstractButton::clicked, this, [this] { state().addPaletteLocation(); });

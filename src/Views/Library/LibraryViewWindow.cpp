@@ -102,6 +102,13 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
                         &Preferences::libraryTilesChanged, &Preferences::labIlluminantChanged})
         connect(&p, signal, this, later);
     connect(&p, &Preferences::availablePalettesChanged, this, [this] { warm(); });
+    // Emptied (a rescan, a palette written): the rows and the peek read the
+    // files again, and the warming starts over for the same listing.
+    connect(&PaletteCache::shared(), &PaletteCache::cleared, this, [this] {
+        m_warmedIds.clear();
+        warm();
+        m_redraw->start();
+    });
     connect(&PaletteCache::shared(), &PaletteCache::stored, this, [this] {
         // Newly read palettes may change what a search keeps or the size order.
         if (!m_redraw->isActive())
@@ -115,7 +122,14 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
         // A new search replaces the last one as soon as it is typed.
         searchField()->selectAll();
     });
-    connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, [this] { m_list->viewport()->update(); });
+    // A new type size reaches the open window: its rows and headings are
+    // laid out again at the new sizes (each part sets its own fonts).
+    connect(&p, &Preferences::typeSizeChanged, this, [this] { refreshParts(); });
+    // The loaded mark follows the front workspace and the palette it holds.
+    const auto marks = [this] { m_list->viewport()->update(); };
+    connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, marks);
+    for (auto signal : {&Workspaces::statesChanged, &Workspaces::orderChanged, &Workspaces::shownPalettesChanged})
+        connect(&Workspaces::shared(), signal, this, marks);
     connect(qApp, &QApplication::focusChanged, this, [this] { publish(); });
     refreshParts();
     warm();

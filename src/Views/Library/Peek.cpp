@@ -49,12 +49,18 @@ constexpr double footerGap = 14;
 constexpr double bottomPad = 14;
 constexpr double buttonHeight = 29; // 11.5 pt text and 7 pt above and below
 
-GlyphButton* pill(const QString& title, bool primary, QWidget* parent)
+// The pill's text and width at the type size in force.
+void fitPill(GlyphButton* button, const QString& title)
 {
     const QFont font = Typeface::sans(11.5, QFont::Normal);
-    const double width = QFontMetricsF(font).horizontalAdvance(title) + 26;
-    auto* button = new GlyphButton(QSizeF(std::ceil(width), buttonHeight), parent);
+    button->setFrameSize(QSizeF(std::ceil(QFontMetricsF(font).horizontalAdvance(title) + 26), buttonHeight));
     button->setGlyphText(title, font);
+}
+
+GlyphButton* pill(const QString& title, bool primary, QWidget* parent)
+{
+    auto* button = new GlyphButton(QSizeF(1, buttonHeight), parent);
+    fitPill(button, title);
     if (primary) {
         button->setInk([](const Palette&, const GlyphButton::Look&) { return QColor(Qt::white); });
         button->setFill([](const Palette& p, const GlyphButton::Look&) { return p.seal; }, 8);
@@ -79,6 +85,15 @@ Peek::Peek(Workspace workspace, QWidget* parent)
     connect(m_load, &QAbstractButton::clicked, this, [this] { LibraryRow::load(m_entry, m_workspace()); });
     connect(m_duplicate, &QAbstractButton::clicked, this, [this] { m_workspace().duplicatePalette(m_entry); });
     connect(m_trash, &QAbstractButton::clicked, this, [this] { m_workspace().trashPalette(m_entry); });
+    // A peek already open takes a new type size as it is chosen.
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        fitPill(m_load, tr("Load"));
+        fitPill(m_duplicate, tr("Duplicate"));
+        fitPill(m_trash, tr("Move to Trash"));
+        setFixedHeight(heightFor(m_colors.size()));
+        layoutFooter();
+        update();
+    });
 }
 
 QList<qsizetype> Peek::shownIndices(qsizetype count, std::optional<qsizetype> highlight)

@@ -26,6 +26,8 @@ public:
 
     void setEntry(const PaletteStore::Entry& entry, const QList<TvColor>& colors, std::optional<qsizetype> highlight);
     [[nodiscard]] const PaletteStore::Entry& entry() const { return m_entry; }
+    [[nodiscard]] const QList<TvColor>& colors() const { return m_colors; }
+    [[nodiscard]] std::optional<qsizetype> highlight() const { return m_highlight; }
 
     static constexpr int shownAtMost = 12;
     static constexpr double rowHeight = 44;

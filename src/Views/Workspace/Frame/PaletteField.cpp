@@ -84,7 +84,8 @@ PaletteField::PaletteField(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(&state, &AppState::paletteIsDirtyChanged, this, &PaletteField::refresh);
     connect(&state, &AppState::customPaletteChanged, this, &PaletteField::refresh);
     connect(&state, &AppState::modeChanged, this, &PaletteField::refresh);
-    // The twin tag follows the windows that open and close beside this one.
+    // The twin tag follows the windows that open and close beside this one,
+    // and what their palettes show as.
     // (The registry can speak while this window's own workspace is going away.)
     const auto followRegistry = [this, alive = QPointer<AppState>(&state)] {
         if (alive)
@@ -92,6 +93,7 @@ PaletteField::PaletteField(AppState& state, QWidget* parent) : QWidget(parent), 
     };
     connect(&Workspaces::shared(), &Workspaces::statesChanged, this, followRegistry);
     connect(&Workspaces::shared(), &Workspaces::orderChanged, this, followRegistry);
+    connect(&Workspaces::shared(), &Workspaces::shownPalettesChanged, this, followRegistry);
     connect(&Preferences::shared(), &Preferences::availablePalettesChanged, this, [this] {
         if (isVisible() && m_painted)
             preload();

@@ -16,7 +16,9 @@
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -282,6 +284,57 @@ PaletteColumns::~PaletteColumns()
     for (Column* column : m_columns)
         delete column;
     m_columns.clear();
+}
+
+void PaletteColumns::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window hands enter and leave to the widget it last saw under the
+    // pointer; when that widget has gone (an inspector closing under it) or
+    // a menu held the pointer, no row hears it move on. The rows' tint
+    // follows the window's own pointer events instead.
+    QWindow* handle = window()->windowHandle();
+    if (handle == m_pointerWindow)
+        return;
+    if (m_pointerWindow)
+        m_pointerWindow->removeEventFilter(this);
+    m_pointerWindow = handle;
+    if (handle)
+        handle->installEventFilter(this);
+}
+
+bool PaletteColumns::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pointerWindow) {
+        if (event->type() == QEvent::MouseMove)
+            followPointer(static_cast<QMouseEvent*>(event)->globalPosition());
+        else if (event->type() == QEvent::Leave)
+            followPointer(std::nullopt);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaletteColumns::followPointer(std::optional<QPointF> global)
+{
+    PaletteRow* row = nullptr;
+    if (global && isVisible()) {
+        QWidget* top = window();
+        for (QWidget* w = top->childAt(top->mapFromGlobal(global->toPoint())); w && w != this;
+             w = w->parentWidget()) {
+            if (auto* found = qobject_cast<PaletteRow*>(w); found && isAncestorOf(found)) {
+                row = found;
+                break;
+            }
+        }
+    }
+    if (row == m_pointed && (!row || row->isHovered()))
+        return;
+    m_pointed = row;
+    for (PaletteRow* other : findChildren<PaletteRow*>())
+        if (other != row)
+            other->followPointer(false);
+    if (row)
+        row->followPointer(true);
 }
 
 std::vector<std::vector<qint64>> PaletteColumns::columns(qint64 count, qint64 rows)

@@ -9,6 +9,8 @@
 
 class AppState;
 class HeightEase;
+class PaletteRow;
+class QWindow;
 class ListTimeline;
 class QScrollArea;
 class RowHover;
@@ -64,6 +66,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Column;
@@ -77,6 +81,8 @@ private:
     void measuredChanged();
     void hungChanged();
     [[nodiscard]] Column* columnHolding(qint64 index) const;
+    // Tints the row under the pointer (none: the pointer is elsewhere).
+    void followPointer(std::optional<QPointF> global);
 
     AppState& m_state;
     std::shared_ptr<ScrollTracker> m_tracker;
@@ -96,4 +102,7 @@ private:
     double m_lastExpansionCost = 0;
     bool m_lastHung = false;
     HeightEase* m_scroll;
+    // The window whose pointer the rows' tint follows, and the row under it.
+    QPointer<QWindow> m_pointerWindow;
+    QPointer<PaletteRow> m_pointed;
 };

@@ -69,6 +69,16 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
         });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&QWidget::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&QWidget::update));
+    // One row is under the pointer at a time: a row entered takes the tint
+    // from the one that had it, whether or not that one heard it leave.
+    if (m_hover) {
+        connect(m_hover, &RowHover::indexChanged, this, [this] {
+            if (m_hovered && m_hover->index() != m_index) {
+                m_hovered = false;
+                update();
+            }
+        });
+    }
     refreshLook();
 }
 

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] QString codeText() const;
     [[nodiscard]] bool isOpen() const;
     [[nodiscard]] bool isHovered() const { return m_hovered; }
+    // Whether the pointer is over the row, as the list finds it.
+    void followPointer(bool over) { setHovered(over); }
     [[nodiscard]] bool isRenaming() const { return m_renaming; }
     [[nodiscard]] bool isDropTarget() const { return m_dropTarget; }
     [[nodiscard]] QLineEdit* nameField() const { return m_field; }
