@@ -476,9 +476,13 @@ void MenuBarPanel::addAllRow()
     row->content->addWidget(picture(PaletteIcon::strip(QList<TvColor>(colours.begin(), colours.end())), row));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    for (const QString& text : {addAllTitle(count), tr("new or an open palette")})
-        lines->addWidget(line(text, Typeface::sans(12, QFont::Normal), ink, row));
-    row->content->addLayout(lines);
+    for (const QString& text : {addAllTitle(count), tr("new or an open palette")}) {
+        // Cut with "…" before the panel would grow past its width.
+        auto* shown = line(text, Typeface::sans(12, QFont::Normal), ink, row);
+        shown->setElides(true);
+        lines->addWidget(shown);
+    }
+    row->content->addLayout(lines, 1);
     row->content->addItem(new QSpacerItem(6, 0, QSizePolicy::Expanding));
     auto* more = new ChevronSquare(this, id, [this] { return addAllMenu(); }, row);
     ViewEnvironment::labelled(more, tr("Choose the palette: a new one, or one that is open"));

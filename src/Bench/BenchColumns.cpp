@@ -119,7 +119,8 @@ void Bench::removeBenchColumn(const QUuid& id)
     if (!found)
         return;
     const BenchColumn removed = *found;
-    checkpoint(std::nullopt);
+    // Its own key: undoing a keyless step speaks of clearing the whole Bench.
+    checkpoint(QStringLiteral("remove-") + JsonFields::uuidText(id));
     if (std::erase_if(m_wells, [&](const BenchWell& w) { return w.uses(id); }) > 0)
         emit benchWellsChanged();
     std::erase_if(m_columns, [&](const BenchColumn& c) { return c.id == id; });

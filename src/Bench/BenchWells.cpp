@@ -23,6 +23,14 @@ QString wellKey(const QUuid& id)
     return QStringLiteral("well-") + JsonFields::uuidText(id);
 }
 
+// A step that only clearing the Bench records without a key; these others get
+// one of their own so that undoing them does not speak of clearing. Nothing
+// else checkpoints with it, so they never join another step.
+QString oneOffKey(const char* what, const QUuid& id)
+{
+    return QLatin1String(what) + JsonFields::uuidText(id);
+}
+
 } // namespace
 
 void Bench::toggleWell(const QUuid& a, const QUuid& b)
@@ -31,8 +39,8 @@ void Bench::toggleWell(const QUuid& a, const QUuid& b)
         removeWell(existing->id);
         return;
     }
-    checkpoint(std::nullopt);
     BenchWell well{QUuid::createUuid(), a, b, 0.5, 0, 0};
+    checkpoint(oneOffKey("open-", well.id));
     const QUuid id = well.id;
     m_wells.push_back(std::move(well));
     emit benchWellsChanged();
@@ -62,7 +70,7 @@ void Bench::addWellToBench(const QUuid& id)
     const std::optional<TvColor> mixed = wellColor(m_wells[std::size_t(i)]);
     if (!mixed)
         return;
-    checkpoint(std::nullopt);
+    checkpoint(oneOffKey("keep-", id));
     std::erase_if(m_wells, [&](const BenchWell& w) { return w.id == id; });
     emit benchWellsChanged();
     BenchColumn kept{QUuid::createUuid(), *mixed, BenchColumn::Source::derived(), std::nullopt};
@@ -73,7 +81,7 @@ void Bench::addWellToBench(const QUuid& id)
 
 void Bench::closeWell(const QUuid& id)
 {
-    checkpoint(std::nullopt);
+    checkpoint(oneOffKey("close-", id));
     std::erase_if(m_wells, [&](const BenchWell& w) { return w.id == id; });
     emit benchWellsChanged();
     pruneBenchActiveIfInvalid();

@@ -102,9 +102,12 @@ AppState::ExistingPalette AppState::askAboutExisting(const QString& fileName) co
 {
     WorkspaceDialogs::Alert alert;
     alert.message = tr("Add %1 to this palette?").arg(fileName);
-    alert.informative = tr("There are already %1 colours here. They can stay, with the ones from this "
-                           "picture after them.")
-                            .arg(qint64(m_customPalette.size()));
+    alert.informative = m_customPalette.size() == 1
+                            ? tr("There is already 1 colour here. It can stay, with the ones from this "
+                                 "picture after it.")
+                            : tr("There are already %1 colours here. They can stay, with the ones from this "
+                                 "picture after them.")
+                                  .arg(qint64(m_customPalette.size()));
     alert.buttons = {tr("Add to Palette"), tr("Replace"), tr("Cancel")};
     switch (WorkspaceDialogs::shared().alert(alert)) {
     case 0:

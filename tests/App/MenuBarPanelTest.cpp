@@ -7,6 +7,7 @@
 #include "Views/Kit/KeyCaps.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Workspace/WindowFixture.h"
+#include "Views/Kit/TextFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -126,6 +127,26 @@ TEST_F(MenuBarPanelTest, RowsWithAndWithoutRecents)
     Preferences::shared().setHotKeyEnabled(false);
     Preferences::shared().setRecents({});
     EXPECT_EQ(p->width(), MenuBarPanel::panelWidth);
+}
+
+// At every type size, with recents, the panel keeps its width and every text
+// in it is whole or cut with "…", inside its row.
+TEST_F(MenuBarPanelTest, EveryTextIsWholeOrCutAtEveryTypeSize)
+{
+    Preferences::shared().setRecents(colours(3));
+    for (const TypeSize size : {TypeSize::regular, TypeSize::larger, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        auto p = panel();
+        p->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p->width(), MenuBarPanel::panelWidth) << int(size);
+        for (const QString& id : p->rowIDs()) {
+            if (QWidget* row = p->row(id)) {
+                EXPECT_EQ(TextFit::faults(row), QStringList()) << id.toStdString() << ", type size " << int(size);
+            }
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
 TEST_F(MenuBarPanelTest, ClearingFromItsOwnRowRebuildsSafely)

@@ -207,6 +207,41 @@ TEST_F(Bench_Columns, Clearing)
     EXPECT_EQ(bench->benchWells().size(), 2u);
 }
 
+// Only clearing speaks of clearing when undone; every other step is a Bench
+// change, and none joins the step before it.
+TEST_F(Bench_Columns, UndoingAStepNamesWhatItUndid)
+{
+    using Act = std::function<void(Bench&, const std::vector<QUuid>&)>;
+    const Act nothing = [](Bench&, const auto&) {};
+    const Act mix = [](Bench& b, const auto& ids) { b.toggleWell(ids[0], ids[1]); };
+    struct Row {
+        const char* name;
+        Act before, act;
+        const char* undone;
+    };
+    const std::vector<Row> rows{
+        {"remove a column", nothing, [](Bench& b, const auto& ids) { b.removeBenchColumn(ids[1]); },
+         "Undid Bench change"},
+        {"open a mix", nothing, mix, "Undid Bench change"},
+        {"close a mix", mix, mix, "Undid Bench change"},
+        {"keep a mix", mix, [](Bench& b, const auto&) { b.addWellToBench(b.benchWells().front().id); },
+         "Undid Bench change"},
+        {"clear", mix, [](Bench& b, const auto&) { b.clearBench(); }, "Undid clearing the Bench"},
+    };
+    for (const Row& r : rows) {
+        bench->clearBench();
+        const auto ids = stagedColumns({red, green, blue});
+        r.before(*bench, ids);
+        const auto columns = bench->benchColumns();
+        const auto wells = bench->benchWells().size();
+        r.act(*bench, ids);
+        AppUndo::shared().undo();
+        EXPECT_EQ(lastNotice(), QString::fromUtf8(r.undone)) << r.name;
+        EXPECT_EQ(bench->benchColumns(), columns) << r.name << ": one undo takes back just this";
+        EXPECT_EQ(bench->benchWells().size(), wells) << r.name;
+    }
+}
+
 TEST_F(Bench_Columns, ClearingAsksOnlyWhenSomethingWouldBeLost)
 {
     std::vector<Bench::Question> asked;

@@ -86,6 +86,15 @@ TEST_F(PictureFlow, APictureFillsAnEmptyPaletteWithoutAsking)
     EXPECT_EQ(AppUndo::shared().entries().size(), 1u);
 }
 
+TEST_F(PictureFlow, TheQuestionCountsOneColourInTheSingular)
+{
+    AppState& state = loaded(writePalette(QStringLiteral("One.gpl"), ExportFormat::gpl, {white}, {std::nullopt}));
+    state.loadImage(picture(QStringLiteral("quad.png"), quadrants()));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].informative, QStringLiteral("There is already 1 colour here. It can stay, with the "
+                                                    "ones from this picture after it."));
+}
+
 TEST_F(PictureFlow, AddToPaletteKeepsEverySwatchBeforeThePicturesColours)
 {
     const QString file = writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {white, black},

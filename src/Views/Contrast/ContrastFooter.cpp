@@ -11,10 +11,10 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,7 +28,9 @@ QFont stripFont()
     return f;
 }
 
-// A word (and, for the loose colours, a seal dot and a chevron) on a faint rounded ground.
+// A word (and, for the loose colours, a seal dot and a chevron) on a faint
+// rounded ground. Narrower than its word, it cuts the word with "…" and keeps
+// the dot and the chevron.
 class StripButton final : public QAbstractButton {
 public:
     StripButton(bool withDot, QWidget* parent) : QAbstractButton(parent), m_dot(withDot)
@@ -42,12 +44,26 @@ public:
         updateGeometry();
         update();
     }
-    [[nodiscard]] QSize sizeHint() const override
+    [[nodiscard]] double chrome() const
     {
-        double w = (m_dot ? 7 : 8) * 2 + QFontMetricsF(stripFont()).horizontalAdvance(m_word);
+        double w = (m_dot ? 7 : 8) * 2;
         if (m_dot)
             w += 5 + 6 + 6 + GlyphButton::symbolBox({}, 6.5).width();
-        return {int(std::ceil(w)), 20};
+        return w;
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {int(std::ceil(chrome() + QFontMetricsF(stripFont()).horizontalAdvance(m_word))), 20};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {int(std::ceil(chrome() + QFontMetricsF(stripFont()).horizontalAdvance(QStringLiteral("…")))), 20};
+    }
+    [[nodiscard]] QString shownWord() const
+    {
+        const QFontMetricsF metrics(stripFont());
+        const double room = width() - chrome();
+        return metrics.horizontalAdvance(m_word) <= room ? m_word : metrics.elidedText(m_word, Qt::ElideRight, room);
     }
 
 protected:
@@ -67,8 +83,9 @@ protected:
         }
         painter.setFont(stripFont());
         painter.setPen(p.inkSecondary);
-        const double w = QFontMetricsF(stripFont()).horizontalAdvance(m_word);
-        painter.drawText(QRectF(x, 0, w + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, m_word);
+        const QString word = shownWord();
+        const double w = QFontMetricsF(stripFont()).horizontalAdvance(word);
+        painter.drawText(QRectF(x, 0, w + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, word);
         if (m_dot) {
             const double side = GlyphButton::symbolBox({}, 6.5).width();
             SymbolCache::paint(painter, QStringLiteral("chevron.down"),
@@ -88,14 +105,12 @@ ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, Q
 {
     setFixedHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 0, 18, 0);
-    row->setSpacing(7);
+    // Laid out by hand (fit()): the parts give way in a set order, not evenly.
     auto tertiary = [](const Palette& p) { return p.inkTertiary; };
     m_count = new TextLine(QString(), stripFont(), tertiary, this);
+    m_count->setElides(true);
     m_rest = new TextLine(QString(), stripFont(), tertiary, this);
-    row->addWidget(m_count);
-    row->addWidget(m_rest);
+    m_rest->setElides(true);
     auto* loose = new StripButton(true, this);
     ViewEnvironment::labelled(loose, tr("Colours kept in this window and in no open palette. Click to add one to a "
                                         "palette, open a Library palette that holds it, or let it go"));
@@ -104,14 +119,11 @@ ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, Q
         m_state.menu().popUp(looseMenu(m_board));
         refresh(); // a colour added to a palette is no longer loose
     });
-    row->addWidget(m_loose);
-    row->addStretch(1);
     auto* clear = new StripButton(false, this);
     clear->setWord(tr("CLEAR"));
     ViewEnvironment::labelled(clear, tr("Remove every colour from the contrast window"));
     m_clear = clear;
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_board.clearAsking(); });
-    row->addWidget(m_clear);
 
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::modeChanged, &ContrastBoard::measureChanged,
                         &ContrastBoard::visionChanged})
@@ -187,9 +199,9 @@ std::vector<ClosureMenu::Item> ContrastFooter::looseMenu(ContrastBoard& board)
 
 QStringList ContrastFooter::shownTexts() const
 {
-    QStringList texts{m_count->text()};
+    QStringList texts{m_count->shownText()};
     if (!m_rest->isHidden())
-        texts.append(m_rest->text());
+        texts.append(m_rest->shownText());
     return texts;
 }
 
@@ -198,11 +210,80 @@ void ContrastFooter::refresh()
     const QStringList texts = countTexts(m_board);
     m_count->setText(texts.value(0));
     m_rest->setText(texts.value(1));
-    m_rest->setVisible(texts.size() > 1);
     const qsizetype looseCount = loose(m_board).size();
     static_cast<StripButton*>(m_loose)->setWord(looseText(looseCount));
     m_loose->setVisible(looseCount > 0);
     m_clear->setVisible(!m_board.entries().isEmpty());
+    m_restWanted = texts.size() > 1;
+    fit();
+}
+
+QString ContrastFooter::looseShown() const
+{
+    return static_cast<StripButton*>(m_loose)->shownWord();
+}
+
+QSize ContrastFooter::sizeHint() const
+{
+    const auto wide = [](QWidget* w, bool shown) { return shown ? w->sizeHint().width() + spacing : 0; };
+    const int w = 2 * margin + m_count->sizeHint().width() + wide(m_rest, m_restWanted) +
+                  wide(m_loose, !m_loose->isHidden()) + wide(m_clear, !m_clear->isHidden());
+    return {w, 40};
+}
+
+QSize ContrastFooter::minimumSizeHint() const
+{
+    return {2 * margin + m_count->minimumSizeHint().width(), 40};
+}
+
+void ContrastFooter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+// What gives way when the strip is narrow, first to last: the second count
+// text (cut, then put away when not even its numbers would show), the loose
+// colours' word (cut; the dot and the chevron stay), the count text. CLEAR
+// stays whole.
+void ContrastFooter::fit()
+{
+    const int height = this->height();
+    const auto place = [height](QWidget* w, int x, int width) {
+        const int h = w->sizeHint().height();
+        w->setGeometry(x, (height - h) / 2, std::max(width, 0), h);
+    };
+    int left = margin;
+    int right = width() - margin;
+    if (!m_clear->isHidden()) {
+        const int w = m_clear->sizeHint().width();
+        right -= w;
+        place(m_clear, right, w);
+        right -= spacing;
+    }
+    const bool loose = !m_loose->isHidden();
+    const int looseWanted = loose ? m_loose->sizeHint().width() + spacing : 0;
+    const int looseLeast = loose ? m_loose->minimumSizeHint().width() + spacing : 0;
+    const int countWidth = std::min(m_count->sizeHint().width(), std::max(right - left - looseLeast, 0));
+    place(m_count, left, countWidth);
+    left += countWidth + spacing;
+    int restWidth = 0;
+    if (m_restWanted) {
+        // Its numbers ("10 OF 14") or nothing: a lone "…" says nothing.
+        const QString numbers = m_rest->text().section(QStringLiteral(" · "), 0, 0) + QStringLiteral(" …");
+        const int least = int(std::ceil(QFontMetricsF(stripFont()).horizontalAdvance(numbers)));
+        const int room = right - left - looseWanted;
+        restWidth = std::min(m_rest->sizeHint().width(), room);
+        if (restWidth < least)
+            restWidth = 0;
+    }
+    m_rest->setVisible(restWidth > 0);
+    if (restWidth > 0) {
+        place(m_rest, left, restWidth);
+        left += restWidth + spacing;
+    }
+    if (loose)
+        place(m_loose, left, std::min(m_loose->sizeHint().width(), right - left));
 }
 
 void ContrastFooter::changeEvent(QEvent* event)

@@ -25,21 +25,33 @@ public:
     [[nodiscard]] static QString looseText(qsizetype count);
     [[nodiscard]] static std::vector<ClosureMenu::Item> looseMenu(ContrastBoard& board);
 
+    // The count texts as drawn (cut with "…" when the strip is narrow).
     [[nodiscard]] QStringList shownTexts() const;
+    // The loose colours' word as drawn.
+    [[nodiscard]] QString looseShown() const;
     [[nodiscard]] QAbstractButton* looseButton() const { return m_loose; }
     [[nodiscard]] QAbstractButton* clearButton() const { return m_clear; }
 
     void refresh();
 
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr int margin = 18;
+    static constexpr int spacing = 7;
+    void fit();
+
     ContrastBoard& m_board;
     ContrastViewState& m_state;
     TextLine* m_count;
     TextLine* m_rest;
     QAbstractButton* m_loose;
     QAbstractButton* m_clear;
+    bool m_restWanted = false;
 };

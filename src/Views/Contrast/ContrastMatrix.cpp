@@ -83,6 +83,22 @@ ContrastMatrix::Geometry ContrastMatrix::geometry(int count, double width)
     g.rowHeight = g.compact ? 33 : 44;
     g.gap = g.compact ? 6 : 7.48;
     g.figureSize = std::clamp(0.24 * g.cellWidth, 9.0, 12.5);
+    // A figure stands on one line, whole, and the type size scales it; where
+    // the column cannot hold the widest figure and its mark, with room to read
+    // apart from the next column's, the figures are drawn smaller to fit.
+    const double room = std::max(g.cellWidth - 2 - 3 - std::lround(g.figureSize * 0.66), 1.0);
+    // Mono digits: "21.0" is as wide as any figure, APCA's three digits narrower.
+    const auto figureWidth = [&](double scale) {
+        return QFontMetricsF(Typeface::mono(g.figureSize * scale, QFont::Medium))
+            .horizontalAdvance(QStringLiteral("00.0"));
+    };
+    // Glyph advances do not shrink exactly with the size: measure again.
+    for (int i = 0; i < 4; ++i) {
+        const double figure = figureWidth(g.figureScale);
+        if (figure <= room)
+            break;
+        g.figureScale *= room / figure * 0.99;
+    }
     g.nameSize = std::clamp(g.figureSize + 1.5, 11.0, 14.0);
     g.hexSize = std::clamp(0.2 * g.cellWidth, 7.5, 10.5);
     const QFontMetricsF corner(cornerFont());
@@ -433,7 +449,8 @@ void ContrastMatrix::paintEvent(QPaintEvent*)
     }());
     // Not scaled by the interface type size: the specimen is about the pair.
     const int markSide = int(std::lround(g.figureSize * 0.66));
-    const QFont figureFonts[2] = {Typeface::mono(g.figureSize, QFont::Normal), Typeface::mono(g.figureSize, QFont::Medium)};
+    const QFont figureFonts[2] = {Typeface::mono(g.figureSize * g.figureScale, QFont::Normal),
+                                  Typeface::mono(g.figureSize * g.figureScale, QFont::Medium)};
     const QFontMetricsF figureMetrics[2] = {QFontMetricsF(figureFonts[0]), QFontMetricsF(figureFonts[1])};
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {

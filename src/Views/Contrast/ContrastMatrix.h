@@ -36,6 +36,7 @@ public:
         double rowHeight = 44;    // a row label's height, and a cell's swatch
         double gap = 7.48;        // above every row
         double figureSize = 9;
+        double figureScale = 1;   // below 1 where the column is too narrow for the figures
         double nameSize = 11;
         double hexSize = 7.5;
         double headHeight = 0;    // the head row

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -31,25 +33,46 @@ public:
         const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
         if (which == SP_ToolBarHorizontalExtensionButton)
             return QIcon(new QtPictures(direction == Qt::RightToLeft ? u"toolbar-ext-h-rtl-" : u"toolbar-ext-h-",
-                                        {8, 16, 32}));
+                                        {8, 16, 32}, widget));
         if (which == SP_ToolBarVerticalExtensionButton)
-            return QIcon(new QtPictures(u"toolbar-ext-v-", {5, 10, 20}));
+            return QIcon(new QtPictures(u"toolbar-ext-v-", {5, 10, 20}, widget));
         return QProxyStyle::standardIcon(which, option, widget);
     }
 
 private:
     class QtPictures final : public QIconEngine {
     public:
-        QtPictures(QStringView stem, std::initializer_list<int> sizes) : m_stem(stem.toString()), m_sizes(sizes) {}
+        // With a widget (the menu bar), the pictures are drawn in its text
+        // colour as it is at each paint: Qt's own grey is all but lost on a
+        // dark bar.
+        QtPictures(QStringView stem, std::initializer_list<int> sizes, const QWidget* widget)
+            : m_stem(stem.toString()), m_sizes(sizes), m_widget(widget)
+        {
+        }
 
         void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
         {
-            icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+            if (!m_widget) {
+                icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+                return;
+            }
+            const QSize side = icon().actualSize(rect.size(), mode, state);
+            const QRect box(rect.center() - QPoint(side.width() / 2, side.height() / 2), side);
+            painter->drawPixmap(box, pixmap(side, mode, state));
         }
         // `size` is in device pixels here.
         QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
         {
-            return icon().pixmap(size, 1.0, mode, state);
+            QPixmap picture = icon().pixmap(size, 1.0, mode, state);
+            if (!m_widget || picture.isNull())
+                return picture;
+            QImage tinted = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&tinted);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+            painter.fillRect(tinted.rect(), m_widget->palette().color(group, QPalette::WindowText));
+            painter.end();
+            return QPixmap::fromImage(std::move(tinted));
         }
         QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
         {
@@ -84,6 +107,7 @@ private:
 
         QString m_stem;
         QList<int> m_sizes;
+        QPointer<const QWidget> m_widget;
         std::optional<QIcon> m_icon;
     };
 };

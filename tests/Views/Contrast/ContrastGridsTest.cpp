@@ -7,9 +7,12 @@
 #include "Views/Contrast/GridButton.h"
 #include "Views/Kit/ColourDropReader.h"
 #include "Views/Kit/ThinScrollBar.h"
+#include "Services/Typeface.h"
+#include "Settings/Preferences.h"
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QTest>
@@ -80,6 +83,34 @@ TEST_F(Grids, MatrixSizesByCountAndWidth)
     holdGreys(11);
     ContrastMatrix matrix(board, state);
     EXPECT_EQ(matrix.rowLabels().size(), 10);
+}
+
+// Figures stand whole on one line at every type size, inside their column and
+// apart from the next column's; the grid keeps its width.
+TEST_F(Grids, MatrixFiguresFitTheirColumnsAtEveryTypeSize)
+{
+    for (const TypeSize size : {TypeSize::regular, TypeSize::larger, TypeSize::largest}) {
+        for (const int n : {2, 7, 10}) {
+            for (const double width : {500.0, 620.0, 950.0}) {
+                Preferences::shared().setTypeSize(TypeSize::regular);
+                const auto regular = ContrastMatrix::geometry(n, width);
+                EXPECT_DOUBLE_EQ(regular.figureScale, 1) << "figures at their natural size";
+                Preferences::shared().setTypeSize(size);
+                const auto g = ContrastMatrix::geometry(n, width);
+                EXPECT_DOUBLE_EQ(g.cellWidth, regular.cellWidth) << "the grid keeps its width";
+                const int mark = int(std::lround(g.figureSize * 0.66));
+                for (const char* written : {"21.0", "9.99", "108"}) {
+                    for (const auto weight : {QFont::Normal, QFont::Medium}) {
+                        const double figure = QFontMetricsF(Typeface::mono(g.figureSize * g.figureScale, weight))
+                                                  .horizontalAdvance(QString::fromLatin1(written));
+                        EXPECT_LE(figure + 3 + mark + 2, g.cellWidth)
+                            << written << ", type size " << int(size) << ", " << n << " at " << width;
+                    }
+                }
+            }
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
 TEST_F(Grids, TooltipLinesByMeasureAndType)

@@ -5,6 +5,8 @@
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Kit/DefinedTerm.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/TextFit.h"
+#include "Settings/Preferences.h"
 
 #include <QTest>
 
@@ -87,6 +89,51 @@ TEST(ContrastFooter, LooseColoursMenuAndClear)
     EXPECT_EQ(inner.last(), QStringLiteral("Remove from Contrast"));
     menu[1].items.back().action();
     EXPECT_EQ(board.entries().size(), 2); // only that entry went
+}
+
+// At the window's narrowest and at a wide width, at the smallest and largest
+// type size, with the longest texts: the count text is whole, the loose
+// colours keep their numbers, dot and chevron, CLEAR is whole, and what gives
+// way is cut with "…".
+TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
+{
+    FakeWorkspaces workspaces; // no palette holds any colour: all are loose
+    ContrastBoard board;
+    for (int i = 0; i < 32; ++i)
+        board.hold(rgb(i * 7, 255 - i * 7, 90));
+    board.setMode(ContrastBoard::Mode::matrix);
+    ContrastViewState state;
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        for (const auto measure : {ContrastBoard::Measure::wcag, ContrastBoard::Measure::apca}) {
+            board.setMeasure(measure);
+            for (const int width : {620, 950}) {
+                SCOPED_TRACE(QStringLiteral("type size %1, measure %2, %3 pt").arg(int(size)).arg(int(measure)).arg(width).toStdString());
+                ContrastFooter footer(board, state);
+                footer.resize(width, 40);
+                footer.show();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(TextFit::faults(&footer), QStringList());
+                const QStringList shown = footer.shownTexts();
+                ASSERT_FALSE(shown.isEmpty());
+                EXPECT_EQ(shown.first(), ContrastFooter::countTexts(board).first()) << "the measure's name shows";
+                if (shown.size() > 1) {
+                    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("10 OF 32"))) << shown[1].toStdString();
+                }
+                EXPECT_TRUE(footer.looseShown().startsWith(QStringLiteral("32 NOT"))) << footer.looseShown().toStdString();
+                const QRect loose = footer.looseButton()->geometry();
+                const QRect clear = footer.clearButton()->geometry();
+                EXPECT_GE(loose.width(), footer.looseButton()->minimumSizeHint().width());
+                EXPECT_EQ(clear.width(), footer.clearButton()->sizeHint().width()) << "CLEAR is whole";
+                EXPECT_LT(loose.right(), clear.left()) << "the loose colours stop before CLEAR";
+                if (width >= 950) {
+                    EXPECT_EQ(shown, ContrastFooter::countTexts(board)) << "room for every word";
+                    EXPECT_EQ(footer.looseShown(), ContrastFooter::looseText(32));
+                }
+            }
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
 TEST(ContrastGrades, FiguresRowsAndSentences)

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -88,11 +89,33 @@ TEST(MenuTheme, TheMenuBarsOverflowButtonKeepsQtsOwnPictures)
     EXPECT_EQ(pictures(proxy->standardIcon(QStyle::SP_DialogOkButton)),
               pictures(proxy->baseStyle()->standardIcon(QStyle::SP_DialogOkButton)));
 
+    // On a bar the button keeps Qt's shapes, drawn in the bar's text colour,
+    // which follows the theme: Qt's own grey is all but lost on a dark bar.
+    const auto alphas = [](const QList<QImage>& images) {
+        QList<QImage> out;
+        for (const QImage& image : images)
+            out.append(image.convertToFormat(QImage::Format_Alpha8));
+        return out;
+    };
+    const auto inks = [](const QList<QImage>& images) {
+        QSet<QRgb> out;
+        for (const QImage& image : images)
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) == 255)
+                        out.insert(image.pixel(x, y) & 0xFFFFFF);
+        return out;
+    };
     QMenuBar bar;
     const auto* overflow = bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
     ASSERT_NE(overflow, nullptr);
-    EXPECT_EQ(pictures(overflow->icon()),
-              pictures(qt.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)));
+    const QList<QImage> qtPictures = pictures(qt.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    for (const Palette* theme : {&Palette::sumi(), &Palette::washi()}) {
+        bar.setPalette(MenuTheme::palette(*theme));
+        const QList<QImage> shown = pictures(overflow->icon());
+        EXPECT_EQ(alphas(shown), alphas(qtPictures));
+        EXPECT_EQ(inks(shown), QSet<QRgb>{theme->ink.rgb() & 0xFFFFFF});
+    }
 
     const QStyle* installed = QApplication::style();
     MenuTheme::install(owner.get());

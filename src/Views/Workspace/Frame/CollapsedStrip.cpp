@@ -248,7 +248,7 @@ CollapsedStrip::CollapsedStrip(AppState& state, std::optional<CompactOrientation
     m_chevron = new GlyphButton(QSizeF(chevronLength, cell), this);
     m_chevron->setInk([](const Palette& p, const GlyphButton::Look&) { return p.inkIcon; });
     ViewEnvironment::labelled(m_chevron,
-                              KeyText::fromGlyphs(tr("Expand  —  ⌥- or ⌘-click to run the strip the other way")));
+                              KeyText::fromGlyphs(tr("Expand  —  ⌥-click or ⌘-click to run the strip the other way")));
     // The modifiers at the moment of the click, not those of a stored event.
     connect(m_chevron, &QAbstractButton::clicked, this,
             [this] { clickChevron(QGuiApplication::queryKeyboardModifiers()); });

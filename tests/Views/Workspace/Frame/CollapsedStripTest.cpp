@@ -141,6 +141,11 @@ TEST_F(CollapsedStripTest, TheChevronUnfoldsAndWithAltTurnsTheStrip)
 
     s.clickChevron(Qt::NoModifier);
     EXPECT_TRUE(state.unfolding());
+
+    // Both clicks named whole, no key combination made of the hyphen.
+    const QString help = QString::fromUtf8("Expand  —  Alt-click or Ctrl-click to run the strip the other way");
+    EXPECT_EQ(s.chevron()->toolTip(), help);
+    EXPECT_EQ(s.chevron()->accessibleName(), help);
 }
 
 TEST_F(CollapsedStripTest, EachSlotIsAnAccessibleButtonAndThePillUnfoldsTheWindow)
