@@ -6,6 +6,7 @@
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/KeyText.h"
 #include "Services/PaletteCache.h"
+#include "Services/PaletteLocation.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/ColourMenuSeams.h"
@@ -26,11 +27,13 @@
 #include "Workspace/Workspaces.h"
 
 #include "BuildInfo.h"
+#include "Services/Toasts.h"
 #include "Services/Updates.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 #include <QApplication>
@@ -244,8 +247,15 @@ void MenuCommands::showKey(QAction* twin, const QKeySequence& key)
 QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
 {
     auto* bar = new QMenuBar(parent);
-    for (QMenu* menu : menus())
-        bar->addMenu(menu);
+    for (QMenu* menu : menus()) {
+        // Each bar has items of its own for the shared menus: assistive
+        // technology places a bar's item by its action, so one action shared
+        // by every bar would give each window the first bar's places. The
+        // menus' titles never change once made.
+        auto* item = new QAction(menu->title(), bar);
+        item->setMenu(menu);
+        bar->addAction(item);
+    }
     return bar;
 }
 
@@ -954,15 +964,29 @@ void MenuCommands::buildWindowMenu()
     });
 }
 
+void MenuCommands::openHelp()
+{
+    const QString address = QString::fromUtf8(BuildInfo::helpUrl);
+    const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(QString::fromUtf8(BuildInfo::readmePath)) : QUrl(address);
+    if (QDesktopServices::openUrl(url))
+        return;
+    // A desktop with no program for it (a build run from its tree) says
+    // nothing at all: the click must not be lost in silence.
+    if (url.isLocalFile()) {
+        const QFileInfo file(url.toLocalFile());
+        Toasts::shared().show(tr("Nothing opened Tavelo Help · %1 is in %2")
+                                  .arg(file.fileName(), abbreviateTilde(file.absolutePath())));
+    } else {
+        Toasts::shared().show(tr("Nothing opened Tavelo Help · it is at %1").arg(address));
+    }
+}
+
 void MenuCommands::buildHelpMenu()
 {
     auto* menu = new QMenu(tr("Help"));
     m_menus.append(menu);
-    add(menu, QStringLiteral("help.help"), tr("Tavelo Help"), {}, QStringLiteral("questionmark.circle"), [] {
-        const QString address = QString::fromUtf8(BuildInfo::helpUrl);
-        QDesktopServices::openUrl(address.isEmpty() ? QUrl::fromLocalFile(QString::fromUtf8(BuildInfo::readmePath))
-                                                    : QUrl(address));
-    });
+    add(menu, QStringLiteral("help.help"), tr("Tavelo Help"), {}, QStringLiteral("questionmark.circle"),
+        &MenuCommands::openHelp);
     add(menu, QStringLiteral("help.shortcuts"), tr("Keyboard Shortcuts"), QKeySequence(Qt::CTRL | Qt::Key_Slash),
         QStringLiteral("keyboard"), [] { TaveloApp::openShortcuts(); });
 }

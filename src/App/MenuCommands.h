@@ -61,6 +61,9 @@ public:
     [[nodiscard]] static std::optional<PaletteStore::Entry> openedLibraryEntry();
     // Font families sorted naturally.
     [[nodiscard]] static QStringList faces();
+    // Opens Tavelo Help; where nothing on the desktop opens it, a notice in
+    // the key window says so and names the file or address.
+    static void openHelp();
 
 public slots:
     // Recomputes every title, check and enabled state.

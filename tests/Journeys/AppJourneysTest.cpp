@@ -2,13 +2,24 @@
 // palette opened in a window of its own, and the quit with unsaved work.
 #include "JourneyFixture.h"
 
+#include "BuildInfo.h"
+#include "Services/PaletteLocation.h"
+#include "Platform/KeyText.h"
+#include "Services/PaletteCache.h"
 #include "Services/PaletteStore.h"
+#include "Services/Toasts.h"
+#include "Views/Library/LibraryList.h"
+#include "Views/Library/LibraryTilePane.h"
+#include "Views/Library/LibraryView.h"
 #include "Views/Shell/AppWindows.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -134,3 +145,158 @@ TEST_F(Journey, QuittingWithUnsavedChangesAsksAndKeepsThemOnCancel)
 }
 
 } // namespace
+
+// Where the desktop has no program to open the help (the test platform opens
+// nothing), Tavelo Help says so in the key window and names the file.
+TEST_F(Journey, HelpThatNothingOpensSaysSoAndNamesTheFile)
+{
+    if (!QString::fromUtf8(BuildInfo::helpUrl).isEmpty())
+        GTEST_SKIP() << "this build's help is an address";
+    ShellWindow* main = frontWindow();
+    ASSERT_NE(main, nullptr);
+    activate(main);
+    Toasts::shared().dismiss();
+    QAction* help = command(QStringLiteral("help.help"));
+    ASSERT_NE(help, nullptr);
+    help->trigger();
+    settle();
+    const auto& shown = Toasts::shared().current();
+    ASSERT_TRUE(shown.has_value()) << "the click went unanswered";
+    const QFileInfo readme(QString::fromUtf8(BuildInfo::readmePath));
+    EXPECT_TRUE(shown->message.contains(readme.fileName())) << shown->message.toStdString();
+    EXPECT_TRUE(shown->message.contains(abbreviateTilde(readme.absolutePath()))) << shown->message.toStdString();
+    EXPECT_FALSE(shown->windowNumber.has_value()) << "the key window shows it";
+    Toasts::shared().dismiss();
+}
+
+// A screen reader meets the Library's pieces, in rows and in tiles: the
+// heading folds its group, each palette is a selectable item named with its
+// size (and kind, in a row) that opens on a press and loads on "Load", and
+// the tile pane names the opened palette.
+TEST_F(Journey, TheLibrarysHeadingsRowsAndTilesReachAScreenReader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PaletteLocation folder;
+    folder.nickname = QStringLiteral("Studio");
+    folder.path = dir.path();
+    const std::pair<const char*, int> palettes[] = {{"Reef", 2}, {"Moss", 1}, {"Dusk", 10}};
+    QList<PaletteStore::Entry> entries;
+    for (const auto& [name, count] : palettes) {
+        const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".gpl"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GIMP Palette\nName: x\n#\n");
+        for (int i = 0; i < count; ++i)
+            file.write(QByteArray::number(i * 20) + " 40 90 c\n");
+        file.close();
+        entries.append({QString::fromLatin1(name), folder.id, path, std::nullopt});
+    }
+    Preferences::shared().setPaletteLocations({folder});
+    Preferences::shared().setAvailablePalettes(entries);
+    const bool tilesBefore = Preferences::shared().libraryTiles();
+
+    for (const bool tiles : {false, true}) {
+        SCOPED_TRACE(tiles ? "tiles" : "rows");
+        Preferences::shared().setLibraryTiles(tiles);
+        Preferences::shared().openLibraryWindow();
+        settle();
+        QWidget* window = WindowRegistry::shared().find(Scenes::library);
+        ASSERT_NE(window, nullptr);
+        activate(window);
+        auto* view = window->findChild<LibraryView*>();
+        ASSERT_NE(view, nullptr);
+        LibraryList* list = view->list();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return PaletteCache::shared().colors(entries[2]).size() == 10; }, 3000));
+        list->viewport()->update();
+        settle();
+
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+        const auto pieces = [&] {
+            QList<QAccessibleInterface*> out;
+            for (int i = 0; i < face->childCount(); ++i)
+                if (QAccessibleInterface* c = face->child(i); c && c->role() != QAccessible::Client &&
+                                                              c->role() != QAccessible::ScrollBar)
+                    out.append(c);
+            return out;
+        };
+        const auto named = [&](const QString& start) -> QAccessibleInterface* {
+            for (QAccessibleInterface* c : pieces())
+                if (c->text(QAccessible::Name).startsWith(start))
+                    return c;
+            return nullptr;
+        };
+
+        QAccessibleInterface* heading = named(QStringLiteral("Fold this folder shut"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_TRUE(heading->text(QAccessible::Description).contains(QStringLiteral("STUDIO"), Qt::CaseInsensitive));
+        const QStringList wanted = tiles ? QStringList{QStringLiteral("Reef, 2 colours"), QStringLiteral("Moss, 1 colour"),
+                                                       QStringLiteral("Dusk, 10 colours")}
+                                         : QStringList{QStringLiteral("Reef, 2 colours, GPL"),
+                                                       QStringLiteral("Moss, 1 colour, GPL"),
+                                                       QStringLiteral("Dusk, 10 colours, GPL")};
+        QStringList items;
+        const QRect port(list->viewport()->mapToGlobal(QPoint()), list->viewport()->size());
+        for (QAccessibleInterface* c : pieces()) {
+            if (c->role() != QAccessible::ListItem)
+                continue;
+            items.append(c->text(QAccessible::Name));
+            EXPECT_TRUE(c->state().selectable);
+            EXPECT_FALSE(c->state().selected);
+            EXPECT_TRUE(port.contains(c->rect())) << c->text(QAccessible::Name).toStdString();
+        }
+        std::sort(items.begin(), items.end());
+        QStringList sortedWanted = wanted;
+        std::sort(sortedWanted.begin(), sortedWanted.end());
+        EXPECT_EQ(items, sortedWanted);
+
+        // A press opens Reef: selected, and in tiles the pane names it.
+        QAccessibleInterface* reef = named(QStringLiteral("Reef, "));
+        ASSERT_NE(reef, nullptr);
+        ASSERT_NE(reef->actionInterface(), nullptr);
+        reef->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        EXPECT_EQ(view->opened(), std::optional<QString>(entries[0].id()));
+        reef = named(QStringLiteral("Reef, "));
+        ASSERT_NE(reef, nullptr);
+        EXPECT_TRUE(reef->state().selected);
+        if (tiles) {
+            ASSERT_NE(view->tilePane(), nullptr);
+            QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(view->tilePane());
+            EXPECT_EQ(pane->text(QAccessible::Name), QStringLiteral("Reef, 2 colours, GPL"));
+            EXPECT_EQ(reef->text(QAccessible::Description),
+                      KeyText::fromGlyphs(QStringLiteral("Open; double-click or ⏎ loads it")));
+        }
+
+        // "Load" loads it into a workspace.
+        reef->actionInterface()->doAction(QStringLiteral("Load"));
+        settle();
+        const auto workspaces = Workspaces::shared().registeredInOrder();
+        EXPECT_TRUE(std::any_of(workspaces.begin(), workspaces.end(), [](AppState* s) {
+            return s->currentPaletteName() == QStringLiteral("Reef");
+        }));
+
+        // The heading folds the group: its palettes leave the list.
+        activate(window);
+        heading = named(QStringLiteral("Fold this folder shut"));
+        ASSERT_NE(heading, nullptr);
+        heading->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        EXPECT_NE(named(QStringLiteral("Show this folder’s palettes")), nullptr);
+        EXPECT_EQ(named(QStringLiteral("Reef, ")), nullptr);
+        // Unfolded again for the next round.
+        named(QStringLiteral("Show this folder’s palettes"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        view->setOpened(std::nullopt);
+        window->close();
+        settle();
+    }
+    Preferences::shared().setLibraryTiles(tilesBefore);
+    Preferences::shared().setPaletteLocations({});
+    Preferences::shared().setAvailablePalettes({});
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        state->setPaletteIsDirty(false);
+}

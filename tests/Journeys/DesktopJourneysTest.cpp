@@ -21,6 +21,7 @@
 #include "../Services/ColourListBytes.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -599,4 +600,43 @@ TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheSc
         }
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// A screen reader finds every window's menu items on that window's own bar:
+// each item of every bar reports the place it is drawn at.
+TEST_F(DesktopJourney, EachWindowsMenuBarItemsReportTheirOwnPlaces)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ShellWindow* first = frontWindow();
+    ASSERT_NE(first, nullptr);
+    first->move(available.topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(newWindowFrom(first));
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    ShellWindow* second = frontWindow();
+    ASSERT_NE(second, first);
+    second->move(available.topLeft() + QPoint(260, 140));
+    openScene(Scenes::library);
+    settle();
+    ShellWindow* library = shellOf(Scenes::library);
+    ASSERT_NE(library, nullptr);
+    library->move(available.topLeft() + QPoint(120, 300));
+    settle();
+
+    for (ShellWindow* window : {first, second, library}) {
+        SCOPED_TRACE(WindowRegistry::sceneOf(window).toStdString());
+        QMenuBar* bar = window->menuBar();
+        ASSERT_NE(bar, nullptr);
+        QAccessibleInterface* barFace = QAccessible::queryAccessibleInterface(bar);
+        ASSERT_NE(barFace, nullptr);
+        ASSERT_EQ(barFace->childCount(), bar->actions().size());
+        for (int i = 0; i < barFace->childCount(); ++i) {
+            QAccessibleInterface* item = barFace->child(i);
+            ASSERT_NE(item, nullptr);
+            QAction* action = bar->actions()[i];
+            SCOPED_TRACE(action->text().toStdString());
+            const QRect drawn = bar->actionGeometry(action);
+            EXPECT_EQ(item->rect(), QRect(bar->mapToGlobal(drawn.topLeft()), drawn.size()));
+            EXPECT_FALSE(item->text(QAccessible::Name).isEmpty());
+        }
+    }
 }

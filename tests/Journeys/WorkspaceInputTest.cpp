@@ -5,6 +5,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Cards/ColourCard.h"
+#include "Views/Kit/ColorWheel.h"
 #include "Views/Kit/GradientSlider.h"
 #include "Views/Kit/SpectrumField.h"
 #include "Views/Kit/ValueField.h"
@@ -21,7 +22,9 @@
 
 #include <QScreen>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -638,5 +642,272 @@ TEST_F(WorkspaceInput, AWindowOpeningOnAnOpenSwatchKeepsItsKeysForTheSwatches)
     EXPECT_EQ(s.selectedSwatch(), std::nullopt);
     RealInput::keys(opened.window, Qt::Key_Space);
     EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(1));
+    s.setPaletteIsDirty(false);
+}
+
+// A seed's editor in HSB keeps the hue it shows: the end of the hue slider and
+// the bottom of the hue strip read 360, and a grey typed in reads 0, in every
+// blend space and on the seeds of harmonies too, as on a hand-built swatch.
+TEST_F(WorkspaceInput, ASeedsHueHoldsAtTheEndOfTheScaleAndReadsZeroOnGreys)
+{
+    struct Case {
+        const char* name;
+        HarmonyMode mode;
+        BlendSpace space;
+    };
+    const Case cases[] = {
+        {"ramp in OKLab", HarmonyMode::ramp, BlendSpace::okLab},
+        {"ramp in sRGB", HarmonyMode::ramp, BlendSpace::sRGB},
+        {"triadic in OKLab", HarmonyMode::triadic, BlendSpace::okLab},
+        {"triadic in sRGB", HarmonyMode::triadic, BlendSpace::sRGB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened = openWorkspace([&c](AppState& s) {
+            s.setMode(c.mode);
+            s.setBlendSpace(c.space);
+            s.setFirst(TvColor(0, 0.5, 1));
+            s.setLast(TvColor(1, 1, 1));
+        });
+        AppState& s = *opened.state;
+        const qint64 seed = *s.seedIndices().begin();
+        s.setExpandedBands({seed});
+        s.setEditingBands({seed});
+        QTest::qWait(500);
+        RealInput::pump();
+        QPointer<BandEditor> editor = find<BandEditor>(opened.window);
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->band(), seed);
+
+        // 00AA00, then the hue slider dragged past its right end.
+        QPointer<ValueField> hex = editor->hexField();
+        RealInput::reveal(hex);
+        RealInput::click(hex, hex->rect().center());
+        RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+        RealInput::type(opened.window, QStringLiteral("00AA00"));
+        RealInput::keys(opened.window, Qt::Key_Return);
+        ASSERT_TRUE(editor);
+        QPointer<GradientSlider> hue = editor->componentSliders().value(0);
+        ASSERT_TRUE(hue);
+        RealInput::reveal(hue);
+        const double y = hue->rect().height() / 2.0;
+        RealInput::drag(hue, {hue->width() * 0.5, y}, {hue->width() + 20.0, y});
+        ASSERT_TRUE(editor && hue);
+        EXPECT_EQ(editor->componentFields().value(0)->text(), QStringLiteral("360")) << "after the slider";
+        EXPECT_DOUBLE_EQ(hue->value(), 1.0);
+
+        // Back to green, then the hue strip to its very bottom.
+        RealInput::click(editor->hexField(), editor->hexField()->rect().center());
+        RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+        RealInput::type(opened.window, QStringLiteral("00AA00"));
+        RealInput::keys(opened.window, Qt::Key_Return);
+        QPointer<SpectrumField> spectrum = find<SpectrumField>(opened.window);
+        ASSERT_TRUE(spectrum && editor);
+        RealInput::reveal(spectrum);
+        const QRectF strip = spectrum->stripRect();
+        RealInput::drag(spectrum, strip.center(), {strip.center().x(), strip.bottom() + 10});
+        ASSERT_TRUE(editor && spectrum);
+        EXPECT_EQ(editor->componentFields().value(0)->text(), QStringLiteral("360")) << "after the strip";
+        EXPECT_DOUBLE_EQ(spectrum->hue(), 1.0);
+
+        // Greys typed in read hue 0, and the saturation gradient and the plane show red.
+        for (const QString& grey : {QStringLiteral("333333"), QStringLiteral("808080"), QStringLiteral("FFFFFF")}) {
+            SCOPED_TRACE(grey.toStdString());
+            RealInput::click(editor->hexField(), editor->hexField()->rect().center());
+            RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+            RealInput::type(opened.window, grey);
+            RealInput::keys(opened.window, Qt::Key_Return);
+            ASSERT_TRUE(editor && spectrum);
+            EXPECT_EQ(editor->componentFields().value(0)->text(), QStringLiteral("0"));
+            EXPECT_EQ(spectrum->hue(), 0.0);
+            const QColor fullSaturation = editor->componentSliders().value(1)->stops().last();
+            EXPECT_EQ(fullSaturation.hue(), 0) << fullSaturation.name().toStdString();
+        }
+        opened.window->close();
+        RealInput::pump();
+    }
+}
+
+// A click on a picking surface gives that part the keyboard: its focus ring
+// shows and the arrow keys step what was clicked, as after Tab.
+TEST_F(WorkspaceInput, AClickOnAPickingSurfaceGivesItTheArrowKeys)
+{
+    QPointer<BandEditor> editor = openRampEditor();
+    ASSERT_TRUE(editor);
+    struct Part {
+        const char* name;
+        EditorPicker picker;
+        std::function<QPointF(QWidget*)> at;   // where the click lands
+        std::function<QWidget*(QWidget*)> stop; // the part that should take the keys
+        Qt::Key key;
+        int hueSteps;        // degrees one press adds
+        double saturationStep;
+    };
+    const Part parts[] = {
+        {"plane", EditorPicker::plane,
+         [](QWidget* w) { return static_cast<SpectrumField*>(w)->planeRect().center(); },
+         [](QWidget* w) { return static_cast<SpectrumField*>(w)->planeStop(); }, Qt::Key_Right, 0, 0.01},
+        {"hue strip", EditorPicker::plane,
+         [](QWidget* w) { return static_cast<SpectrumField*>(w)->stripRect().center(); },
+         [](QWidget* w) { return static_cast<SpectrumField*>(w)->stripStop(); }, Qt::Key_Down, 1, 0},
+        {"ring", EditorPicker::wheel,
+         [](QWidget* w) {
+             const auto g = static_cast<ColorWheel*>(w)->geometry();
+             return g.centre + QPointF(0, (g.outer + g.inner) / 2);
+         },
+         [](QWidget* w) { return static_cast<ColorWheel*>(w)->ringStop(); }, Qt::Key_Right, 1, 0},
+        {"triangle", EditorPicker::wheel,
+         [](QWidget* w) { return static_cast<ColorWheel*>(w)->geometry().centre; },
+         [](QWidget* w) { return static_cast<ColorWheel*>(w)->triangleStop(); }, Qt::Key_Right, 0, 0.01},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.name);
+        Preferences::shared().setEditorPicker(part.picker);
+        RealInput::pump();
+        ASSERT_TRUE(editor);
+        QPointer<QWidget> picker = editor->picker();
+        ASSERT_TRUE(picker);
+        // The keyboard starts elsewhere: in the hex field.
+        RealInput::reveal(picker);
+        editor->hexField()->setFocus(Qt::TabFocusReason);
+        RealInput::pump();
+        RealInput::click(picker, part.at(picker));
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(QApplication::focusWidget(), part.stop(picker)) << "focus is on " << describe(focus());
+        const TvColor::HSB before = first().hsb();
+        RealInput::keys(opened.window, part.key);
+        const TvColor::HSB after = first().hsb();
+        EXPECT_NEAR((after.h - before.h) * 360, part.hueSteps, 0.6);
+        EXPECT_NEAR(after.s - before.s, part.saturationStep, 0.002);
+    }
+}
+
+// Tab runs through the open inspector as it reads on the screen: the controls
+// row, then the editor's left column top to bottom, then its picker.
+TEST_F(WorkspaceInput, TabFollowsTheInspectorsOrderOnTheScreen)
+{
+    for (EditorSpace space : {EditorSpace::hsb, EditorSpace::cmyk}) {
+        SCOPED_TRACE(int(space));
+        Preferences::shared().setEditorSpace(space);
+        QPointer<BandEditor> editor = openRampEditor();
+        ASSERT_TRUE(editor);
+        QPointer<BandDetail> detail = find<BandDetail>(opened.window);
+        ASSERT_TRUE(detail);
+        // A translucent colour remakes the hex field; the order holds.
+        opened.state->setFirst(TvColor(1, 0, 0, 0.5));
+        RealInput::pump();
+
+        using Stop = BandDetail::EditorStop;
+        std::vector<QWidget*> wanted;
+        for (Stop s : {Stop::space, Stop::picker, Stop::panel, Stop::copy, Stop::tearOff, Stop::adjust, Stop::bench,
+                       Stop::contrast})
+            if (detail->stop(s) && detail->stop(s)->isVisible())
+                wanted.push_back(detail->stop(s));
+        wanted.push_back(editor->hexField());
+        const auto sliders = editor->componentSliders();
+        const auto fields = editor->componentFields();
+        for (int i = 0; i < sliders.size(); ++i) {
+            wanted.push_back(sliders[i]);
+            wanted.push_back(fields[i]);
+        }
+        wanted.push_back(editor->opacitySlider());
+        wanted.push_back(editor->opacityField());
+        auto* spectrum = qobject_cast<SpectrumField*>(editor->picker());
+        ASSERT_NE(spectrum, nullptr);
+        wanted.push_back(spectrum->planeStop());
+        wanted.push_back(spectrum->stripStop());
+
+        wanted.front()->setFocus(Qt::TabFocusReason);
+        RealInput::pump();
+        std::vector<QWidget*> walked{focus()};
+        for (size_t i = 1; i < wanted.size(); ++i) {
+            RealInput::keys(opened.window, Qt::Key_Tab);
+            walked.push_back(focus());
+        }
+        for (size_t i = 0; i < wanted.size(); ++i)
+            EXPECT_EQ(walked[i], wanted[i]) << "stop " << i << ": wanted " << describe(wanted[i]) << ", got "
+                                            << describe(walked[i]);
+        // And back again with Shift+Tab.
+        for (size_t i = wanted.size() - 1; i > 0; --i) {
+            RealInput::keys(opened.window, Qt::Key_Backtab, 1, Qt::ShiftModifier);
+            EXPECT_EQ(focus(), wanted[i - 1]) << "back to " << describe(wanted[i - 1]);
+        }
+        opened.window->close();
+        RealInput::pump();
+    }
+}
+
+namespace {
+
+void collectAccessible(QAccessibleInterface* face, QList<QAccessibleInterface*>& out, int depth = 0)
+{
+    if (!face || !face->isValid() || depth > 40)
+        return;
+    out.append(face);
+    for (int i = 0; i < face->childCount(); ++i)
+        collectAccessible(face->child(i), out, depth + 1);
+}
+
+// The spine's "Colour N, …" buttons a screen reader finds in `window`.
+QList<QAccessibleInterface*> spineButtons(QWidget* window)
+{
+    QList<QAccessibleInterface*> all, found;
+    collectAccessible(QAccessible::queryAccessibleInterface(window), all);
+    static const QRegularExpression colourN(QStringLiteral("^Colour \\d+, "));
+    for (QAccessibleInterface* face : all)
+        if (colourN.match(face->text(QAccessible::Name)).hasMatch())
+            found.append(face);
+    return found;
+}
+
+} // namespace
+
+// A screen reader meets the spine's buttons only while the spine is drawn,
+// each where it is drawn: not once the list has grown too short to have one,
+// not in a folded window.
+TEST_F(WorkspaceInput, TheSpinesButtonsAreOfferedOnlyWhereItIsDrawn)
+{
+    const auto palette = [](int count) {
+        std::vector<TvColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.emplace_back(i / double(count), 1 - i / double(count), 0.5);
+        return colours;
+    };
+    opened = openWorkspace([&](AppState& s) {
+        s.setCustomPalette(palette(24));
+        s.resetPaletteSwatchIDs();
+        s.setMode(HarmonyMode::paletteBuilder);
+        s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    });
+    AppState& s = *opened.state;
+    const auto settleList = [] {
+        QTest::qWait(600);
+        RealInput::pump();
+    };
+    settleList();
+    const QRect window(opened.window->mapToGlobal(QPoint()), opened.window->size());
+    const auto buttons = spineButtons(opened.window);
+    EXPECT_EQ(buttons.size(), 24);
+    for (QAccessibleInterface* b : buttons) {
+        EXPECT_FALSE(b->state().invisible) << b->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(window.contains(b->rect())) << b->text(QAccessible::Name).toStdString();
+    }
+
+    // Four swatches fit the window: the spine goes, and its buttons with it.
+    s.setCustomPalette(palette(4));
+    settleList();
+    for (QAccessibleInterface* b : spineButtons(opened.window))
+        ADD_FAILURE() << "offered with no spine: " << b->text(QAccessible::Name).toStdString();
+
+    // Folded to its strip: no list, no spine.
+    s.setCustomPalette(palette(24));
+    settleList();
+    EXPECT_EQ(spineButtons(opened.window).size(), 24);
+    s.toggleCollapsed();
+    settleList();
+    ASSERT_TRUE(s.isCollapsed());
+    for (QAccessibleInterface* b : spineButtons(opened.window))
+        ADD_FAILURE() << "offered while folded: " << b->text(QAccessible::Name).toStdString() << " at "
+                      << b->rect().y() << " in a window " << opened.window->height() << " tall";
     s.setPaletteIsDirty(false);
 }

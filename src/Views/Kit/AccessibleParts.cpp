@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 class PartButton final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -71,26 +73,45 @@ AccessibleParts::~AccessibleParts()
         QAccessible::deleteAccessibleInterface(id);
 }
 
+std::vector<int> AccessibleParts::shown() const
+{
+    std::vector<int> parts;
+    QWidget* host = widget();
+    if (!host || !host->isVisible())
+        return parts;
+    // What the widget's ancestors and window leave of it on the screen.
+    const QRect seen = host->visibleRegion().boundingRect();
+    const int count = m_parts->count();
+    for (int i = 0; i < count; ++i)
+        if (seen.intersects(m_parts->rect(i).toAlignedRect()))
+            parts.push_back(i);
+    return parts;
+}
+
 int AccessibleParts::childCount() const
 {
-    return m_parts->count();
+    return int(shown().size());
 }
 
 QAccessibleInterface* AccessibleParts::child(int index) const
 {
-    if (index < 0 || index >= childCount())
+    const std::vector<int> parts = shown();
+    if (index < 0 || index >= int(parts.size()))
         return nullptr;
-    auto& made = m_children[index];
+    auto& made = m_children[parts[std::size_t(index)]];
     if (!made)
-        made = QAccessible::registerAccessibleInterface(new PartButton(widget(), m_parts, index));
+        made = QAccessible::registerAccessibleInterface(new PartButton(widget(), m_parts, parts[std::size_t(index)]));
     return QAccessible::accessibleInterface(made);
 }
 
 int AccessibleParts::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (const auto& [index, id] : m_children) {
-        if (QAccessible::accessibleInterface(id) == child)
-            return index;
+    const std::vector<int> parts = shown();
+    for (const auto& [part, id] : m_children) {
+        if (QAccessible::accessibleInterface(id) != child)
+            continue;
+        const auto at = std::find(parts.begin(), parts.end(), part);
+        return at == parts.end() ? -1 : int(at - parts.begin());
     }
     return -1;
 }

@@ -154,7 +154,11 @@ void ColorWheel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    pick(event->position(), std::nullopt);
+    const Geometry g = geometry();
+    const QPointF d = event->position() - g.centre;
+    const Part part = std::hypot(d.x(), d.y()) <= g.inner ? Part::triangle : Part::ring;
+    focusOnPress(part == Part::ring ? ringStop() : triangleStop());
+    pick(event->position(), part);
 }
 
 void ColorWheel::mouseMoveEvent(QMouseEvent* event)

@@ -61,6 +61,12 @@ void HsbPicker::setColour(double hue, double saturation, double brightness, doub
         AccessibleSliders::valueChanged(this, i);
 }
 
+void HsbPicker::focusOnPress(QWidget* stop)
+{
+    if (!stop->hasFocus())
+        stop->setFocus(Qt::MouseFocusReason);
+}
+
 double HsbPicker::wholeDegrees(double turn)
 {
     return std::round(turn * 360);

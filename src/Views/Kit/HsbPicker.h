@@ -47,6 +47,9 @@ protected:
     [[nodiscard]] double focusRingWidth(const QWidget* stop) const;
     // The hue in whole degrees from a turn of 0–1 (what a pick reports).
     static double wholeDegrees(double turn);
+    // A press on a part gives it the keyboard, as Tab would: its ring shows
+    // and the arrow keys step what was clicked.
+    static void focusOnPress(QWidget* stop);
 
 private:
     void beginSteps(int count);

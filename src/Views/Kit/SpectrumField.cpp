@@ -180,9 +180,11 @@ void SpectrumField::mousePressEvent(QMouseEvent* event)
     const QRectF hitPlane = planeRect().adjusted(-hitMargin, -hitMargin, hitMargin, hitMargin);
     if (stripRect().contains(p)) {
         m_drag = Drag::strip;
+        focusOnPress(stripStop());
         pressStrip(p);
     } else if (hitPlane.contains(p)) {
         m_drag = Drag::plane;
+        focusOnPress(planeStop());
         pressPlane(p);
     }
 }

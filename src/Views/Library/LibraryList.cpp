@@ -6,6 +6,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Library/LibraryAccessible.h"
 #include "Views/Library/LibraryEntryMenu.h"
 #include "Views/Library/LibraryTile.h"
 #include "Views/Library/LibraryView.h"
@@ -54,6 +55,7 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_view(view)
 {
+    LibraryAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -50,6 +50,9 @@ public:
     // The item at a point of the viewport.
     [[nodiscard]] std::optional<qsizetype> itemAt(const QPoint& viewportPoint) const;
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
+    [[nodiscard]] LibraryView& view() const { return m_view; }
+    // What identifies a piece from one layout to the next.
+    [[nodiscard]] QString keyOf(const Item& item) const;
 
     static constexpr double rowHeight = 54;
     static constexpr double ribbonWidth = 232;
@@ -79,8 +82,6 @@ private:
     void placePeek();
     void startDrag(const PaletteStore::Entry& entry);
     [[nodiscard]] QPointF toContent(const QPoint& viewportPoint) const;
-    // What identifies a piece from one layout to the next.
-    [[nodiscard]] QString keyOf(const Item& item) const;
     [[nodiscard]] double motion() const;
     // Where an item is drawn now: between its old and new place while moving.
     [[nodiscard]] QRectF shownRect(qsizetype index) const;

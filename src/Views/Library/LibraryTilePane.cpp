@@ -81,6 +81,9 @@ void LibraryTilePane::setEntry(const PaletteStore::Entry& entry, std::optional<L
     m_highlight = highlight;
     m_match = match;
     m_load->move(width() - 20 - m_load->width(), 12 + int((headerHeight() - m_load->height()) / 2));
+    // One element for assistive technology, holding the Load button.
+    const QString count = m_colors.size() == 1 ? tr("1 colour") : tr("%1 colours").arg(m_colors.size());
+    setAccessibleName(m_entry.name + QStringLiteral(", ") + count + QStringLiteral(", ") + kindText(m_entry));
     update();
 }
 

@@ -1121,6 +1121,24 @@ void BandDetail::refreshActions()
         s->update();
 }
 
+void BandDetail::orderTabs()
+{
+    if (!m_editor)
+        return;
+    // The controls row reads first on the screen, its actions last in it,
+    // and the editor under them: Tab goes the same way.
+    QList<QWidget*> stops;
+    for (const EditorStop s : {EditorStop::space, EditorStop::picker, EditorStop::panel, EditorStop::remove})
+        if (DetailStop* control = stop(s))
+            stops << control;
+    for (int i = 0; i < m_actions->layout()->count(); ++i)
+        if (QWidget* w = m_actions->layout()->itemAt(i)->widget(); w && (w->focusPolicy() & Qt::TabFocus))
+            stops << w;
+    stops << m_editor->tabStops();
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
 void BandDetail::refreshControls()
 {
     if (!m_section)
@@ -1192,6 +1210,7 @@ void BandDetail::refreshSections()
     m_column->setFixedWidth(m_state ? int(m_state->valuesAreaWidth()) : 220);
     refreshActions();
     refreshControls();
+    orderTabs();
     if (fades)
         beginClosing(before, picture, where);
     if (fadesIn) {

@@ -122,6 +122,7 @@ private:
     void refreshValues();
     void refreshActions();
     void refreshSections();
+    void orderTabs();
     void refreshControls();
     QWidget* makeActions();
     QWidget* makeControls();

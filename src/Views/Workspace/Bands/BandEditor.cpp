@@ -130,7 +130,7 @@ ValueField* numberField(const QString& label, int keep, QWidget* parent)
 } // namespace
 
 BandEditor::BandEditor(AppState& state, qint64 band, const TvColor& color, QWidget* parent)
-    : QWidget(parent), m_state(state), m_band(band), m_color(color)
+    : QWidget(parent), m_state(state), m_band(band), m_shown(color), m_color(edited(color))
 {
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 12, 0, 24);
@@ -147,6 +147,7 @@ BandEditor::BandEditor(AppState& state, qint64 band, const TvColor& color, QWidg
     auto* hexPadding = new QHBoxLayout(m_hexBox);
     hexPadding->setContentsMargins(9, 4, 9, 4);
     m_hexRow->addWidget(m_hexBox);
+    makeHexField();
     m_eyedropper = new GlyphButton(QSizeF(16, 18), m_left);
     m_eyedropper->setSymbol(QStringLiteral("eyedropper"), 11);
     m_eyedropper->setInk([](const Palette& p, const GlyphButton::Look&) { return ViewEnvironment::faded(p.ink, 0.6); });
@@ -201,7 +202,6 @@ BandEditor::BandEditor(AppState& state, qint64 band, const TvColor& color, QWidg
     columns->addWidget(m_right);
     columns->addStretch(1);
 
-    makeHexField();
     makeRows();
     makePicker();
     updateWidths();
@@ -223,10 +223,29 @@ BandEditor::BandEditor(AppState& state, qint64 band, const TvColor& color, QWidg
     connect(&m_state, &AppState::visionChanged, this, &BandEditor::refresh);
     connect(&m_state, &AppState::hexFieldRequestChanged, this, &BandEditor::refresh);
     connect(&m_state, &AppState::windowSizeChanged, this, &BandEditor::updateWidths);
+    connect(&m_state, &AppState::firstChanged, this, &BandEditor::followColour);
+    connect(&m_state, &AppState::lastChanged, this, &BandEditor::followColour);
+}
+
+TvColor BandEditor::edited(const TvColor& shown) const
+{
+    // The values the user set (a hue of 360, the hue 0 of a grey) must meet
+    // exactly the colour they made, not a copy a harmony made from it.
+    const auto target = m_state.editTarget(m_band);
+    if (!target || target->kind != AppState::EditTarget::Kind::seed)
+        return shown;
+    return (target->role == AppState::SeedRole::first ? m_state.first() : m_state.last()).value_or(shown);
 }
 
 void BandEditor::setColor(const TvColor& color)
 {
+    m_shown = color;
+    followColour();
+}
+
+void BandEditor::followColour()
+{
+    const TvColor color = edited(m_shown);
     if (color == m_color)
         return;
     m_color = color;
@@ -493,6 +512,9 @@ void BandEditor::makeHexField()
     m_hexField->show();
     if (!old)
         return;
+    // The new field takes the old one's place in the Tab order.
+    QWidget::setTabOrder(old, m_hexField);
+    orderTabs();
     if (old->hasFocus())
         m_hexField->setFocus(Qt::OtherFocusReason);
     old->disconnect(this);
@@ -537,6 +559,7 @@ void BandEditor::makeRows()
         m_rowsLayout->addWidget(row.row);
         m_rows.append(row);
     }
+    orderTabs();
 }
 
 void BandEditor::makePicker()
@@ -560,6 +583,29 @@ void BandEditor::makePicker()
         connect(m_spectrum, &SpectrumField::changed, this, &BandEditor::applySpectrum);
         m_pickerBox->addWidget(m_spectrum, 0, Qt::AlignLeft | Qt::AlignVCenter);
     }
+    orderTabs();
+}
+
+QList<QWidget*> BandEditor::tabStops() const
+{
+    QList<QWidget*> stops{m_hexField};
+    for (const Row& row : m_rows)
+        stops << row.slider << row.field;
+    stops << m_opacitySlider << m_opacityField;
+    if (m_spectrum)
+        stops << m_spectrum->planeStop() << m_spectrum->stripStop();
+    if (m_wheel)
+        stops << m_wheel->ringStop() << m_wheel->triangleStop();
+    return stops;
+}
+
+void BandEditor::orderTabs()
+{
+    // Parts made later (new rows for a new space, the other picker) would
+    // otherwise come last, after whatever follows the editor.
+    const QList<QWidget*> stops = tabStops();
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 QWidget* BandEditor::picker() const

@@ -35,6 +35,9 @@ class BandEditor : public QWidget {
 public:
     BandEditor(AppState& state, qint64 band, const TvColor& color, QWidget* parent = nullptr);
 
+    // The band's colour as the workspace shows it. A seed's editor edits the
+    // seed itself, which the band only approximates (a harmony makes the band
+    // again from the seed, and the last bits may change on the way).
     void setColor(const TvColor& color);
     [[nodiscard]] const TvColor& color() const { return m_color; }
     [[nodiscard]] qint64 band() const { return m_band; }
@@ -68,6 +71,9 @@ public:
     [[nodiscard]] QWidget* picker() const;
     [[nodiscard]] GlyphButton* eyedropper() const { return m_eyedropper; }
     [[nodiscard]] QWidget* leftColumn() const { return m_left; }
+    // The keyboard stops in the order Tab visits them, as they read on the
+    // screen: the left column top to bottom, then the picker's two parts.
+    [[nodiscard]] QList<QWidget*> tabStops() const;
 
     static constexpr double pickerSide = 190;
 
@@ -79,9 +85,12 @@ private:
     };
 
     [[nodiscard]] EditorSpace space() const;
+    [[nodiscard]] TvColor edited(const TvColor& shown) const;
+    void followColour();
     void makeHexField();
     void makeRows();
     void makePicker();
+    void orderTabs();
     void refresh();
     // Runs an edit as one change: the editor redraws once, after it.
     void applying(const std::function<void()>& edit);
@@ -92,7 +101,8 @@ private:
 
     AppState& m_state;
     qint64 m_band;
-    TvColor m_color;
+    TvColor m_shown; // as the band shows it
+    TvColor m_color; // what the editor edits
     bool m_hexOpaque = true;
     bool m_applying = false;
 

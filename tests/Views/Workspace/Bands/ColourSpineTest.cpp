@@ -119,6 +119,11 @@ TEST_F(ColourSpineTest, AssistiveTechnologiesSeeAButtonPerRow)
     EXPECT_TRUE(s.rowTitle(1).startsWith(QStringLiteral("Colour 2, "))) << "named by the colour list";
     EXPECT_NE(s.rowTitle(1), QStringLiteral("Colour 2, "));
 
+    // A screen reader meets the buttons of a spine on the screen only.
+    QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(&s);
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->childCount(), 0);
+    s.show();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&s);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->childCount(), 2);

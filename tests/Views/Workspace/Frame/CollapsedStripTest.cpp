@@ -152,6 +152,7 @@ TEST_F(CollapsedStripTest, EachSlotIsAnAccessibleButtonAndThePillUnfoldsTheWindo
 {
     AppState& state = folded(22);
     CollapsedStrip& s = strip(state);
+    s.show(); // a screen reader meets the slots of a strip on the screen only
     QAccessibleInterface* track = QAccessible::queryAccessibleInterface(s.track());
     ASSERT_TRUE(track);
     ASSERT_EQ(track->childCount(), 21);
