@@ -26,6 +26,17 @@ std::optional<QPointF> origin(const QRectF& frame, const QRectF& visible)
     return QPointF(x, y);
 }
 
+QRect whole(const QRect& frame, const QRect& visible)
+{
+    if (visible.isEmpty())
+        return frame;
+    const int width = std::min(frame.width(), visible.width());
+    const int height = std::min(frame.height(), visible.height());
+    const int x = std::clamp(frame.x(), visible.x(), visible.x() + visible.width() - width);
+    const int y = std::clamp(frame.y(), visible.y(), visible.y() + visible.height() - height);
+    return {x, y, width, height};
+}
+
 std::optional<QRectF> restored(const QRectF& frame, const QList<QRectF>& visibleAreas)
 {
     const bool finite = std::isfinite(frame.x()) && std::isfinite(frame.y()) &&

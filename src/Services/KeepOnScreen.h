@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -25,6 +26,13 @@ inline constexpr double minimumVisibleHeight = 60;
 // unchanged; none when it stays. A window wider or taller than the visible
 // area gets its left or top edge on the visible area's.
 [[nodiscard]] std::optional<QPointF> origin(const QRectF& frame, const QRectF& visible);
+
+// The one rule for a window whose size changes (its content, the type size,
+// a restored frame): it ends whole on `visible`. A frame that runs past the
+// bottom (or right) edge moves up (or left) first; only what still does not
+// fit is cut to the area's height (or width), and the content scrolls. An
+// empty area changes nothing.
+[[nodiscard]] QRect whole(const QRect& frame, const QRect& visible);
 
 // A frame read from a record, made safe to give a window: none when it is not
 // finite or has no area; else the frame itself when it stays on one of the

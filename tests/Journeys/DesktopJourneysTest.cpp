@@ -209,7 +209,7 @@ TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWh
 
     // Moved apart, then quit and launched again.
     second->move(available.topLeft() + QPoint(300, 200));
-    third->move(available.topLeft() + QPoint(500, 120));
+    third->move(available.topLeft() + QPoint(320, 120));
     settle();
     QList<QPoint> wanted;
     for (QWidget* window : {static_cast<QWidget*>(first), static_cast<QWidget*>(second),

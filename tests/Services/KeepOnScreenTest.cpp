@@ -36,6 +36,30 @@ TEST(KeepOnScreen, WindowsThatDriftedOffComeBackAndOthersStay)
     }
 }
 
+TEST(KeepOnScreen, AWindowWhoseSizeChangesEndsWholeMovedUpFirstThenCut)
+{
+    const QRect area(0, 25, 1440, 875); // y 25 to 899
+    const struct {
+        const char* name;
+        QRect frame;
+        QRect expected;
+    } cases[] = {
+        {"whole already", {100, 100, 400, 300}, {100, 100, 400, 300}},
+        {"grown past the bottom: moved up", {100, 700, 400, 300}, {100, 600, 400, 300}},
+        {"taller than the area: at its top, cut to its height", {100, 300, 400, 990}, {100, 25, 400, 875}},
+        {"restored above the top, under the panel", {100, 0, 400, 300}, {100, 25, 400, 300}},
+        {"past the right edge: moved left", {1300, 100, 400, 300}, {1040, 100, 400, 300}},
+        {"wider than the area: at its left, cut", {-20, 100, 1600, 300}, {0, 100, 1440, 300}},
+        {"exactly the area", {0, 25, 1440, 875}, {0, 25, 1440, 875}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeepOnScreen::whole(c.frame, area), c.expected);
+        EXPECT_TRUE(area.contains(KeepOnScreen::whole(c.frame, area)));
+    }
+    EXPECT_EQ(KeepOnScreen::whole({5, 5, 10, 10}, QRect()), QRect(5, 5, 10, 10)) << "no area, no change";
+}
+
 TEST(KeepOnScreen, ARestoredFrameIsCheckedAndBroughtOntoAnExistingScreen)
 {
     const QRectF left(0, 0, 1000, 800);

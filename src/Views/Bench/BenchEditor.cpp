@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,18 +194,45 @@ BenchEditor::BenchEditor(Bench& bench, QWidget* parent) : QWidget(parent), m_ben
     connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
         if (auto* prompt = qobject_cast<TextLine*>(m_view.data()))
             prompt->setTextFont(Typeface::mincho(12, QFont::Normal));
+        // The pane is measured again once every part has taken the new type.
+        QTimer::singleShot(0, this, [this] {
+            m_tallest = 0;
+            fitHeight();
+        });
     });
     choose();
 }
 
+int BenchEditor::tallestColourEditor()
+{
+    // Measured on a row and a caption of its own, at the type size now in force.
+    if (!m_probeRow) {
+        m_probeRow = new BenchSliderRow(QStringLiteral("K"), QString(), 100, [](double) {}, this);
+        m_probeRow->hide();
+        m_probeCaption = new WhoLabel(BenchColourEditor::tr("ADJUSTING"), QStringLiteral("K"), this);
+        m_probeCaption->hide();
+    }
+    // Hidden, it is not told that its parts changed their type.
+    m_probeRow->layout()->invalidate();
+    const int rows = 4; // CMYK's
+    const int spacing = 10;
+    const int head = std::max(m_probeCaption->sizeHint().height(),
+                              int(std::ceil(QFontMetricsF(spaceFont()).height())));
+    const QMargins margins = layout()->contentsMargins();
+    return margins.top() + head + spacing + rows * m_probeRow->sizeHint().height() + (rows - 1) * spacing +
+           margins.bottom();
+}
+
 void BenchEditor::fitHeight()
 {
-    // 124 pt, or as tall as the editor needs (CMYK's four rows, the largest
-    // type): its rows are never cut.
+    // 124 pt, or as tall as the tallest editor (CMYK's four rows) needs at
+    // this type size, so the window's height does not jump as the active
+    // item moves between a column and a well or the space changes; and
+    // never less than what is showing needs, so no row is cut.
     const int needed = layout()->totalSizeHint().height();
-    const int height = std::max(paneHeight, needed);
-    if (height != this->height() || minimumHeight() != height)
-        setFixedHeight(height);
+    m_tallest = std::max({m_tallest, paneHeight, needed, tallestColourEditor()});
+    if (m_tallest != this->height() || minimumHeight() != m_tallest)
+        setFixedHeight(m_tallest);
 }
 
 bool BenchEditor::event(QEvent* event)

@@ -18,9 +18,10 @@ class QVBoxLayout;
 class TextLine;
 class WhoLabel;
 
-// The Bench window's editor pane, 124 pt high (taller only when an editor
-// needs more): the colour editor of the active column, the well editor of
-// the active well, or a line asking for a selection.
+// The Bench window's editor pane, 124 pt high, or as high as its tallest
+// editor needs at the type size in force, whichever editor shows: the colour
+// editor of the active column, the well editor of the active well, or a line
+// asking for a selection.
 class BenchEditor : public QWidget {
     Q_OBJECT
 public:
@@ -38,8 +39,13 @@ protected:
 private:
     void choose();
     void fitHeight();
+    // The height a colour editor with four rows takes in the pane.
+    [[nodiscard]] int tallestColourEditor();
 
     Bench& m_bench;
+    int m_tallest = 0; // the pane's height at this type size
+    QPointer<BenchSliderRow> m_probeRow;
+    QPointer<WhoLabel> m_probeCaption;
     Content m_content = Content::empty;
     QUuid m_for;
     QPointer<QWidget> m_view;

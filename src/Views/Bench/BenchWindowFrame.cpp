@@ -7,6 +7,7 @@
 #include "Services/WindowPlacement.h"
 #include "Settings/Preferences.h"
 #include "Views/Bench/BenchMetrics.h"
+#include "Views/Kit/WholeOnScreen.h"
 #include "Views/Kit/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/Scenes.h"
@@ -188,8 +189,21 @@ void BenchWindowFrame::pinHeightNow()
     if (std::abs(window->maximumHeight() - *held) > 0.5)
         window->setMaximumHeight(h);
     if (std::abs(window->height() - *held) > 0.5) {
-        // The top edge stays where it was.
-        window->resize(window->width(), h);
+        // The top edge stays where it was, unless the bottom would leave the
+        // screen: then the window moves up.
+        const QRect pinned(window->geometry().topLeft(), QSize(window->width(), h));
+        if (window->isVisible())
+            window->setGeometry(WholeOnScreen::frame(window, pinned));
+        else
+            window->resize(window->width(), h);
+    }
+    // Whatever changed its size, the window stays whole on its screen: it
+    // moves up (its height is the pin's).
+    const auto* shell = qobject_cast<const ShellWindow*>(window);
+    if (window->isVisible() && !(shell && shell->isLiveResizing())) {
+        const QRect whole = WholeOnScreen::frame(window, window->geometry());
+        if (whole.size() == window->size() && whole != window->geometry())
+            window->move(window->pos() + whole.topLeft() - window->geometry().topLeft());
     }
     m_pinning = false;
 }

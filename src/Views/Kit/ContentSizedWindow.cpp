@@ -1,6 +1,7 @@
 #include "Views/Kit/ContentSizedWindow.h"
 
 #include "Platform/Scheduler.h"
+#include "Views/Kit/WholeOnScreen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -63,15 +64,8 @@ QSize ContentSizedWindow::wanted() const
 
 std::optional<QRect> ContentSizedWindow::available() const
 {
-    QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    // The desktop's frame, where there is one, takes room on the screen too.
-    const QRect inner = m_window->geometry();
-    const QRect outer = m_window->frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    return screen->availableGeometry().marginsRemoved(frame);
+    // The screen the window stands on, less the desktop's frame around it.
+    return WholeOnScreen::area(m_window, m_window->geometry());
 }
 
 QRect ContentSizedWindow::placed(const QRect& from, QSize size, const std::optional<QRect>& available,

@@ -1,6 +1,7 @@
 #include "Views/Kit/WindowHold.h"
 
 #include "Platform/Scheduler.h"
+#include "Views/Kit/WholeOnScreen.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -15,15 +16,27 @@ constexpr int maxCorrections = 13; // the 13th change ends the hold uncorrected
 } // namespace
 
 WindowHold::WindowHold(QWidget* window, const QRect& frame)
-    : QObject(window), m_window(window), m_frame(frame)
+    : QObject(window), m_window(window), m_frame(WholeOnScreen::frame(window, frame))
 {
-    window->setGeometry(frame);
+    // A frame saved at another type size, or on a taller screen, comes back
+    // whole: the window moves up before it is cut.
+    window->setGeometry(m_frame);
     window->installEventFilter(this);
     tick();
 }
 
 bool WindowHold::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window && event->type() == QEvent::Show && !m_released) {
+        // Its content may have made it taller than the held frame before it
+        // showed: it shows whole all the same.
+        const QRect whole = WholeOnScreen::frame(m_window, m_window->geometry());
+        if (whole != m_window->geometry()) {
+            m_frame = whole;
+            m_window->setGeometry(whole);
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const bool moved = event->type() == QEvent::Move;
     const bool resized = event->type() == QEvent::Resize;
     if (watched != m_window || (!moved && !resized) || m_released)
@@ -32,9 +45,18 @@ bool WindowHold::eventFilter(QObject* watched, QEvent* event)
         release();
         return QObject::eventFilter(watched, event);
     }
-    const QRect keep = WindowPlacement::frameToKeep(
-        m_frame, resized ? WindowPlacement::Change::resized : WindowPlacement::Change::moved,
-        m_window->size(), m_window->minimumSize());
+    // One change of frame reaches a widget as a move, then a resize: a move
+    // that comes with a new size is the start of a resize, which is accepted.
+    const bool resizing = resized || m_window->size() != m_frame.size();
+    // A window that grows while it is held grows whole on its screen too.
+    const QRect keep = WholeOnScreen::frame(
+        m_window, WindowPlacement::frameToKeep(m_frame,
+                                               resizing ? WindowPlacement::Change::resized
+                                                        : WindowPlacement::Change::moved,
+                                               m_window->size(), m_window->minimumSize()));
+    // The accepted size is held from now on: a later nudge keeps it.
+    if (resizing)
+        m_frame = keep;
     if (m_window->geometry() != keep)
         m_window->setGeometry(keep);
     return QObject::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "Views/Settings/SettingsSizer.h"
 
+#include "Services/KeepOnScreen.h"
 #include "Views/Shell/ShellWindow.h"
 
 #include <QEvent>
@@ -22,24 +23,6 @@ std::optional<QRect> defaultArea(const QWidget* window)
     if (!screen)
         return std::nullopt;
     return screen->availableGeometry();
-}
-
-// Moves the frame onto the area, shrinking what does not fit.
-QRect constrained(QRect frame, const QRect& area)
-{
-    if (frame.height() > area.height())
-        frame.setHeight(area.height());
-    if (frame.width() > area.width())
-        frame.setWidth(area.width());
-    if (frame.bottom() > area.bottom())
-        frame.moveBottom(area.bottom());
-    if (frame.top() < area.top())
-        frame.moveTop(area.top());
-    if (frame.right() > area.right())
-        frame.moveRight(area.right());
-    if (frame.left() < area.left())
-        frame.moveLeft(area.left());
-    return frame;
 }
 
 } // namespace
@@ -72,7 +55,7 @@ void SettingsSizer::apply(bool animated)
     const QRect current = m_window->geometry();
     QRect target(current.topLeft(), QSize(int(width), h));
     if (const auto area = screenArea(m_window))
-        target = constrained(target, *area);
+        target = KeepOnScreen::whole(target, *area);
 
     if (m_animation)
         m_animation->stop();

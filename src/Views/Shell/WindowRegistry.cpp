@@ -26,6 +26,29 @@ int menuBarHeight(const QWidget* window)
     return shell ? shell->menuBarHeight() : 0;
 }
 
+// Our windows, the one most recently brought forward or made key first. The
+// desktop does not tell a window's place in the stack, and the application's
+// list of windows is in no order at all.
+QList<QPointer<QWidget>>& frontOrder()
+{
+    static QList<QPointer<QWidget>> order;
+    return order;
+}
+
+// Moves a window to the front of the order when it becomes key.
+class KeyWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType())
+            WindowRegistry::noteFront(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 WindowRegistry& WindowRegistry::shared()
@@ -88,6 +111,8 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
     if (!window)
         return nullptr;
     window->setProperty(sceneProperty, id);
+    static auto* keyWatch = new KeyWatch(qApp);
+    window->installEventFilter(keyWatch);
     emit windowMade(id, window);
     prepare(*scene, window);
     // A window that its scene or its content did not place cascades from the
@@ -169,38 +194,66 @@ int WindowRegistry::titleBarHeight()
     return std::max(1, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
-QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, const QRect& available, int step)
+QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, const QRect& available, int step,
+                               const QList<QPoint>& occupied)
 {
     if (available.isEmpty())
         return front ? front->topLeft() + QPoint(step, step) : QPoint();
-    QPoint at;
-    if (front && front->intersects(available)) {
-        at = front->topLeft() + QPoint(step, step);
-        // Past the far edge the cascade starts again at the near one.
+    const auto onArea = [&](QPoint at) {
+        at.setX(std::clamp(at.x(), available.left(),
+                           std::max(available.left(), available.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), available.top(),
+                           std::max(available.top(), available.bottom() + 1 - size.height())));
+        return at;
+    };
+    // One step on from `from`; past the far edge the cascade starts again at the near one.
+    const auto next = [&](QPoint from) {
+        QPoint at = from + QPoint(step, step);
         if (at.x() + size.width() > available.right() + 1)
             at.setX(available.left());
         if (at.y() + size.height() > available.bottom() + 1)
             at.setY(available.top());
+        return onArea(at);
+    };
+    QPoint at;
+    if (front && front->intersects(available)) {
+        at = next(front->topLeft());
     } else {
-        at = available.topLeft() +
-             QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
+        at = onArea(available.topLeft() +
+                    QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2));
     }
-    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    // As many tries as there are windows in the way, and one more: a free place
+    // is found if there is one.
+    for (qsizetype tries = 0; occupied.contains(at) && tries <= occupied.size(); ++tries)
+        at = next(at);
     return at;
+}
+
+void WindowRegistry::noteFront(QWidget* window)
+{
+    if (!window || sceneOf(window).isEmpty())
+        return;
+    auto& order = frontOrder();
+    order.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
+    order.prepend(window);
+}
+
+QWidget* WindowRegistry::frontmost(const QWidget* except)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != except && active->isVisible() && !sceneOf(active).isEmpty())
+        return active;
+    for (const QPointer<QWidget>& window : std::as_const(frontOrder())) {
+        if (window && window != except && window->isVisible() && !window->isMinimized() &&
+            !sceneOf(window).isEmpty())
+            return window.data();
+    }
+    return nullptr;
 }
 
 std::optional<QRect> WindowRegistry::frontFrame(const QWidget* window)
 {
-    // The front window: the active one, else the last one shown of ours.
-    const QWidget* front = QApplication::activeWindow();
-    if (!front || front == window || sceneOf(front).isEmpty() || !front->isVisible()) {
-        front = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top != window && top->isVisible() && !sceneOf(top).isEmpty())
-                front = top;
-        }
-    }
+    const QWidget* front = frontmost(window);
     if (!front)
         return std::nullopt;
     return front->frameGeometry();
@@ -214,7 +267,14 @@ void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) c
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    window->move(cascade(window->frameGeometry().size(), front, screen->availableGeometry(), titleBarHeight()));
+    // The places our other windows showing take.
+    QList<QPoint> occupied;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && !top->isMinimized() && !sceneOf(top).isEmpty())
+            occupied.append(top->frameGeometry().topLeft());
+    }
+    window->move(cascade(window->frameGeometry().size(), front, screen->availableGeometry(), titleBarHeight(),
+                         occupied));
 }
 
 void WindowRegistry::dismiss(const QString& id, const QVariant& value)
@@ -233,4 +293,5 @@ void WindowRegistry::raise(QWidget* window)
         window->show();
     window->raise();
     window->activateWindow();
+    noteFront(window);
 }

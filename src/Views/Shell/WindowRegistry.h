@@ -74,9 +74,17 @@ public:
     // bar's height (`step`) below and right of the front window when that is
     // on the `available` area, else centred on it; wrapped back to the area's
     // top or left edge where it would cross the other, and kept whole on it
-    // (top-left on it when larger).
+    // (top-left on it when larger). A place in `occupied` (the top-left
+    // corners of the windows showing) is passed by, one step at a time, so no
+    // window hides another exactly.
     [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
-                                        int step);
+                                        int step, const QList<QPoint>& occupied = {});
+    // Our front-most window other than `except`: the active one when it is
+    // ours, else the one most recently brought forward or made key, whether
+    // or not the application is active. Only windows of a scene count.
+    [[nodiscard]] static QWidget* frontmost(const QWidget* except = nullptr);
+    // Remembers `window` as the front-most one (it was raised or made key).
+    static void noteFront(QWidget* window);
     // The height of a title bar on this desktop: the cascade's step.
     [[nodiscard]] static int titleBarHeight();
 

@@ -1,5 +1,7 @@
 #include "Views/Shell/WindowShaper.h"
 
+#include "Services/KeepOnScreen.h"
+
 #include "Model/EnumNames.h"
 #include "Model/HarmonyMode.h"
 #include "Platform/DesktopHints.h"
@@ -93,7 +95,11 @@ void WindowShaper::installDefaults()
     stateOf = [](const QWidget* window) { return Workspaces::shared().stateOfWindow(window); };
     windowOf = [](const AppState& state) { return Scenes::windowOf(state); };
     screenOf = [](const QWidget* window) -> std::optional<Screen> {
-        QScreen* screen = window ? window->screen() : nullptr;
+        // The screen the window stands on (its centre), which the desktop may
+        // not have told the window yet.
+        QScreen* screen = window ? QGuiApplication::screenAt(window->frameGeometry().center()) : nullptr;
+        if (!screen && window)
+            screen = window->screen();
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         if (!screen)
@@ -298,15 +304,9 @@ QRect WindowShaper::constrained(const QWidget* window, QRect frame) const
     const auto screen = screenOf(window);
     if (!screen || screen->visible.isEmpty())
         return frame;
-    const QRect& v = screen->visible;
-    // As a titled window is kept: never taller than the screen, its top edge on it.
-    if (frame.height() > v.height())
-        frame.setHeight(v.height());
-    if (frame.top() < v.top())
-        frame.moveTop(v.top());
-    if (frame.top() > v.bottom())
-        frame.moveTop(std::max(v.top(), v.bottom() + 1 - frame.height()));
-    return frame;
+    // Whole on the screen: a window that grows past the bottom moves up
+    // before it is cut, and its palette scrolls.
+    return KeepOnScreen::whole(frame, screen->visible);
 }
 
 void WindowShaper::remember(AppState& state, const QWidget* window, const QSize& frameSize)

@@ -22,13 +22,16 @@ TEST_F(BenchEditorTest, ThePaneFollowsTheActiveItem)
     EXPECT_EQ(pane.content(), BenchEditor::Content::prompt);
     EXPECT_EQ(static_cast<TextLine*>(pane.contentView())->text(),
               QStringLiteral("Select a colour or a well to adjust it."));
+    // As high as its tallest editor, whatever it shows.
+    const int height = pane.height();
+    EXPECT_GE(height, 124);
     const auto ids = stagedColumns({rgb(10, 20, 30), rgb(200, 100, 50)});
     EXPECT_EQ(pane.content(), BenchEditor::Content::colour);
     bench->toggleWell(ids[0], ids[1]);
     EXPECT_EQ(pane.content(), BenchEditor::Content::well);
     bench->setBenchActive(BenchSelection::column(QUuid::createUuid()));
     EXPECT_EQ(pane.content(), BenchEditor::Content::empty);
-    EXPECT_EQ(pane.height(), 124);
+    EXPECT_EQ(pane.height(), height);
 }
 
 TEST_F(BenchEditorTest, AnRgbEditSnapsToWholeUnits)

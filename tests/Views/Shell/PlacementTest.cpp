@@ -45,6 +45,35 @@ TEST_F(Placement, ANewWindowCascadesFromTheFrontOneAndStaysWholeOnTheScreen)
     }
 }
 
+TEST_F(Placement, ANewWindowPassesByEveryPlaceAnotherWindowTakes)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize size(400, 300);
+    const QRect front(100, 80, 400, 300);
+    struct Case {
+        const char* name;
+        QList<QPoint> occupied;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"the next place is free", {{100, 80}}, {128, 108}},
+        {"the next place is taken: one step more", {{100, 80}, {128, 108}}, {156, 136}},
+        {"two taken in a row", {{128, 108}, {156, 136}}, {184, 164}},
+        {"a taken place past the corner: on from the near edge", {{1190, 690}, {0, 0}}, {28, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect from = c.occupied.contains(QPoint(1190, 690)) ? QRect(1190, 690, 400, 300) : front;
+        EXPECT_EQ(WindowRegistry::cascade(size, from, screen, 28, c.occupied), c.expected);
+    }
+    // Every place taken: it still gives one, whole on the screen.
+    QList<QPoint> everywhere;
+    QPoint at(128, 108);
+    for (int i = 0; i < 100; ++i, at += QPoint(28, 28))
+        everywhere.append(QPoint(at.x() % 1200, at.y() % 700));
+    EXPECT_TRUE(screen.contains(QRect(WindowRegistry::cascade(size, front, screen, 28, everywhere), size)));
+}
+
 TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)
 {
     WindowRegistry registry;
@@ -67,6 +96,33 @@ TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)
     EXPECT_EQ(WindowRegistry::sceneOf(second), QStringLiteral("group"));
     EXPECT_EQ(WindowRegistry::sceneOf(nullptr), QString());
 
+}
+
+TEST_F(Placement, WithNoWindowActiveTheCascadeStartsFromTheOneLastBroughtForward)
+{
+    WindowRegistry registry;
+    const auto maker = [](const QVariant&) -> QWidget* {
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(300, 200);
+        return window;
+    };
+    registry.declare({QStringLiteral("group"), WindowRegistry::Kind::windowGroup, {}, {}, {}, false, maker, {}});
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    QWidget* first = registry.open(QStringLiteral("group"), 1);
+    QWidget* second = registry.open(QStringLiteral("group"), 2);
+    first->move(screen->availableGeometry().topLeft() + QPoint(40, 30));
+    second->move(screen->availableGeometry().topLeft() + QPoint(300, 200));
+    // The first is brought forward, then another application takes the keyboard.
+    WindowRegistry::raise(first);
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(WindowRegistry::frontmost(), first);
+    QWidget* third = registry.open(QStringLiteral("group"), 3);
+    const int step = WindowRegistry::titleBarHeight();
+    EXPECT_EQ(third->pos(), first->pos() + QPoint(step, step));
+    for (QWidget* window : {first, second, third})
+        window->close();
 }
 
 // At any width the bar's overflow button, and the menus at its ends, take the

@@ -1,0 +1,392 @@
+// Every kind of window opened low on a 1920 × 1200 and on a 1366 × 768
+// screen, grown (a long palette, the largest type, CMYK), restored, and
+// found whole on its screen; new windows cascade from the front-most one
+// whether or not the program is active, and never onto another.
+//
+// The two screens stand side by side on the offscreen platform given
+// tests/data/screens/two-screens.json (ctest runs these journeys so); on any
+// other screens the journeys are skipped.
+#include "JourneyFixture.h"
+
+#include "Bench/Bench.h"
+#include "Model/TypeSize.h"
+#include "Views/Bench/BenchEditor.h"
+#include "Views/Bench/BenchFooter.h"
+#include "Views/Bench/BenchView.h"
+#include "Views/Contrast/ContrastView.h"
+#include "Views/Kit/TearOff.h"
+#include "Views/Workspace/Frame/Footer.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    QRect geometry;
+};
+const ScreenCase screens[] = {
+    {"1920 x 1200", QRect(0, 0, 1920, 1200)},
+    {"1366 x 768", QRect(1920, 0, 1366, 768)},
+};
+
+QScreen* screenWith(const QRect& geometry)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry() == geometry)
+            return screen;
+    return nullptr;
+}
+
+bool screensArePresent()
+{
+    for (const ScreenCase& c : screens)
+        if (!screenWith(c.geometry))
+            return false;
+    return true;
+}
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+std::string text(const QPoint& p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()).toStdString();
+}
+
+// `part` (a child of `window`) is shown whole inside the window.
+void expectShown(const QWidget* window, const QWidget* part, const char* what)
+{
+    ASSERT_NE(part, nullptr) << what;
+    EXPECT_TRUE(part->isVisible()) << what;
+    const QRect at(part->mapTo(window, QPoint(0, 0)), part->size());
+    EXPECT_TRUE(window->rect().contains(at))
+        << what << " is cut: " << text(at) << " in " << text(window->rect());
+}
+
+class ScreenJourney : public Journey {
+protected:
+    void SetUp() override
+    {
+        if (!screensArePresent())
+            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
+        m_started = true;
+        Journey::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        Bench::shared().restoreColumnsAndWells({}, {});
+        ContrastBoard::shared().clear();
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        Preferences::shared().setEditorSpace(EditorSpace::rgb);
+        Journey::TearDown();
+    }
+
+    // The pointer on `screen`: new windows open there.
+    static QRect lookAt(QScreen* screen)
+    {
+        QCursor::setPos(screen->geometry().center());
+        return screen->availableGeometry();
+    }
+
+    static void expectWhole(const QWidget* window, const QRect& area, const char* when)
+    {
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << when << ": " << text(window->frameGeometry()) << " is not whole on " << text(area);
+    }
+
+    // A GIMP palette of `count` swatches, written for this journey.
+    QUrl paletteFile(int count)
+    {
+        const QString path = m_files.filePath(QStringLiteral("long-%1.gpl").arg(count));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray text = "GIMP Palette\nName: Long\n#\n";
+        for (int i = 0; i < count; ++i)
+            text += QByteArray::number(i * 6 % 256) + ' ' + QByteArray::number(i * 37 % 256) + ' ' +
+                    QByteArray::number(255 - i * 5 % 256) + "\tSwatch " + QByteArray::number(i + 1) + '\n';
+        file.write(text);
+        return QUrl::fromLocalFile(path);
+    }
+
+private:
+    QTemporaryDir m_files;
+    bool m_started = false;
+};
+
+TEST_F(ScreenJourney, AWorkspaceWindowLowOnTheScreenGrowsAndRestoresWhole)
+{
+    for (const ScreenCase& c : screens) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(screenWith(c.geometry));
+        ShellWindow* home = frontWindow();
+        ASSERT_TRUE(newWindowFrom(home));
+        ShellWindow* window = frontWindow();
+        ASSERT_NE(window, home);
+        AppState& state = front();
+        // An empty window low on the screen takes a long palette handed over.
+        window->move(area.x() + 200, area.bottom() - 320);
+        settle();
+        app->openFiles({paletteFile(40)});
+        ASSERT_TRUE(QTest::qWaitFor([&state] { return state.customPalette().size() == 40u; }, 3000));
+        settle(8);
+        expectWhole(window, area, "a long palette");
+        const Footer* footer = window->findChild<Footer*>();
+        ASSERT_NE(footer, nullptr);
+        expectShown(window, footer->exportMenu(), "the export button");
+
+        Preferences::shared().setTypeSize(TypeSize::largest);
+        settle(8);
+        expectWhole(window, area, "the largest type");
+        expectShown(window, footer->exportMenu(), "the export button at the largest type");
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        settle();
+        state.setPaletteIsDirty(false);
+        window->close();
+        settle();
+
+        // A frame saved taller than this screen and low on it comes back whole.
+        const QUuid id = QUuid::createUuid();
+        AppState& restored = Workspaces::shared().stateFor(id);
+        restored.setPendingFrame(QRectF(area.x() + 300, area.bottom() - 200, 464, 1300));
+        auto* again = static_cast<ShellWindow*>(app->openWindow(Scenes::main, id));
+        ASSERT_NE(again, nullptr);
+        settle(8);
+        expectWhole(again, area, "a restored frame");
+        again->close();
+        settle();
+    }
+}
+
+TEST_F(ScreenJourney, TheContrastWindowRestoredLowGrowsWithItsColoursAndTypeAndStaysWhole)
+{
+    ContrastBoard& board = ContrastBoard::shared();
+    for (const ScreenCase& c : screens) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(screenWith(c.geometry));
+        board.clear();
+        // Saved small and low, before its colours came.
+        UserDefaults::shared().setString(
+            QStringLiteral("NSWindow Frame contrast"),
+            QStringLiteral("%1 %2 620 300").arg(area.x() + 400).arg(area.bottom() - 330));
+        ASSERT_TRUE(Preferences::shared().openContrastWindow);
+        Preferences::shared().openContrastWindow();
+        settle(8);
+        QWidget* window = WindowRegistry::shared().find(Scenes::contrast);
+        ASSERT_NE(window, nullptr);
+        expectWhole(window, area, "opened");
+
+        // Every colour of a palette sent over: the pair, its grades and Reach.
+        for (const char* hex : {"#1A1A2E", "#F5F0E1", "#C83232", "#14598C", "#32C832", "#8E44AD"})
+            board.send(TvColor::fromHex(QString::fromLatin1(hex)).value());
+        settle(8);
+        expectWhole(window, area, "the colours sent");
+        const auto* view = window->findChild<ContrastView*>();
+        ASSERT_NE(view, nullptr);
+        expectShown(window, view->footer(), "the footer");
+
+        Preferences::shared().setTypeSize(TypeSize::largest);
+        settle(8);
+        expectWhole(window, area, "the largest type");
+        expectShown(window, view->footer(), "the footer at the largest type");
+
+        // Closed at the largest type, opened again: its saved frame comes back whole.
+        window->close();
+        settle();
+        Preferences::shared().openContrastWindow();
+        settle(8);
+        window = WindowRegistry::shared().find(Scenes::contrast);
+        ASSERT_NE(window, nullptr);
+        expectWhole(window, area, "restored at the largest type");
+        expectShown(window, window->findChild<ContrastView*>()->footer(), "the restored footer");
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        settle(8);
+        expectWhole(window, area, "back at the regular type");
+        window->close();
+        settle();
+    }
+}
+
+TEST_F(ScreenJourney, TheBenchKeepsItsHeightAsItsContentChangesAndStaysWhole)
+{
+    Bench& bench = Bench::shared();
+    for (const ScreenCase& c : screens) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(screenWith(c.geometry));
+        bench.restoreColumnsAndWells({}, {});
+        // Colours in no open palette: the footer tags them.
+        for (const char* hex : {"#C83232", "#32C832", "#3232C8"})
+            bench.addStagedToBench(TvColor::fromHex(QString::fromLatin1(hex)).value());
+        const auto columns = bench.benchColumns();
+        ASSERT_EQ(columns.size(), 3u);
+        bench.toggleWell(columns[0].id, columns[1].id);
+        ASSERT_EQ(bench.benchWells().size(), 1u);
+        bench.setPendingFrame(QRectF(area.x() + 100, area.bottom() - 250, 700, 576));
+        ASSERT_TRUE(Preferences::shared().openBenchWindow);
+        Preferences::shared().openBenchWindow();
+        settle(8);
+        QWidget* window = WindowRegistry::shared().find(Scenes::bench);
+        ASSERT_NE(window, nullptr);
+        expectWhole(window, area, "opened low");
+        const auto* view = window->findChild<BenchView*>();
+        ASSERT_NE(view, nullptr);
+
+        // The active item moves between a CMYK column and the well: the height stays.
+        Preferences::shared().setEditorSpace(EditorSpace::cmyk);
+        bench.setBenchActive(BenchSelection::column(columns[0].id));
+        settle(8);
+        const int height = window->height();
+        const auto steps = {BenchSelection::well(bench.benchWells().front().id),
+                            BenchSelection::column(columns[1].id),
+                            BenchSelection::well(bench.benchWells().front().id)};
+        for (const BenchSelection& active : steps) {
+            bench.setBenchActive(active);
+            settle(8);
+            EXPECT_EQ(window->height(), height) << "the active item moved";
+        }
+        window->resize(1, window->height());
+        settle(8);
+        expectShown(window, view->footer()->clearButton(), "CLEAR");
+        expectWhole(window, area, "narrow");
+
+        Preferences::shared().setTypeSize(TypeSize::largest);
+        settle(8);
+        expectWhole(window, area, "the largest type");
+        expectShown(window, view->footer()->clearButton(), "CLEAR at the largest type");
+        expectShown(window, view->editor(), "the editor at the largest type");
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        settle(8);
+        expectWhole(window, area, "back at the regular type");
+        window->close();
+        settle();
+    }
+}
+
+TEST_F(ScreenJourney, EveryOtherWindowMovedLowStaysWholeAtTheLargestType)
+{
+    auto& preferences = Preferences::shared();
+    const std::pair<QString, std::function<void()>> kinds[] = {
+        {Scenes::library, preferences.openLibraryWindow},
+        {Scenes::settings, preferences.openSettingsWindow},
+        {Scenes::shortcuts, preferences.openShortcutsWindow},
+        {Scenes::about, preferences.openAboutWindow},
+        {Scenes::acknowledgements, preferences.openAcknowledgementsWindow},
+        {Scenes::card,
+         [] {
+             TearOff::open()(
+                 TearOff::Request{TvColor::fromHex(QStringLiteral("#3366CC")).value(), {}, {}, {}});
+         }},
+    };
+    for (const ScreenCase& c : screens) {
+        const QRect area = lookAt(screenWith(c.geometry));
+        for (const auto& [scene, open] : kinds) {
+            SCOPED_TRACE(std::string(c.name) + " " + scene.toStdString());
+            ASSERT_TRUE(open);
+            open();
+            settle(8);
+            QWidget* window = WindowRegistry::shared().windows(scene).value(0);
+            ASSERT_NE(window, nullptr);
+            const QScreen* opened = QGuiApplication::screenAt(window->frameGeometry().center());
+            ASSERT_NE(opened, nullptr);
+            expectWhole(window, opened->availableGeometry(), "opened");
+            // A window put back at its saved frame is held there for a moment.
+            if (scene == Scenes::library)
+                QTest::qWait(1300);
+            // On this screen, as low as it goes whole: its bottom on the screen's.
+            window->move(area.x() + 40,
+                         area.bottom() + 1 - std::min(window->frameGeometry().height(), area.height()));
+            settle();
+            expectWhole(window, area, "moved low");
+            preferences.setTypeSize(TypeSize::largest);
+            settle(8);
+            expectWhole(window, area, "the largest type");
+            preferences.setTypeSize(TypeSize::regular);
+            settle(8);
+            window->close();
+            settle();
+        }
+    }
+}
+
+TEST_F(ScreenJourney, FilesHandedOverWhileInactiveCascadeFromTheFrontmostWindowOntoNoOther)
+{
+    const QRect area = lookAt(screenWith(screens[0].geometry));
+    ShellWindow* home = frontWindow();
+    AppState& homeState = front();
+    homeState.setMode(HarmonyMode::paletteBuilder);
+    homeState.setCustomPalette({TvColor::fromHex(QStringLiteral("#112233")).value()});
+    home->move(area.topLeft() + QPoint(200, 100));
+    ASSERT_TRUE(newWindowFrom(home));
+    ShellWindow* second = frontWindow();
+    ASSERT_NE(second, home);
+    front().setMode(HarmonyMode::paletteBuilder);
+    front().setCustomPalette({TvColor::fromHex(QStringLiteral("#445566")).value()});
+    second->move(area.topLeft() + QPoint(900, 300));
+    settle();
+    // The first window is brought forward, then the user clicks the desktop.
+    activate(home);
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    const int step = WindowRegistry::titleBarHeight();
+    const QPoint from = home->frameGeometry().topLeft();
+    app->openFiles({paletteFile(5), paletteFile(7)});
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 4; }, 3000));
+    settle(8);
+    QList<QPoint> corners;
+    for (QWidget* window : workspaceWindows()) {
+        EXPECT_FALSE(corners.contains(window->frameGeometry().topLeft()))
+            << "two windows at " << text(window->frameGeometry().topLeft());
+        corners.append(window->frameGeometry().topLeft());
+        expectWhole(window, area, "a new window");
+    }
+    EXPECT_TRUE(corners.contains(from + QPoint(step, step)))
+        << "the first file cascades from the front-most window";
+    EXPECT_TRUE(corners.contains(from + QPoint(2 * step, 2 * step))) << "and the second from the first";
+
+    // A window already where the next one would go is passed by.
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        state->setPaletteIsDirty(false);
+    for (QWidget* window : workspaceWindows())
+        window->close();
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().isEmpty(); }, 3000));
+    ASSERT_TRUE(Preferences::shared().openNewWindow);
+    Preferences::shared().openNewWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 1; }, 3000));
+    QWidget* first = workspaceWindows().front();
+    first->move(area.topLeft() + QPoint(300, 200));
+    settle();
+    Preferences::shared().openNewWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 3000));
+    settle();
+    QWidget* secondNew = frontWindow();
+    ASSERT_NE(secondNew, first);
+    secondNew->move(first->pos() + QPoint(step, step));
+    activate(first);
+    settle();
+    Preferences::shared().openNewWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 3; }, 3000));
+    settle();
+    QWidget* third = frontWindow();
+    EXPECT_NE(third->pos(), secondNew->pos()) << "the new window hides another";
+    EXPECT_EQ(third->pos(), first->pos() + QPoint(2 * step, 2 * step));
+}
+
+} // namespace
