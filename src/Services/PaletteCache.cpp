@@ -65,6 +65,13 @@ bool isAsciiText(const QByteArray& bytes)
 std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes)
 {
     Cached out;
+    // Written in place and cut to size at the end: the names and their search
+    // text are never longer than the file, and a swatch takes at least 6 bytes.
+    out.words.reserve(bytes.size() / 6 + 1);
+    QByteArray names(bytes.size(), Qt::Uninitialized);
+    QByteArray searchText(bytes.size(), Qt::Uninitialized);
+    char* name = names.data();
+    char* lower = searchText.data();
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     const auto lineBreak = [](char c) { return c >= 0x0A && c <= 0x0D; };
@@ -124,30 +131,22 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
             --nameEnd;
         const qsizetype length = nameEnd - at;
         if (length > 0 && !(length == 8 && qstrnicmp(at, "untitled", 8) == 0)) {
-            const qsizetype names = out.names.size();
-            const qsizetype search = out.searchText.size();
-            out.names.resize(names + length + 1);
-            out.searchText.resize(search + length + 1);
-            char* name = out.names.data() + names;
-            char* lower = out.searchText.data() + search;
             for (qsizetype i = 0; i < length; ++i) {
                 char c = at[i];
                 if (uchar(c) < 0x20 || c == 0x7F)
                     c = ' ';
-                name[i] = c;
-                lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+                *name++ = c;
+                *lower++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
             }
-            name[length] = '\n';
-            lower[length] = '\n';
-        } else {
-            out.names.append('\n');
+            *lower++ = '\n';
         }
+        *name++ = '\n';
     }
     if (out.words.isEmpty())
         return std::nullopt;
     out.words.squeeze();
-    out.names.squeeze();
-    out.searchText.squeeze();
+    out.names = QByteArray(names.constData(), name - names.constData());
+    out.searchText = QByteArray(searchText.constData(), lower - searchText.constData());
     return out;
 }
 
@@ -221,6 +220,7 @@ public:
 
 private:
     static constexpr qint64 sliceMs = 4;
+    static constexpr qsizetype handOver = 64;
 
     // The cache was cleared since this pass began: what it read may be older
     // than the files now, so it stores nothing more.
@@ -263,13 +263,21 @@ private:
                             self->drain();
                     });
                 };
+                // Handed over a few dozen at a time (or after a few
+                // milliseconds): a wake of the main thread per file costs more
+                // than reading the file.
+                QElapsedTimer sincePost;
+                sincePost.start();
                 for (const PaletteStore::Entry& entry : run) {
                     Cached read = PaletteCache::read(entry);
                     std::unique_lock guard(channel->lock);
                     channel->ready.append({entry.id(), std::move(read)});
+                    if (channel->ready.size() < handOver && sincePost.elapsed() < sliceMs)
+                        continue;
                     if (std::exchange(channel->drainPosted, true))
                         continue;
                     guard.unlock();
+                    sincePost.restart();
                     post();
                 }
                 std::unique_lock guard(channel->lock);

@@ -60,7 +60,8 @@ public:
 
     // Fills the cache for the entries not yet in it, in order: colour lists on
     // the main thread (yielding after each), files by one background reader,
-    // one file at a time, each result stored on the main thread as it comes.
+    // one file at a time, the results stored on the main thread as they come,
+    // a few dozen at a time.
     // A result is stored only if its key is still absent. `done`
     // runs on the main thread when every entry has been handled. Passes may
     // overlap; each skips what the other stored.
