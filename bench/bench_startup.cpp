@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -67,13 +68,17 @@ public:
         double painted = 0; // ... to that window's first paint
         double residentAtPaint = 0; // MiB
         double resident = 0;        // MiB, half a second after the paint
+        double cpuAtPaint = 0;      // seconds of CPU, every thread, at the paint
+        double residentSettled = 0; // MiB, once the process has gone idle
+        double cpuSettled = 0;      // seconds of CPU, every thread, by then
         int mappedWidth = 0, mappedHeight = 0;
         int paintedWidth = 0, paintedHeight = 0;
     };
 
     // Starts `program` with `extra` added to the environment, waits for its
     // first top-level window to be mapped and painted, reads its memory then
-    // and 0.5 s later, and ends it.
+    // and 0.5 s later, then its memory and CPU once it has gone idle (no CPU
+    // used for 0.3 s, at most 6 s after the paint), and ends it.
     bool launch(const char* program, const std::vector<std::string>& extra, Launch* out)
     {
         drain();
@@ -97,10 +102,24 @@ public:
         if (spawned != 0)
             return false;
         const bool shown = waitForPaint(start, start + std::chrono::seconds(20), out);
-        if (shown)
+        if (shown) {
             out->residentAtPaint = residentMemory(pid);
+            out->cpuAtPaint = cpuSeconds(pid);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         out->resident = residentMemory(pid);
+        if (shown) {
+            double cpu = cpuSeconds(pid);
+            int idle = 0;
+            for (int i = 0; i < 55 && idle < 3; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const double now = cpuSeconds(pid);
+                idle = now == cpu ? idle + 1 : 0;
+                cpu = now;
+            }
+            out->cpuSettled = cpu;
+            out->residentSettled = residentMemory(pid);
+        }
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -291,6 +310,25 @@ private:
         return 0;
     }
 
+    // User and system time of every thread (the process's stat fields 14 and 15).
+    static double cpuSeconds(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')'); // the command may hold spaces
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i >= 14)
+                ticks += std::strtod(field.c_str(), nullptr);
+        }
+        return ticks / double(::sysconf(_SC_CLK_TCK));
+    }
+
     QProcess m_x;
     QProcess m_bus;
     std::string m_display;
@@ -312,6 +350,9 @@ struct Samples {
     std::vector<double> painted;
     std::vector<double> residentAtPaint;
     std::vector<double> resident;
+    std::vector<double> cpuAtPaint;
+    std::vector<double> residentSettled;
+    std::vector<double> cpuSettled;
     std::vector<double> unpainted; // mapped before its first paint
     int resizedBeforePaint = 0;    // starts whose window changed size between map and paint
 };
@@ -420,6 +461,9 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
             s.painted.push_back(launch.painted);
             s.residentAtPaint.push_back(launch.residentAtPaint);
             s.resident.push_back(launch.resident);
+            s.cpuAtPaint.push_back(launch.cpuAtPaint);
+            s.residentSettled.push_back(launch.residentSettled);
+            s.cpuSettled.push_back(launch.cpuSettled);
             s.unpainted.push_back(launch.painted - launch.mapped);
             if (launch.mappedWidth != launch.paintedWidth || launch.mappedHeight != launch.paintedHeight)
                 ++s.resizedBeforePaint;
@@ -436,6 +480,9 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
         state.counters[n + "_unpainted_ms"] = median(s.unpainted) * 1000;
         state.counters[n + "_MiB"] = median(s.resident);
         state.counters[n + "_paint_MiB"] = median(s.residentAtPaint);
+        state.counters[n + "_paint_cpu_ms"] = median(s.cpuAtPaint) * 1000;
+        state.counters[n + "_settled_MiB"] = median(s.residentSettled);
+        state.counters[n + "_cpu_ms"] = median(s.cpuSettled) * 1000;
         state.counters[n + "_resized"] = s.resizedBeforePaint;
     }
     const auto& bare = programs[0].samples;
@@ -448,11 +495,15 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     };
     state.counters["paint_vs_bare"] = ratio(tavelo.painted, bare.painted);
     state.counters["paint_vs_text"] = ratio(tavelo.painted, text.painted);
+    state.counters["cpu_vs_text"] = ratio(tavelo.cpuAtPaint, text.cpuAtPaint);
     state.counters["rss_vs_bare"] = ratio(tavelo.resident, bare.resident);
     state.counters["rss_vs_text"] = ratio(tavelo.resident, text.resident);
     state.counters["library_extra_ms"] = (median(library.painted) - median(tavelo.painted)) * 1000;
     state.counters["library_extra_MiB"] = median(library.resident) - median(tavelo.resident);
     state.counters["library_extra_paint_MiB"] = median(library.residentAtPaint) - median(tavelo.residentAtPaint);
+    // What the library's listing and read-ahead cost in all: aims 8 MiB and 150 ms.
+    state.counters["library_extra_settled_MiB"] = median(library.residentSettled) - median(tavelo.residentSettled);
+    state.counters["library_extra_cpu_ms"] = (median(library.cpuSettled) - median(tavelo.cpuSettled)) * 1000;
 }
 BENCHMARK(BM_StartupBesideYardsticks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -6,6 +6,7 @@
 #include "Services/PaletteLocation.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteCache.h"
+#include "Services/PaletteExport.h"
 #include "Services/PaletteStore.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -344,6 +347,86 @@ void warmCachedEntries(benchmark::State& state)
     blocks.report(state);
 }
 BENCHMARK(warmCachedEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The library the start-up benchmark watches: 5,000 GIMP palettes of 5 to 64
+// named swatches (171,368 in all), written as the program writes them.
+struct StartLibrary {
+    QTemporaryDir root{QDir::currentPath() + QStringLiteral("/tavelo-bench-start-XXXXXX")};
+    QList<PaletteStore::Entry> entries;
+
+    StartLibrary()
+    {
+        const QString folder = root.filePath(QStringLiteral("Palettes"));
+        QDir().mkpath(folder);
+        for (int p = 0; p < 5000; ++p) {
+            const int count = 5 + int((quint32(p) * 2654435761u >> 7) % 60u);
+            QList<TvColor> colours;
+            QList<std::optional<QString>> names;
+            for (int i = 0; i < count; ++i) {
+                const quint32 v = (quint32(p) * 2654435761u + quint32(i) * 40503u) & 0xFFFFFFu;
+                colours << TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0);
+                names << QStringLiteral("Swatch %1").arg(i + 1);
+            }
+            const QString name = QStringLiteral("Palette %1").arg(p);
+            const QByteArray out = *PaletteExport::data(ExportFormat::gpl, colours, names, name, {});
+            QFile file(folder + QStringLiteral("/Palette %1.gpl").arg(p));
+            file.open(QIODevice::WriteOnly);
+            file.write(out);
+        }
+        PaletteLocation location;
+        location.nickname = QStringLiteral("Palettes");
+        location.path = folder;
+        entries = PaletteStore::available({location}, std::nullopt);
+    }
+};
+
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double heapMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The read-ahead of a start with that library: the CPU of every thread of the
+// process over the pass, and the heap the filled cache holds. Aims: 150 ms of
+// CPU and 8 MiB.
+void readAheadStartLibrary(benchmark::State& state)
+{
+    static StartLibrary lib;
+    Blocks blocks;
+    std::vector<double> cpu;
+    double held = 0;
+    qsizetype swatches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double heapBefore = heapMiB();
+        {
+            PaletteCache cache;
+            const double cpuBefore = processCpuMs();
+            state.ResumeTiming();
+            warmAll(cache, lib.entries, blocks);
+            state.PauseTiming();
+            cpu.push_back(processCpuMs() - cpuBefore);
+            held = heapMiB() - heapBefore;
+            swatches = 0;
+            for (const PaletteStore::Entry& e : lib.entries)
+                swatches += cache.colors(e).size();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["cpuMs"] = Blocks::median(cpu);
+    state.counters["heldMiB"] = held;
+    state.counters["swatches"] = double(swatches);
+    blocks.report(state);
+}
+BENCHMARK(readAheadStartLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

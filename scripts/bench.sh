@@ -7,6 +7,33 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TAVELO_BENCH_DIR:-$ROOT/build-bench}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELO_BUILD_TESTS=OFF -DTAVELO_BUILD_BENCH=ON
 cmake --build "$BUILD"
+# The screen sampler's programs show a window over the whole screen and take
+# the input: on a private X server of 1920 x 1080 when Xvfb is there.
+on_x() {
+    if ! command -v Xvfb >/dev/null 2>&1; then
+        "$@"
+        return
+    fi
+    displayfile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+    xpid=$!
+    tries=0
+    while [ ! -s "$displayfile" ] && [ "$tries" -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    xstatus=0
+    if [ -s "$displayfile" ]; then
+        DISPLAY=":$(cat "$displayfile")" QT_QPA_PLATFORM=xcb "$@" || xstatus=$?
+    else
+        "$@" || xstatus=$?
+    fi
+    kill "$xpid" 2>/dev/null || true
+    wait "$xpid" 2>/dev/null || true
+    rm -f "$displayfile"
+    return "$xstatus"
+}
+
 # A program that fails or crashes is reported, and the rest still run.
 failed=""
 for b in "$BUILD"/bench/bench_*; do
@@ -14,7 +41,10 @@ for b in "$BUILD"/bench/bench_*; do
     [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     status=0
-    "$b" "$@" || status=$?
+    case "$(basename "$b")" in
+    bench_sampler) on_x "$b" "$@" || status=$? ;;
+    *) "$b" "$@" || status=$? ;;
+    esac
     if [ "$status" -ne 0 ]; then
         echo "!! $(basename "$b") failed (exit status $status)"
         failed="$failed $(basename "$b")"

@@ -19,6 +19,8 @@ QWidget* LibraryScene::makeWindow()
     new LibraryWindowLifetime(window);
     window->setContent(new LibraryView(window));
     window->resize(LibraryView::fixedWidth, 640);
+    // Painted before it is mapped, as the workspace windows are.
+    QObject::connect(window, &ShellWindow::shown, window, [window] { TaveloApp::paintAhead(window); });
     return window;
 }
 

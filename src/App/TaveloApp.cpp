@@ -61,27 +61,6 @@ QUuid workspaceOf(const QVariant& value)
     return id.isNull() ? Workspaces::primaryID() : id;
 }
 
-// Paints the window once off screen, at the size it is about to be mapped at,
-// before it is mapped. What a first frame costs that a later one does not (the
-// faces' glyphs, measured text, the watermark drawn at its size) is paid here,
-// so the frame the server asks for once the window is mapped is ready at once
-// and the window is never on screen unpainted.
-void paintAhead(QWidget* window)
-{
-    // Layouts the show asked for settle first, so the frame is the one shown.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QBackingStore* store = window->backingStore();
-    if (!store || window->size().isEmpty())
-        return;
-    // Into the window's own surface, made now at its size, so the frame is there when the server asks.
-    store->resize(window->size());
-    const QRegion whole(window->rect());
-    store->beginPaint(whole);
-    if (QPaintDevice* device = store->paintDevice())
-        window->render(device, QPoint(), whole, QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    store->endPaint();
-}
-
 // Runs `work` in `context` once the window's first frame on screen is out:
 // the pass of the loop after the window paints while exposed, or after it is
 // hidden if it never was. Work that draws nothing in that frame waits for it,
@@ -168,6 +147,27 @@ private:
 };
 
 } // namespace
+
+// Paints the window once off screen, at the size it is about to be mapped at,
+// before it is mapped. What a first frame costs that a later one does not (the
+// faces' glyphs, measured text, the watermark drawn at its size) is paid here,
+// so the frame the server asks for once the window is mapped is ready at once
+// and the window is never on screen unpainted.
+void TaveloApp::paintAhead(QWidget* window)
+{
+    // Layouts the show asked for settle first, so the frame is the one shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QBackingStore* store = window->backingStore();
+    if (!store || window->size().isEmpty())
+        return;
+    // Into the window's own surface, made now at its size, so the frame is there when the server asks.
+    store->resize(window->size());
+    const QRegion whole(window->rect());
+    store->beginPaint(whole);
+    if (QPaintDevice* device = store->paintDevice())
+        window->render(device, QPoint(), whole, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    store->endPaint();
+}
 
 TaveloApp::TaveloApp(QObject* parent, const std::function<void()>& fontsReady) : QObject(parent)
 {

@@ -1,5 +1,6 @@
 #include "Model/TvColor.h"
 
+#include "Model/CieLab.h"
 #include "Model/LabIlluminant.h"
 #include "Model/ColorProfiles.h"
 
@@ -247,9 +248,11 @@ TvColor::CMYK TvColor::cmyk() const
 
 TvColor::Lab TvColor::lab(LabIlluminant illuminant) const
 {
-    const double R = linearize(r);
-    const double G = linearize(g);
-    const double B = linearize(b);
+    return cieLabOfLinear(linearize(r), linearize(g), linearize(b), illuminant);
+}
+
+TvColor::Lab cieLabOfLinear(double R, double G, double B, LabIlluminant illuminant)
+{
     double X;
     double Y;
     double Z;

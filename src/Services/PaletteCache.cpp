@@ -1,5 +1,6 @@
 #include "Services/PaletteCache.h"
 
+#include "Model/CieLab.h"
 #include "Platform/ThreadHandoff.h"
 #include "Services/FileBytes.h"
 
@@ -10,6 +11,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <array>
+#include <cstring>
+#include <limits>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -42,7 +47,123 @@ std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
     return bytes ? reader(*bytes) : std::nullopt;
 }
 
+bool isAsciiText(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    uchar any = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        any |= p[i];
+    return any < 0x80;
+}
+
 } // namespace
+
+// A GIMP palette of ASCII text straight into the kept form, without the
+// reader's strings: the same rules as PaletteFile::gpl and the name rule, for
+// the characters ASCII has (line breaks LF, VT, FF and CR; blanks space and
+// tab; control characters become spaces).
+std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes)
+{
+    Cached out;
+    // Written in place and cut to size at the end: the names and their search
+    // text are never longer than the file, and a swatch takes at least 6 bytes.
+    out.words.reserve(bytes.size() / 6 + 1);
+    QByteArray names(bytes.size(), Qt::Uninitialized);
+    QByteArray searchText(bytes.size(), Qt::Uninitialized);
+    char* name = names.data();
+    char* lower = searchText.data();
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    const auto lineBreak = [](char c) { return c >= 0x0A && c <= 0x0D; };
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    bool first = true;
+    while (p < end) {
+        const char* lineEnd = p;
+        while (lineEnd < end && !lineBreak(*lineEnd))
+            ++lineEnd;
+        const char* from = p;
+        const char* to = lineEnd;
+        p = lineEnd < end ? lineEnd + 1 : end;
+        if (from == to)
+            continue;
+        if (first) {
+            if (to - from < 12 || std::memcmp(from, "GIMP Palette", 12) != 0)
+                return std::nullopt;
+            first = false;
+            continue;
+        }
+        while (from < to && blank(*from))
+            ++from;
+        while (to > from && blank(to[-1]))
+            --to;
+        if (from == to || *from == '#')
+            continue;
+        // "R G B name": three decimal numbers up to 255, then a blank or the end.
+        const char* at = from;
+        quint64 values[3] = {0, 0, 0};
+        bool swatch = true;
+        for (quint64& value : values) {
+            while (at < to && blank(*at))
+                ++at;
+            const char* digits = at;
+            bool overflow = false;
+            for (; at < to && *at >= '0' && *at <= '9'; ++at) {
+                const unsigned digit = unsigned(*at - '0');
+                if (value > (quint64(std::numeric_limits<qint64>::max()) - digit) / 10)
+                    overflow = true;
+                else
+                    value = value * 10 + digit;
+            }
+            if (at == digits || overflow) {
+                swatch = false;
+                break;
+            }
+        }
+        if (!swatch || (at < to && !blank(*at)) || values[0] > 255 || values[1] > 255 || values[2] > 255)
+            continue;
+        out.words.append(quint32(values[0]) << 24 | quint32(values[1]) << 16 | quint32(values[2]) << 8 | 0xFFu);
+        // The name rule: control characters become spaces, then spaces at the
+        // ends go; nothing visible left, or "Untitled" in any case, is no name.
+        while (at < to && (uchar(*at) <= 0x20 || *at == 0x7F))
+            ++at;
+        const char* nameEnd = to;
+        while (nameEnd > at && (uchar(nameEnd[-1]) <= 0x20 || nameEnd[-1] == 0x7F))
+            --nameEnd;
+        const qsizetype length = nameEnd - at;
+        if (length > 0 && !(length == 8 && qstrnicmp(at, "untitled", 8) == 0)) {
+            for (qsizetype i = 0; i < length; ++i) {
+                char c = at[i];
+                if (uchar(c) < 0x20 || c == 0x7F)
+                    c = ' ';
+                *name++ = c;
+                *lower++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            }
+            *lower++ = '\n';
+        }
+        *name++ = '\n';
+    }
+    if (out.words.isEmpty())
+        return std::nullopt;
+    out.words.squeeze();
+    out.names = QByteArray(names.constData(), name - names.constData());
+    out.searchText = QByteArray(searchText.constData(), lower - searchText.constData());
+    return out;
+}
+
+PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry)
+{
+    if (entry.url && entry.url->endsWith(QLatin1StringView(".gpl"), Qt::CaseInsensitive)) {
+        const auto bytes = readRegularFile(*entry.url, PaletteFile::maxFileSize);
+        if (!bytes)
+            return {};
+        if (isAsciiText(*bytes)) {
+            auto fast = readAsciiGpl(*bytes);
+            return fast ? std::move(*fast) : Cached();
+        }
+        return prepare(PaletteFile::gpl(*bytes).value_or(PaletteFile::Swatches()));
+    }
+    return prepare(load(entry));
+}
 
 // One warm() pass. It walks its entries on the main thread; a run of file
 // entries goes to one background reader, which reads them one at a time, in
@@ -86,7 +207,7 @@ public:
             }
             if (!entry.url) {
                 ++m_index;
-                m_cache->m_store.insert(entry.id(), prepare(PaletteStore::loadNamed(entry.name), true));
+                m_cache->m_store.insert(entry.id(), prepare(PaletteStore::loadNamed(entry.name)));
                 emit m_cache->stored();
                 QTimer::singleShot(0, this, [this] { next(); }); // yield once
                 return;
@@ -99,6 +220,7 @@ public:
 
 private:
     static constexpr qint64 sliceMs = 4;
+    static constexpr qsizetype handOver = 64;
 
     // The cache was cleared since this pass began: what it read may be older
     // than the files now, so it stores nothing more.
@@ -141,13 +263,21 @@ private:
                             self->drain();
                     });
                 };
+                // Handed over a few dozen at a time (or after a few
+                // milliseconds): a wake of the main thread per file costs more
+                // than reading the file.
+                QElapsedTimer sincePost;
+                sincePost.start();
                 for (const PaletteStore::Entry& entry : run) {
-                    Cached read = prepare(PaletteCache::load(entry), true);
+                    Cached read = PaletteCache::read(entry);
                     std::unique_lock guard(channel->lock);
                     channel->ready.append({entry.id(), std::move(read)});
+                    if (channel->ready.size() < handOver && sincePost.elapsed() < sliceMs)
+                        continue;
                     if (std::exchange(channel->drainPosted, true))
                         continue;
                     guard.unlock();
+                    sincePost.restart();
                     post();
                 }
                 std::unique_lock guard(channel->lock);
@@ -229,41 +359,104 @@ PaletteFile::Swatches PaletteCache::load(const PaletteStore::Entry& entry)
 
 namespace {
 
-QList<TvColor::Lab> labsOf(const QList<TvColor>& colors, LabIlluminant illuminant)
+// A component that is exactly k/255 (0 <= k <= 255), as k; else -1.
+int byteOf(double c)
 {
-    QList<TvColor::Lab> out;
-    out.reserve(colors.size());
-    for (const TvColor& c : colors)
-        out.append(c.lab(illuminant));
-    return out;
+    if (!(c >= 0 && c <= 1) || std::signbit(c))
+        return -1;
+    const int k = int(c * 255 + 0.5);
+    return double(k) / 255.0 == c ? k : -1;
 }
 
-QStringList lowered(const QStringList& names)
+std::optional<quint32> wordOf(const TvColor& c)
+{
+    const int r = byteOf(c.r), g = byteOf(c.g), b = byteOf(c.b), a = byteOf(c.a);
+    if ((r | g | b | a) < 0)
+        return std::nullopt;
+    return quint32(r) << 24 | quint32(g) << 16 | quint32(b) << 8 | quint32(a);
+}
+
+TvColor colorOf(quint32 word)
+{
+    return TvColor(double(word >> 24) / 255.0, double((word >> 16) & 0xFF) / 255.0,
+                   double((word >> 8) & 0xFF) / 255.0, double(word & 0xFF) / 255.0);
+}
+
+// Each line of `text` (a line break after each), decoded.
+QStringList linesOf(const QByteArray& text, bool skipEmpty)
 {
     QStringList out;
-    out.reserve(names.size());
-    for (const QString& name : names)
-        out.append(name.toLower());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype end = text.indexOf('\n', from);
+        if (end > from || !skipEmpty)
+            out.append(QString::fromUtf8(text.constData() + from, end - from));
+        from = end + 1;
+    }
     return out;
 }
 
 } // namespace
 
-PaletteCache::Cached PaletteCache::prepare(PaletteFile::Swatches swatches, bool searched)
+PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches)
 {
     Cached out;
-    out.colors.reserve(swatches.size());
+    out.words.reserve(swatches.size());
     for (const PaletteFile::Swatch& s : swatches) {
-        out.colors.append(s.color);
-        if (s.name)
-            out.names.append(*s.name);
+        const auto word = wordOf(s.color);
+        if (!word) {
+            out.words.clear();
+            break;
+        }
+        out.words.append(*word);
     }
-    out.swatches = std::move(swatches);
-    if (searched) {
-        out.lowerNames = lowered(out.names);
-        out.labD50 = labsOf(out.colors, LabIlluminant::d50);
-        out.labD65 = labsOf(out.colors, LabIlluminant::d65);
+    if (out.words.size() != swatches.size()) {
+        out.colors.reserve(swatches.size());
+        for (const PaletteFile::Swatch& s : swatches)
+            out.colors.append(s.color);
     }
+
+    bool whole = false;
+    for (const PaletteFile::Swatch& s : swatches) {
+        if (!s.name) {
+            out.names.append('\n');
+            continue;
+        }
+        const QString& name = *s.name;
+        const qsizetype at = out.names.size();
+        bool ascii = true;
+        for (const QChar ch : name)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii) {
+            // Most names: lower-cased byte by byte, as QString::toLower does below 0x80.
+            out.names.resize(at + name.size());
+            char* names = out.names.data() + at;
+            for (qsizetype i = 0; i < name.size(); ++i)
+                names[i] = char(name[i].unicode());
+            out.searchText.append(names, name.size());
+            for (char* c = out.searchText.data() + out.searchText.size() - name.size();
+                 c != out.searchText.data() + out.searchText.size(); ++c) {
+                if (*c >= 'A' && *c <= 'Z')
+                    *c = char(*c - 'A' + 'a');
+            }
+        } else {
+            const QByteArray utf8 = name.toUtf8();
+            if (QString::fromUtf8(utf8) != name)
+                whole = true;
+            out.names.append(utf8);
+            out.searchText.append(name.toLower().toUtf8());
+        }
+        whole = whole || name.isEmpty() || name.contains(u'\n');
+        out.names.append('\n');
+        out.searchText.append('\n');
+    }
+    if (whole) {
+        out.swatches = swatches;
+        out.names.clear();
+    }
+    out.words.squeeze();
+    out.names.squeeze();
+    out.searchText.squeeze();
     return out;
 }
 
@@ -272,40 +465,106 @@ PaletteCache::Cached& PaletteCache::cached(const PaletteStore::Entry& entry)
     const QString key = entry.id();
     auto found = m_store.find(key);
     if (found == m_store.end())
-        found = m_store.insert(key, prepare(load(entry), false));
+        found = m_store.insert(key, read(entry));
     return *found;
 }
 
 const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& entry)
 {
-    return cached(entry).swatches;
+    Cached& c = cached(entry);
+    if (!c.swatches) {
+        const QList<TvColor> colors = colorsOf(c);
+        PaletteFile::Swatches made;
+        made.reserve(colors.size());
+        const QStringList names = linesOf(c.names, false);
+        for (qsizetype i = 0; i < colors.size(); ++i) {
+            const QString name = i < names.size() ? names[i] : QString();
+            made.append({colors[i], name.isEmpty() ? std::nullopt : std::optional<QString>(name)});
+        }
+        c.swatches = std::move(made);
+    }
+    return *c.swatches;
+}
+
+QList<TvColor> PaletteCache::colorsOf(const Cached& c)
+{
+    if (c.words.isEmpty())
+        return c.colors;
+    QList<TvColor> out;
+    out.reserve(c.words.size());
+    for (const quint32 word : c.words)
+        out.append(colorOf(word));
+    return out;
 }
 
 QList<TvColor> PaletteCache::colors(const PaletteStore::Entry& entry)
 {
-    return cached(entry).colors;
+    return colorsOf(cached(entry));
+}
+
+qsizetype PaletteCache::swatchCount(const PaletteStore::Entry& entry)
+{
+    const Cached& c = cached(entry);
+    return c.words.isEmpty() ? c.colors.size() : c.words.size();
 }
 
 QStringList PaletteCache::names(const PaletteStore::Entry& entry)
 {
-    return cached(entry).names;
+    const Cached& c = cached(entry);
+    if (!c.names.isEmpty() || !c.swatches)
+        return linesOf(c.names, true);
+    QStringList out;
+    for (const PaletteFile::Swatch& s : *c.swatches) {
+        if (s.name)
+            out.append(*s.name);
+    }
+    return out;
 }
 
 QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 {
-    Cached& c = cached(entry);
-    if (!c.lowerNames)
-        c.lowerNames = lowered(c.names);
-    return *c.lowerNames;
+    const Cached& c = cached(entry);
+    if (!c.names.isEmpty() || !c.swatches)
+        return linesOf(c.searchText, false);
+    QStringList out;
+    for (const PaletteFile::Swatch& s : *c.swatches) {
+        if (s.name)
+            out.append(s.name->toLower());
+    }
+    return out;
+}
+
+QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
+{
+    return cached(entry).searchText;
 }
 
 QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIlluminant illuminant)
 {
     Cached& c = cached(entry);
-    auto& labs = illuminant == LabIlluminant::d65 ? c.labD65 : c.labD50;
-    if (!labs)
-        labs = labsOf(c.colors, illuminant);
-    return *labs;
+    if (c.labs && c.labsWhite == illuminant)
+        return *c.labs;
+    QList<TvColor::Lab> out;
+    if (c.words.isEmpty()) {
+        out.reserve(c.colors.size());
+        for (const TvColor& color : std::as_const(c.colors))
+            out.append(color.lab(illuminant));
+    } else {
+        // The same sums as TvColor::lab, with each component's curve looked up.
+        static const std::array<double, 256> linear = [] {
+            std::array<double, 256> table{};
+            for (int k = 0; k < 256; ++k)
+                table[size_t(k)] = TvColor::linearize(double(k) / 255.0);
+            return table;
+        }();
+        out.reserve(c.words.size());
+        for (const quint32 word : std::as_const(c.words))
+            out.append(cieLabOfLinear(linear[word >> 24], linear[(word >> 16) & 0xFF], linear[(word >> 8) & 0xFF],
+                                      illuminant));
+    }
+    c.labs = out;
+    c.labsWhite = illuminant;
+    return out;
 }
 
 bool PaletteCache::contains(const PaletteStore::Entry& entry) const

@@ -27,11 +27,17 @@ public:
     // The stored list, or the palette read now and stored.
     const PaletteFile::Swatches& swatches(const PaletteStore::Entry& entry);
     [[nodiscard]] QList<TvColor> colors(const PaletteStore::Entry& entry);
+    [[nodiscard]] qsizetype swatchCount(const PaletteStore::Entry& entry);
     // The names of the swatches that have one, in order.
     [[nodiscard]] QStringList names(const PaletteStore::Entry& entry);
-    // The same names lower-cased, and the colours in Lab: kept beside the
-    // swatches so a search keystroke only compares.
+    // The same names lower-cased.
     [[nodiscard]] QStringList lowerNames(const PaletteStore::Entry& entry);
+    // The same again in UTF-8, a line break after each: what a text search
+    // reads, kept from the read so that a keystroke only compares. A query
+    // without a line break found in it is found in one name.
+    [[nodiscard]] QByteArray searchText(const PaletteStore::Entry& entry);
+    // The colours in Lab, worked out when first asked for and kept for the
+    // last white point asked for.
     [[nodiscard]] QList<TvColor::Lab> labs(const PaletteStore::Entry& entry, LabIlluminant illuminant);
     [[nodiscard]] bool contains(const PaletteStore::Entry& entry) const;
     [[nodiscard]] qsizetype count() const { return m_store.size(); }
@@ -54,7 +60,8 @@ public:
 
     // Fills the cache for the entries not yet in it, in order: colour lists on
     // the main thread (yielding after each), files by one background reader,
-    // one file at a time, each result stored on the main thread as it comes.
+    // one file at a time, the results stored on the main thread as they come,
+    // a few dozen at a time.
     // A result is stored only if its key is still absent. `done`
     // runs on the main thread when every entry has been handled. Passes may
     // overlap; each skips what the other stored.
@@ -73,18 +80,29 @@ signals:
 
 private:
     class WarmPass;
+    // A palette kept small: thousands are read ahead at every start.
     struct Cached {
-        PaletteFile::Swatches swatches;
+        // The colours as 0xRRGGBBAA words when every component of every
+        // colour is exactly a multiple of 1/255 (as palette files mostly
+        // hold them), else whole.
+        QList<quint32> words;
         QList<TvColor> colors;
-        QStringList names;
-        // What searches read, worked out by warm passes off the main thread,
-        // else when first asked for.
-        std::optional<QStringList> lowerNames;
-        std::optional<QList<TvColor::Lab>> labD50;
-        std::optional<QList<TvColor::Lab>> labD65;
+        // Each swatch's name in UTF-8 ("" for none), a line break after each.
+        QByteArray names;
+        QByteArray searchText;
+        // Kept whole from the read when a name would not come back the same
+        // from `names` (it is empty, holds a line break, or UTF-16 that UTF-8
+        // cannot carry: colour lists' keys can); else made when first asked for.
+        std::optional<PaletteFile::Swatches> swatches;
+        std::optional<QList<TvColor::Lab>> labs;
+        LabIlluminant labsWhite{};
     };
-    // Safe on any thread; `searched` works out what searches read as well.
-    static Cached prepare(PaletteFile::Swatches swatches, bool searched);
+    // Safe on any thread.
+    static Cached prepare(const PaletteFile::Swatches& swatches);
+    static QList<TvColor> colorsOf(const Cached& cached);
+    // The entry read into the kept form. Safe on any thread for entries with a file.
+    static Cached read(const PaletteStore::Entry& entry);
+    static std::optional<Cached> readAsciiGpl(const QByteArray& bytes);
     Cached& cached(const PaletteStore::Entry& entry);
     QHash<QString, Cached> m_store;
     quint64 m_generation = 0; // bumped by clear()

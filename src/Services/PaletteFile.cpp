@@ -222,9 +222,11 @@ std::optional<Swatch> gplSwatch(QStringView line, QString* held = nullptr)
         return std::nullopt;
     if (values[0] > 255 || values[1] > 255 || values[2] > 255)
         return std::nullopt;
-    const QString name = line.sliced(pos).toString();
+    // Blanks at the ends are trimmed by the name rule too; trimmed here, most
+    // names pass it without a copy.
+    const QString name = trimmedBlanks(line.sliced(pos)).toString();
     if (held)
-        *held = trimmedBlanks(name).toString();
+        *held = name;
     return Swatch{TvColor(values[0] / 255.0, values[1] / 255.0, values[2] / 255.0, 1), kept(name)};
 }
 

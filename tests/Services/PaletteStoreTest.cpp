@@ -19,6 +19,7 @@
 
 #include <QThread>
 
+#include <cmath>
 #include <cstdlib>
 
 #include <sys/stat.h>
@@ -282,6 +283,116 @@ TEST_F(StoreTest, CacheKeepsWhatItReadUntilCleared)
     EXPECT_TRUE(cache.swatches(entry).isEmpty());
     cache.clear();
     EXPECT_EQ(cache.swatches(entry).size(), 2);
+}
+
+// The cache keeps palettes in a smaller form than the readers give: whatever
+// a palette holds comes back from it exactly as read.
+TEST_F(StoreTest, CacheGivesBackEveryPaletteExactlyAsRead)
+{
+    ColorList bytes(QStringLiteral("Bytes"));
+    bytes.setColor(TvColor(1, 0, 128 / 255.0, 1), QStringLiteral("Red Mixed CASE"));
+    bytes.setColor(TvColor(0, 1, 0, 64 / 255.0), QStringLiteral("Éclat ΣΑ"));
+    ColorList odd(QStringLiteral("Odd"));
+    odd.setColor(TvColor(0.1, 0.2, 0.3, 1), QStringLiteral("two\nlines"));
+    odd.setColor(TvColor(1.2, -0.1, 0.5, 1), QString());
+    odd.setColor(TvColor(-0.0, 0.5, 0.5, 1), QStringLiteral("Lone ") + QChar(0xD800));
+    ColorList empty(QStringLiteral("Empty"));
+    for (const ColorList& list : {bytes, odd, empty})
+        ColorListRegistry::shared().attach(list);
+    write(tree.filePath("F/mixed.gpl"), "GIMP Palette\n1 2 3\n4 5 6 \xc3\x89" "CLAT\n7 8 9\tThird\n255 255 255\n");
+    write(tree.filePath("F/floats.ase"), ase());
+
+    QList<Entry> entries;
+    for (const char* list : {"Bytes", "Odd", "Empty"})
+        entries << Entry{QString::fromLatin1(list), std::nullopt, std::nullopt, std::nullopt};
+    for (const char* file : {"F/mixed.gpl", "F/floats.ase"})
+        entries << Entry{QStringLiteral("file"), QUuid::createUuid(), tree.filePath(file), std::nullopt};
+    PaletteCache cache;
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.id().toStdString());
+        const PaletteFile::Swatches read = PaletteCache::load(entry);
+        QList<TvColor> colours;
+        QStringList names;
+        QStringList lower;
+        for (const PaletteFile::Swatch& s : read) {
+            colours << s.color;
+            if (s.name) {
+                names << *s.name;
+                lower << s.name->toLower();
+            }
+        }
+        EXPECT_EQ(cache.swatchCount(entry), read.size());
+        EXPECT_EQ(cache.names(entry), names);
+        EXPECT_EQ(cache.lowerNames(entry), lower);
+        const QList<TvColor> cached = cache.colors(entry);
+        ASSERT_EQ(cached.size(), colours.size());
+        const QList<TvColor::Lab> labs = cache.labs(entry, LabIlluminant::d50);
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            EXPECT_EQ(std::signbit(cached[i].r), std::signbit(colours[i].r)) << i;
+            EXPECT_EQ(cached[i], colours[i]) << i;
+            EXPECT_EQ(labs[i].L, colours[i].lab(LabIlluminant::d50).L) << i;
+            EXPECT_EQ(labs[i].a, colours[i].lab(LabIlluminant::d50).a) << i;
+        }
+        const PaletteFile::Swatches swatches = cache.swatches(entry);
+        ASSERT_EQ(swatches.size(), read.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(swatches[i].color, read[i].color) << i;
+            EXPECT_EQ(swatches[i].name, read[i].name) << i;
+        }
+        // What a search reads: the lower-cased names in UTF-8, a line break after each.
+        QByteArray text;
+        for (const QString& name : lower)
+            text += name.toUtf8() + '\n';
+        if (!QString::fromUtf8(text).contains(QChar(0xFFFD))) {
+            EXPECT_EQ(cache.searchText(entry), text);
+        }
+    }
+}
+
+// GIMP palettes of plain ASCII are read straight into the cache's form: what
+// comes back is what the reader and the name rule give, case by case.
+TEST_F(StoreTest, CachedGimpPalettesReadAsTheReaderReadsThem)
+{
+    const QByteArray cases[] = {
+        "GIMP Palette\nName: Plain\n#\n  1   2   3\tFirst\n255 255 255 Second Name\n",
+        "GIMP Palette\r\nName: Windows\r\n10 20 30\tCR LF\r\n40 50 60\r\n",
+        "GIMP Palette\r7 8 9 Old Mac\r\r1 1 1\tUntitled\r",
+        "\n\nGIMP Palettes and more\n1 2 3 Ok\n",
+        "   GIMP Palette\n1 2 3 Indented header\n",
+        "GIMP Palette\n\t 1\t2 3 \t Tabs\t \n# 4 5 6 comment\n  # 7 8 9 indented comment\n",
+        "GIMP Palette\n1 2 3 \x01" "Ctrl\x1f" "Inside\x7f\n4 5 6 \x7f\x01 \n7 8 9  UNTITLED \n10 11 12 untitledx\n",
+        "GIMP Palette\n1 2 3\x0bVertical\x0c" "Feed\n",
+        "GIMP Palette\n256 0 0 Too big\n1 2 Only two\n1 2 3x Glued\n1 2 99999999999999999999 Overflow\n",
+        "GIMP Palette\n-1 2 3 Minus\n+1 2 3 Plus\n1,2,3 Commas\n",
+        "GIMP Palette\nName: Nothing\n#\n",
+        "Not a palette\n1 2 3 x\n",
+        "",
+        "GIMP Palette",
+        "GIMP Palette\n0 0 0\n",
+        "GIMP Palette\n12 34 56 MiXeD Case 7 ~!@\n",
+        "GIMP Palette\n1 2 3 \xc3\x89" "CLAT\n4 5 6 Plain\n",
+        "GIMP Palette\n1 2 3 Latin \xe9\n",
+    };
+    int n = 0;
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        const QString path = tree.filePath(QStringLiteral("G/case%1.gpl").arg(n++));
+        write(path, bytes);
+        const Entry entry{QStringLiteral("case"), QUuid::createUuid(), path, std::nullopt};
+        const PaletteFile::Swatches read = PaletteFile::gpl(bytes).value_or(PaletteFile::Swatches());
+        PaletteCache cache;
+        const PaletteFile::Swatches cached = cache.swatches(entry);
+        ASSERT_EQ(cached.size(), read.size());
+        QStringList lower;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(cached[i].color, read[i].color) << i;
+            EXPECT_EQ(cached[i].name, read[i].name) << i;
+            if (read[i].name)
+                lower << read[i].name->toLower();
+        }
+        EXPECT_EQ(cache.lowerNames(entry), lower);
+        EXPECT_EQ(cache.swatchCount(entry), read.size());
+    }
 }
 
 TEST_F(StoreTest, WarmSkipsCachedEntriesAndLoadsListsAndFiles)

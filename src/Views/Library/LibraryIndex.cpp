@@ -16,10 +16,6 @@ using LibraryDerivation::Inputs;
 
 namespace {
 
-// Between swatch names in an item's search text. A query holding it is
-// searched name by name instead.
-constexpr QChar nameBreak(0xFFFF);
-
 QList<QUuid> idsOf(const QList<PaletteLocation>& locations)
 {
     QList<QUuid> ids;
@@ -104,17 +100,17 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
     });
 }
 
-bool LibraryIndex::keeps(Item& item, const QString& query)
+bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8)
 {
     if (item.lowerName.contains(query))
         return true;
-    if (query.contains(nameBreak)) {
+    if (utf8.isEmpty()) {
         const QStringList names = PaletteCache::shared().lowerNames(item.entry);
         return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); });
     }
     if (!item.swatchText)
-        item.swatchText = PaletteCache::shared().lowerNames(item.entry).join(nameBreak);
-    return item.swatchText->contains(query);
+        item.swatchText = PaletteCache::shared().searchText(item.entry);
+    return item.swatchText->contains(utf8);
 }
 
 qint64 LibraryIndex::dateOf(Item& item)
@@ -136,7 +132,7 @@ qint64 LibraryIndex::dateOf(Item& item)
 qsizetype LibraryIndex::sizeOf(Item& item)
 {
     if (!item.size)
-        item.size = PaletteCache::shared().colors(item.entry).size();
+        item.size = PaletteCache::shared().swatchCount(item.entry);
     return *item.size;
 }
 
@@ -203,12 +199,17 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
         // A query that holds the previous one keeps a part of what that kept.
         const bool narrowing = !m_lastQuery.isEmpty() && query.contains(m_lastQuery);
         std::vector<char> kept(m_items.size(), 0);
+        // The cache's search text has a line break after each name: a query
+        // holding one, or UTF-16 that UTF-8 cannot carry, goes name by name.
+        QByteArray utf8 = query.toUtf8();
+        if (utf8.contains('\n') || QString::fromUtf8(utf8) != query)
+            utf8.clear();
         m_lastSearched = 0;
         for (size_t i = 0; i < m_items.size(); ++i) {
             if (narrowing && !m_lastKept[i])
                 continue;
             ++m_lastSearched;
-            kept[i] = keeps(m_items[i], query) ? 1 : 0;
+            kept[i] = keeps(m_items[i], query, utf8) ? 1 : 0;
         }
         m_lastQuery = query;
         m_lastKept = std::move(kept);

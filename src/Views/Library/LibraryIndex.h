@@ -42,7 +42,7 @@ private:
     struct Item {
         PaletteStore::Entry entry;
         QString lowerName;
-        std::optional<QString> swatchText; // lower-cased swatch names, one per line
+        std::optional<QByteArray> swatchText; // the cache's search text
         std::optional<qsizetype> size;
         std::optional<qint64> date;
     };
@@ -50,7 +50,8 @@ private:
     void rebuild(const LibraryDerivation::Inputs& inputs);
     void watch(const QList<PaletteLocation>& locations);
     // Whether the item stays for this text query.
-    bool keeps(Item& item, const QString& query);
+    // `utf8` is the query in UTF-8, empty when it is searched name by name.
+    bool keeps(Item& item, const QString& query, const QByteArray& utf8);
     qint64 dateOf(Item& item);
     qsizetype sizeOf(Item& item);
     QList<PaletteStore::Entry> ordered(const std::vector<int>& members, const std::vector<int>& byName,

@@ -104,6 +104,10 @@ QString LibraryList::keyOf(const Item& item) const
         return QStringLiteral("h|") + groupId();
     case Item::Kind::row:
     case Item::Kind::tile:
+        // A file's path as it stands (shared, not copied: thousands of rows are
+        // keyed at every change); it starts with "/", which no other key does.
+        if (item.entry.url && item.entry.url->startsWith(u'/'))
+            return *item.entry.url;
         return QStringLiteral("e|") + item.entry.id();
     case Item::Kind::more:
     case Item::Kind::fewer:

@@ -115,7 +115,9 @@ TEST(LibraryIndex, TypingBackspaceColoursAndSortsFindWhatADerivationFinds)
     const QStringList typed{"",       "c",      "co",     "cor",         "co",     " co ",      "l",
                             "la",     "lag",    "lagoon", "lagoon 1",    "lagoon", "blue",      "green lagoon 2",
                             "#",      "#3a",    "#3A7BD5", "rgb(0 0 0)", "zzz",    "zzzz",      "",
-                            "palette", "palette 1", "éclat", "ÉCLAT", "zinc"};
+                            "palette", "palette 1", "éclat", "ÉCLAT", "zinc",
+                            // Across two swatch names: found in neither.
+                            "30\ngreen", QStringLiteral("30") + QChar(0xFFFF) + QStringLiteral("green")};
     int found = 0;
     for (const Sorting& sorting : sortings) {
         for (const QString& search : typed) {

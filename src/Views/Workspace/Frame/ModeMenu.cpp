@@ -85,11 +85,18 @@ bool ModeMenu::faceHasChevron() const
 
 QSize ModeMenu::sizeHint() const
 {
-    const QFontMetricsF w(wordsFont());
-    const QFontMetricsF c(chevronFont());
-    const double chevronWidth = faceHasChevron() ? c.horizontalAdvance(chevron) : chevronSize * 0.6 + letterSpacing;
-    return {int(std::ceil(w.horizontalAdvance(words()) + chevronWidth)),
-            int(std::ceil(std::max(w.height(), c.height())))};
+    // Layouts ask many times; the text is measured once per mode and faces.
+    const QFont wordsFace = wordsFont();
+    const QFont chevronFace = chevronFont();
+    if (m_hint && m_hint->mode == m_state.mode() && m_hint->words == wordsFace && m_hint->chevron == chevronFace)
+        return m_hint->size;
+    const QFontMetricsF w(wordsFace);
+    const QFontMetricsF c(chevronFace);
+    const double chevronWidth = c.inFont(chevron) ? c.horizontalAdvance(chevron) : chevronSize * 0.6 + letterSpacing;
+    const QSize size(int(std::ceil(w.horizontalAdvance(words()) + chevronWidth)),
+                     int(std::ceil(std::max(w.height(), c.height()))));
+    m_hint = Hint{m_state.mode(), wordsFace, chevronFace, size};
+    return size;
 }
 
 void ModeMenu::paintEvent(QPaintEvent*)

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <QFont>
+
 #include <memory>
+#include <optional>
 
 class AppState;
 class QMenu;
@@ -40,4 +43,11 @@ private:
     [[nodiscard]] bool faceHasChevron() const;
 
     AppState& m_state;
+    struct Hint {
+        HarmonyMode mode;
+        QFont words;
+        QFont chevron;
+        QSize size;
+    };
+    mutable std::optional<Hint> m_hint;
 };
