@@ -728,9 +728,7 @@ std::optional<Opened> readDocument(const QString& path)
         auto swatches = stylesheet(extension, path);
         if (!swatches)
             return std::nullopt;
-        Opened opened;
-        opened.swatches = std::move(*swatches);
-        return opened;
+        return Opened{std::move(*swatches), {}, {}, 0, {}, {}, false, 0};
     }
     const auto bytes = fileBytes(path);
     if (!bytes)
