@@ -55,14 +55,16 @@ std::optional<ColorList> ColorList::fromData(const QByteArray& bytes, const QStr
     ColorList list(name);
     ArchivedColor::Reader reader(*archive);
     const std::size_t count = std::min(keys.size(), colors.size());
+    list.m_leftOut = qsizetype(std::max(keys.size(), colors.size()) - count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto key = KeyedArchive::string(keys[i]);
-        if (!key)
-            continue;
         bool otherSpace = false;
-        const auto color = reader.color(colors[i], &otherSpace);
-        if (!color)
-            continue;
+        const auto color = key ? reader.color(colors[i], &otherSpace) : std::nullopt;
+        if (!color || list.m_index.contains(*key)) {
+            ++list.m_leftOut;
+            if (!color)
+                continue;
+        }
         // A repeated key keeps its first place, as setting it again would.
         list.setColor(*color, *key);
         if (otherSpace)

@@ -45,6 +45,9 @@ public:
     // Whether the key's colour was read from a space other than sRGB (CMYK,
     // grey, calibrated RGB, another profile): written, it goes in as sRGB.
     [[nodiscard]] bool fromOtherSpace(const QString& key) const { return m_otherSpace.contains(key); }
+    // How many entries of the file read were left out: a colour this system
+    // cannot read (a pattern, say), a key that is no text, a key met again.
+    [[nodiscard]] qsizetype leftOut() const { return m_leftOut; }
 
     // Sets the colour under a key: a key already in the list keeps its place
     // and takes the new colour, a new key goes last. The colour is sRGB.
@@ -73,4 +76,5 @@ private:
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // key -> position in m_entries
     QSet<QString> m_otherSpace;        // keys whose colour was read from another space
+    qsizetype m_leftOut = 0;
 };

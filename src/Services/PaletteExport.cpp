@@ -2,6 +2,7 @@
 
 #include "Model/ColorFormat.h"
 #include "Model/ColorNames.h"
+#include "Model/ColorProfiles.h"
 #include "Model/ColorSpace.h"
 #include "Model/NumberText.h"
 #include "Model/TextSpacing.h"
@@ -133,6 +134,17 @@ QString withoutLineBreaks(const QString& text)
         return text; // shared, not copied
     QString out = text;
     std::replace_if(out.begin(), out.end(), isLineBreak, QChar(u' '));
+    return out;
+}
+
+// A GIMP palette's lines end only at CR or LF: a name keeps every other character.
+QString withoutGplLineEnds(const QString& text)
+{
+    const auto endsLine = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    if (std::none_of(text.cbegin(), text.cend(), endsLine))
+        return text; // shared, not copied
+    QString out = text;
+    std::replace_if(out.begin(), out.end(), endsLine, QChar(u' '));
     return out;
 }
 
@@ -333,7 +345,7 @@ TvColor::RGB255 srgb255(const TvColor& color)
 // longer name is cut, never inside a surrogate pair.
 void appendAseName(QByteArray& out, const QString& name)
 {
-    qsizetype n = std::min<qsizetype>(name.size(), 65534);
+    qsizetype n = std::min<qsizetype>(name.size(), maxAseName);
     if (n < name.size() && n > 0 && name[n - 1].isHighSurrogate())
         --n;
     appendU16(out, std::uint16_t(n + 1));
@@ -410,37 +422,64 @@ const PaletteFile::Document::Record* claimRecord(const Kept& kept, qsizetype ent
 QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
 {
     const PaletteFile::Document& document = *kept.document;
+    using Group = PaletteFile::Document::Group;
+    const QList<Group>& groups = document.groups;
     QByteArray body;
     std::uint32_t blocks = 0;
     const auto put = [&](const QByteArray& block) {
         body.append(block);
         ++blocks;
     };
-    qsizetype open = -1;
-    const auto closeGroup = [&] {
-        if (open < 0)
-            return;
-        const QByteArray& end = document.groups[open].second;
-        put(end.isEmpty() ? QByteArray("\xC0\x02\0\0\0\0", 6) : end);
-        open = -1;
+    const auto putAll = [&](const QList<QByteArray>& list) {
+        for (const QByteArray& block : list)
+            put(block);
+    };
+    // The groups open now, outermost first. What lies before a group's start
+    // and after its last swatch is written once, the first time.
+    QList<qsizetype> open;
+    QList<bool> opened(groups.size(), false);
+    QList<bool> closed(groups.size(), false);
+    const auto closeTo = [&](qsizetype depth) {
+        while (open.size() > depth) {
+            const qsizetype g = open.takeLast();
+            if (!closed[g])
+                putAll(groups[g].tail);
+            closed[g] = true;
+            put(groups[g].end.isEmpty() ? QByteArray("\xC0\x02\0\0\0\0", 6) : groups[g].end);
+        }
+    };
+    const auto openGroup = [&](qsizetype g) {
+        if (!opened[g])
+            putAll(groups[g].before);
+        opened[g] = true;
+        put(groups[g].start);
+        open.append(g);
+    };
+    // The chain of groups a record lies in, outermost first.
+    const auto chainOf = [&](qsizetype g) {
+        QList<qsizetype> chain;
+        for (qsizetype depth = 0; g >= 0 && g < groups.size() && depth <= groups.size(); ++depth) {
+            chain.prepend(g);
+            g = groups[g].parent < g ? groups[g].parent : -1;
+        }
+        return chain;
     };
     QList<bool> used(document.records.size(), false);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         const PaletteFile::Document::Record* record = claimRecord(kept, i, used);
-        const qsizetype group = record && record->group < document.groups.size() ? record->group : -1;
-        if (group != open) {
-            closeGroup();
-            if (group >= 0)
-                put(document.groups[group].first);
-            open = group;
-        }
+        const QList<qsizetype> chain = chainOf(record ? record->group : -1);
+        qsizetype common = 0;
+        while (common < open.size() && common < chain.size() && open[common] == chain[common])
+            ++common;
+        closeTo(common);
+        for (qsizetype d = common; d < chain.size(); ++d)
+            openGroup(chain[d]);
         if (!record) {
             put(aseBlock(e.name, aseRGB(e.color, 2)));
             continue;
         }
-        for (const QByteArray& block : record->blocksBefore)
-            put(block);
+        putAll(record->blocksBefore);
         if (record->color != e.color)
             put(aseBlock(e.name, aseRGB(e.color, record->type)));
         else if (e.name == record->heldName)
@@ -448,17 +487,23 @@ QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
         else
             put(aseBlock(e.name, record->afterName));
     }
-    closeGroup();
+    closeTo(0);
     // What this system does not read stays in the file, after the swatches
-    // when the swatch it stood before is gone.
+    // when the swatch it stood before is gone; so do groups whose swatches
+    // are all gone, empty.
     for (qsizetype r = 0; r < document.records.size(); ++r) {
-        if (!used[r]) {
-            for (const QByteArray& block : document.records[r].blocksBefore)
-                put(block);
+        if (!used[r])
+            putAll(document.records[r].blocksBefore);
+    }
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (!opened[g]) {
+            putAll(groups[g].before);
+            put(groups[g].start);
+            putAll(groups[g].tail);
+            put(groups[g].end.isEmpty() ? QByteArray("\xC0\x02\0\0\0\0", 6) : groups[g].end);
         }
     }
-    for (const QByteArray& block : document.blocksAfter)
-        put(block);
+    putAll(document.blocksAfter);
     return aseFile(document.major, document.minor, blocks, body);
 }
 
@@ -485,12 +530,15 @@ QString gplLine(const Entry& entry)
     channel(rgb.g);
     out.append(u' ');
     channel(rgb.b);
-    return out.append(u'\t').append(withoutLineBreaks(entry.name));
+    // A swatch without a name is a line of three numbers, as GIMP's own palettes have them.
+    if (entry.name.isEmpty())
+        return out;
+    return out.append(u'\t').append(withoutGplLineEnds(entry.name));
 }
 
 QString gpl(const QList<Entry>& entries, const QString& name)
 {
-    QString out = u"GIMP Palette\nName: "_s + withoutLineBreaks(name) + u"\nColumns: 0\n#\n"_s;
+    QString out = u"GIMP Palette\nName: "_s + withoutGplLineEnds(name) + u"\nColumns: 0\n#\n"_s;
     QStringList lines;
     lines.reserve(entries.size());
     for (const Entry& e : entries)
@@ -509,7 +557,7 @@ QString gplKeeping(const QList<Entry>& entries, const QString& name, const Kept&
         if (!named && trimmedBlanks(line).startsWith(u"Name:")) {
             named = true;
             if (document.name != name) {
-                lines.append(u"Name: "_s + withoutLineBreaks(name));
+                lines.append(u"Name: "_s + withoutGplLineEnds(name));
                 continue;
             }
         }
@@ -773,6 +821,12 @@ QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QSt
     uses.reserve(colors.size());
     for (qsizetype i = 0; i < colors.size(); ++i) {
         const QString base = i < names.size() && names[i] ? *names[i] : ColorNames::shared().name(colors[i]);
+        // What reads as no name (empty, "Untitled") is not numbered: it
+        // would become a name.
+        if (!PaletteFile::kept(base)) {
+            out.append({colors[i], base});
+            continue;
+        }
         const int count = ++uses[base];
         out.append({colors[i], count == 1 ? base : base + u' ' + QString::number(count)});
     }
@@ -826,6 +880,18 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
     return std::nullopt;
 }
 
+QList<std::optional<QString>> namesAsHeld(QList<std::optional<QString>> names,
+                                          const QList<std::optional<QString>>& held, bool needsKey)
+{
+    for (qsizetype i = 0; i < names.size() && i < held.size(); ++i) {
+        if (!held[i] || (needsKey && held[i]->trimmed().isEmpty()))
+            continue;
+        if (PaletteFile::kept(held[i]) == names[i])
+            names[i] = held[i];
+    }
+    return names;
+}
+
 QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
 {
     QList<Entry> out = entries(colors, names);
@@ -843,18 +909,25 @@ QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::opti
 Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
 {
     Losses out;
-    if (format != ExportFormat::ase && format != ExportFormat::gpl)
+    if (format == ExportFormat::clr || format == ExportFormat::png)
         return out;
+    const bool ase = format == ExportFormat::ase;
+    const bool gpl = format == ExportFormat::gpl;
     const QList<Entry> list = entries(colors, names);
+    // GPL holds sRGB's 0...255; the text formats 0...255 in the chosen RGB space.
+    const ColorSpace& space = gpl ? ColorSpace::sRGB() : ColorProfiles::shared().rgbSpace();
+    const auto outside = [](double v) { return v < -0.5 / 255 || v > 1 + 0.5 / 255; };
     for (const Entry& e : list) {
-        if (e.color.a < 0.999)
+        if ((ase || gpl) && e.color.a < 0.999)
             out.alpha.append(e.name + u" ("_s + QString::number(std::lround(e.color.a * 100)) + u"%)"_s);
-        // GPL holds 0...255: a wide-gamut colour is clipped to it.
-        if (format == ExportFormat::gpl) {
-            const auto outside = [](double v) { return v < -0.5 / 255 || v > 1 + 0.5 / 255; };
-            if (outside(e.color.r) || outside(e.color.g) || outside(e.color.b))
-                out.range.append(e.name);
+        if (ase) {
+            if (e.name.size() > maxAseName)
+                out.cut.append(e.name.left(24) + u'…');
+            continue;
         }
+        const auto rgb = space.rgbFromSRGB(e.color.r, e.color.g, e.color.b);
+        if (rgb && (outside((*rgb)[0]) || outside((*rgb)[1]) || outside((*rgb)[2])))
+            out.range.append(e.name);
     }
     return out;
 }

@@ -26,8 +26,10 @@ struct Entry {
 
 // Pairs each colour with the name at its index when there is one (used
 // unchanged, an empty name too), else its name from the colour-name list. A
-// base name met again is numbered: Teal, Teal 2, Teal 3. Extra names are
-// ignored; an empty colour list gives no entries.
+// base name met again is numbered: Teal, Teal 2, Teal 3; one that reads as no
+// name (empty, "Untitled") is not. Extra names are ignored; an empty colour
+// list gives no entries. An empty name is written as no name (a GPL line of
+// three numbers, an ASE entry with an empty name).
 QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
 
 // The file's bytes in `format`. Nothing for `clr` (colour lists are written
@@ -40,7 +42,7 @@ QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QSt
 // does not allow become U+FFFD (tab, line feed and carriage return in
 // attributes become character references); a stylesheet comment never ends
 // early ("*/" becomes "* /" in CSS, line breaks become spaces after "//"); a
-// line break in a GPL name becomes a space; an ASE name keeps at most 65534
+// CR or LF in a GPL name becomes a space (only they end its lines); an ASE name keeps at most 65534
 // UTF-16 units.
 //
 // ASE and GPL hold the colours' own sRGB values, as the readers take them: ASE
@@ -66,19 +68,34 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
                                const QList<std::optional<QString>>& names, const QString& name,
                                const FormatOptions& options, const Kept& kept);
 
+// The names to write for a palette read from a file: a swatch whose name is
+// still what the name rule made of the one its file held (`held`, by
+// swatch; none where unknown) is written under the name as held, so that a
+// nameless swatch stays nameless and "Untitled" or a name with spaces at its
+// ends stays as it was. For a colour list (`needsKey`) a held name with
+// nothing to see is not taken: every colour needs a key.
+QList<std::optional<QString>> namesAsHeld(QList<std::optional<QString>> names,
+                                          const QList<std::optional<QString>>& held, bool needsKey);
+
 // The entries as a colour list keys them: a name met again is numbered on
 // ("Sky", "Sky", "Sky 2" give "Sky", "Sky 2", "Sky 2 2"), so that no colour
 // takes another's key.
 QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
 
+// The longest name an ASE entry holds, in UTF-16 units.
+inline constexpr qsizetype maxAseName = 65534;
+
 // The swatches a format cannot hold as they are, for a notice: those whose
-// alpha it drops (ASE, GPL), and those whose colour leaves the sRGB range it
-// clips to (GPL). Each as "name (50%)" for alpha, "name" for the range; the
-// names are the entries'.
+// alpha it drops (ASE, GPL), those whose colour leaves the range it clips to
+// (GPL: sRGB; the text formats: the chosen RGB space), and those whose name
+// ASE cuts. Each as "name (50%)" for alpha, "name" for the range, the
+// name's start and "…" for a cut name; the names are the entries'. Colour
+// lists and PNG lose nothing here.
 struct Losses {
     QStringList alpha;
     QStringList range;
-    [[nodiscard]] bool isEmpty() const { return alpha.isEmpty() && range.isEmpty(); }
+    QStringList cut;
+    [[nodiscard]] bool isEmpty() const { return alpha.isEmpty() && range.isEmpty() && cut.isEmpty(); }
 };
 Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
 

@@ -31,6 +31,7 @@ public:
         : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(bytes.size())
     {
     }
+    Reader(const uchar* data, qint64 size) : m_data(data), m_size(size) {}
 
     [[nodiscard]] qint64 position() const { return m_position; }
     [[nodiscard]] qint64 size() const { return m_size; }
@@ -295,15 +296,17 @@ std::optional<QString> kept(const std::optional<QString>& name)
 
 qsizetype namesChanged(const Document& document)
 {
+    // A save writes each name as the file held it, numbering apart a name
+    // met again; nameless entries stay nameless.
     qsizetype changed = 0;
     QSet<QString> seen;
     for (const Document::Record& record : document.records) {
-        if (!record.heldName.isEmpty() && record.name != record.heldName)
+        if (!record.name)
+            continue;
+        const QString& held = document.kind == Document::Kind::none ? *record.name : record.heldName;
+        if (seen.contains(held))
             ++changed;
-        else if (record.name && seen.contains(*record.name))
-            ++changed;
-        if (record.name)
-            seen.insert(*record.name);
+        seen.insert(held);
     }
     return changed;
 }
@@ -327,46 +330,113 @@ std::optional<Swatches> readAse(const QByteArray& bytes, Document* document)
     held.major = *major;
     held.minor = *minor;
     QList<QByteArray> pending; // blocks not read as swatches, waiting for the next swatch
-    qsizetype group = -1;
+    // The groups open at this point, outermost first; `mark` is the number of
+    // pending blocks that came before the group's start.
+    struct Open {
+        qsizetype index;
+        qsizetype mark;
+        bool holds; // a swatch lies in it
+    };
+    QList<Open> open;
+    // A swatch comes: the groups it lies in hold one; the blocks pending from
+    // before a group's start go before that start.
+    const auto holdSwatch = [&] {
+        qsizetype taken = 0;
+        for (Open& group : open) {
+            if (group.holds)
+                continue;
+            group.holds = true;
+            held.groups[group.index].before = pending.mid(taken, group.mark - taken);
+            taken = group.mark;
+        }
+        pending.remove(0, taken);
+        for (Open& group : open)
+            group.mark = 0;
+    };
+    // A group ends: one holding swatches takes the blocks since its last
+    // swatch; one holding none goes back among the pending blocks, whole.
+    const auto closeGroup = [&](const QByteArray& endBlock) {
+        const Open group = open.takeLast();
+        Document::Group& g = held.groups[group.index];
+        if (group.holds) {
+            g.end = endBlock;
+            g.tail = std::exchange(pending, {});
+            return;
+        }
+        pending.insert(group.mark, g.start);
+        if (!endBlock.isNull())
+            pending.append(endBlock);
+        held.groups.removeAt(group.index); // the last group made: no index moves
+    };
 
     Swatches swatches;
     // A capacity hint: the count may lie, the bytes cannot.
     swatches.reserve(std::min<qsizetype>(blocks, bytes.size() / 22));
+    bool stopped = false;
     for (quint32 i = 0; i < blocks; ++i) {
         const qint64 start = reader.position();
         const auto type = reader.u16();
         const auto length = reader.u32();
-        if (!type || !length)
+        if (!type || !length) {
+            reader.seek(start);
             break;
+        }
         const qint64 end = reader.position() + qint64(*length);
         const auto whole = [&] { return bytes.mid(start, std::min<qint64>(end, reader.size()) - start); };
+        // A block the data ends inside: written back whole, it would take
+        // in whatever follows it. Only a colour entry whose colour is all
+        // there is read from it (below).
+        const bool cutByEnd = end > reader.size();
         if (*type != 0x0001) {
-            if (document) {
-                if (*type == 0xC001) {
-                    held.groups.append({whole(), QByteArray()});
-                    group = held.groups.size() - 1;
-                } else if (*type == 0xC002 && group >= 0) {
-                    held.groups[group].second = whole();
-                    group = -1;
-                } else {
-                    pending.append(whole());
-                }
+            if (cutByEnd) {
+                stopped = true;
+                break;
+            }
+            if (document && *type == 0xC001) {
+                held.groups.append({whole(), {}, open.isEmpty() ? -1 : open.constLast().index, {}, {}});
+                open.append({held.groups.size() - 1, pending.size(), false});
+            } else if (document && *type == 0xC002 && !open.isEmpty()) {
+                closeGroup(whole());
+            } else if (document) {
+                pending.append(whole());
             }
             reader.seek(end);
             continue;
         }
-        const auto nameLength = reader.u16();
-        if (!nameLength)
+        // The entry's fields are read within its block: a name or values
+        // running past the block's end would read the next block as this one.
+        const qint64 bodyEnd = std::min<qint64>(end, reader.size());
+        Reader entry(reader.here(), bodyEnd - reader.position());
+        const auto nameLength = entry.u16();
+        std::optional<QString> name;
+        std::optional<TvColor> color;
+        qint64 modelAt = -1;
+        qint64 valuesEnd = -1;
+        bool overruns = !nameLength;
+        if (nameLength) {
+            name = entry.utf16(*nameLength);
+            overruns = *nameLength > 0 && !name;
+        }
+        if (!overruns) {
+            if (entry.remaining() < 4) {
+                overruns = true;
+            } else {
+                modelAt = reader.position() + entry.position();
+                const char* model = reinterpret_cast<const char*>(entry.here());
+                if (std::any_of(model, model + 4, [](char ch) { return uchar(ch) > 0x7f; })) {
+                    stopped = true;
+                    break;
+                }
+                entry.seek(entry.position() + 4);
+                color = value(QLatin1StringView(model, 4), entry);
+                valuesEnd = reader.position() + entry.position();
+            }
+        }
+        // Cut short by the end of the data: reading stops here.
+        if (cutByEnd && (overruns || !color)) {
+            stopped = true;
             break;
-        const auto name = reader.utf16(*nameLength);
-        if (reader.remaining() < 4)
-            break;
-        const qint64 modelAt = reader.position();
-        const char* model = reinterpret_cast<const char*>(reader.here());
-        if (std::any_of(model, model + 4, [](char ch) { return uchar(ch) > 0x7f; }))
-            break;
-        reader.seek(reader.position() + 4);
-        const auto color = value(QLatin1StringView(model, 4), reader);
+        }
         if (color)
             swatches.append({*color, kept(name)});
         if (document) {
@@ -376,10 +446,22 @@ std::optional<Swatches> readAse(const QByteArray& bytes, Document* document)
                 record.name = swatches.constLast().name;
                 record.block = whole();
                 record.heldName = name.value_or(QString());
-                record.afterName = bytes.mid(modelAt, std::min<qint64>(end, reader.size()) - modelAt);
-                if (end - reader.position() >= 2 && end <= reader.size())
+                record.afterName = bytes.mid(modelAt, bodyEnd - modelAt);
+                if (end - valuesEnd >= 2 && !cutByEnd)
                     record.type = quint16(uchar(bytes[end - 2]) << 8 | uchar(bytes[end - 1]));
-                record.group = group;
+                if (cutByEnd) {
+                    // Mended: the entry as read, with the normal type, in a
+                    // block of its true length.
+                    record.afterName = bytes.mid(modelAt, valuesEnd - modelAt) + QByteArray("\0\x02", 2);
+                    const QByteArray body = bytes.mid(start + 6, modelAt - start - 6) + record.afterName;
+                    record.block = QByteArray("\0\x01", 2);
+                    for (int shift = 24; shift >= 0; shift -= 8)
+                        record.block.append(char(quint32(body.size()) >> shift));
+                    record.block.append(body);
+                    stopped = true;
+                }
+                record.group = open.isEmpty() ? -1 : open.constLast().index;
+                holdSwatch();
                 record.blocksBefore = std::exchange(pending, {});
                 held.records.append(std::move(record));
             } else {
@@ -388,6 +470,12 @@ std::optional<Swatches> readAse(const QByteArray& bytes, Document* document)
         }
         reader.seek(end);
     }
+    // Groups the file leaves open end with it.
+    while (document && !open.isEmpty())
+        closeGroup(QByteArray());
+    // Bytes left unread (damage stopped reading, or they lie past the blocks
+    // the header counts): a write of what was read would lose them.
+    held.partial = stopped || reader.position() < reader.size();
     if (swatches.isEmpty())
         return std::nullopt;
     if (document) {
@@ -413,7 +501,8 @@ namespace {
 
 // One section of a Photoshop swatch file from the cursor on: its version and
 // what it reads as. `complete` tells whether every record was there.
-std::optional<Swatches> acoSection(Reader& reader, quint16& version, bool& complete)
+std::optional<Swatches> acoSection(Reader& reader, quint16& version, bool& complete,
+                                   qsizetype* skipped = nullptr)
 {
     complete = false;
     const auto read = reader.u16();
@@ -441,6 +530,8 @@ std::optional<Swatches> acoSection(Reader& reader, quint16& version, bool& compl
         }
         if (const auto color = acoColor(*space, *w, *x, *y, *z))
             swatches.append({*color, kept(name)});
+        else if (skipped)
+            ++*skipped;
     }
     complete = true;
     return swatches;
@@ -448,12 +539,17 @@ std::optional<Swatches> acoSection(Reader& reader, quint16& version, bool& compl
 
 } // namespace
 
-std::optional<Swatches> aco(const QByteArray& bytes)
+namespace {
+
+// `skipped` counts the records in colour spaces this system does not read
+// (Pantone, HKS and the like), in the section read.
+std::optional<Swatches> readAco(const QByteArray& bytes, qsizetype* skipped)
 {
     Reader reader(bytes);
     quint16 version = 0;
     bool complete = false;
-    auto swatches = acoSection(reader, version, complete);
+    qsizetype first = 0;
+    auto swatches = acoSection(reader, version, complete, &first);
     if (!swatches)
         return std::nullopt;
     // Files with names hold the colours twice: an unnamed version-1 section,
@@ -461,13 +557,25 @@ std::optional<Swatches> aco(const QByteArray& bytes)
     if (version == 1 && complete && reader.remaining() >= 4) {
         quint16 second = 0;
         bool secondComplete = false;
-        if (auto named = acoSection(reader, second, secondComplete);
-            named && second == 2 && !named->isEmpty() && named->size() >= swatches->size())
+        qsizetype inSecond = 0;
+        if (auto named = acoSection(reader, second, secondComplete, &inSecond);
+            named && second == 2 && !named->isEmpty() && named->size() >= swatches->size()) {
             swatches = std::move(named);
+            first = inSecond;
+        }
     }
     if (swatches->isEmpty())
         return std::nullopt;
+    if (skipped)
+        *skipped = first;
     return swatches;
+}
+
+} // namespace
+
+std::optional<Swatches> aco(const QByteArray& bytes)
+{
+    return readAco(bytes, nullptr);
 }
 
 namespace {
@@ -486,15 +594,22 @@ std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
     held.kind = Document::Kind::gpl;
     QStringList pending; // lines since the last swatch
     Swatches swatches;
-    swatches.reserve(std::count_if(rest.begin(), rest.end(), isLineBreak) + 1);
+    // Only CR, LF and CR LF end a line: the other Unicode line ends (NEL,
+    // U+2028, U+2029) and VT and FF are characters of a name.
+    const auto endsLine = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    swatches.reserve(std::count_if(rest.begin(), rest.end(), endsLine) + 1);
     bool first = true;
     while (!rest.isEmpty()) {
-        const qsizetype end = std::find_if(rest.begin(), rest.end(), isLineBreak) - rest.begin();
+        const qsizetype end = std::find_if(rest.begin(), rest.end(), endsLine) - rest.begin();
         const QStringView line = rest.first(end);
         const QStringView lineBreak = rest.sliced(end).first(std::min<qsizetype>(2, rest.size() - end));
-        rest = rest.sliced(std::min(end + 1, rest.size()));
-        if (line.isEmpty())
+        rest = rest.sliced(std::min(end + (lineBreak == u"\r\n" ? 2 : 1), rest.size()));
+        if (line.isEmpty()) {
+            // An empty line stays where it stood when the palette is written back.
+            if (document && !first)
+                pending.append(QString());
             continue;
+        }
         if (first) {
             if (!line.startsWith(u"GIMP Palette"))
                 return std::nullopt;
@@ -558,7 +673,7 @@ std::optional<Swatches> gplDocument(const QByteArray& bytes, Document& document)
 
 namespace {
 
-std::optional<Swatches> readClr(const QByteArray& bytes, QList<qsizetype>* otherSpace)
+std::optional<Swatches> readClr(const QByteArray& bytes, Opened* opened)
 {
     const auto list = ColorList::fromData(bytes);
     if (!list)
@@ -566,10 +681,14 @@ std::optional<Swatches> readClr(const QByteArray& bytes, QList<qsizetype>* other
     Swatches swatches;
     swatches.reserve(list->entries().size());
     for (const ColorList::Entry& entry : list->entries()) {
-        if (otherSpace && list->fromOtherSpace(entry.key))
-            otherSpace->append(swatches.size());
+        if (opened && list->fromOtherSpace(entry.key))
+            opened->otherSpace.append(swatches.size());
+        if (opened)
+            opened->keys.append(entry.key);
         swatches.append({entry.color, kept(entry.key)});
     }
+    if (opened)
+        opened->partial = list->leftOut() > 0;
     if (swatches.isEmpty())
         return std::nullopt;
     return swatches;
@@ -611,7 +730,7 @@ std::optional<Opened> readDocument(const QString& path)
         auto swatches = stylesheet(extension, path);
         if (!swatches)
             return std::nullopt;
-        return Opened{std::move(*swatches), {}, {}, 0, {}};
+        return Opened{std::move(*swatches), {}, {}, 0, {}, {}, false, 0};
     }
     const auto bytes = fileBytes(path);
     if (!bytes)
@@ -624,11 +743,13 @@ std::optional<Opened> readDocument(const QString& path)
     else if (extension == u"gpl")
         swatches = gplDocument(*bytes, opened.document);
     else if (extension == u"aco")
-        swatches = aco(*bytes);
+        swatches = readAco(*bytes, &opened.skipped);
     else
-        swatches = readClr(*bytes, &opened.otherSpace);
+        swatches = readClr(*bytes, &opened);
     if (!swatches)
         return std::nullopt;
+    if (opened.document.kind == Document::Kind::ase)
+        opened.partial = opened.document.partial;
     opened.swatches = std::move(*swatches);
     if (opened.document.kind != Document::Kind::none) {
         opened.namesChanged = namesChanged(opened.document);

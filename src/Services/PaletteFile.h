@@ -53,8 +53,8 @@ struct Document {
         std::optional<QString> name; // after the name rule
         QString heldName;            // as the file held it, "" for none
         // ASE: the colour-entry block whole, the bytes after the name (model,
-        // values, type), its type and the group it lies in (an index into
-        // groups, or -1).
+        // values, type), its type and the innermost group it lies in (an
+        // index into groups, or -1).
         QByteArray block;
         QByteArray afterName;
         quint16 type = 2;
@@ -70,11 +70,25 @@ struct Document {
 
     Kind kind = Kind::none;
     QList<Record> records;
-    // ASE: the version fields, and each group's start and end blocks whole.
+    // ASE: a group that holds swatches (directly or in a group within it).
+    // A group that holds none is kept whole among the blocks not read.
+    struct Group {
+        QByteArray start;         // the start block, whole
+        QByteArray end;           // the end block, whole; empty when the file had none
+        qsizetype parent = -1;    // the group it lies in
+        QList<QByteArray> before; // blocks not read just before its start
+        QList<QByteArray> tail;   // blocks not read after its last swatch, before its end
+    };
+
+    // ASE: the version fields, the groups, and the blocks after the last swatch.
     quint16 major = 1;
     quint16 minor = 0;
-    QList<std::pair<QByteArray, QByteArray>> groups;
+    QList<Group> groups;
     QList<QByteArray> blocksAfter;
+    // Reading stopped before the end of the file (damage, or bytes past the
+    // blocks the header counts): written back, the file would lose what
+    // was not read.
+    bool partial = false;
     // GPL: the first line, the lines before the first swatch (the palette's
     // name and columns lines and the comments), the name that header gives,
     // and the lines after the last swatch.
@@ -87,12 +101,14 @@ struct Document {
     QStringList linesAfter;
 };
 
-// How many of the swatches' names differ from what the file held: names the
-// name rule changed or dropped, and names met a second time (a save numbers
-// them apart). Names the file left empty are not counted.
+// How many of the swatches' names a save of the palette unchanged writes
+// otherwise than the file held them: names met a second time, which a save
+// numbers apart. A save writes every other name as the file held it.
 qsizetype namesChanged(const Document& document);
 
 // Adobe Swatch Exchange; at most 100000 blocks are read, groups are flattened.
+// An entry's fields are read within its block: one whose name or values run
+// past the block's end is not read (its block is kept whole in a document).
 std::optional<Swatches> ase(const QByteArray& bytes);
 // Photoshop colour swatches, version 1 or 2. A version-1 section followed by a
 // version-2 section (the usual layout of a file with names) is read from its
@@ -127,6 +143,13 @@ struct Opened {
     // Colour lists: the swatches, by index, whose colour was read from a space
     // other than sRGB; a write gives them in sRGB.
     QList<qsizetype> otherSpace;
+    // Colour lists: each swatch's key as the list held it.
+    QStringList keys;
+    // Part of the file was not read (ASE damage, colour-list entries left
+    // out): written back over itself, the file would lose it.
+    bool partial = false;
+    // ACO: records in colour spaces this system does not read (Pantone, HKS).
+    qsizetype skipped = 0;
 };
 std::optional<Opened> readDocument(const QString& path);
 

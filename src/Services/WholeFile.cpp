@@ -41,9 +41,30 @@ QString replaced(const QString& path)
 
 } // namespace
 
+bool mayReplace(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(replaced(path));
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) != 0)
+        return true; // not there yet, or the write says why not
+    if (S_ISDIR(existing.st_mode))
+        return true; // the rename says why not
+    if (::access(target.constData(), W_OK) != 0)
+        return false;
+    // The superuser passes every access check: the write bits still say
+    // whether the file is meant to change.
+    if (::geteuid() != 0)
+        return true;
+    return existing.st_uid == 0 ? (existing.st_mode & S_IWUSR) != 0
+                                : (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 std::optional<QString> write(const QString& path, const QByteArray& bytes)
 {
     const QString target = replaced(path);
+    // The rename needs only the folder's permission: the file's own is asked here.
+    if (!mayReplace(target))
+        return systemText(EACCES);
     const QFileInfo info(target);
     QTemporaryFile copy(info.absolutePath() + u'/' + info.fileName() + copyMark + QString(copyTail, u'X'));
     if (!copy.open())

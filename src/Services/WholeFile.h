@@ -13,8 +13,15 @@ namespace WholeFile {
 // it on disk and renames it over the file: a failure or a stop half-way
 // leaves the file as it was. Through a link, the file it points to is
 // replaced. An existing file's permissions are kept; a new one gets the
-// usual ones (umask). Nothing on success, else the reason, for the user.
+// usual ones (umask). A file this user may not write (mayReplace) is
+// refused, though the folder would let the rename through. Nothing on
+// success, else the reason, for the user.
 [[nodiscard]] std::optional<QString> write(const QString& path, const QByteArray& bytes);
+
+// Whether write may replace the file: true for a file that is not there yet;
+// false for one whose permissions give this user no write, the superuser
+// included (a file marked read-only stays so, as in desktop editors).
+[[nodiscard]] bool mayReplace(const QString& path);
 
 // Removes the copies a write of this file left behind when the program was
 // stopped between writing one and renaming it, once they are a minute old

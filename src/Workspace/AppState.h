@@ -389,6 +389,11 @@ public:
     bool savePaletteAs(const QString& name);
     // Labels of the swatches whose alpha a save in `format` drops: "Name (50%)".
     [[nodiscard]] QStringList alphaLost(ExportFormat format) const;
+    // What the palette's ASE file held that a write which does not keep that
+    // file drops (an export, a save in another format), as parts of a
+    // notice: colour models, spot and global types, groups. Empty for a
+    // palette not read from an ASE file.
+    [[nodiscard]] QStringList aseHeldLost() const;
     // The writable format of a file by its extension: ase, gpl or clr.
     [[nodiscard]] static std::optional<ExportFormat> fileFormat(const QUrl& url);
     // "ASE", "GPL", ... for a file; "colour list"; "unsaved".
@@ -879,10 +884,13 @@ private:
     // Palette file saving and loading.
     void saveWithoutAsking();
     void askAboutMovedSource();
-    // Before writing over the bound source: asks when the palette holds fewer
-    // colours than the source did (cut on loading) or when the file changed
-    // on disk since it was read or written here. True to go on writing.
-    bool mayWriteOverSource();
+    // Before writing over the bound source: refuses a file this user may not
+    // write (offering Save As), and asks when the palette holds fewer colours
+    // than the source did (cut on loading), when only part of the file could
+    // be read, or when the file changed on disk since it was read or written
+    // here. With `savingAs`, Save As chose the source's own file, and the
+    // panel already asked about replacing it. True to go on writing.
+    bool mayWriteOverSource(bool savingAs = false);
     void saveBack(const QUrl& url);
     // Writes the palette whole; the reason for the user on failure. On
     // success, what the file now holds is remembered (its digest).
@@ -959,6 +967,10 @@ private:
         QByteArray digest;
         // Swatches whose colour the file held in another space than sRGB.
         QSet<QUuid> otherSpace;
+        // Colour lists: each record's key as the list held it.
+        QStringList keys;
+        // Part of the file was not read: a save over it asks first.
+        bool partial = false;
     };
     std::optional<FileKept> m_fileKept{};
     // The source's colours beyond the palette's limit, left out on loading:

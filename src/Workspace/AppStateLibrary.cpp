@@ -85,6 +85,8 @@ void AppState::apply(const std::vector<TvColor>& colors, const QString& name, co
                 kept.otherSpace.insert(m_paletteSwatchIDs[std::size_t(i)]);
         }
         kept.digest = opened->digest;
+        kept.keys = opened->keys;
+        kept.partial = opened->partial;
         m_fileKept = std::move(kept);
     }
     setMode(HarmonyMode::paletteBuilder);
@@ -92,6 +94,12 @@ void AppState::apply(const std::vector<TvColor>& colors, const QString& name, co
     if (m_leftOut > 0)
         notice += (m_leftOut == 1 ? tr(" · 1 colour past the first %1 left out").arg(maxSwatches)
                                   : tr(" · %1 colours past the first %2 left out").arg(m_leftOut).arg(maxSwatches));
+    if (opened && opened->partial)
+        notice += tr(" · only part of the file could be read");
+    if (const qsizetype skipped = opened ? opened->skipped : 0; skipped > 0)
+        notice += skipped == 1 ? tr(" · 1 colour in a colour space this system does not read left out")
+                               : tr(" · %1 colours in colour spaces this system does not read left out")
+                                     .arg(qint64(skipped));
     if (const qsizetype renamed = opened ? opened->namesChanged : 0; renamed > 0)
         notice += renamed == 1 ? tr(" · 1 name changed") : tr(" · %1 names changed").arg(qint64(renamed));
     showNotice(notice, noticeSeconds, ToastPlace::own);

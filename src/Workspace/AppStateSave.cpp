@@ -152,9 +152,15 @@ void AppState::saveWithoutAsking()
         services().runSavePrompt(*this);
 }
 
-bool AppState::mayWriteOverSource()
+bool AppState::mayWriteOverSource(bool savingAs)
 {
     const QString shown = m_currentPaletteName.value_or(m_untitledName);
+    const auto offerSaveAs = [&] {
+        if (m_currentPaletteURL)
+            services().runSaveAsPanel(*this);
+        else
+            services().runSavePrompt(*this);
+    };
     const auto ask = [&](const QString& message, const QString& informative) {
         WorkspaceDialogs::Alert alert;
         alert.message = message;
@@ -162,10 +168,7 @@ bool AppState::mayWriteOverSource()
         alert.buttons = {tr("Save As…"), tr("Replace"), tr("Cancel")};
         switch (WorkspaceDialogs::shared().alert(alert)) {
         case 0:
-            if (m_currentPaletteURL)
-                services().runSaveAsPanel(*this);
-            else
-                services().runSavePrompt(*this);
+            offerSaveAs();
             return false;
         case 1:
             return true;
@@ -173,6 +176,24 @@ bool AppState::mayWriteOverSource()
             return false;
         }
     };
+    const bool localFile = m_currentPaletteURL && m_currentPaletteURL->isLocalFile();
+    const std::optional<QString> path =
+        localFile ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile())) : std::nullopt;
+    // A file marked read-only is not replaced behind its back (the folder
+    // would let the new copy in): the palette can go to a file of its own.
+    // Save As onto it is told by the write's own reason.
+    if (!savingAs && path && fileFormat(*m_currentPaletteURL) && !WholeFile::mayReplace(*path)) {
+        WorkspaceDialogs::Alert alert;
+        alert.message = tr("You may not change “%1”.").arg(m_currentPaletteURL->fileName());
+        alert.informative =
+            tr("The file is read-only. Save As… writes the palette to a new file; the original "
+               "stays as it is.");
+        alert.buttons = {tr("Save As…"), tr("Cancel")};
+        qCInfo(lcSave).noquote() << QStringLiteral("refused %1: read-only").arg(*path);
+        if (WorkspaceDialogs::shared().alert(alert) == 0)
+            offerSaveAs();
+        return false;
+    }
     // Only a source written in its own format loses the colours left out:
     // a read-only file turns into a colour list of its own.
     const bool writesSource = !m_currentPaletteURL || fileFormat(*m_currentPaletteURL);
@@ -185,12 +206,18 @@ bool AppState::mayWriteOverSource()
                      .arg(m_leftOut)))
             return false;
     }
-    if (m_currentPaletteURL && m_currentPaletteURL->isLocalFile() && m_fileKept && fileFormat(*m_currentPaletteURL)) {
-        const QString path = cleanPath(m_currentPaletteURL->toLocalFile());
-        if (m_fileKept->path == path && !m_fileKept->digest.isEmpty()) {
-            const auto bytes = readRegularFile(path, PaletteFile::maxFileSize);
+    if (writesSource && path && m_fileKept && m_fileKept->path == *path && m_fileKept->partial) {
+        if (!ask(
+                tr("Only part of “%1” could be read.").arg(m_currentPaletteURL->fileName()),
+                tr("Replace writes these swatches over it and what could not be read is gone. Save As… keeps "
+                   "the original whole.")))
+            return false;
+    }
+    if (!savingAs && path && m_fileKept && fileFormat(*m_currentPaletteURL)) {
+        if (m_fileKept->path == *path && !m_fileKept->digest.isEmpty()) {
+            const auto bytes = readRegularFile(*path, PaletteFile::maxFileSize);
             const QByteArray now = bytes ? PaletteFile::digest(*bytes) : QByteArray();
-            if (!now.isEmpty() && now != m_fileKept->digest && now != ourWrites().value(path)) {
+            if (!now.isEmpty() && now != m_fileKept->digest && now != ourWrites().value(*path)) {
                 if (!ask(tr("“%1” changed on disk since it was read.").arg(m_currentPaletteURL->fileName()),
                          tr("Another program changed the file. Replace writes this palette over those "
                             "changes; Save As… keeps both.")))
@@ -293,29 +320,56 @@ QString AppState::lostOnSave(ExportFormat format, const QString& extension) cons
             out += tr(" · %1 colours of other colour spaces went in as sRGB").arg(qint64(converted));
     }
     // What the file held in ASE's own terms, when the palette goes to another format.
-    if (m_fileKept && m_fileKept->document && m_fileKept->document->kind == PaletteFile::Document::Kind::ase &&
-        format != ExportFormat::ase) {
-        const PaletteFile::Document& document = *m_fileKept->document;
-        qint64 models = 0, kinds = 0;
-        for (const QUuid& id : m_paletteSwatchIDs) {
-            const auto at = m_fileKept->records.constFind(id);
-            if (at == m_fileKept->records.constEnd() || *at >= document.records.size())
-                continue;
-            const auto& record = document.records[*at];
-            models += !record.afterName.startsWith("RGB ");
-            kinds += record.type != 2;
-        }
-        QStringList parts;
-        if (models > 0)
-            parts << tr("%1 Gray, CMYK or Lab colours went in as sRGB").arg(models);
-        if (kinds > 0)
-            parts << tr("%1 global or spot colours went in as normal ones").arg(kinds);
-        if (!document.groups.isEmpty())
-            parts << tr("the groups went flat");
-        if (!parts.isEmpty())
+    if (format != ExportFormat::ase) {
+        if (const QStringList parts = aseHeldLost(); !parts.isEmpty())
             out += tr(" · %1 holds less than ASE: %2").arg(extension, parts.join(QStringLiteral(", ")));
     }
+    // Names longer than an ASE entry holds.
+    if (format == ExportFormat::ase) {
+        const auto names = paletteNameList();
+        const qint64 cut =
+            std::count_if(names.cbegin(), names.cend(), [](const std::optional<QString>& name) {
+                return name && name->size() > PaletteExport::maxAseName;
+            });
+        if (cut > 0)
+            out += cut == 1 ? tr(" · ASE holds names of up to %1 characters, so 1 name went in cut")
+                                  .arg(PaletteExport::maxAseName)
+                            : tr(" · ASE holds names of up to %1 characters, so %2 names went in cut")
+                                  .arg(PaletteExport::maxAseName)
+                                  .arg(cut);
+    }
     return out;
+}
+
+QStringList AppState::aseHeldLost() const
+{
+    QStringList parts;
+    if (m_mode != HarmonyMode::paletteBuilder || !m_fileKept || !m_fileKept->document ||
+        m_fileKept->document->kind != PaletteFile::Document::Kind::ase)
+        return parts;
+    const PaletteFile::Document& document = *m_fileKept->document;
+    qint64 models = 0, kinds = 0;
+    for (const QUuid& id : m_paletteSwatchIDs) {
+        const auto at = m_fileKept->records.constFind(id);
+        if (at == m_fileKept->records.constEnd() || *at >= document.records.size())
+            continue;
+        const auto& record = document.records[*at];
+        models += !record.afterName.startsWith("RGB ");
+        kinds += record.type != 2;
+    }
+    if (models > 0)
+        parts << tr("%1 Gray, CMYK or Lab colours went in as sRGB").arg(models);
+    if (kinds > 0)
+        parts << tr("%1 global or spot colours went in as normal ones").arg(kinds);
+    // Groups that hold no swatch are kept whole among the blocks not read.
+    const auto groupStart = [](const QByteArray& block) { return block.startsWith("\xC0\x01"); };
+    bool groups = !document.groups.isEmpty() ||
+                  std::any_of(document.blocksAfter.cbegin(), document.blocksAfter.cend(), groupStart);
+    for (const auto& record : document.records)
+        groups = groups || std::any_of(record.blocksBefore.cbegin(), record.blocksBefore.cend(), groupStart);
+    if (groups)
+        parts << tr("the groups went flat");
+    return parts;
 }
 
 std::optional<QString> AppState::write(ExportFormat format, const QString& path, const QString& name)
@@ -323,7 +377,67 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
     const QString fileName = QFileInfo(path).fileName();
     const QString target = cleanPath(path);
     const QList<TvColor> colors = toList(m_customPalette);
-    const QList<std::optional<QString>> names = toList(paletteNameList());
+    QList<std::optional<QString>> names = toList(paletteNameList());
+    // The file the palette was read from keeps what it held, whichever
+    // file the palette is written to in that file's format.
+    const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
+                                              ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile()))
+                                              : std::nullopt;
+    // A palette bound to its file by a restored workspace has not read it
+    // in this run: what the file holds now is what there is to keep.
+    if (format != ExportFormat::clr && source && (!m_fileKept || m_fileKept->path != *source)) {
+        if (const auto opened = PaletteFile::readDocument(*source)) {
+            FileKept found;
+            found.path = *source;
+            if (opened->document.kind != PaletteFile::Document::Kind::none)
+                found.document = std::make_shared<const PaletteFile::Document>(opened->document);
+            found.digest = opened->digest;
+            found.keys = opened->keys;
+            m_fileKept = std::move(found);
+        }
+    }
+    const bool bound = m_fileKept && source && m_fileKept->path == *source;
+    const PaletteFile::Document* document =
+        bound && m_fileKept->document ? m_fileKept->document.get() : nullptr;
+    // Each swatch's record by its identity; one whose identity is new (a
+    // restored or taken-over palette) by its unchanged colour.
+    QList<std::optional<qsizetype>> records;
+    if (bound) {
+        const qsizetype heldCount = document ? document->records.size() : m_fileKept->keys.size();
+        QList<bool> used(heldCount, false);
+        for (const QUuid& id : m_paletteSwatchIDs) {
+            const auto at = m_fileKept->records.constFind(id);
+            std::optional<qsizetype> record;
+            if (at != m_fileKept->records.constEnd() && *at < used.size() && !used[*at])
+                record = *at;
+            records.append(record);
+            if (record)
+                used[*record] = true;
+        }
+        for (qsizetype i = 0; document && i < records.size() && i < colors.size(); ++i) {
+            if (records[i])
+                continue;
+            for (qsizetype r = 0; r < document->records.size(); ++r) {
+                if (!used[r] && document->records[r].color == colors[i]) {
+                    records[i] = r;
+                    used[r] = true;
+                    break;
+                }
+            }
+        }
+        // Names the file held go back as they stood (a nameless swatch stays
+        // nameless); a file that keeps no names as held (ACO) has none here.
+        QList<std::optional<QString>> held;
+        for (const auto& record : records) {
+            if (record && document)
+                held.append(document->records[*record].heldName);
+            else if (record && *record < m_fileKept->keys.size())
+                held.append(m_fileKept->keys[*record]);
+            else
+                held.append(std::nullopt);
+        }
+        names = PaletteExport::namesAsHeld(std::move(names), held, format == ExportFormat::clr);
+    }
     QByteArray bytes;
     if (format == ExportFormat::clr) {
         ColorList list(name);
@@ -332,55 +446,14 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
             list.setColor(entry.color, entry.name);
         bytes = list.data();
     } else {
-        // The file the palette was read from keeps what it held, whichever
-        // file the palette is written to in that file's format.
-        const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
-                                                  ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile()))
-                                                  : std::nullopt;
-        // A palette bound to its file by a restored workspace has not read it
-        // in this run: what the file holds now is what there is to keep.
-        if (source && (!m_fileKept || m_fileKept->path != *source)) {
-            if (const auto opened = PaletteFile::readDocument(*source)) {
-                FileKept found;
-                found.path = *source;
-                if (opened->document.kind != PaletteFile::Document::Kind::none)
-                    found.document = std::make_shared<const PaletteFile::Document>(opened->document);
-                found.digest = opened->digest;
-                m_fileKept = std::move(found);
-            }
-        }
-        const bool bound = m_fileKept && source && m_fileKept->path == *source;
         PaletteExport::Kept kept;
         QString written = name;
-        if (bound && m_fileKept->document) {
-            const PaletteFile::Document& document = *m_fileKept->document;
-            kept.document = &document;
-            // Each swatch's record by its identity; one whose identity is new
-            // (a restored or taken-over palette) by its unchanged colour.
-            QList<bool> used(document.records.size(), false);
-            for (const QUuid& id : m_paletteSwatchIDs) {
-                const auto at = m_fileKept->records.constFind(id);
-                std::optional<qsizetype> record;
-                if (at != m_fileKept->records.constEnd() && *at < used.size() && !used[*at])
-                    record = *at;
-                kept.records.append(record);
-                if (record)
-                    used[*record] = true;
-            }
-            for (qsizetype i = 0; i < kept.records.size() && i < colors.size(); ++i) {
-                if (kept.records[i])
-                    continue;
-                for (qsizetype r = 0; r < document.records.size(); ++r) {
-                    if (!used[r] && document.records[r].color == colors[i]) {
-                        kept.records[i] = r;
-                        used[r] = true;
-                        break;
-                    }
-                }
-            }
+        if (document) {
+            kept.document = document;
+            kept.records = records;
             // Saved back where it came from, a GIMP palette keeps the name its header gives.
-            if (target == m_fileKept->path && document.name)
-                written = *document.name;
+            if (target == m_fileKept->path && document->name)
+                written = *document->name;
         }
         const auto data =
             PaletteExport::data(format, colors, names, written, Preferences::shared().formatOptions(), kept);
@@ -404,12 +477,16 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
             (format == ExportFormat::gpl) == (m_fileKept->document->kind == PaletteFile::Document::Kind::gpl)) {
             moved.document = m_fileKept->document;
             moved.records = m_fileKept->records;
+        } else if (m_fileKept && !m_fileKept->document && format == ExportFormat::clr) {
+            moved.keys = m_fileKept->keys;
+            moved.records = m_fileKept->records;
         }
         m_fileKept = std::move(moved);
     }
     m_fileKept->digest = digest;
-    // The file now holds every colour in sRGB.
+    // The file now holds every colour in sRGB, and nothing unread.
     m_fileKept->otherSpace.clear();
+    m_fileKept->partial = false;
     return std::nullopt;
 }
 
@@ -427,6 +504,11 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
         return;
     }
     const ExportFormat format = *typed;
+    // Onto the palette's own file, the questions Save asks before writing
+    // over it are asked here too (the panel only asked about replacing).
+    if (m_currentPaletteURL && m_currentPaletteURL->isLocalFile() &&
+        cleanPath(m_currentPaletteURL->toLocalFile()) == cleanPath(path) && !mayWriteOverSource(true))
+        return;
     const QString name = info.completeBaseName();
     const QString lost = lostOnSave(format, info.suffix().toUpper());
     if (const auto error = write(format, path, name)) {
@@ -436,6 +518,8 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
     setCurrentPaletteName(name);
     setCurrentPaletteURL(QUrl::fromLocalFile(info.absoluteFilePath()));
     setPaletteIsDirty(false);
+    if (m_leftOutSource == cleanPath(path))
+        m_leftOut = 0;
     recordSaved();
     PaletteCache::shared().clear();
     Preferences::shared().refreshPalettes();

@@ -1,5 +1,6 @@
 #include "Workspace/ExportRunner.h"
 
+#include "Model/ColorProfiles.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteExport.h"
 #include "Services/WholeFile.h"
@@ -27,16 +28,27 @@ std::optional<QString> writeList(const PaletteDrag::Contents& palette, const QSt
     return list.write(path);
 }
 
-// The notice's tail for what the format could not hold.
-QString lost(ExportFormat format, const PaletteDrag::Contents& palette)
+// The notice's tail for what the format could not hold, and for what the
+// palette's ASE file held that no export keeps.
+QString lost(ExportFormat format, const PaletteDrag::Contents& palette, const AppState& state)
 {
     const PaletteExport::Losses losses = PaletteExport::losses(format, palette.colors, palette.names);
     const QString extension = ExportFormats::fileExtension(format).toUpper();
     QString out;
     if (!losses.alpha.isEmpty())
         out += tr(" · %1 holds no alpha, so %2 went in opaque").arg(extension, losses.alpha.join(QStringLiteral(", ")));
-    if (!losses.range.isEmpty())
-        out += tr(" · %1 holds only sRGB, so %2 went in clipped").arg(extension, losses.range.join(QStringLiteral(", ")));
+    if (!losses.range.isEmpty()) {
+        const QString space =
+            format == ExportFormat::gpl ? QStringLiteral("sRGB") : ColorProfiles::shared().selectedRGB();
+        out += tr(" · %1 holds only %2, so %3 went in clipped")
+                   .arg(extension, space, losses.range.join(QStringLiteral(", ")));
+    }
+    if (!losses.cut.isEmpty())
+        out += tr(" · ASE holds names of up to %1 characters, so %2 went in cut")
+                   .arg(PaletteExport::maxAseName)
+                   .arg(losses.cut.join(QStringLiteral(", ")));
+    if (const QStringList held = state.aseHeldLost(); !held.isEmpty())
+        out += tr(" · an export keeps less than the ASE file: %1").arg(held.join(QStringLiteral(", ")));
     return out;
 }
 
@@ -88,7 +100,8 @@ void run(ExportFormat format, AppState& state)
         return;
     }
     Preferences::shared().setLastExport(caseName(format));
-    say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title) + lost(format, palette));
+    say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title) +
+        lost(format, palette, state));
 }
 
 } // namespace ExportRunner

@@ -3,6 +3,7 @@
 // and restored windows go, and the window that receives a colour coming
 // forward.
 #include "JourneyFixture.h"
+#include "TestSupport.h"
 
 #include "App/AppDelegate.h"
 #include "App/MenuBarPanel.h"
@@ -500,6 +501,100 @@ TEST_F(DesktopJourney, SavingAnOpenedFileSaysWhatGoesInAsSRGBAndKeepsItsLineBrea
     QFile written(gpl);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), crlf);
+}
+
+// Ctrl+S on a file the user may not change, and on one that could be read
+// only in part: each is said in a question that offers Save As, and the file
+// stays as it was.
+TEST_F(DesktopJourney, SaveNeverWritesOverAReadOnlyOrPartlyReadFileUnasked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString gpl = dir.filePath(QStringLiteral("Sunset.gpl"));
+    const QByteArray sunset("GIMP Palette\nName: Sunset\n#\n255 128   0\tOrange\n 10 200   3\tMoss\n");
+    {
+        QFile file(gpl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(sunset) == sunset.size());
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(gpl, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString ase = dir.filePath(QStringLiteral("overlong-name.ase"));
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(QStringLiteral("palettes/overlong-name.ase")), ase));
+    const QByteArray damaged = bytesOf(ase);
+
+    // Answers the question on screen with Cancel, noting what it said and offered.
+    QString asked;
+    QStringList offered;
+    const auto answerCancel = [&] {
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, &asked, &offered] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            offered.clear();
+            QAbstractButton* cancel = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                offered << button->text();
+                if (button->text() == QStringLiteral("Cancel"))
+                    cancel = button;
+            }
+            if (cancel) {
+                timer->stop();
+                timer->deleteLater();
+                cancel->click();
+            }
+        });
+        timer->start();
+    };
+    const auto windowWith = [](const QString& path) -> ShellWindow* {
+        ShellWindow* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (AppState* state : Workspaces::shared().registeredInOrder()) {
+                    if (state->currentPaletteURL() == QUrl::fromLocalFile(path))
+                        found = qobject_cast<ShellWindow*>(Scenes::windowOf(*state));
+                }
+                return found != nullptr;
+            },
+            3000);
+        return found;
+    };
+
+    app->openFiles({QUrl::fromLocalFile(gpl)});
+    ShellWindow* window = windowWith(gpl);
+    ASSERT_NE(window, nullptr);
+    AppState& state = front();
+    ASSERT_EQ(state.customPalette().size(), 2u);
+    state.setSelectedSwatch(0);
+    press(window, Qt::Key_Delete);
+    ASSERT_EQ(state.customPalette().size(), 1u);
+    answerCancel();
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringLiteral("You may not change “Sunset.gpl”."));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Save As…"))) << offered.join(u',').toStdString();
+    EXPECT_EQ(bytesOf(gpl), sunset);
+    EXPECT_TRUE(state.paletteIsDirty());
+    EXPECT_FALSE(window->noticeStrip()->shownMessage().startsWith(QStringLiteral("Saved")));
+    state.setPaletteIsDirty(false);
+
+    app->openFiles({QUrl::fromLocalFile(ase)});
+    window = windowWith(ase);
+    ASSERT_NE(window, nullptr);
+    // The load says so in the notice of that window.
+    ASSERT_TRUE(Toasts::shared().current());
+    EXPECT_TRUE(Toasts::shared().current()->message.contains(QStringLiteral("only part of the file could be read")))
+        << Toasts::shared().current()->message.toStdString();
+    answerCancel();
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringLiteral("Only part of “overlong-name.ase” could be read."));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Save As…")));
+    EXPECT_EQ(bytesOf(ase), damaged);
 }
 
 TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)

@@ -79,7 +79,10 @@ TEST(PaletteExportEntries, NamesAreNumberedByBaseName)
     const QList<TvColor> three{red, sea, red};
     EXPECT_EQ(entryNames(PaletteExport::entries(three, {"Teal", "Teal", "Teal 2"})),
               QStringList({"Teal", "Teal 2", "Teal 2"}));
-    EXPECT_EQ(entryNames(PaletteExport::entries(three, {"", "", "x"})), QStringList({"", " 2", "x"}));
+    // What reads as no name stays as it is: numbered, it would become a name.
+    EXPECT_EQ(entryNames(PaletteExport::entries(three, {"", "", "x"})), QStringList({"", "", "x"}));
+    EXPECT_EQ(entryNames(PaletteExport::entries(three, {"Untitled", "Untitled", "x"})),
+              QStringList({"Untitled", "Untitled", "x"}));
     EXPECT_EQ(entryNames(PaletteExport::entries({red}, {"A", "B", "C"})), QStringList({"A"}));
     EXPECT_TRUE(PaletteExport::entries({}, {"A"}).isEmpty());
 

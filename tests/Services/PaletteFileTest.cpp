@@ -203,8 +203,7 @@ TEST(PaletteFileAse, DamageKeepsWhatWasReadBefore)
     lying[14] = char(0x7F);
     lying += aseColor("b", "Gray", {1});
     EXPECT_EQ(names(*PaletteFile::ase(lying)), QStringList({"a"}));
-    // A name length past the end gives an unnamed entry whose model is then
-    // read from the name's place.
+    // A name length past its block's end: the entry is not read.
     QByteArray name = aseHeader(1) + aseColor("Gray", "Gray", {0});
     name[18] = char(0x7F);
     EXPECT_FALSE(PaletteFile::ase(name));
@@ -342,14 +341,20 @@ TEST(PaletteFileGpl, Lines)
 
 TEST(PaletteFileGpl, EncodingsLineEndsAndHeader)
 {
-    const auto crlf = PaletteFile::gpl("\xEF\xBB\xBFGIMP Palette\r\n\r\n1 2 3 A\r\n4 5 6 B\r7 8 9 C\x0C"
+    const auto crlf = PaletteFile::gpl("\xEF\xBB\xBFGIMP Palette\r\n\r\n1 2 3 A\r\n4 5 6 B\r7 8 9 C\n"
                                        "10 11 12 D");
     ASSERT_TRUE(crlf);
     EXPECT_EQ(names(*crlf), QStringList({"A", "B", "C", "D"}));
-    const auto separators =
-        PaletteFile::gpl(QString::fromUtf16(u"GIMP Palette\u20281 2 3 A\u20294 5 6 B\u00857 8 9 C").toUtf8());
+    // Only CR and LF end a line: the other Unicode line ends, VT and FF are
+    // part of a name (the name rule makes the controls spaces).
+    const auto separators = PaletteFile::gpl(
+        QString::fromUtf16(u"GIMP Palette\n1 2 3 A\u2028a\n4 5 6 B\u2029b\n7 8 9 C\u0085c\n1 1 1 D\x0C"
+                           u"9 9 9")
+            .toUtf8());
     ASSERT_TRUE(separators);
-    EXPECT_EQ(names(*separators), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(names(*separators), QStringList({QString::fromUtf16(u"A\u2028a"),
+                                               QString::fromUtf16(u"B\u2029b"), "C c", "D 9 9 9"}));
+    EXPECT_FALSE(PaletteFile::gpl(QString::fromUtf16(u"GIMP Palette\u20281 2 3 A").toUtf8()));
     // Not UTF-8: read as ISO Latin-1.
     const auto latin = PaletteFile::gpl("GIMP Palette\n1 2 3 Caf\xE9\n");
     ASSERT_TRUE(latin);
@@ -461,8 +466,8 @@ TEST(PaletteFileDocument, AseKeepsModelsTypesAndGroups)
     ASSERT_EQ(document.kind, PaletteFile::Document::Kind::ase);
     ASSERT_EQ(document.records.size(), swatches->size());
     ASSERT_EQ(document.groups.size(), 1);
-    EXPECT_TRUE(document.groups[0].first.startsWith(QByteArray::fromHex("c001")));
-    EXPECT_EQ(document.groups[0].second, QByteArray::fromHex("c00200000000"));
+    EXPECT_TRUE(document.groups[0].start.startsWith(QByteArray::fromHex("c001")));
+    EXPECT_EQ(document.groups[0].end, QByteArray::fromHex("c00200000000"));
     struct Row {
         const char* held;
         const char* model;
@@ -484,8 +489,9 @@ TEST(PaletteFileDocument, AseKeepsModelsTypesAndGroups)
     for (const auto& record : document.records)
         found += file.contains(record.block);
     EXPECT_EQ(found, document.records.size());
-    // The line break, the repeated Sky and nothing else count as changed names.
-    EXPECT_EQ(PaletteFile::namesChanged(document), 2);
+    // Only the repeated Sky is written otherwise (numbered apart); the name
+    // with a line break is written back as the file held it.
+    EXPECT_EQ(PaletteFile::namesChanged(document), 1);
 }
 
 TEST(PaletteFileDocument, GplKeepsItsHeaderAndEveryLine)
@@ -520,4 +526,60 @@ TEST(PaletteFileDocument, ReadDocumentGivesTheDigestOfTheBytes)
     EXPECT_NE(opened->digest, PaletteFile::digest(bytes + "\n"));
     EXPECT_EQ(opened->swatches.size(), 2);
     EXPECT_EQ(opened->namesChanged, 1); // the second A
+}
+
+// Groups as read: one within another, and an empty one kept whole among the
+// blocks not read, where it stood.
+TEST(PaletteFileDocument, AseKeepsNestedAndEmptyGroups)
+{
+    const QByteArray empty = aseGroup(0xC001, "Empty") + aseGroup(0xC002, "");
+    const QByteArray file = aseHeader(9) + aseGroup(0xC001, "Outer") + aseColor("A", "RGB ", {1, 0, 0}) +
+                            aseGroup(0xC001, "Inner") + empty + aseColor("B", "Gray", {0.5f}) +
+                            aseGroup(0xC002, "") + aseGroup(0xC002, "") + aseColor("C", "RGB ", {0, 1, 0});
+    PaletteFile::Document document;
+    const auto swatches = PaletteFile::aseDocument(file, document);
+    ASSERT_TRUE(swatches);
+    ASSERT_EQ(document.groups.size(), 2);
+    EXPECT_EQ(document.groups[0].parent, -1);
+    EXPECT_EQ(document.groups[1].parent, 0);
+    EXPECT_EQ(document.records[0].group, 0);
+    EXPECT_EQ(document.records[1].group, 1);
+    EXPECT_EQ(document.records[1].blocksBefore,
+              QList<QByteArray>({aseGroup(0xC001, "Empty"), aseGroup(0xC002, "")}));
+    EXPECT_EQ(document.records[2].group, -1);
+    EXPECT_FALSE(document.partial);
+}
+
+// An entry's name and values are read within its block; reading that
+// stops before the end of the file is told (the fixture was written by an
+// independent tool: a name length runs past its block, and a later model is
+// not ASCII).
+TEST(PaletteFileDocument, AnEntryIsReadWithinItsBlockAndAPartReadIsTold)
+{
+    const QByteArray damaged = readAll(TestSupport::dataPath(QStringLiteral("palettes/overlong-name.ase")));
+    PaletteFile::Document document;
+    const auto swatches = PaletteFile::aseDocument(damaged, document);
+    ASSERT_TRUE(swatches);
+    EXPECT_EQ(swatches->size(), 8);
+    EXPECT_TRUE(document.partial);
+
+    // A name running past its block takes nothing of the next block.
+    QByteArray overlong = aseColor("Ab", "RGB ", {1, 0, 0});
+    overlong[7] = char(40); // name length
+    const QByteArray next = aseColor("Next", "Gray", {0.5f});
+    const auto read = PaletteFile::aseDocument(aseHeader(2) + overlong + next, document);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(names(*read), QStringList({"Next"}));
+    EXPECT_EQ(document.records[0].blocksBefore, QList<QByteArray>({overlong}));
+    EXPECT_FALSE(document.partial);
+
+    const QByteArray whole = aseHeader(1) + aseColor("A", "Gray", {0.5f});
+    ASSERT_TRUE(PaletteFile::aseDocument(whole, document));
+    EXPECT_FALSE(document.partial);
+    // Bytes past the blocks the header counts, or a block cut by the end.
+    ASSERT_TRUE(PaletteFile::aseDocument(whole + "junk", document));
+    EXPECT_TRUE(document.partial);
+    ASSERT_TRUE(PaletteFile::aseDocument(
+        aseHeader(2) + aseColor("A", "Gray", {0.5f}) + aseGroup(0xC001, "G").left(9), document));
+    EXPECT_TRUE(document.partial);
 }

@@ -63,3 +63,21 @@ TEST(WholeFile, AFailureLeavesTheFileAndSaysWhy)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no copy left";
 }
+
+// A file whose permissions give no write is refused, though its folder lets
+// a new copy be renamed over it; the superuser is refused too.
+TEST(WholeFile, AReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Sea.gpl"));
+    ASSERT_FALSE(WholeFile::write(file, "one"));
+    EXPECT_TRUE(WholeFile::mayReplace(file));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    EXPECT_FALSE(WholeFile::mayReplace(file));
+    EXPECT_EQ(WholeFile::write(file, "two"), QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(bytesOf(file), "one");
+    EXPECT_EQ(modeOf(file), mode_t(0444));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no copy left";
+    EXPECT_TRUE(WholeFile::mayReplace(dir.filePath(QStringLiteral("New.gpl"))));
+}

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 using namespace PaletteBytes;
@@ -80,6 +81,31 @@ QByteArray mixedAse()
            aseColor("Lab", "LAB ", {0.5f, 20, -30}) + aseColor("Over", "RGB ", {1.2f, -0.1f, 0.5f});
 }
 
+// Groups as other programs write them: an empty one, and one within another.
+QByteArray groupedAse()
+{
+    return aseHeader(10) + aseGroup(0xC001, "Empty") + aseGroup(0xC002, "") + aseGroup(0xC001, "Outer") +
+           aseColor("A", "RGB ", {1, 0, 0}) + aseGroup(0xC001, "Inner") + aseColor("B", "Gray", {0.5f}) +
+           aseGroup(0xC002, "") + aseColor("C", "RGB ", {0, 1, 0}) + aseGroup(0xC002, "") +
+           aseColor("", "RGB ", {0, 0, 1});
+}
+
+// Lines without names, as GIMP's own palettes have them; an empty line; names
+// holding Unicode line ends, which end no line of a GIMP palette.
+const QString web =
+    QString::fromUtf8("GIMP Palette\nName: Web\nColumns: 6\n#\n255 255 255\n255 255 204\n\n"
+                      "  0   0   0\n 10  20  30\tDusk\u2028Dawn\n 40  50  60\tNext\u0085line\n");
+
+// A colour list's keys as other programs write them.
+QByteArray keyedList()
+{
+    ColorList list(QStringLiteral("keys"));
+    list.setColor(TvColor(1, 0, 0, 1), QStringLiteral("Untitled"));
+    list.setColor(TvColor(0, 1, 0, 1), QStringLiteral("  padded  "));
+    list.setColor(TvColor(0, 0, 1, 0.5), QStringLiteral("Sea"));
+    return list.data();
+}
+
 } // namespace
 
 // Open a file, press Save without changing anything: the file is what it
@@ -87,8 +113,8 @@ QByteArray mixedAse()
 TEST_F(Kept, SaveOfAnUnchangedPaletteWritesTheSameBytes)
 {
     const std::pair<const char*, QByteArray> files[] = {
-        {"sunset.gpl", sunset.toUtf8()},
-        {"mixed.ase", mixedAse()},
+        {"sunset.gpl", sunset.toUtf8()}, {"mixed.ase", mixedAse()}, {"groups.ase", groupedAse()},
+        {"web.gpl", web.toUtf8()},       {"keys.clr", keyedList()},
     };
     for (const char* space : {"sRGB IEC61966-2.1", "Display P3"}) {
         ColorProfiles::shared().selectRGB(QString::fromLatin1(space));
@@ -179,11 +205,20 @@ TEST_F(Kept, SaveAsEachFormatReadsBackAsSaved)
             ASSERT_EQ(back->size(), qsizetype(colours.size())) << label.toStdString();
             const QList<PaletteExport::Entry> expected =
                 PaletteExport::distinctEntries(QList<TvColor>(colours.begin(), colours.end()), names);
+            // An entry its file held without a name goes in without one,
+            // where the format has entries without names.
+            const auto opened = PaletteFile::readDocument(source);
+            ASSERT_TRUE(opened);
+            const auto nameless = [&](qsizetype i) {
+                return target.format != ExportFormat::clr && i < opened->document.records.size() &&
+                       opened->document.records[i].heldName.isEmpty();
+            };
             bool alphaDropped = false, clipped = false;
             for (qsizetype i = 0; i < back->size(); ++i) {
                 const TvColor& in = colours[std::size_t(i)];
                 const TvColor& read = (*back)[i].color;
-                EXPECT_EQ((*back)[i].name, expected[i].name) << label.toStdString() << i;
+                EXPECT_EQ((*back)[i].name, nameless(i) ? std::nullopt : std::optional(expected[i].name))
+                    << label.toStdString() << i;
                 // A colour list holds the values as they are; an ASE file read
                 // from ASE keeps each entry in its own model (Gray, CMYK, Lab).
                 if (target.format == ExportFormat::clr || (source == ase && target.format == ExportFormat::ase)) {
@@ -245,7 +280,13 @@ TEST_F(Kept, LoadingNamesAndTheirChanges)
     EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 6 swatches from v1v2"));
 
     loaded(copied(QStringLiteral("mixed.ase")));
-    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 13 swatches from mixed · 2 names changed"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 13 swatches from mixed · 1 name changed"));
+
+    // Nameless lines are no changed names: a save leaves them nameless.
+    const QString nameless = path(QStringLiteral("web.gpl"));
+    writeBytes(nameless, web.toUtf8());
+    loaded(nameless);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 5 swatches from web"));
 
     const QString gpl = path(QStringLiteral("family.gpl"));
     writeBytes(gpl, sunset.toUtf8());
@@ -437,4 +478,191 @@ TEST_F(Kept, ARestoredPaletteSavesBackWhatItsFileHeld)
     state.savePalette();
     EXPECT_EQ(lastNotice(), QStringLiteral("Saved sunset.gpl"));
     EXPECT_EQ(QString::fromUtf8(readBytes(file)), sunset);
+}
+
+// A file marked read-only is never replaced, though its folder would let the
+// new copy in: Save refuses it and offers Save As; the file stays as it was,
+// on the same inode, still read-only.
+TEST_F(Kept, AReadOnlyFileIsRefusedWithSaveAsOffered)
+{
+    const QString file = path(QStringLiteral("sunset.gpl"));
+    writeBytes(file, sunset.toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t before = inode();
+    AppState& state = loaded(file);
+    state.setSelectedSwatch(0);
+    state.removeSelectedSwatch();
+    const QString loadedNotice = lastNotice();
+
+    alertAnswers = {1}; // Cancel
+    state.savePalette();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("You may not change “sunset.gpl”."));
+    EXPECT_EQ(alerts[0].buttons, QStringList({"Save As…", "Cancel"}));
+    EXPECT_TRUE(savePanels.empty());
+    alertAnswers = {0}; // Save As…
+    state.savePalette();
+    EXPECT_EQ(savePanels.size(), 1u);
+    EXPECT_EQ(readBytes(file), sunset.toUtf8());
+    EXPECT_EQ(inode(), before);
+    EXPECT_FALSE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+    EXPECT_TRUE(state.paletteIsDirty());
+    EXPECT_EQ(lastNotice(), loadedNotice) << "no notice claims a save";
+
+    // Save As onto it, and an export over it, are refused in the system's words.
+    state.saveAs(file, ExportFormat::gpl);
+    EXPECT_EQ(lastNotice(), QStringLiteral("The file “sunset.gpl” couldn’t be saved: ") +
+                                QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(readBytes(file), sunset.toUtf8());
+}
+
+// A file read only in part (damage stopped the reader) is not written back
+// over itself unasked, by Save or by Save As onto it; the load says so.
+TEST_F(Kept, AFileReadOnlyInPartIsNotSavedOverItselfUnasked)
+{
+    const QString file = copied(QStringLiteral("overlong-name.ase"));
+    const QByteArray bytes = readBytes(file);
+    AppState& state = loaded(file);
+    EXPECT_EQ(state.customPalette().size(), 8u);
+    EXPECT_TRUE(lastNotice().contains(QStringLiteral(" · only part of the file could be read")))
+        << lastNotice().toStdString();
+
+    alertAnswers = {2}; // Cancel
+    state.savePalette();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Only part of “overlong-name.ase” could be read."));
+    EXPECT_EQ(alerts[0].buttons, QStringList({"Save As…", "Replace", "Cancel"}));
+    EXPECT_EQ(readBytes(file), bytes);
+
+    alertAnswers = {2};
+    state.saveAs(file, ExportFormat::ase);
+    EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(readBytes(file), bytes);
+
+    // Replace keeps every swatch that was read, as it was read.
+    const auto swatches = PaletteFile::readNamed(file);
+    alertAnswers = {1};
+    state.savePalette();
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved overlong-name.ase"));
+    const auto back = PaletteFile::readNamed(file);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), swatches->size());
+    for (qsizetype i = 0; i < back->size(); ++i) {
+        EXPECT_EQ((*back)[i].color, (*swatches)[i].color) << i;
+        EXPECT_EQ((*back)[i].name, (*swatches)[i].name) << i;
+    }
+    alerts.clear();
+    state.savePalette(); // the file now holds all there is
+    EXPECT_TRUE(alerts.empty());
+
+    // A colour list with an entry this system cannot read (a pattern).
+    const QString clr = path(QStringLiteral("pattern.clr"));
+    const QByteArray list = ColourListBytes::olderForms({
+        {"Red", {{"NSColorSpace", "2"}, {"NSRGB", "1 0 0"}}},
+        {"Tiles", {{"NSColorSpace", "10"}}},
+    });
+    writeBytes(clr, list);
+    AppState& patterned = loaded(clr);
+    EXPECT_EQ(patterned.customPalette().size(), 1u);
+    EXPECT_TRUE(lastNotice().contains(QStringLiteral("only part"))) << lastNotice().toStdString();
+    alertAnswers = {2};
+    patterned.savePalette();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Only part of “pattern.clr” could be read."));
+    EXPECT_EQ(readBytes(clr), list);
+}
+
+// Save As onto the palette's own file asks what Save asks when the palette
+// holds only the first 256 of the file's colours.
+TEST_F(Kept, SaveAsOntoItsOwnCutFileAsksFirst)
+{
+    const QString file = path(QStringLiteral("Big.gpl"));
+    const QByteArray bytes = gplOf(300).toUtf8();
+    writeBytes(file, bytes);
+    AppState& state = loaded(file);
+
+    alertAnswers = {2}; // Cancel
+    saveChoice = WorkspaceDialogs::SaveChoice{file, ExportFormat::gpl};
+    PaletteSaveAsPanel::run(state);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message,
+              QStringLiteral("“Big” holds 300 colours; this palette has only the first 256."));
+    EXPECT_EQ(readBytes(file), bytes);
+
+    alertAnswers = {1}; // Replace
+    PaletteSaveAsPanel::run(state);
+    EXPECT_EQ(PaletteFile::readNamed(file)->size(), AppState::maxSwatches);
+    alerts.clear();
+    state.savePalette(); // told once: the file holds the palette now
+    EXPECT_TRUE(alerts.empty());
+
+    // Save As elsewhere asks nothing: the original stays whole.
+    writeBytes(file, bytes);
+    AppState& again = loaded(file);
+    again.saveAs(path(QStringLiteral("Small.gpl")), ExportFormat::gpl);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(readBytes(file), bytes);
+}
+
+// What an export drops is said, as Save As says it: what an ASE file held,
+// names too long for ASE, colours the text formats clip; and Photoshop
+// swatches in colour spaces this system does not read are told on loading.
+TEST_F(Kept, ExportsAndLoadsSayWhatTheyDrop)
+{
+    AppState& ase = loaded(copied(QStringLiteral("mixed.ase")));
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) {
+        return answer;
+    };
+    const QString lastExport = Preferences::shared().lastExport();
+    struct Row {
+        ExportFormat format;
+        const char* file;
+    };
+    for (const Row& row : {Row{ExportFormat::ase, "Mixed.ase"}, Row{ExportFormat::gpl, "Mixed.gpl"},
+                           Row{ExportFormat::clr, "Mixed.clr"}}) {
+        answer = path(QString::fromLatin1(row.file));
+        ExportRunner::run(row.format, ase);
+        EXPECT_TRUE(
+            lastNotice().contains(QStringLiteral(" · an export keeps less than the ASE file: 3 Gray, CMYK "
+                                                 "or Lab colours went in as sRGB, 2 global or spot colours "
+                                                 "went in as normal ones, the groups went flat")))
+            << lastNotice().toStdString();
+    }
+
+    AppState& state = make();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({red, TvColor(1.2, -0.1, 0.5, 1)});
+    state.resetPaletteSwatchIDs();
+    state.renameSwatch(0, QString(70000, u'x'));
+    state.renameSwatch(1, QStringLiteral("Wide"));
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    answer = path(QStringLiteral("Sea.ase"));
+    ExportRunner::run(ExportFormat::ase, state);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Exported 2 swatches as Adobe Swatch Exchange · ASE holds names of up to "
+                             "65534 characters, so xxxxxxxxxxxxxxxxxxxxxxxx… went in cut"));
+    answer = path(QStringLiteral("Sea.css"));
+    ExportRunner::run(ExportFormat::css, state);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Exported 2 swatches as CSS · CSS holds only sRGB IEC61966-2.1, so Wide "
+                             "went in clipped"));
+    state.saveAs(path(QStringLiteral("Sea.ase")), ExportFormat::ase);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Saved Sea.ase · ASE holds names of up to 65534 characters, so 1 name "
+                             "went in cut"));
+    Preferences::shared().setLastExport(lastExport);
+
+    const QString aco = path(QStringLiteral("spot.aco"));
+    writeBytes(aco, acoHeader(1, 3) + acoRecord(0, 65535, 0, 0, 0) + acoRecord(3, 1, 2, 3, 0) +
+                        acoRecord(10, 4, 5, 6, 0));
+    loaded(aco);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Loaded 1 swatches from spot · 2 colours in colour spaces this system "
+                             "does not read left out"));
 }

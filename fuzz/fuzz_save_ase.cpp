@@ -1,0 +1,71 @@
+// Any bytes read as an ASE file and saved back over it as Save does: the
+// file written reads as the same swatches, each in the same model, type and
+// groups, and keeps every group, empty ones too.
+#include "SaveRoundTrip.h"
+
+#include <cstdint>
+
+using namespace SaveRoundTrip;
+
+namespace {
+
+// The start blocks of the groups a record lies in, innermost first.
+QList<QByteArray> chainOf(const PaletteFile::Document& document, qsizetype group)
+{
+    QList<QByteArray> chain;
+    while (group >= 0 && group < document.groups.size() && chain.size() <= document.groups.size()) {
+        chain.append(document.groups[group].start);
+        group = document.groups[group].parent;
+    }
+    return chain;
+}
+
+// Every group start in the file, read as a group or kept among the blocks not read.
+qsizetype groupStarts(const PaletteFile::Document& document)
+{
+    const auto count = [](const QList<QByteArray>& blocks) {
+        return std::count_if(blocks.cbegin(), blocks.cend(),
+                             [](const QByteArray& block) { return block.startsWith("\xC0\x01"); });
+    };
+    qsizetype starts = document.groups.size() + count(document.blocksAfter);
+    for (const auto& group : document.groups)
+        starts += count(group.before) + count(group.tail);
+    for (const auto& record : document.records)
+        starts += count(record.blocksBefore);
+    return starts;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    PaletteFile::Document first;
+    const auto swatches = PaletteFile::aseDocument(bytes, first);
+    if (!swatches)
+        return 0;
+    require(first.records.size() == swatches->size());
+    const QList<TvColor> colors = colorsOf(*swatches);
+    QList<std::optional<QString>> held;
+    PaletteExport::Kept kept{&first, {}};
+    for (qsizetype i = 0; i < first.records.size(); ++i) {
+        held.append(first.records[i].heldName);
+        kept.records.append(i);
+    }
+    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held, false);
+    const auto written =
+        PaletteExport::data(ExportFormat::ase, colors, names, QStringLiteral("Fuzz"), {}, kept);
+    require(written.has_value());
+    PaletteFile::Document second;
+    const auto again = PaletteFile::aseDocument(*written, second);
+    require(again.has_value());
+    requireSame(*again, colors, PaletteExport::entries(colors, names));
+    require(!second.partial);
+    for (qsizetype i = 0; i < first.records.size(); ++i) {
+        require(second.records[i].afterName.left(4) == first.records[i].afterName.left(4));
+        require(second.records[i].type == first.records[i].type);
+        require(chainOf(second, second.records[i].group) == chainOf(first, first.records[i].group));
+    }
+    require(groupStarts(second) == groupStarts(first));
+    return 0;
+}
