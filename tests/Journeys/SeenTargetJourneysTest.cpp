@@ -171,6 +171,8 @@ protected:
 // row is the new selection, and Delete removes what it shows.
 TEST_F(SeenTargetJourney, TheOpenRowFollowsARemovalFromTheRowMenu)
 {
+    // Rows open and close in motion, as on a desktop that animates.
+    hints.setValues({.reduceMotion = false});
     makePalette(40);
     if (HasFatalFailure())
         return;
