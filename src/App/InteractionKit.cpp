@@ -4,6 +4,7 @@
 #include "Views/Menus/ExportMenu.h"
 #include "Views/Menus/FormatMenu.h"
 #include "App/MenuCommands.h"
+#include "App/QuestionsInFront.h"
 #include "Views/Menus/PasteColoursDialog.h"
 #include "Views/Kit/WindowParts.h"
 
@@ -18,6 +19,7 @@ void install(QObject* owner)
     parts.pasteColours = [](AppState& state) { PasteColoursDialog::run(state); };
     parts.exportMenu = [](AppState& state, QWidget* parent) -> QWidget* { return new ExportMenu(state, parent); };
     MenuCommands::install(owner);
+    QuestionsInFront::install(owner);
 }
 
 } // namespace InteractionKit

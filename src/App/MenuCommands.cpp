@@ -30,11 +30,17 @@
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QUrl>
 #include <QApplication>
 #include <QFontDatabase>
@@ -126,6 +132,25 @@ bool isTextField(const QWidget* widget)
                       widget->inherits("QPlainTextEdit") || widget->inherits("QAbstractSpinBox"));
 }
 
+// Whether a text field has an edit of its own to undo (or redo). A field with
+// none leaves the key to the window's history.
+bool hasOwnEdit(const QWidget* widget, bool redo)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return redo ? line->isRedoAvailable() : line->isUndoAvailable();
+    const QTextDocument* document = nullptr;
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        document = text->document();
+    else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        document = plain->document();
+    if (document)
+        return redo ? document->isRedoAvailable() : document->isUndoAvailable();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        if (const auto* line = spin->findChild<const QLineEdit*>())
+            return redo ? line->isRedoAvailable() : line->isUndoAvailable();
+    return false;
+}
+
 void showUpdateOutcome(const Updates::Result& result)
 {
     QString text;
@@ -204,7 +229,7 @@ MenuCommands& MenuCommands::install(QObject* owner)
     // With a text field focused, undo and redo act on its text.
     WorkspaceServices::shared().textFieldUndo = [](bool redo) {
         QWidget* focus = QApplication::focusWidget();
-        if (!isTextField(focus))
+        if (!isTextField(focus) || !hasOwnEdit(focus, redo))
             return false;
         QMetaObject::invokeMethod(focus, redo ? "redo" : "undo");
         return true;
@@ -227,6 +252,9 @@ QAction* MenuCommands::add(QMenu* menu, const QString& name, const QString& titl
         m_bound.append(action);
     }
     connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        // A question holds the windows it blocks: nothing acts under it.
+        if (QApplication::activeModalWidget())
+            return;
         if (run)
             run();
         // A check item chosen again stays checked; states follow the choice.
@@ -287,8 +315,10 @@ bool MenuCommands::carriesMenuBar(const QString& scene)
 
 void MenuCommands::attach(QWidget* window)
 {
+    // A question takes no commands: they would act on the window it blocks.
     if (m_broken || !window || !window->isWindow() || window->windowType() == Qt::Popup ||
-        window->windowType() == Qt::ToolTip || window->property("tavelo.menuCommands").toBool())
+        window->windowType() == Qt::ToolTip || window->isModal() ||
+        window->property("tavelo.menuCommands").toBool())
         return;
     window->setProperty("tavelo.menuCommands", true);
     window->addActions(m_bound);
@@ -303,6 +333,21 @@ void MenuCommands::attach(QWidget* window)
 
 bool MenuCommands::eventFilter(QObject* watched, QEvent* event)
 {
+    // A focused field keeps Undo and Redo only while it has an edit of its
+    // own to take back; otherwise the keys reach the window's history.
+    if (event->type() == QEvent::ShortcutOverride && watched == QApplication::focusWidget() &&
+        isTextField(static_cast<QWidget*>(watched))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const bool redo : {false, true}) {
+            const QAction* item = action(redo ? QStringLiteral("edit.redo") : QStringLiteral("edit.undo"));
+            if (item && pressed.matches(item->shortcut()) == QKeySequence::ExactMatch &&
+                !hasOwnEdit(static_cast<QWidget*>(watched), redo)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow())

@@ -876,6 +876,9 @@ private:
     void reconcileBench();
     void setRowHeight(qint64 index, double height);
     void resetRowHeights();
+    // Palette row `index` is about to leave: what the list keeps by row
+    // moves up with the rows after it.
+    void forgetPaletteRow(qint64 index);
     qint64 rowCount() const;
     void appendSwatches(const std::vector<TvColor>& colors, const std::vector<std::optional<QString>>& names);
     std::optional<qint64> indexOfSameSwatch(const TvColor& color) const;

@@ -240,6 +240,7 @@ void AppState::removeSelectedSwatch()
     const qint64 index = m_selectedSwatch.value_or(qint64(m_customPalette.size()) - 1);
     if (index < 0 || index >= qint64(m_customPalette.size()))
         return;
+    forgetPaletteRow(index);
     auto palette = m_customPalette;
     palette.erase(palette.begin() + qsizetype(index));
     setCustomPalette(std::move(palette));

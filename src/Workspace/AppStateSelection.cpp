@@ -48,6 +48,29 @@ void AppState::resetRowHeights()
     m_displayedRowHeights.replaceAll(rowCount(), closedRowHeight());
 }
 
+void AppState::forgetPaletteRow(qint64 index)
+{
+    if (m_mode != HarmonyMode::paletteBuilder)
+        return;
+    // A row still closing shuts at once: otherwise its index would keep the
+    // next swatch open, showing a detail nobody chose.
+    for (qint64 row : m_closingSwatches)
+        setRowHeight(row, closedRowHeight());
+    setClosingSwatches({});
+    m_displayedRowHeights.removeRow(index);
+    const auto shifted = [index](qint64 row) { return row > index ? row - 1 : row; };
+    std::map<qint64, double> measured;
+    for (const auto& [row, height] : m_measuredExpansionHeights)
+        if (row != index)
+            measured.emplace(shifted(row), height);
+    setMeasuredExpansionHeights(std::move(measured));
+    std::set<qint64> editing;
+    for (qint64 row : m_editingBands)
+        if (row != index)
+            editing.insert(shifted(row));
+    setEditingBands(std::move(editing));
+}
+
 void AppState::setSelectedSwatch(std::optional<qint64> value)
 {
     const auto old = m_selectedSwatch;

@@ -41,3 +41,12 @@ void RowHeights::clearFrom(qint64 index) const
             it->second->setHeight(std::nullopt);
     }
 }
+
+void RowHeights::removeRow(qint64 index) const
+{
+    auto& cells = m_store->cells;
+    for (auto it = cells.lower_bound(index); it != cells.end(); ++it) {
+        const Cell* next = existing(it->first + 1);
+        it->second->setHeight(next ? next->height() : std::nullopt);
+    }
+}

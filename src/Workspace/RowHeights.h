@@ -37,6 +37,8 @@ public:
     void replaceAll(qint64 count, double height) const;
     // Every cell at or past `index` that has a height loses it (a shorter list).
     void clearFrom(qint64 index) const;
+    // Row `index` left the list: each row after it takes the height of the next.
+    void removeRow(qint64 index) const;
     // The cell of a row when it exists, without making one.
     [[nodiscard]] const Cell* existing(qint64 index) const;
 

@@ -292,8 +292,13 @@ TEST_F(WorkspaceJourney, FortySwatchesAreMadeNamedReorderedSavedAndReopened)
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(front().customPalette()[size_t(i)].hex(), u'#' + code(i)) << i;
 
-    // Named by a double click on its row's name, back at the top of the list.
-    press(window, Qt::Key_Escape);
+    // Named by a double click on its row's name, back at the top of the list
+    // once the last row has closed: Escape leaves its hex field, then its
+    // editor, then the row, which the list would otherwise keep in view.
+    for (int i = 0; i < 3 && front().selectedSwatch(); ++i)
+        press(window, Qt::Key_Escape);
+    ASSERT_EQ(front().selectedSwatch(), std::nullopt);
+    (void)QTest::qWaitFor([] { return false; }, 700);
     for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
         area->verticalScrollBar()->setValue(0);
     settle();

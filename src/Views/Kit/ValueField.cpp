@@ -101,7 +101,13 @@ bool ValueField::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool redo = false;
-        if (isUndoKey(key, &redo) || key->key() == Qt::Key_Escape) {
+        // Undo and Redo are the field's only while it has typing to take
+        // back; otherwise they go to the window's history.
+        if (isUndoKey(key, &redo)) {
+            event->setAccepted(redo ? isRedoAvailable() : isUndoAvailable());
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
             event->accept();
             return true;
         }

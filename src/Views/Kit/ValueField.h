@@ -10,8 +10,8 @@
 // each keystroke through `sanitise`, and hears `committed` once, when editing
 // ends with a text that differs from its own. Escape throws the typing away;
 // a refused commit leaves the caller's text showing. While focused the field
-// selects all its text and keeps Ctrl+Z and Ctrl+Shift+Z, even with nothing
-// to undo, so the menus' undo never fires while typing. Losing focus to
+// selects all its text and keeps Ctrl+Z and Ctrl+Shift+Z while it has typing
+// to undo or redo; with none they reach the menus' undo. Losing focus to
 // another window or to a popup does not end the editing.
 class ValueField : public QLineEdit {
     Q_OBJECT

@@ -35,6 +35,13 @@ QSizeF pixelSize(const AppState& state)
     return QSizeF(source->image.size());
 }
 
+// The picture's identity: the same while its pins change, new for another picture.
+qint64 pictureKey(const AppState& state)
+{
+    const auto& source = state.imageSource();
+    return source ? source->image.cacheKey() : 0;
+}
+
 } // namespace
 
 PicturePins::PicturePins(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
@@ -49,11 +56,15 @@ PicturePins::PicturePins(AppState& state, QWidget* parent) : QWidget(parent), m_
             m_lifted.reset();
         update();
     });
+    m_picture = pictureKey(state);
     connect(&state, &AppState::imageSourceChanged, this, [this] {
-        // Another picture, or fewer pins: the selection may name nothing now.
+        // Another picture starts with no pin selected: the index would name a
+        // pin the user never chose. Fewer pins may leave it naming none.
         const auto& source = m_state.imageSource();
-        if (m_selected && (!source || *m_selected >= qint64(source->found.size())))
+        const qint64 picture = pictureKey(m_state);
+        if (picture != m_picture || (m_selected && (!source || *m_selected >= qint64(source->found.size()))))
             setSelected(std::nullopt);
+        m_picture = picture;
         update();
     });
 }

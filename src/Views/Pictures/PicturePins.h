@@ -67,6 +67,7 @@ private:
     std::optional<qint64> m_dragging;
     std::optional<qint64> m_pressedPin;
     std::optional<qint64> m_selected;
+    qint64 m_picture = 0; // the picture the selection belongs to
     bool m_pressedPicture = false;
     bool m_removing = false;
     QPointF m_pressPoint;

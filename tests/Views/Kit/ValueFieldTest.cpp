@@ -84,19 +84,32 @@ TEST_F(ValueFieldTest, SanitiseCleansEveryKeystroke)
     EXPECT_TRUE(commits.isEmpty());
 }
 
-TEST_F(ValueFieldTest, UndoKeysStayInTheFieldAndFocusToAPopupKeepsEditing)
+TEST_F(ValueFieldTest, UndoKeysStayInTheFieldOnlyWithTypingAndFocusToAPopupKeepsEditing)
 {
     struct Case {
         Qt::KeyboardModifiers mods;
-        bool taken;
+        bool beforeTyping; // taken with nothing typed
+        bool afterTyping;  // taken with typing to undo and nothing to redo
     };
-    for (const Case& c : {Case{Qt::ControlModifier, true}, Case{Qt::ControlModifier | Qt::ShiftModifier, true},
-                          Case{Qt::ControlModifier | Qt::AltModifier, false}}) {
-        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, c.mods);
+    const auto taken = [this](Qt::KeyboardModifiers mods) {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Z, mods);
+        override.setAccepted(false);
         QApplication::sendEvent(field, &override);
-        EXPECT_EQ(override.isAccepted(), c.taken) << int(c.mods);
-    }
+        return override.isAccepted();
+    };
+    const Case cases[] = {
+        {Qt::ControlModifier, false, true},
+        {Qt::ControlModifier | Qt::ShiftModifier, false, false},
+        {Qt::ControlModifier | Qt::AltModifier, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(taken(c.mods), c.beforeTyping) << int(c.mods);
     type(QStringLiteral("99"));
+    for (const Case& c : cases)
+        EXPECT_EQ(taken(c.mods), c.afterTyping) << int(c.mods);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(taken(Qt::ControlModifier | Qt::ShiftModifier));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(field, &popup);
     QFocusEvent inactive(QEvent::FocusOut, Qt::ActiveWindowFocusReason);

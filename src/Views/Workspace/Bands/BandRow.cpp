@@ -324,9 +324,16 @@ void BandRow::contextMenuEvent(QContextMenuEvent* event)
         setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
 }
 
-void BandRow::enterEvent(QEnterEvent*)
+// An enter alone takes no hover: a window that opens, or a row laid out,
+// under a resting pointer gets one where the pointer may not really be. The
+// band is hovered once the pointer moves over it.
+void BandRow::enterEvent(QEnterEvent*) {}
+
+bool BandRow::event(QEvent* event)
 {
-    setHovered(true);
+    if (event->type() == QEvent::HoverMove && !m_hovered)
+        setHovered(true);
+    return QWidget::event(event);
 }
 
 void BandRow::leaveEvent(QEvent*)

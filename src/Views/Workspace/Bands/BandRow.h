@@ -19,7 +19,8 @@ class QGraphicsOpacityEffect;
 // button that picks that seed again from the screen (a click on the margin
 // opens the band's detail); open or closing, the band's inline detail, which
 // a click outside its controls closes. The row's height is the strip's to
-// give; the row reports the measured height of its detail. A row that hides
+// give; the row reports the measured height of its detail. The pointer
+// moving over a row hovers it (an enter alone does not); a row that hides
 // or goes away gives up the workspace's hover. Main thread only.
 class BandRow final : public QWidget {
     Q_OBJECT
@@ -62,6 +63,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;

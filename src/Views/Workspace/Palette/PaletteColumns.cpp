@@ -4,6 +4,7 @@
 #include "Views/Kit/ListTimeline.h"
 #include "Views/Kit/RowHeight.h"
 #include "Views/Kit/RowHover.h"
+#include "Views/Kit/ScrollAreaPort.h"
 #include "Views/Kit/ScrollOffset.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,6 +85,10 @@ public:
         holdSeeThrough(m_area, m_list);
         m_area->setWidgetResizable(true);
         m_list->setCount(qint64(m_indices.size()));
+        // The list on screen is the one the animator and the spine move: a
+        // column made anew takes the place of the one it replaces.
+        m_port = new ScrollAreaPort(m_area);
+        owner.m_verticalTracker->setScrollView(m_port);
         ScrollOffset::attach(m_area, owner.m_verticalTracker, ScrollOffset::Axis::vertical);
     }
 
@@ -96,6 +102,13 @@ public:
     [[nodiscard]] RowList* list() const { return m_list; }
     [[nodiscard]] QScrollArea* area() const { return m_area; }
     [[nodiscard]] ListTimeline* timeline() const { return m_timeline.get(); }
+
+    // A column made anew stands where the list stood, not at its top.
+    void scrollTo(double offset)
+    {
+        const double limit = std::max(0.0, double(m_list->height()) - m_area->viewport()->height());
+        m_area->verticalScrollBar()->setValue(int(std::lround(std::min(offset, limit))));
+    }
 
     void retarget(std::optional<qint64> show)
     {
@@ -158,6 +171,7 @@ protected:
             if (!cell.height())
                 cell.setHeight(m_owner.rowTarget(i));
         }
+        m_owner.m_verticalTracker->setScrollView(m_port);
         m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::builder, state, m_owner.m_verticalTracker,
                                                     m_owner.m_scheduler);
         state.setListTimeline(m_timeline.get());
@@ -179,6 +193,8 @@ private:
         if (state.listTimeline() == m_timeline.get() || !state.listTimeline())
             state.setListTimeline(nullptr);
         m_timeline.reset();
+        if (m_owner.m_verticalTracker->scrollView() == m_port)
+            m_owner.m_verticalTracker->setScrollView(nullptr);
     }
 
     void placeSpine()
@@ -195,6 +211,7 @@ private:
     std::vector<qint64> m_indices;
     QScrollArea* m_area;
     RowList* m_list;
+    ScrollAreaPort* m_port = nullptr;
     QWidget* m_spine = nullptr;
     std::unique_ptr<ListTimeline> m_timeline;
 };
@@ -417,6 +434,8 @@ void PaletteColumns::rebuild()
         return;
     }
     m_layout = layout;
+    // Where the list stood: the new columns start there.
+    const double offset = m_verticalTracker->offset();
     for (Column* column : m_columns) {
         column->hide();
         column->deleteLater();
@@ -429,9 +448,15 @@ void PaletteColumns::rebuild()
     }
     m_stripView->layOut();
     m_stripView->update();
-    for (Column* column : columnsNow())
+    for (Column* column : columnsNow()) {
         column->refreshSpine();
+        column->scrollTo(offset);
+    }
     updateGeometry();
+    // Laid out at last: the open row takes its height and stays in view.
+    if (const auto selected = m_state.selectedSwatch())
+        if (Column* column = columnHolding(*selected))
+            column->retarget(std::nullopt);
 }
 
 void PaletteColumns::refresh()

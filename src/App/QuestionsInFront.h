@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+// Keeps every question (a modal window: an alert, a prompt, a file panel) in
+// front of the windows it blocks. A window kept above other applications
+// would otherwise cover a question shown at the normal level, and the program
+// would wait on an answer nobody can see: while any window of ours is kept
+// above, a question is shown at that level too. Main thread only.
+class QuestionsInFront final : public QObject {
+    Q_OBJECT
+public:
+    // Watches every window shown from now on; owned by `owner`.
+    static void install(QObject* owner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
