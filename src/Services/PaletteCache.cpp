@@ -60,7 +60,7 @@ bool isAsciiText(const QByteArray& bytes)
 
 // A GIMP palette of ASCII text straight into the kept form, without the
 // reader's strings: the same rules as PaletteFile::gpl and the name rule, for
-// the characters ASCII has (line breaks LF, VT, FF and CR; blanks space and
+// the characters ASCII has (line breaks LF and CR; blanks space and
 // tab; control characters become spaces).
 std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes)
 {
@@ -74,7 +74,7 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
     char* lower = searchText.data();
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
-    const auto lineBreak = [](char c) { return c >= 0x0A && c <= 0x0D; };
+    const auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     bool first = true;
     while (p < end) {
