@@ -47,19 +47,4 @@ QRect frame(const QWidget* window, const QRect& geometry)
     return available ? KeepOnScreen::whole(geometry, *available) : geometry;
 }
 
-bool keep(QWidget* window)
-{
-    if (!window || !window->isVisible() || window->isMinimized() || window->isMaximized() ||
-        window->isFullScreen())
-        return false;
-    const QRect now = window->geometry();
-    const QRect target = frame(window, now);
-    if (target == now)
-        return false;
-    if (window->minimumHeight() > target.height() || window->minimumWidth() > target.width())
-        window->setMinimumSize(window->minimumSize().boundedTo(target.size()));
-    window->setGeometry(target);
-    return true;
-}
-
 } // namespace WholeOnScreen

@@ -21,9 +21,4 @@ namespace WholeOnScreen {
 // `geometry` made whole on that area.
 [[nodiscard]] QRect frame(const QWidget* window, const QRect& geometry);
 
-// Makes a shown, normal window whole now, its limits opened as far as the cut
-// needs; true when it moved or cut it. Minimised, maximised and full-screen
-// windows are the desktop's.
-bool keep(QWidget* window);
-
 } // namespace WholeOnScreen
