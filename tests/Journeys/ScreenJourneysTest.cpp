@@ -277,6 +277,64 @@ TEST_F(ScreenJourney, TheBenchKeepsItsHeightAsItsContentChangesAndStaysWhole)
     }
 }
 
+// Colours in no open palette come to the Bench one by one: the footer's tag
+// grows and cuts its words rather than taking a second line, so the window
+// keeps its height and stays whole low on the small screen.
+TEST_F(ScreenJourney, TheBenchKeepsItsHeightAsLooseColoursComeAndStaysWhole)
+{
+    const ScreenCase& small = screens[1];
+    const QRect area = lookAt(screenWith(small.geometry));
+    Bench& bench = Bench::shared();
+    bench.restoreColumnsAndWells({}, {});
+    // Two colours that the open palette holds: on the Bench, but not loose.
+    const std::vector<TvColor> held{TvColor::fromHex(QStringLiteral("#C83232")).value(),
+                                    TvColor::fromHex(QStringLiteral("#3232C8")).value()};
+    AppState& palette = front();
+    palette.setMode(HarmonyMode::paletteBuilder);
+    palette.setCustomPalette(held);
+    palette.resetPaletteSwatchIDs();
+    for (const TvColor& colour : held)
+        bench.addStagedToBench(colour);
+    settle();
+    ASSERT_TRUE(BenchView::loose(bench).empty());
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(QStringLiteral("type size %1").arg(int(size)).toStdString());
+        Preferences::shared().setTypeSize(size);
+        // Narrow and low: the tag has no room for its words beside the count.
+        bench.setPendingFrame(QRectF(area.x() + 200, area.bottom() - 640, 470, 576));
+        ASSERT_TRUE(Preferences::shared().openBenchWindow);
+        Preferences::shared().openBenchWindow();
+        settle(8);
+        QWidget* window = WindowRegistry::shared().find(Scenes::bench);
+        ASSERT_NE(window, nullptr);
+        const auto* view = window->findChild<BenchView*>();
+        ASSERT_NE(view, nullptr);
+        expectWhole(window, area, "opened low");
+        const int height = window->height();
+        const QRect frame = window->frameGeometry();
+        for (int loose = 1; loose <= 12; ++loose) {
+            bench.addStagedToBench(TvColor(0.05 * loose, 0.6, 0.3, 1));
+            settle(8);
+            SCOPED_TRACE(QStringLiteral("%1 loose").arg(loose).toStdString());
+            ASSERT_EQ(int(BenchView::loose(bench).size()), loose);
+            EXPECT_EQ(window->height(), height) << "the window keeps its height";
+            EXPECT_EQ(window->frameGeometry().top(), frame.top()) << "and its place";
+            expectWhole(window, area, "loose colours added");
+            const BenchFooter* footer = view->footer();
+            expectShown(window, footer->looseTag(), "the loose tag");
+            expectShown(window, footer->clearButton(), "CLEAR");
+            EXPECT_EQ(footer->looseTag()->geometry().center().y(), footer->clearButton()->geometry().center().y())
+                << "the tag stands on CLEAR's line";
+        }
+        window->close();
+        settle();
+        bench.restoreColumnsAndWells({}, {});
+        for (const TvColor& colour : held)
+            bench.addStagedToBench(colour);
+        settle();
+    }
+}
+
 TEST_F(ScreenJourney, EveryOtherWindowMovedLowStaysWholeAtTheLargestType)
 {
     auto& preferences = Preferences::shared();

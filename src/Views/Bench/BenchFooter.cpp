@@ -32,7 +32,8 @@ QFont footerFont()
 }
 
 // A small-capital button on a faint rounded ground, 20 pt high; the loose
-// tag adds a seal dot before its text and a chevron after it.
+// tag adds a seal dot before its text and a chevron after it. Narrower than
+// its text, it cuts the text with "…" and keeps the dot and the chevron.
 class Pill : public QAbstractButton {
 public:
     Pill(double padding, bool tag, QWidget* parent) : QAbstractButton(parent), m_padding(padding), m_tag(tag)
@@ -40,12 +41,29 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    [[nodiscard]] QSize sizeHint() const override
+    [[nodiscard]] double chrome() const
     {
-        double w = 2 * m_padding + QFontMetricsF(footerFont()).horizontalAdvance(text());
+        double w = 2 * m_padding;
         if (m_tag)
             w += 5 + 6 + 6 + chevron();
-        return {int(std::ceil(w)), 20};
+        return w;
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {int(std::ceil(chrome() + QFontMetricsF(footerFont()).horizontalAdvance(text()))), 20};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        if (!m_tag)
+            return sizeHint();
+        return {int(std::ceil(chrome() + QFontMetricsF(footerFont()).horizontalAdvance(QStringLiteral("…")))), 20};
+    }
+    [[nodiscard]] QString shownText() const
+    {
+        const QFontMetricsF metrics(footerFont());
+        const double room = width() - chrome();
+        return metrics.horizontalAdvance(text()) <= room + 0.5 ? text()
+                                                                : metrics.elidedText(text(), Qt::ElideRight, room);
     }
 
 protected:
@@ -69,8 +87,9 @@ protected:
         }
         painter.setFont(footerFont());
         painter.setPen(p.inkSecondary);
-        const double textWidth = QFontMetricsF(footerFont()).horizontalAdvance(text());
-        painter.drawText(QRectF(x, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const QString shown = shownText();
+        const double textWidth = QFontMetricsF(footerFont()).horizontalAdvance(shown);
+        painter.drawText(QRectF(x, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
         if (m_tag) {
             x += textWidth + 6;
             SymbolCache::paint(painter, QStringLiteral("chevron.down"),
@@ -101,11 +120,12 @@ BenchFooter::BenchFooter(BenchView& view, QWidget* parent) : QWidget(parent), m_
     railBand->addWidget(m_rail);
     stack->addLayout(railBand);
 
-    // The text line: counting, loose tag, blend word and CLEAR on one line
-    // when they fit; else the tag (and, narrower still, the blend word) go
-    // to a second line, so no text is ever cut or overlapped.
+    // The text line: counting, loose tag, blend word and CLEAR, always on
+    // one line so that the window keeps its height; laid out by hand (fit())
+    // so that the parts give way in a set order rather than wrapping.
     auto tertiary = [](const Palette& p) { return p.inkTertiary; };
     m_counting = new TextLine(QString(), footerFont(), tertiary, this);
+    m_counting->setElides(true);
     m_looseTag = new Pill(7, true, this);
     ViewEnvironment::labelled(m_looseTag, tr("Colours on the Bench that are in no open palette. Click to add one to "
                                              "a palette, or open a Library palette that holds it"));
@@ -115,11 +135,8 @@ BenchFooter::BenchFooter(BenchView& view, QWidget* parent) : QWidget(parent), m_
     m_clear->setText(tr("CLEAR"));
     ViewEnvironment::labelled(m_clear, tr("Take every colour and well off the Bench"));
     connect(m_clear, &QAbstractButton::clicked, this, [&bench] { bench.clearBenchAsking(); });
-    m_lines = new QVBoxLayout;
-    m_lines->setContentsMargins(18, 6, 18, 8);
-    m_lines->setSpacing(6);
-    stack->addLayout(m_lines);
-    arrange();
+    m_line = new QSpacerItem(0, lineBandHeight(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    stack->addItem(m_line);
 
     connect(&bench, &Bench::benchColumnsChanged, this, &BenchFooter::refresh);
     connect(&bench, &Bench::benchWellsChanged, this, &BenchFooter::refresh);
@@ -185,90 +202,83 @@ void BenchFooter::watchWorkspaces()
     refresh();
 }
 
-int BenchFooter::lineWidth(std::initializer_list<QWidget*> items)
+QString BenchFooter::shownLooseText() const
 {
-    int width = 0;
-    int shown = 0;
-    for (QWidget* item : items) {
-        if (item->isHidden())
-            continue;
-        width += item->sizeHint().width();
-        ++shown;
-    }
-    return width + std::max(0, shown - 1) * itemSpacing;
+    return static_cast<const Pill*>(m_looseTag)->shownText();
 }
 
-BenchFooter::Arrangement BenchFooter::arrangementFor(int available) const
+int BenchFooter::lineHeight()
 {
+    return std::max(20, int(std::ceil(QFontMetricsF(footerFont()).height())));
+}
+
+int BenchFooter::lineBandHeight()
+{
+    return lineTop + lineHeight() + lineBottom;
+}
+
+// What gives way when the line is narrow, first to last: the loose tag's
+// words (cut with "…"; the dot and the chevron stay), the counting text (cut
+// with "…"), the blend word (put away). CLEAR stays whole.
+void BenchFooter::fit()
+{
+    const int band = lineHeight();
+    const int top = height() - lineBottom - band;
+    const auto place = [top, band](QWidget* w, int x, int width) {
+        const int h = w->sizeHint().height();
+        w->setGeometry(x, top + (band - h) / 2, std::max(width, 0), h);
+    };
+    int left = sideMargin;
+    int right = width() - sideMargin;
+    const int clear = m_clear->sizeHint().width();
+    right -= clear;
+    place(m_clear, right, clear);
+    right -= itemSpacing;
     const bool tag = !m_looseTag->isHidden();
-    if (lineWidth({m_counting, m_looseTag, m_blend, m_clear}) <= available)
-        return Arrangement::oneLine;
-    if (tag && lineWidth({m_counting, m_blend, m_clear}) <= available)
-        return Arrangement::tagBelow;
-    return Arrangement::tagAndBlendBelow;
-}
-
-void BenchFooter::arrange()
-{
-    const int available = width() - 36;
-    // Until it is shown the footer has no width of its own: one line, so the
-    // window's first size does not count a second line it will not have.
-    const Arrangement wanted = isVisible() ? arrangementFor(available) : Arrangement::oneLine;
-    if (wanted == m_arrangement && m_lines->count() > 0)
-        return;
-    m_arrangement = wanted;
-    // Take the lines apart (the widgets stay this footer's children).
-    while (QLayoutItem* item = m_lines->takeAt(0)) {
-        if (QLayout* line = item->layout()) {
-            while (QLayoutItem* part = line->takeAt(0))
-                delete part;
-        }
-        delete item;
+    const int tagLeast = tag ? m_looseTag->minimumSizeHint().width() + itemSpacing : 0;
+    const int countLeast = m_counting->minimumSizeHint().width();
+    const int blend = m_blend->sizeHint().width();
+    const bool blendFits = right - left >= countLeast + tagLeast + itemSpacing + blend;
+    m_blend->setVisible(blendFits);
+    if (blendFits) {
+        right -= blend;
+        place(m_blend, right, blend);
+        right -= itemSpacing;
     }
-    auto* first = new QHBoxLayout;
-    first->setSpacing(itemSpacing);
-    first->addWidget(m_counting, 0, Qt::AlignVCenter);
-    if (wanted == Arrangement::oneLine)
-        first->addWidget(m_looseTag, 0, Qt::AlignVCenter);
-    first->addStretch(1);
-    if (wanted != Arrangement::tagAndBlendBelow)
-        first->addWidget(m_blend, 0, Qt::AlignVCenter);
-    first->addWidget(m_clear, 0, Qt::AlignVCenter);
-    m_lines->addLayout(first);
-    if (wanted == Arrangement::oneLine)
-        return;
-    auto* second = new QHBoxLayout;
-    second->setSpacing(itemSpacing);
-    second->addWidget(m_looseTag, 0, Qt::AlignVCenter);
-    second->addStretch(1);
-    if (wanted == Arrangement::tagAndBlendBelow)
-        second->addWidget(m_blend, 0, Qt::AlignVCenter);
-    m_lines->addLayout(second);
+    const int count = std::min(m_counting->sizeHint().width(), std::max(right - left - tagLeast, countLeast));
+    place(m_counting, left, count);
+    left += count + itemSpacing;
+    if (tag)
+        place(m_looseTag, left, std::clamp(right - left, 0, m_looseTag->sizeHint().width()));
 }
 
 QSize BenchFooter::minimumSizeHint() const
 {
-    return {0, QWidget::minimumSizeHint().height()};
+    // The least line: the counting text and the tag cut to "…", CLEAR whole.
+    int least = 2 * sideMargin + m_counting->minimumSizeHint().width() + itemSpacing + m_clear->sizeHint().width();
+    if (!m_looseTag->isHidden())
+        least += m_looseTag->minimumSizeHint().width() + itemSpacing;
+    return {least, QWidget::minimumSizeHint().height()};
 }
 
 void BenchFooter::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    arrange();
+    fit();
 }
 
 void BenchFooter::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    arrange();
+    fit();
 }
 
 void BenchFooter::refreshFonts()
 {
     m_counting->setTextFont(footerFont());
     m_blend->setTextFont(footerFont());
-    m_looseTag->setFixedSize(m_looseTag->sizeHint());
-    m_clear->setFixedSize(m_clear->sizeHint());
+    m_line->changeSize(0, lineBandHeight(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout()->invalidate();
     refresh();
 }
 
@@ -281,15 +291,16 @@ void BenchFooter::refresh()
     m_loose = BenchView::loose(bench);
     m_looseTag->setVisible(!m_loose.empty());
     m_looseTag->setText(looseTagText((long long)m_loose.size()));
-    m_looseTag->setFixedSize(m_looseTag->sizeHint());
+    m_looseTag->updateGeometry();
+    m_looseTag->update();
     const AppState* workspace = BenchView::currentWorkspace();
     const bool okLab = workspace && workspace->blendSpace() == BlendSpace::okLab;
     m_blend->setText(okLab ? QStringLiteral("OKLAB") : QStringLiteral("SRGB"));
     m_clear->setEnabled(!columns.empty() || !wells.empty());
-    m_clear->setFixedSize(m_clear->sizeHint());
     m_clear->update();
     const double full = m_view.rowWidth();
     m_rail->setWidths(full, m_view.windowWidth());
     m_rail->setShown(full > m_view.windowWidth() + 1);
-    arrange();
+    updateGeometry();
+    fit();
 }

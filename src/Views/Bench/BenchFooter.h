@@ -7,11 +7,10 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-#include <initializer_list>
 #include <vector>
 
 class BenchRail;
-class QVBoxLayout;
+class QSpacerItem;
 class TextLine;
 
 // The Bench window's bottom band: the rail (drawn while the row is wider
@@ -39,11 +38,11 @@ public:
 
     void popUpLooseMenu();
 
-    // How the text line's items are set out at the footer's width.
-    enum class Arrangement { oneLine, tagBelow, tagAndBlendBelow };
-    [[nodiscard]] Arrangement arrangement() const { return m_arrangement; }
+    // The tag's words as drawn (cut with "…" when the line is narrow).
+    [[nodiscard]] QString shownLooseText() const;
 
-    // Any width: the line wraps rather than holding the window wide.
+    // One line at any width: the parts give way rather than wrap, so the
+    // footer's height follows the type size alone.
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
@@ -52,9 +51,12 @@ protected:
 
 private:
     static constexpr int itemSpacing = 14;
-    [[nodiscard]] static int lineWidth(std::initializer_list<QWidget*> items);
-    [[nodiscard]] Arrangement arrangementFor(int available) const;
-    void arrange();
+    static constexpr int sideMargin = 18;
+    static constexpr int lineTop = 6;
+    static constexpr int lineBottom = 8;
+    [[nodiscard]] static int lineHeight();
+    [[nodiscard]] static int lineBandHeight();
+    void fit();
     void refresh();
     void refreshFonts();
     void watchWorkspaces();
@@ -66,7 +68,6 @@ private:
     TextLine* m_blend;
     QAbstractButton* m_clear;
     std::vector<BenchView::LooseEntry> m_loose;
-    QVBoxLayout* m_lines = nullptr;
-    Arrangement m_arrangement = Arrangement::oneLine;
+    QSpacerItem* m_line = nullptr;
     std::vector<QMetaObject::Connection> m_watched;
 };

@@ -16,6 +16,7 @@
 #include "Views/Menus/MenuSeams.h"
 #include "Views/Kit/TextLine.h"
 #include "App/ColourControls.h"
+#include "Views/Kit/TextFit.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>
@@ -34,8 +35,9 @@ QString where(const QWidget* w)
 
 // What is wrong with the visible direct children of `band`: one that lies
 // partly outside it, is narrower or shorter than it needs, or overlaps a
-// sibling.
-QStringList faults(const QWidget* band)
+// sibling. `cuts`, a button that may be narrower than its text when it
+// shows `cutText`, cut with "…", and is no narrower than its least.
+QStringList faults(const QWidget* band, const QWidget* cuts = nullptr, const QString& cutText = {})
 {
     QStringList out;
     QList<const QWidget*> shown;
@@ -56,7 +58,9 @@ QStringList faults(const QWidget* band)
         if (qobject_cast<const TextLine*>(w) && w->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed &&
             g.width() < needed.width())
             out << where(w) + QStringLiteral(" is cut");
-        if (qobject_cast<const QAbstractButton*>(w) && g.width() < w->sizeHint().width())
+        const bool cutWithEllipsis =
+            w == cuts && cutText.endsWith(QChar(0x2026)) && g.width() >= w->minimumSizeHint().width();
+        if (qobject_cast<const QAbstractButton*>(w) && g.width() < w->sizeHint().width() && !cutWithEllipsis)
             out << where(w) + QStringLiteral(" is cut");
         if (g.height() < needed.height())
             out << where(w) + QStringLiteral(" is too short");
@@ -131,7 +135,9 @@ TEST_F(BenchFitTest, NothingOverlapsOrIsCutAtAnyWidthTypeSizeSpaceOrCount)
                     EXPECT_EQ(faults(v.header()), QStringList());
                     EXPECT_EQ(v.header()->status()->width(), v.header()->status()->sizeHint().width())
                         << "the status is whole";
-                    EXPECT_EQ(faults(v.footer()), QStringList());
+                    const BenchFooter* footer = v.footer();
+                    EXPECT_EQ(faults(footer, footer->looseTag(), footer->shownLooseText()), QStringList());
+                    EXPECT_EQ(TextFit::faults(footer), QStringList());
                     // The editor's rows lie inside the pane.
                     const QWidget* editor = v.editor()->contentView();
                     if (editor) {
@@ -166,6 +172,48 @@ TEST_F(BenchFitTest, TheLooseTagAndBlendWordFollowThePalettesAndTheSpace)
 
     warm.setBlendSpace(BlendSpace::okLab);
     EXPECT_EQ(v.footer()->blendWord()->text(), QStringLiteral("OKLAB"));
+}
+
+// Loose colours put a tag on the footer's line, which gives way rather than
+// wrapping: the footer, and with it the least height of the window, stays
+// as it was at every width and type size, with CLEAR whole.
+TEST_F(BenchFitTest, TheLooseTagKeepsTheFooterToOneLineAtEveryWidth)
+{
+    // Staged colours that a palette holds: cards like the loose ones, no tag.
+    const std::vector<TvColor> held{rgb(200, 10, 10), rgb(10, 10, 200)};
+    palette(QStringLiteral("Warm"), held);
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        for (const int width : {358, 498, 900}) {
+            SCOPED_TRACE(QStringLiteral("type size %1, %2 pt").arg(int(size)).arg(width).toStdString());
+            bench->restoreColumnsAndWells({}, {});
+            stagedColumns(held);
+            BenchView& v = open(width);
+            ASSERT_TRUE(v.footer()->looseTag()->isHidden());
+            const int footer = v.footer()->height();
+            const int least = v.minimumSizeHint().height();
+            // 1, then 12 colours in no palette: the tag's text grows a digit.
+            for (const int loose : {1, 12}) {
+                while (int(BenchView::loose(*bench).size()) < loose)
+                    stage(rgb(20 * int(BenchView::loose(*bench).size()), 120, 60));
+                settle();
+                const BenchFooter* f = v.footer();
+                ASSERT_FALSE(f->looseTag()->isHidden()) << loose;
+                EXPECT_EQ(f->height(), footer) << loose << " loose";
+                EXPECT_EQ(v.minimumSizeHint().height(), least) << loose << " loose";
+                const QRect tag = f->looseTag()->geometry();
+                const QRect clear = f->clearButton()->geometry();
+                EXPECT_EQ(tag.center().y(), clear.center().y()) << "the tag stands on CLEAR's line";
+                EXPECT_LT(tag.right(), clear.left());
+                EXPECT_EQ(clear.width(), f->clearButton()->sizeHint().width()) << "CLEAR is whole";
+                const QString shown = f->shownLooseText();
+                EXPECT_TRUE(shown == f->looseTag()->text() || shown.endsWith(QChar(0x2026)))
+                    << shown.toStdString();
+                EXPECT_TRUE(shown.startsWith(QString::number(loose)) || size == TypeSize::largest)
+                    << "the count shows: " << shown.toStdString();
+            }
+        }
+    }
 }
 
 // The add-to-palette icon of a staged column card and of a well card is
