@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,6 +46,8 @@ QFont spaceFont()
 
 // The focus ring of the space menu: a seal rounded rectangle reaching 2 pt
 // beyond the menu on every side, laid over its neighbours and taking no clicks.
+// It lives in the pane, whose margins have room for it: the editor's own edge
+// runs along the menu's top and right and would cut it there.
 class SpaceRing : public QWidget {
 public:
     explicit SpaceRing(QWidget* parent) : QWidget(parent)
@@ -89,8 +92,12 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         ViewEnvironment::labelled(this, BenchColourEditor::tr("Colour space"));
         connect(this, &QAbstractButton::clicked, this, &SpaceMenu::popUp);
-        m_ring = new SpaceRing(parent);
+        QWidget* host = parent->parentWidget() ? parent->parentWidget() : parent;
+        m_ring = new SpaceRing(host);
         m_ring->hide();
+        // The editor moves within the pane without moving the menu within it.
+        if (host != parent)
+            parent->installEventFilter(this);
         connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
             setFixedSize(sizeHint());
             update();
@@ -98,11 +105,15 @@ public:
         connect(&DesktopHints::shared(), &DesktopHints::changed, this, &SpaceMenu::placeRing);
     }
 
-    // The label alone: the ring lies outside it.
+    ~SpaceMenu() override { delete m_ring.data(); }
+
+    // The label with a little air each side, so that the ring, which lies
+    // outside, does not touch the title's first letter or the chevron.
+    static constexpr double air = 2;
     [[nodiscard]] QSize sizeHint() const override
     {
         const QString title = BenchColourEditor::info(Preferences::shared().editorSpace()).title;
-        const double w = QFontMetricsF(spaceFont()).horizontalAdvance(title) + 6 + 7;
+        const double w = air + QFontMetricsF(spaceFont()).horizontalAdvance(title) + 6 + 7 + air;
         return {int(std::ceil(w)), int(std::ceil(QFontMetricsF(spaceFont()).height()))};
     }
 
@@ -115,6 +126,13 @@ public:
     [[nodiscard]] QWidget* ring() const { return m_ring; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            placeRing();
+        return QAbstractButton::eventFilter(watched, event);
+    }
+
     void popUp()
     {
         QMenu menu;
@@ -149,7 +167,11 @@ protected:
     void focusOutEvent(QFocusEvent*) override { placeRing(); }
     void moveEvent(QMoveEvent*) override { placeRing(); }
     void resizeEvent(QResizeEvent*) override { placeRing(); }
-    void hideEvent(QHideEvent*) override { m_ring->hide(); }
+    void hideEvent(QHideEvent*) override
+    {
+        if (m_ring)
+            m_ring->hide();
+    }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -157,7 +179,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const Palette& p = ViewEnvironment::palette(this);
         const QColor ink = ViewEnvironment::faded(p.ink, 0.7);
-        const QRectF inner = QRectF(rect());
+        const QRectF inner = QRectF(rect()).adjusted(air, 0, -air, 0);
         const QString title = BenchColourEditor::info(Preferences::shared().editorSpace()).title;
         painter.setFont(spaceFont());
         painter.setPen(ink);
@@ -169,13 +191,16 @@ protected:
 private:
     void placeRing()
     {
-        m_ring->setGeometry(geometry().adjusted(-2, -2, 2, 2));
+        if (!m_ring)
+            return;
+        const QRect here(mapTo(m_ring->parentWidget(), QPoint(0, 0)), size());
+        m_ring->setGeometry(here.adjusted(-2, -2, 2, 2));
         m_ring->raise();
         m_ring->setRing(isVisible() ? ringWidth() : 0);
     }
 
     BenchColourEditor& m_editor;
-    SpaceRing* m_ring = nullptr;
+    QPointer<SpaceRing> m_ring; // in the pane: it goes with the menu
 };
 
 } // namespace
@@ -522,6 +547,11 @@ void BenchColourEditor::refresh()
             gradient.append(shown(c));
         m_rows[i]->show(shownParts[i], BenchSliderRow::displayText(shownParts[i], spaceInfo.maxima[i]), gradient);
     }
+}
+
+QWidget* BenchColourEditor::spaceRing() const
+{
+    return static_cast<const SpaceMenu*>(m_spaceMenu)->ring();
 }
 
 void BenchColourEditor::edit(long long index, double value)

@@ -92,6 +92,8 @@ public:
     [[nodiscard]] const std::optional<EditBuffer>& buffer() const { return m_buffer; }
     [[nodiscard]] const std::vector<BenchSliderRow*>& rows() const { return m_rows; }
     [[nodiscard]] QAbstractButton* spaceMenu() const { return m_spaceMenu; }
+    // The space menu's focus ring, laid over the pane around the menu.
+    [[nodiscard]] QWidget* spaceRing() const;
     [[nodiscard]] WhoLabel* caption() const { return m_caption; }
 
 private:

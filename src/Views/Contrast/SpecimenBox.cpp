@@ -33,7 +33,10 @@ QFont::Weight systemWeight(int css)
 }
 
 // The focus ring lies 2 pt outside the box, so a sibling laid over the box's
-// place draws it; it follows the box and takes no clicks.
+// place draws it; it follows the box and takes no clicks. Where the box
+// meets its host's edge (the box fills the window's width and starts at its
+// top) there is no outside: the ring comes in to run along the box's own
+// edge there, so that it is always whole.
 class OuterRing final : public QWidget {
 public:
     explicit OuterRing(SpecimenBox* box) : m_box(box)
@@ -51,8 +54,9 @@ public:
             setParent(host);
         if (!host)
             return hide();
-        setGeometry(m_box->geometry().adjusted(-SpecimenBox::ringOutset, -SpecimenBox::ringOutset,
-                                               SpecimenBox::ringOutset, SpecimenBox::ringOutset));
+        const QRect outside = m_box->geometry().adjusted(-SpecimenBox::ringOutset, -SpecimenBox::ringOutset,
+                                                         SpecimenBox::ringOutset, SpecimenBox::ringOutset);
+        setGeometry(outside & host->rect());
         setVisible(m_box->isVisible() && m_box->hasFocus() && !m_box->editor());
         raise();
         update();

@@ -216,6 +216,51 @@ TEST_F(BenchFitTest, TheLooseTagKeepsTheFooterToOneLineAtEveryWidth)
     }
 }
 
+// The space menu's focus ring is whole: no edge of it is cut by the editor
+// or the pane around it, and it keeps clear of the menu's title.
+TEST_F(BenchFitTest, TheSpaceMenusFocusRingIsWholeAndClearOfItsTitle)
+{
+    const auto ids = stagedColumns({rgb(200, 40, 40), rgb(40, 200, 40)});
+    bench->setBenchActive(BenchSelection::column(ids.front()));
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        for (const EditorSpace space : {EditorSpace::rgb, EditorSpace::cmyk}) {
+            Preferences::shared().setEditorSpace(space);
+            for (const int width : {358, 900}) {
+                SCOPED_TRACE(QStringLiteral("type size %1, space %2, %3 pt")
+                                 .arg(int(size))
+                                 .arg(int(space))
+                                 .arg(width)
+                                 .toStdString());
+                BenchView& v = open(width);
+                const auto* editor = qobject_cast<BenchColourEditor*>(v.editor()->contentView());
+                ASSERT_NE(editor, nullptr);
+                QAbstractButton* menu = editor->spaceMenu();
+                QWidget* ring = editor->spaceRing();
+                ASSERT_NE(ring, nullptr);
+                EXPECT_FALSE(ring->isVisible()) << "no ring without the focus";
+                v.activateWindow();
+                menu->setFocus(Qt::TabFocusReason);
+                settle();
+                ASSERT_TRUE(menu->hasFocus());
+                ASSERT_TRUE(ring->isVisible());
+                const QRect around(menu->mapTo(ring->parentWidget(), QPoint(0, 0)), menu->size());
+                EXPECT_EQ(ring->geometry(), around.adjusted(-2, -2, 2, 2)) << "2 pt outside the menu";
+                EXPECT_EQ(TextFit::seenRect(ring), ring->rect()) << "the ring is cut";
+                const QImage title = TextFit::drawnAlone(menu);
+                const QImage stroke = TextFit::drawnAlone(ring);
+                ASSERT_TRUE(TextFit::hasInk(title) && TextFit::hasInk(stroke));
+                EXPECT_FALSE(TextFit::inkTouches(stroke, ring->mapTo(&v, QPoint(0, 0)), title,
+                                                 menu->mapTo(&v, QPoint(0, 0))))
+                    << "the ring touches the title";
+                menu->clearFocus();
+                settle();
+                EXPECT_FALSE(ring->isVisible());
+            }
+        }
+    }
+}
+
 // The add-to-palette icon of a staged column card and of a well card is
 // whole, inside its card and inside the part of the row that shows, from the
 // shortest window up, at every type size.

@@ -13,6 +13,7 @@
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/ColourDropReader.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/TextFit.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellWindow.h"
 
@@ -102,6 +103,45 @@ TEST_F(ContrastViewTest, BodyByModeCountAndRoles)
         EXPECT_EQ(view.specimen() && !view.specimen()->isHidden(), row.body == Body::pair) << row.name;
         EXPECT_EQ(view.invitation() && !view.invitation()->isHidden(), row.body == Body::invitation) << row.name;
         EXPECT_EQ(!view.header()->tabGroup()->isHidden(), row.colours >= 2) << row.name;
+    }
+}
+
+// The specimen fills the page's width from its top: its focus ring comes in
+// to the box's edge there rather than being cut, and stays clear of the words.
+TEST_F(ContrastViewTest, TheSpecimensFocusRingIsWholeAndClearOfTheWords)
+{
+    board.hold(rgb(20, 20, 30));
+    board.hold(rgb(240, 236, 220));
+    board.setTextID(board.entries()[0].id);
+    board.setGroundID(board.entries()[1].id);
+    board.setMode(ContrastBoard::Mode::pair);
+    for (const int width : {ContrastView::minimumWidth, 900}) {
+        SCOPED_TRACE(width);
+        ContrastView view(board);
+        view.resize(width, 900);
+        view.show();
+        QCoreApplication::processEvents();
+        SpecimenBox* box = view.specimen();
+        ASSERT_NE(box, nullptr);
+        QWidget* ring = box->focusRing();
+        ASSERT_NE(ring, nullptr);
+        view.activateWindow();
+        box->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        ASSERT_TRUE(ring->isVisible());
+        EXPECT_EQ(TextFit::seenRect(ring), ring->rect()) << "the ring is cut";
+        // Around the box: outside it where there is room, on its edge where not.
+        const QRect boxInRing(box->mapTo(ring->parentWidget(), QPoint(0, 0)) - ring->pos(), box->size());
+        EXPECT_TRUE(ring->rect().contains(boxInRing.adjusted(0, 0, 0, SpecimenBox::ringOutset)));
+        EXPECT_EQ(ring->rect().bottom(), boxInRing.bottom() + SpecimenBox::ringOutset) << "room below the box";
+        // The stroke (at most 2 pt) stays clear of the words' area.
+        const QRect words = boxInRing.adjusted(int(SpecimenBox::sideInset), int(SpecimenBox::verticalInset),
+                                               -int(SpecimenBox::sideInset), -int(SpecimenBox::verticalInset));
+        EXPECT_TRUE(ring->rect().adjusted(3, 3, -3, -3).contains(words));
+        box->clearFocus();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ring->isVisible());
     }
 }
 

@@ -7,9 +7,13 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace TextFit {
 
@@ -57,6 +61,74 @@ inline QStringList faults(const QWidget* root)
         }
     }
     return out;
+}
+
+// The part of `w` that its parents up to its window let show, in w's own
+// coordinates: a ring or a control cut by a parent's edge shows less than
+// its rect.
+inline QRect seenRect(const QWidget* w)
+{
+    QRect seen = w->rect();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        seen &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
+        if (p->isWindow())
+            break;
+    }
+    return seen;
+}
+
+// What `w` draws by itself (its own ground and children left out), on a
+// clear image of its size.
+inline QImage drawnAlone(QWidget* w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// The pixels that `after` draws over `before` (a ring that focus adds).
+inline QImage addedInk(const QImage& before, const QImage& after)
+{
+    QImage out(after.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (qAlpha(after.pixel(x, y)) - qAlpha(before.pixel(x, y)) > 48)
+                out.setPixel(x, y, after.pixel(x, y));
+    return out;
+}
+
+// Whether two drawings, `a` placed at `aAt` and `b` at `bAt` in one frame,
+// touch: fewer than `clear` unmarked pixels lie between a pixel of one (more
+// than faintly inked) and a pixel of the other. One clear pixel between a
+// ring and a letter still reads as touching.
+inline bool inkTouches(const QImage& a, QPoint aAt, const QImage& b, QPoint bAt, int clear = 2)
+{
+    const auto inked = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qAlpha(image.pixel(x, y)) > 48;
+    };
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!inked(a, x, y))
+                continue;
+            const QPoint inB = QPoint(x, y) + aAt - bAt;
+            for (int dy = -clear; dy <= clear; ++dy)
+                for (int dx = -clear; dx <= clear; ++dx)
+                    if (inked(b, inB.x() + dx, inB.y() + dy))
+                        return true;
+        }
+    return false;
+}
+
+// Whether `image` holds any more than faint ink.
+inline bool hasInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 48)
+                return true;
+    return false;
 }
 
 } // namespace TextFit

@@ -933,14 +933,17 @@ QWidget* BandDetail::makeControls()
 {
     auto* controls = new QWidget(m_section);
     m_controlsRow = new QHBoxLayout(controls);
-    m_controlsRow->setContentsMargins(16 - int(DetailStop::ringRoom), 14 - int(DetailStop::ringRoom),
+    // The space menu's title keeps a little air between it and its ring; the
+    // row starts that much earlier so that the title stands where it did.
+    constexpr int titleAir = 2;
+    m_controlsRow->setContentsMargins(16 - int(DetailStop::ringRoom) - titleAir, 14 - int(DetailStop::ringRoom),
                                       14, 12 - int(DetailStop::ringRoom));
     m_controlsRow->setSpacing(9);
 
     // Space menu: the title and a chevron, a pull-down of the four spaces.
     const QFont titleFont = Typeface::sans(10.5, QFont::Normal);
     const double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(QStringLiteral("CMYK"));
-    auto* space = new DetailStop(QSizeF(titleWidth + 6 + 8, 16), 5, m_section);
+    auto* space = new DetailStop(QSizeF(titleAir + titleWidth + 6 + 8, 16), 5, m_section);
     m_stops.append({EditorStop::space, space});
     space->setAction([this] { stepSpace(1); });
     space->setKeyAction(Qt::Key_Down, [this] { stepSpace(1); });
@@ -968,9 +971,10 @@ QWidget* BandDetail::makeControls()
         painter.setPen(ink);
         const QString text = title(Preferences::shared().editorSpace());
         const double w = QFontMetricsF(titleFont).horizontalAdvance(text);
-        painter.drawText(QRectF(face.left(), face.top(), w, face.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        const double left = face.left() + titleAir;
+        painter.drawText(QRectF(left, face.top(), w, face.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
         SymbolCache::paint(painter, QStringLiteral("chevron.down"),
-                           GlyphButton::symbolBox(QPointF(face.left() + w + 6 + 3.25, face.center().y()), 6.5), ink);
+                           GlyphButton::symbolBox(QPointF(left + w + 6 + 3.25, face.center().y()), 6.5), ink);
     });
     ViewEnvironment::labelled(space, tr("Colour space"));
     m_controlsRow->addWidget(space);

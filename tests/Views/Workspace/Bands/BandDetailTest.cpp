@@ -13,6 +13,7 @@
 #include "Views/Workspace/Bands/DetailStop.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Workspace/WindowFixture.h"
+#include "Views/Kit/TextFit.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -312,6 +313,41 @@ TEST_F(BandDetailTest, RemoveActsOnTheFirstPressOnlyAndSpacesStep)
     EXPECT_FALSE(e.cmykWarning()->isVisibleTo(&e));
     p.setEditorSpace(EditorSpace::cmyk);
     EXPECT_TRUE(e.cmykWarning()->isVisibleTo(&e));
+}
+
+// The space menu's focus ring keeps clear of its title (CMYK's "C" is the
+// nearest) at every type size, and no parent cuts it.
+TEST_F(BandDetailTest, TheSpaceMenusFocusRingIsWholeAndClearOfItsTitle)
+{
+    auto& p = Preferences::shared();
+    const TypeSize savedSize = p.typeSize();
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        p.setTypeSize(size);
+        AppState& s = palette(2);
+        s.setEditingBands({0});
+        for (const EditorSpace space : {EditorSpace::rgb, EditorSpace::hsb, EditorSpace::hsl, EditorSpace::cmyk}) {
+            SCOPED_TRACE(QStringLiteral("type size %1, space %2").arg(int(size)).arg(int(space)).toStdString());
+            p.setEditorSpace(space);
+            BandDetail& d = inspect(s, 0);
+            ASSERT_TRUE(d.editor());
+            DetailStop* menu = d.stop(Stop::space);
+            ASSERT_NE(menu, nullptr);
+            // The window may hand the menu the focus as it shows: the title alone first.
+            menu->clearFocus();
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->ringWidth() == 0; }, 2000));
+            const QImage title = TextFit::drawnAlone(menu);
+            d.activateWindow();
+            menu->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->ringWidth() >= 1; }, 2000));
+            const QImage ring = TextFit::addedInk(title, TextFit::drawnAlone(menu));
+            ASSERT_TRUE(TextFit::hasInk(title));
+            ASSERT_TRUE(TextFit::hasInk(ring));
+            EXPECT_FALSE(TextFit::inkTouches(ring, {}, title, {})) << "the ring touches the title";
+            EXPECT_EQ(TextFit::seenRect(menu), menu->rect()) << "the ring is cut";
+            menu->clearFocus();
+        }
+    }
+    p.setTypeSize(savedSize);
 }
 
 TEST_F(BandDetailTest, TheColourPanelFollowsTheSwatchNotTheIndex)
