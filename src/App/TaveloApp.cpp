@@ -33,6 +33,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <functional>
@@ -62,25 +63,46 @@ QUuid workspaceOf(const QVariant& value)
 }
 
 // Runs `work` in `context` once the window's first frame on screen is out:
-// the pass of the loop after the window paints while exposed, or after it is
-// hidden if it never was. Work that draws nothing in that frame waits for it,
-// so the server's first request for the window is answered at once.
+// the pass of the loop after the window is first exposed (the exposure puts
+// the frame painted ahead on screen, or paints it) or after it is hidden if
+// it never was. Work that draws nothing in that frame waits for it, so the
+// server's first request for the window is answered at once.
 class AfterFirstFrame final : public QObject {
 public:
     AfterFirstFrame(QWidget* window, QObject* context, std::function<void()> work)
-        : QObject(window), m_window(window), m_context(context), m_work(std::move(work))
+        : QObject(window), m_window(window), m_handle(window->windowHandle()), m_context(context),
+          m_work(std::move(work))
     {
         window->installEventFilter(this);
+        if (m_handle)
+            m_handle->installEventFilter(this);
     }
 
-    ~AfterFirstFrame() override { release(); }
+    ~AfterFirstFrame() override
+    {
+        if (m_handle)
+            m_handle->removeEventFilter(this);
+        release();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && m_work) {
+        // A platform window made again is watched in its turn.
+        if (watched == m_window && event->type() == QEvent::WinIdChange && m_window->windowHandle() != m_handle) {
+            if (m_handle)
+                m_handle->removeEventFilter(this);
+            m_handle = m_window->windowHandle();
+            if (m_handle)
+                m_handle->installEventFilter(this);
+        }
+        if (m_work) {
             const QWindow* handle = m_window->windowHandle();
-            if ((event->type() == QEvent::Paint && handle && handle->isExposed()) || event->type() == QEvent::Hide) {
+            const bool exposed = handle && handle->isExposed();
+            // A window shown without a frame painted ahead is painted while exposed.
+            const bool framed = (watched == m_handle && event->type() == QEvent::Expose && exposed) ||
+                                (watched == m_window && event->type() == QEvent::Paint && exposed);
+            if (framed || (watched == m_window && event->type() == QEvent::Hide)) {
                 release();
                 deleteLater();
             }
@@ -89,7 +111,7 @@ protected:
     }
 
 private:
-    // Not inside the paint: the frame is flushed first.
+    // Not inside the exposure: the frame is flushed first.
     void release()
     {
         if (m_work && m_context)
@@ -97,6 +119,7 @@ private:
     }
 
     QWidget* m_window;
+    QPointer<QWindow> m_handle;
     QPointer<QObject> m_context;
     std::function<void()> m_work;
 };
@@ -146,27 +169,68 @@ private:
     std::vector<std::pair<QPointer<QObject>, QEvent::Type>> m_held;
 };
 
+// Paints a window through its own repaint manager between the show marking
+// it dirty and the platform mapping it: the frame the server asks for once
+// the window is mapped is in the window's surface already, so the exposure
+// only puts it on screen. Each view paints once; what a first frame costs
+// that a later one does not (the faces' glyphs, measured text) is paid here,
+// and the window is never on screen unpainted.
+class PaintBeforeMap final : public QObject {
+public:
+    explicit PaintBeforeMap(QWidget* window) : QObject(window), m_window(window), m_handle(window->windowHandle())
+    {
+        setObjectName(name());
+        m_handle->installEventFilter(this);
+    }
+
+    static QString name() { return QStringLiteral("tavelo-paint-before-map"); }
+
+    ~PaintBeforeMap() override
+    {
+        if (m_handle)
+            m_handle->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The platform window's show comes after the widgets' and before the map.
+        if (watched == m_handle && event->type() == QEvent::Show) {
+            m_handle->removeEventFilter(this);
+            paint();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void paint()
+    {
+        // Layouts the show asked for settle first, so the frame is the one shown;
+        // the views' own requests to be drawn fall within the window the show marked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+        if (!m_window->backingStore() || m_window->size().isEmpty())
+            return;
+        // The repaint manager paints only a mapped window; for this one pass it is
+        // taken as mapped, and the exposure then finds nothing left to paint.
+        const bool mapped = m_window->testAttribute(Qt::WA_Mapped);
+        m_window->setAttribute(Qt::WA_Mapped, true);
+        m_window->repaint();
+        m_window->setAttribute(Qt::WA_Mapped, mapped);
+    }
+
+    QWidget* m_window;
+    QPointer<QWindow> m_handle;
+};
+
 } // namespace
 
-// Paints the window once off screen, at the size it is about to be mapped at,
-// before it is mapped. What a first frame costs that a later one does not (the
-// faces' glyphs, measured text, the watermark drawn at its size) is paid here,
-// so the frame the server asks for once the window is mapped is ready at once
-// and the window is never on screen unpainted.
 void TaveloApp::paintAhead(QWidget* window)
 {
-    // Layouts the show asked for settle first, so the frame is the one shown.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QBackingStore* store = window->backingStore();
-    if (!store || window->size().isEmpty())
+    if (!window->windowHandle() || window->findChild<QObject*>(PaintBeforeMap::name(), Qt::FindDirectChildrenOnly))
         return;
-    // Into the window's own surface, made now at its size, so the frame is there when the server asks.
-    store->resize(window->size());
-    const QRegion whole(window->rect());
-    store->beginPaint(whole);
-    if (QPaintDevice* device = store->paintDevice())
-        window->render(device, QPoint(), whole, QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    store->endPaint();
+    new PaintBeforeMap(window);
 }
 
 TaveloApp::TaveloApp(QObject* parent, const std::function<void()>& fontsReady) : QObject(parent)

@@ -83,8 +83,8 @@ public:
     // The workspace window of a state: the frame with its chrome, lifetime
     // and content, titled by the palette's name.
     ShellWindow* palette(AppState& state);
-    // Paints a window into its own surface at its size just before it is
-    // mapped, so that it is never on screen unpainted.
+    // Called as a window shows: paints it into its own surface just before
+    // it is mapped, so that it is never on screen unpainted nor painted twice.
     static void paintAhead(QWidget* window);
     // The appear action of a workspace window (run after each show).
     void workspaceWindowShown(AppState& state);

@@ -18,9 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -57,6 +59,64 @@ TEST_F(Journey, TheApplicationFillsEverySeam)
     EXPECT_EQ(ColourParts::shared().missing(), QStringList());
     EXPECT_EQ(ContrastParts::shared().missing(), QStringList());
     EXPECT_EQ(BandDetailSeams::shared().missing(), QStringList());
+}
+
+// Counts the paints each widget of `window` gets until the window's first
+// exposure has been handled, and the paints that came with that exposure.
+class FirstFramePaints final : public QObject {
+public:
+    QHash<const QObject*, int> before; // by widget, before the window was exposed
+    int duringExposure = 0;
+    bool exposed = false;
+    bool done = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (done)
+            return false;
+        if (event->type() == QEvent::Expose && qobject_cast<QWindow*>(watched) &&
+            static_cast<QWindow*>(watched)->isExposed() && isFirstWindow(watched)) {
+            exposed = true;
+            // The exposure is handled once this event returns.
+            QTimer::singleShot(0, this, [this] { done = true; });
+        } else if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            if (exposed)
+                ++duringExposure;
+            else
+                ++before[watched];
+        }
+        return false;
+    }
+
+private:
+    static bool isFirstWindow(const QObject* handle)
+    {
+        const QList<QWidget*> windows = WindowRegistry::shared().windows(Scenes::main);
+        return !windows.isEmpty() && windows.front()->windowHandle() == handle;
+    }
+};
+
+TEST_F(Journey, TheFirstWindowIsDrawnOnceBeforeItIsShownAndNotAgainWhenShown)
+{
+    stop();
+    FirstFramePaints paints;
+    qApp->installEventFilter(&paints);
+    start();
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&paints] { return paints.done; }, 2000));
+    qApp->removeEventFilter(&paints);
+    // Painted ahead: every view at most once, and most of them there.
+    int painted = 0;
+    for (QWidget* view : window->findChildren<QWidget*>()) {
+        const int times = paints.before.value(view);
+        painted += times > 0 ? 1 : 0;
+        EXPECT_LE(times, 1) << view->metaObject()->className();
+    }
+    EXPECT_GT(painted, 20);
+    EXPECT_EQ(paints.duringExposure, 0) << "the exposure puts the frame painted ahead on screen";
 }
 
 TEST_F(Journey, EveryWindowOpensFromItsKeysAndCloses)

@@ -68,7 +68,9 @@ void KeyCaps::setThemePalette(const Palette& palette)
     if (palette == m_palette)
         return;
     m_palette = palette;
-    update();
+    // Set while painting, before drawing: this paint shows it already.
+    if (!testAttribute(Qt::WA_WState_InPaintEvent))
+        update();
 }
 
 bool KeyCaps::isKeyCombination(QStringView piece)

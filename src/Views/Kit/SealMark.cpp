@@ -60,7 +60,9 @@ void SealMark::setScheme(ColorScheme scheme)
     if (scheme == m_scheme)
         return;
     m_scheme = scheme;
-    update();
+    // Set while painting, before drawing: this paint shows it already.
+    if (!testAttribute(Qt::WA_WState_InPaintEvent))
+        update();
 }
 
 SealMark::Drawing SealMark::drawing() const

@@ -3,12 +3,14 @@
 #include "Services/Palette.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHashFunctions>
 #include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -68,20 +70,46 @@ private:
     std::optional<QIcon> m_drawn;
 };
 
+// Runs `use` with the image parsed. On the interface's thread the parse is
+// kept: an image is read once to check it and drawn from that same parse, and
+// the few glyphs a window draws are parsed once between them.
+QSvgRenderer* keptRenderer(const QByteArray& svg)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    static QCache<QByteArray, QSvgRenderer> parsed(64);
+    QSvgRenderer* renderer = parsed.object(svg);
+    if (!renderer) {
+        renderer = new QSvgRenderer(svg);
+        parsed.insert(svg, renderer);
+    }
+    return renderer;
+}
+
+template <typename Use> decltype(auto) withRenderer(const QByteArray& svg, Use&& use)
+{
+    if (QSvgRenderer* kept = keptRenderer(svg))
+        return use(*kept);
+    QSvgRenderer renderer(svg);
+    return use(renderer);
+}
+
 } // namespace
 
 std::optional<SvgImage> SvgImage::fromData(const QByteArray& svg, bool isTemplate, std::optional<QSizeF> size)
 {
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return std::nullopt;
-    SvgImage image;
-    image.m_svg = svg;
-    image.m_template = isTemplate;
-    image.m_size = size ? *size : QSizeF(renderer.defaultSize());
-    if (image.m_size.isEmpty())
-        image.m_size = renderer.viewBoxF().size();
-    return image;
+    return withRenderer(svg, [&](const QSvgRenderer& renderer) -> std::optional<SvgImage> {
+        if (!renderer.isValid())
+            return std::nullopt;
+        SvgImage image;
+        image.m_svg = svg;
+        image.m_template = isTemplate;
+        image.m_size = size ? *size : QSizeF(renderer.defaultSize());
+        if (image.m_size.isEmpty())
+            image.m_size = renderer.viewBoxF().size();
+        return image;
+    });
 }
 
 SvgImage SvgImage::asTemplate() const
@@ -111,7 +139,7 @@ QImage SvgImage::layer(QSize pixels, const QColor& tint) const
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer(m_svg).render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels))); });
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(image.rect(), tint);
     return image;
@@ -120,8 +148,7 @@ QImage SvgImage::layer(QSize pixels, const QColor& tint) const
 void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint) const
 {
     if (!m_template) {
-        QSvgRenderer renderer(m_svg);
-        renderer.render(&painter, target);
+        withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&painter, target); });
         return;
     }
     const QSize pixels = devicePixels(painter, target);
@@ -145,7 +172,7 @@ QImage SvgImage::coverage(QSize pixels) const
     image.fill(0);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer(m_svg).render(&p, QRectF(image.rect()));
+    withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, QRectF(image.rect())); });
     return image;
 }
 
@@ -167,7 +194,7 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
     if (m_template)
         p.drawImage(target, layer(devicePixels(p, target), tint));
     else
-        QSvgRenderer(m_svg).render(&p, target);
+        withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, target); });
     p.end();
     return pixmap;
 }

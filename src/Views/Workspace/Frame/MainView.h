@@ -93,6 +93,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The ground looks the same with and without the keyboard: taking or
+    // losing it repaints nothing (a widget's default redraws it and every view on it).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

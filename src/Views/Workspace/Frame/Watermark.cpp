@@ -110,6 +110,11 @@ void Watermark::paintEvent(QPaintEvent*)
         m_drawnTint = tint.rgba();
     }
     m_drawn.setDevicePixelRatio(dpr);
+    // Drawn from a full-colour copy made for this paint and let go: an
+    // indexed picture is blended pixel by pixel from its table, slowly and
+    // on helper threads that stay for the rest of the run.
+    QImage shown = m_drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(dpr);
     QPainter painter(this);
-    painter.drawImage(*target, m_drawn, QRectF(m_drawn.rect()));
+    painter.drawImage(*target, shown, QRectF(shown.rect()));
 }
