@@ -1,6 +1,7 @@
 // The picture views: the invitation, pins, the panel and the picture window
 // with its zoom and pan.
 #include "Views/Workspace/WindowFixture.h"
+#include "Views/Kit/TextFit.h"
 
 #include "Model/PictureShare.h"
 #include "Platform/ManualScheduler.h"
@@ -311,6 +312,91 @@ TEST_F(PictureViewsTest, ThePanelShrinksToItsCaptionWhileTheWindowIsOpen)
     Preferences::shared().setPictureShare(QStringLiteral("Tenth"));
     EXPECT_EQ(panel.shareMenu()->text(), QStringLiteral("50%"));
     EXPECT_EQ(PictureShares::fromStored(QStringLiteral("quarter")), PictureShare::quarter);
+}
+
+namespace {
+
+// A control drawn narrower than it asks to be is cut (its titles run past it).
+QStringList squeezed(const QWidget* root)
+{
+    QStringList out;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) ||
+            !(qobject_cast<const TextPill*>(w) || qobject_cast<const EmphasisSegments*>(w) ||
+              qobject_cast<const StepGroup*>(w)))
+            continue;
+        if (w->width() < w->sizeHint().width() || w->height() < w->sizeHint().height())
+            out << TextFit::where(w) + QStringLiteral(" is drawn smaller than it asks");
+    }
+    return out;
+}
+
+} // namespace
+
+// The panel at the window's one width (464) and the largest type size, set
+// before the panel is made or while it shows, with long and non-Latin names:
+// every control whole and inside, the name cut in its middle with "…".
+TEST_F(PictureViewsTest, ThePanelFitsAtTheLargestTypeSize)
+{
+    const TypeSize kept = Preferences::shared().typeSize();
+    const QString names[] = {
+        QStringLiteral("A very long holiday photograph name from the north coast at dusk 2026-12-13 0042.png"),
+        QStringLiteral("夕暮れの港と古い灯台の長い名前の写真-2026-12-13.png"), QStringLiteral("h.png")};
+    for (const bool live : {false, true}) {
+        for (const QString& name : names) {
+            Preferences::shared().setTypeSize(live ? TypeSize::regular : TypeSize::largest);
+            AppState& state = withPicture(400, 300, 5);
+            auto source = *state.imageSource();
+            source.name = name;
+            state.setImageSource(source);
+            state.setWindowSize(QSizeF(464, 671));
+            QWidget window;
+            ImageSourceView panel(state, &window);
+            panel.setFixedWidth(464);
+            panel.resize(464, panel.sizeHint().height());
+            window.resize(464, panel.height());
+            window.show();
+            settle();
+            Preferences::shared().setTypeSize(TypeSize::largest);
+            panel.resize(464, panel.sizeHint().height());
+            window.resize(464, panel.height());
+            settle();
+            const QString what = (live ? QStringLiteral("switched, ") : QStringLiteral("made, ")) + name;
+            for (const bool windowOpen : {false, true}) {
+                state.setIsPictureWindowOpen(windowOpen);
+                settle();
+                const QStringList faults = TextFit::faults(&panel) + squeezed(&panel);
+                EXPECT_TRUE(faults.isEmpty()) << qPrintable(what) << (windowOpen ? " (window open)\n" : "\n")
+                                              << qPrintable(faults.join(u'\n'));
+            }
+            EXPECT_DOUBLE_EQ(panel.nameLine()->textFont().pointSizeF(), Typeface::mono(9, QFont::Normal).pointSizeF())
+                << qPrintable(what);
+            EXPECT_DOUBLE_EQ(panel.countLine()->textFont().pointSizeF(),
+                             Typeface::mono(12, QFont::Medium).pointSizeF())
+                << qPrintable(what);
+            if (name.size() > 20) {
+                EXPECT_TRUE(panel.nameLine()->shownText().contains(QChar(0x2026))) << qPrintable(what);
+            }
+
+            // The picture window's footer shares the controls: at its narrowest too.
+            state.setIsPictureWindowOpen(false);
+            Preferences::shared().setTypeSize(live ? TypeSize::regular : TypeSize::largest);
+            QWidget frame; // a host, so a changed minimum reaches no platform window
+            frame.resize(780, 620);
+            PictureWindow picture(state, &frame);
+            picture.resize(780, 620);
+            frame.show();
+            settle();
+            Preferences::shared().setTypeSize(TypeSize::largest);
+            settle();
+            picture.resize(picture.minimumSizeHint().width(), 620);
+            settle();
+            const QStringList faults = TextFit::faults(&picture) + squeezed(&picture);
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(what) << " (picture window)\n"
+                                          << qPrintable(faults.join(u'\n'));
+        }
+    }
+    Preferences::shared().setTypeSize(kept);
 }
 
 TEST_F(PictureViewsTest, TheStepsFollowWhatTheWorkspaceCanExtract)
