@@ -217,9 +217,14 @@ void PictureWindow::refresh()
 
 void PictureWindow::layOutPicture()
 {
+    // The pins' room around the picture is part of the document, so a pin on
+    // the picture's edge is whole at every level, and at Fit without scrolling.
     const QSizeF available = QSizeF(m_scroll->maximumViewportSize());
-    const QSizeF s = size(m_zoom, pixelsOf(m_state), available);
-    const QSize picture(int(std::lround(s.width())), int(std::lround(s.height())));
+    const double room = 2 * PicturePins::reach;
+    const QSizeF s = size(m_zoom, pixelsOf(m_state),
+                          {std::max(0.0, available.width() - room), std::max(0.0, available.height() - room)});
+    // Whole pixels up, so a sliver of a picture keeps its height within.
+    const QSize picture(int(std::ceil(s.width() - 1e-6)) + int(room), int(std::ceil(s.height() - 1e-6)) + int(room));
     const QSize canvas(std::max(picture.width(), int(available.width())),
                        std::max(picture.height(), int(available.height())));
     m_canvas->resize(canvas);
