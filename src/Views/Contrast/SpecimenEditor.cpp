@@ -1,12 +1,19 @@
 #include "Views/Contrast/SpecimenEditor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 SpecimenEditor::SpecimenEditor(const QString& text, const Look& look, QWidget* parent) : QTextEdit(parent)
 {
@@ -19,9 +26,11 @@ SpecimenEditor::SpecimenEditor(const QString& text, const Look& look, QWidget* p
     setAttribute(Qt::WA_TranslucentBackground);
     setUndoRedoEnabled(true);
     document()->setDocumentMargin(0);
-    setViewportMargins(0, int(look.headroom), 0, 0);
+    m_headroom = int(look.headroom);
+    setViewportMargins(0, m_headroom, 0, 0);
     setPlainText(text);
     apply(look);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SpecimenEditor::scrollToLine);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (onChange)
             onChange(toPlainText());
@@ -78,6 +87,63 @@ void SpecimenEditor::apply(const Look& look)
     format.setLineHeight(look.lineSpacing, QTextBlockFormat::LineDistanceHeight);
     all.mergeBlockFormat(format);
     document()->setUndoRedoEnabled(undo);
+    m_lineSpacing = look.lineSpacing;
+    fitWholeLines();
+}
+
+void SpecimenEditor::fitWholeLines()
+{
+    // The view ends at the foot of the last line that fits whole, so a line
+    // below it is not shown in part. Measured on the laid-out first line:
+    // the layout rounds the face's metrics its own way.
+    const QTextBlock first = document()->firstBlock();
+    document()->documentLayout()->blockBoundingRect(first);
+    const QTextLayout* lines = first.layout();
+    if (!lines || lines->lineCount() == 0)
+        return;
+    const double line = lines->lineAt(0).height();
+    const double pitch = line + m_lineSpacing;
+    const int room = height() - m_headroom;
+    if (pitch <= 0 || room <= 0)
+        return;
+    const int whole = std::max(1, int(std::floor((room - line) / pitch)) + 1);
+    const int shown = std::min(room, int(std::ceil((whole - 1) * pitch + line)));
+    setViewportMargins(0, m_headroom, 0, room - shown);
+}
+
+void SpecimenEditor::scrollToLine(int value)
+{
+    // Down to the first line top at or below the value, up to the last one at
+    // or above it; never past the end of the scroll range.
+    const bool down = value > m_lastScroll;
+    const int most = verticalScrollBar()->maximum();
+    std::optional<int> before, after;
+    const auto* layout = document()->documentLayout();
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const double blockTop = layout->blockBoundingRect(block).top();
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; lines && i < lines->lineCount(); ++i) {
+            const int top = int(std::lround(blockTop + lines->lineAt(i).y()));
+            if (top > most)
+                break;
+            if (std::abs(top - value) <= 1) { // at a line already (the caret's rounding)
+                m_lastScroll = value;
+                return;
+            }
+            if (top <= value)
+                before = top;
+            if (top >= value && !after)
+                after = top;
+        }
+    }
+    int target = value;
+    if (down && after)
+        target = *after;
+    else if (before)
+        target = *before;
+    m_lastScroll = target;
+    if (target != value)
+        verticalScrollBar()->setValue(target);
 }
 
 void SpecimenEditor::end()
@@ -110,6 +176,12 @@ void SpecimenEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void SpecimenEditor::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    fitWholeLines();
 }
 
 void SpecimenEditor::focusOutEvent(QFocusEvent* event)

@@ -15,6 +15,8 @@
 // window (which still reaches what it lands on) or the loss of the focus.
 // Lines stand as far apart as the specimen's: the font's height plus
 // `lineSpacing` (a rich-text layout, since the plain one ignores spacing).
+// Text longer than the box scrolls by whole lines: the box shows only lines
+// that fit it whole, and a scroll always stops at a line's top.
 class SpecimenEditor : public QTextEdit {
     Q_OBJECT
 public:
@@ -41,11 +43,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void apply(const Look& look);
+    void fitWholeLines();
+    void scrollToLine(int value);
 
     bool m_ended = false;
     bool m_watching = false;
+    int m_headroom = 0;
+    double m_lineSpacing = 0;
+    int m_lastScroll = 0;
 };

@@ -1,6 +1,7 @@
 #include "Views/Pictures/EmphasisSegments.h"
 
 #include "Services/Typeface.h"
+#include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -30,6 +31,11 @@ EmphasisSegments::EmphasisSegments(QStringList titles, QWidget* parent) : QWidge
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The titles' font follows the type size, and the segments' widths with it.
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 void EmphasisSegments::setSelected(int index)

@@ -50,9 +50,7 @@ ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(par
     m_caption = new QWidget(this);
     auto* caption = new QHBoxLayout(m_caption);
     caption->setSpacing(9);
-    QFont nameFont = Typeface::mono(9, QFont::Normal);
-    m_name = new TextLine(QString(), nameFont, inkTertiary, m_caption);
-    m_name->setTracking(1.1);
+    m_name = new TextLine(QString(), Typeface::mono(9, QFont::Normal), inkTertiary, m_caption);
     m_name->setElides(true);
     // Pictures are often told apart by their endings (numbers, dates).
     m_name->setElideMode(Qt::ElideMiddle);
@@ -108,6 +106,16 @@ ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(par
                         &AppState::paletteSwatchIDsChanged})
         connect(&state, signal, this, &ImageSourceView::refresh);
     connect(&Preferences::shared(), &Preferences::pictureShareChanged, this, &ImageSourceView::refresh);
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &ImageSourceView::applyTypeSize);
+    applyTypeSize();
+}
+
+// The texts' fonts, at the type size now set; the rows take their new sizes.
+void ImageSourceView::applyTypeSize()
+{
+    m_name->setTextFont(Typeface::mono(9, QFont::Normal));
+    m_name->setTracking(1.1);
+    m_countText->setTextFont(Typeface::mono(12, QFont::Medium));
     refresh();
 }
 

@@ -40,6 +40,7 @@ public slots:
 
 private:
     void openShareMenu();
+    void applyTypeSize();
 
     AppState& m_state;
     PicturePins* m_pins = nullptr;

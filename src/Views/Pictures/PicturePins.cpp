@@ -89,7 +89,8 @@ QSize PicturePins::sizeHint() const
 
 QRectF PicturePins::pictureArea() const
 {
-    return fitted(pixelSize(m_state), QSizeF(size()));
+    const QSizeF space(std::max(0, width() - 2 * reach), std::max(0, height() - 2 * reach));
+    return fitted(pixelSize(m_state), space).translated(reach, reach);
 }
 
 QPointF PicturePins::pinCentre(qint64 index) const

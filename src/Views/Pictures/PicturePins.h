@@ -27,6 +27,10 @@ public:
     // The picture's area for a picture of `pixels` in a space of `space`:
     // as wide as the space unless that makes it too tall, centred.
     [[nodiscard]] static QRectF fitted(QSizeF pixels, QSizeF space);
+    // Room kept free around the picture on every side, so that a pin on its
+    // edge (lifted, with its outer ring and shadow) is drawn whole.
+    static constexpr int reach = 16;
+    // The picture fitted into the view less `reach` on every side.
     [[nodiscard]] QRectF pictureArea() const;
     // A pin's centre in this view.
     [[nodiscard]] QPointF pinCentre(qint64 index) const;

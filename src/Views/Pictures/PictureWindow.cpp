@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
+#include "Settings/Preferences.h"
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
@@ -67,9 +68,8 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     connect(close, &QAbstractButton::clicked, this, [this] { window()->close(); });
     m_close = close;
     headerRow->addWidget(close);
-    auto* word = new TextLine(QStringLiteral("PICTURE"), Typeface::mono(10, QFont::Normal), inkTertiary, header);
-    word->setTracking(2);
-    headerRow->addWidget(word);
+    m_word = new TextLine(QStringLiteral("PICTURE"), Typeface::mono(10, QFont::Normal), inkTertiary, header);
+    headerRow->addWidget(m_word);
     m_name = new TextLine(QString(), Typeface::mono(10, QFont::Normal), inkTertiary, header);
     m_name->setElides(true);
     m_name->setElideMode(Qt::ElideMiddle);
@@ -112,7 +112,6 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     footer->addWidget(m_done);
     footer->addSpacing(8 - footer->spacing());
     m_hint = new TextLine(hint(), Typeface::mono(9, QFont::Normal), inkTertiary, m_footer);
-    m_hint->setTracking(1);
     m_hint->setElides(true);
     m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     footer->addWidget(m_hint, 1);
@@ -149,6 +148,19 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     for (auto signal : {&AppState::imageSourceChanged, &AppState::customPaletteChanged,
                         &AppState::paletteSwatchIDsChanged, &AppState::currentPaletteNameChanged})
         connect(&state, signal, this, &PictureWindow::refresh);
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &PictureWindow::applyTypeSize);
+    applyTypeSize();
+}
+
+// The texts' fonts, at the type size now set.
+void PictureWindow::applyTypeSize()
+{
+    m_word->setTextFont(Typeface::mono(10, QFont::Normal));
+    m_word->setTracking(2);
+    m_name->setTextFont(Typeface::mono(10, QFont::Normal));
+    m_hint->setTextFont(Typeface::mono(9, QFont::Normal));
+    m_hint->setTracking(1);
+    m_countText->setTextFont(Typeface::mono(12, QFont::Medium));
     refresh();
 }
 
@@ -205,9 +217,14 @@ void PictureWindow::refresh()
 
 void PictureWindow::layOutPicture()
 {
+    // The pins' room around the picture is part of the document, so a pin on
+    // the picture's edge is whole at every level, and at Fit without scrolling.
     const QSizeF available = QSizeF(m_scroll->maximumViewportSize());
-    const QSizeF s = size(m_zoom, pixelsOf(m_state), available);
-    const QSize picture(int(std::lround(s.width())), int(std::lround(s.height())));
+    const double room = 2 * PicturePins::reach;
+    const QSizeF s = size(m_zoom, pixelsOf(m_state),
+                          {std::max(0.0, available.width() - room), std::max(0.0, available.height() - room)});
+    // Whole pixels up, so a sliver of a picture keeps its height within.
+    const QSize picture(int(std::ceil(s.width() - 1e-6)) + int(room), int(std::ceil(s.height() - 1e-6)) + int(room));
     const QSize canvas(std::max(picture.width(), int(available.width())),
                        std::max(picture.height(), int(available.height())));
     m_canvas->resize(canvas);

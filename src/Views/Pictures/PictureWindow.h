@@ -67,10 +67,12 @@ private:
     void recentre(QPointF anchor);
     void openZoomMenu();
     void step(int n);
+    void applyTypeSize();
 
     AppState& m_state;
     PictureZoom m_zoom = PictureZoom::fit;
     QAbstractButton* m_close = nullptr;
+    TextLine* m_word = nullptr;
     TextLine* m_name = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_canvas = nullptr;

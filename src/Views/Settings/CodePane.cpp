@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 // The code of one preview row: at most two lines, shortened in the middle, selectable.
@@ -49,13 +50,47 @@ protected:
     }
 
 private:
+    // The lines `text` takes in `width`, wrapped as the label wraps it: at
+    // word ends, and anywhere in a word longer than a line.
+    [[nodiscard]] int lines(const QString& text, double width) const
+    {
+        QTextLayout layout(text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        int count = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+        return count;
+    }
+
+    // The whole code when it wraps to two lines at most; else the most of it
+    // that does, shortened in the middle. Words wrap whole, so two lines can
+    // hold less than twice the width: the cut is measured, not estimated.
     void fit()
     {
-        const QFontMetricsF metrics(font());
-        const double room = std::max(40, width()) * 2 - metrics.averageCharWidth() * 2;
-        const QString shown = metrics.horizontalAdvance(m_code) > room
-                                  ? metrics.elidedText(m_code, Qt::ElideMiddle, room)
-                                  : m_code;
+        const double width = std::max(40, contentsRect().width());
+        QString shown = m_code;
+        if (lines(m_code, width) > 2) {
+            const QFontMetricsF metrics(font());
+            shown = QString(QChar(0x2026));
+            double fits = 0;
+            double fails = metrics.horizontalAdvance(m_code);
+            while (fails - fits > 1) {
+                const double room = (fits + fails) / 2;
+                const QString candidate = metrics.elidedText(m_code, Qt::ElideMiddle, room);
+                if (lines(candidate, width) <= 2) {
+                    fits = room;
+                    shown = candidate;
+                } else {
+                    fails = room;
+                }
+            }
+        }
         if (shown != text())
             setText(shown);
     }
@@ -265,6 +300,14 @@ QStringList CodePane::previewTexts() const
     QStringList out;
     for (const auto& preview : m_previews)
         out << preview.second->code();
+    return out;
+}
+
+QList<QLabel*> CodePane::previewLabels() const
+{
+    QList<QLabel*> out;
+    for (const auto& preview : m_previews)
+        out << preview.second;
     return out;
 }
 

@@ -118,6 +118,8 @@ public:
     // The favourite switch of a format (the first, for labels shown twice).
     [[nodiscard]] PrefToggle* favouriteToggle(ColorFormat format) const;
     [[nodiscard]] QStringList previewTexts() const;
+    // The labels that show the preview codes.
+    [[nodiscard]] QList<class QLabel*> previewLabels() const;
 
 private:
     void refresh();

@@ -2,9 +2,13 @@
 #include "Views/Contrast/ContrastViewState.h"
 #include "Views/Contrast/SpecimenBox.h"
 #include "Views/Contrast/SpecimenEditor.h"
+#include "Views/Contrast/ContrastView.h"
+#include "Services/Typeface.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QAbstractTextDocumentLayout>
 #include <QTest>
@@ -193,4 +197,81 @@ TEST_F(SpecimenTest, TheEditRequest)
     board.setSpecimenEditRequested(true);
     EXPECT_FALSE(board.specimenEditRequested());
     EXPECT_TRUE(b->editor());
+}
+
+// Typed lines past the box scroll by whole lines: every line the editor shows
+// is whole, whatever the face and size, the caret's line among them.
+TEST_F(SpecimenTest, TheEditorScrollsByWholeLines)
+{
+    Typeface::registerFonts();
+    struct Case {
+        std::optional<QString> family;
+        double size;
+    };
+    const Case cases[] = {{QStringLiteral("Zen Old Mincho"), 24}, {QStringLiteral("Zen Old Mincho"), 9},
+                          {QStringLiteral("Zen Old Mincho"), 60}, {QStringLiteral("IBM Plex Sans"), 96},
+                          {std::nullopt, 16}, {QStringLiteral("IBM Plex Sans"), 37}};
+    for (const Case& c : cases) {
+        const QString what = c.family.value_or(QStringLiteral("system")) + u' ' + QString::number(c.size);
+        board.setFamily(c.family);
+        board.setSize(c.size);
+        board.setSpecimen(QStringLiteral("One"));
+        QWidget host;
+        host.resize(ContrastView::minimumWidth, 500);
+        auto b = box();
+        b->setParent(&host);
+        b->resize(ContrastView::minimumWidth, b->height());
+        host.show();
+        b->beginEditing();
+        QCoreApplication::processEvents();
+        SpecimenEditor* editor = b->editor();
+        ASSERT_TRUE(editor) << qPrintable(what);
+        const QRect view = editor->viewport()->geometry();
+        // The view lies inside the text area the box gives the editor.
+        EXPECT_LE(editor->mapTo(b.get(), view.bottomLeft()).y(), b->height() - SpecimenBox::verticalInset)
+            << qPrintable(what);
+
+        auto check = [&](const QString& step) {
+            QCoreApplication::processEvents();
+            const int scroll = editor->verticalScrollBar()->value();
+            const auto* layout = editor->document()->documentLayout();
+            int shown = 0;
+            for (QTextBlock block = editor->document()->firstBlock(); block.isValid(); block = block.next()) {
+                const QTextLayout* lines = block.layout();
+                for (int i = 0; i < lines->lineCount(); ++i) {
+                    const QTextLine line = lines->lineAt(i);
+                    const double top = layout->blockBoundingRect(block).top() + line.y() - scroll;
+                    const double bottom = top + line.height();
+                    if (bottom <= 0 || top >= view.height())
+                        continue; // not shown at all
+                    ++shown;
+                    EXPECT_TRUE(top >= -1 && bottom <= view.height() + 1)
+                        << qPrintable(what + u' ' + step) << " scroll " << scroll << " max " << editor->verticalScrollBar()->maximum() << " block " << block.blockNumber() << " line from " << top << " to " << bottom << " in "
+                        << view.height();
+                }
+            }
+            EXPECT_GE(shown, 1) << qPrintable(what + u' ' + step);
+            const QRect caret = editor->cursorRect();
+            EXPECT_TRUE(caret.top() >= -1 && caret.bottom() <= view.height() + 1)
+                << qPrintable(what + u' ' + step) << " caret " << caret.top() << "..." << caret.bottom();
+        };
+        for (int n = 2; n <= 7; ++n) {
+            QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(editor, QStringLiteral("Line ") + QString::number(n));
+            check(QStringLiteral("line ") + QString::number(n));
+        }
+        // A long line that wraps, then back up to the top and down again.
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor, QStringLiteral("Sphinx of black quartz, judge my vow; pack my box with five dozen "
+                                                "liquor jugs"));
+        check(QStringLiteral("wrapped"));
+        for (int up = 0; up < 30; ++up) {
+            QTest::keyClick(editor, Qt::Key_Up);
+            check(QStringLiteral("up ") + QString::number(up));
+        }
+        EXPECT_EQ(editor->verticalScrollBar()->value(), 0) << qPrintable(what);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        check(QStringLiteral("end"));
+        b->endEditing();
+    }
 }

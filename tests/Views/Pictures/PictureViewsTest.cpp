@@ -1,6 +1,7 @@
 // The picture views: the invitation, pins, the panel and the picture window
 // with its zoom and pan.
 #include "Views/Workspace/WindowFixture.h"
+#include "Views/Kit/TextFit.h"
 
 #include "Model/PictureShare.h"
 #include "Platform/ManualScheduler.h"
@@ -145,7 +146,8 @@ TEST_F(PictureViewsTest, PinsAreAddedDraggedAndRemoved)
     QTest::mouseRelease(&pins, Qt::LeftButton, {}, QPoint(40, 140));
     EXPECT_EQ(pins.dragging(), std::nullopt);
     EXPECT_TRUE(state.imageSource()->found[0].isOwn);
-    EXPECT_NEAR(state.imageSource()->found[0].point.x(), 40.0 / 300, 1e-9);
+    const QRectF area = pins.pictureArea(); // the picture, with the pins' room around it
+    EXPECT_NEAR(state.imageSource()->found[0].point.x(), (40 - area.left()) / area.width(), 1e-9);
     EXPECT_EQ(PicturePins::pinHelp(1, true),
               QStringLiteral("Colour 1, yours and kept when the picture is read again — drag to move it, "
                              "right-click to remove"));
@@ -313,6 +315,173 @@ TEST_F(PictureViewsTest, ThePanelShrinksToItsCaptionWhileTheWindowIsOpen)
     EXPECT_EQ(PictureShares::fromStored(QStringLiteral("quarter")), PictureShare::quarter);
 }
 
+namespace {
+
+// A control drawn narrower than it asks to be is cut (its titles run past it).
+QStringList squeezed(const QWidget* root)
+{
+    QStringList out;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) ||
+            !(qobject_cast<const TextPill*>(w) || qobject_cast<const EmphasisSegments*>(w) ||
+              qobject_cast<const StepGroup*>(w)))
+            continue;
+        if (w->width() < w->sizeHint().width() || w->height() < w->sizeHint().height())
+            out << TextFit::where(w) + QStringLiteral(" is drawn smaller than it asks");
+    }
+    return out;
+}
+
+} // namespace
+
+// The panel at the window's one width (464) and the largest type size, set
+// before the panel is made or while it shows, with long and non-Latin names:
+// every control whole and inside, the name cut in its middle with "…".
+TEST_F(PictureViewsTest, ThePanelFitsAtTheLargestTypeSize)
+{
+    const TypeSize kept = Preferences::shared().typeSize();
+    const QString names[] = {
+        QStringLiteral("A very long holiday photograph name from the north coast at dusk 2026-12-13 0042.png"),
+        QStringLiteral("夕暮れの港と古い灯台の長い名前の写真-2026-12-13.png"), QStringLiteral("h.png")};
+    for (const bool live : {false, true}) {
+        for (const QString& name : names) {
+            Preferences::shared().setTypeSize(live ? TypeSize::regular : TypeSize::largest);
+            AppState& state = withPicture(400, 300, 5);
+            auto source = *state.imageSource();
+            source.name = name;
+            state.setImageSource(source);
+            state.setWindowSize(QSizeF(464, 671));
+            QWidget window;
+            ImageSourceView panel(state, &window);
+            panel.setFixedWidth(464);
+            panel.resize(464, panel.sizeHint().height());
+            window.resize(464, panel.height());
+            window.show();
+            settle();
+            Preferences::shared().setTypeSize(TypeSize::largest);
+            panel.resize(464, panel.sizeHint().height());
+            window.resize(464, panel.height());
+            settle();
+            const QString what = (live ? QStringLiteral("switched, ") : QStringLiteral("made, ")) + name;
+            for (const bool windowOpen : {false, true}) {
+                state.setIsPictureWindowOpen(windowOpen);
+                settle();
+                const QStringList faults = TextFit::faults(&panel) + squeezed(&panel);
+                EXPECT_TRUE(faults.isEmpty()) << qPrintable(what) << (windowOpen ? " (window open)\n" : "\n")
+                                              << qPrintable(faults.join(u'\n'));
+            }
+            EXPECT_DOUBLE_EQ(panel.nameLine()->textFont().pointSizeF(), Typeface::mono(9, QFont::Normal).pointSizeF())
+                << qPrintable(what);
+            EXPECT_DOUBLE_EQ(panel.countLine()->textFont().pointSizeF(),
+                             Typeface::mono(12, QFont::Medium).pointSizeF())
+                << qPrintable(what);
+            if (name.size() > 20) {
+                EXPECT_TRUE(panel.nameLine()->shownText().contains(QChar(0x2026))) << qPrintable(what);
+            }
+
+            // The picture window's footer shares the controls: at its narrowest too.
+            state.setIsPictureWindowOpen(false);
+            Preferences::shared().setTypeSize(live ? TypeSize::regular : TypeSize::largest);
+            QWidget frame; // a host, so a changed minimum reaches no platform window
+            frame.resize(780, 620);
+            PictureWindow picture(state, &frame);
+            picture.resize(780, 620);
+            frame.show();
+            settle();
+            Preferences::shared().setTypeSize(TypeSize::largest);
+            settle();
+            picture.resize(picture.minimumSizeHint().width(), 620);
+            settle();
+            const QStringList faults = TextFit::faults(&picture) + squeezed(&picture);
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(what) << " (picture window)\n"
+                                          << qPrintable(faults.join(u'\n'));
+        }
+    }
+    Preferences::shared().setTypeSize(kept);
+}
+
+namespace {
+
+// Each pin's ring, at its top, bottom, left and right, drawn inside the view:
+// the pin is whole, not cut by the view's edge.
+QStringList cutPins(PicturePins& pins, const AppState& state)
+{
+    QStringList out;
+    const QImage shot = pins.grab().toImage();
+    const double r = 17 / 2.0 - 1; // the middle of the ring's stroke
+    const auto count = qint64(state.imageSource()->found.size());
+    for (qint64 i = 0; i < count; ++i) {
+        const QPointF c = pins.pinCentre(i);
+        bool covered = false; // a later pin lies over this one
+        for (qint64 j = i + 1; j < count; ++j)
+            covered |= QLineF(c, pins.pinCentre(j)).length() < 26;
+        if (covered)
+            continue;
+        for (const QPointF at : {c + QPointF(0, -r), c + QPointF(0, r), c + QPointF(-r, 0), c + QPointF(r, 0)}) {
+            const QPointF scaled = at * shot.devicePixelRatio();
+            const QPoint px(int(std::floor(scaled.x())), int(std::floor(scaled.y())));
+            const QColor seen = shot.rect().contains(px) ? shot.pixelColor(px) : QColor(Qt::transparent);
+            if (seen.alpha() < 200 || seen.red() < 200 || seen.green() < 200 || seen.blue() < 190)
+                out << QStringLiteral("pin %1 at (%2, %3) is cut at (%4, %5) in %6 × %7")
+                           .arg(i + 1)
+                           .arg(c.x())
+                           .arg(c.y())
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(pins.width())
+                           .arg(pins.height());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Pins on the picture's corners, and on a picture one pixel high, are drawn
+// whole in the panel and in the window at every level, over the picture's
+// edge where need be.
+TEST_F(PictureViewsTest, PinsOnThePicturesEdgeAreWhole)
+{
+    const QSize pictures[] = {{400, 300}, {2000, 1}, {1, 500}};
+    for (const QSize pixels : pictures) {
+        const QString what = QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height());
+        AppState& state = withPicture(pixels.width(), pixels.height(), 2);
+        for (const QPointF corner : {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)})
+            state.addPin(corner);
+        ASSERT_EQ(state.imageSource()->found.size(), 6u) << qPrintable(what);
+        state.setWindowSize(QSizeF(464, 671));
+
+        ImageSourceView panel(state);
+        panel.setFixedWidth(464);
+        panel.resize(464, panel.sizeHint().height());
+        panel.show();
+        settle();
+        EXPECT_TRUE(QRect(QPoint(), panel.size()).contains(panel.pins()->geometry())) << qPrintable(what);
+        const QStringList inPanel = cutPins(*panel.pins(), state);
+        EXPECT_TRUE(inPanel.isEmpty()) << qPrintable(what) << " in the panel\n" << qPrintable(inPanel.join(u'\n'));
+
+        PictureWindow window(state);
+        window.resize(780, 620);
+        window.show();
+        settle();
+        for (const PictureZoom zoom : {PictureZoom::fit, PictureZoom::quarter, PictureZoom::actual, PictureZoom::quadruple}) {
+            window.setZoom(zoom);
+            clock.advance(0.06);
+            settle();
+            const QString level = what + QStringLiteral(" at ") + title(zoom);
+            const QRect document(QPoint(), window.scrollArea()->widget()->size());
+            EXPECT_TRUE(document.contains(window.pins()->geometry())) << qPrintable(level);
+            if (zoom == PictureZoom::fit) {
+                // The whole picture and its pins, without scrolling.
+                EXPECT_LE(document.width(), window.scrollArea()->viewport()->width()) << qPrintable(level);
+                EXPECT_LE(document.height(), window.scrollArea()->viewport()->height()) << qPrintable(level);
+            }
+            const QStringList inWindow = cutPins(*window.pins(), state);
+            EXPECT_TRUE(inWindow.isEmpty()) << qPrintable(level) << "\n" << qPrintable(inWindow.join(u'\n'));
+        }
+    }
+}
+
 TEST_F(PictureViewsTest, TheStepsFollowWhatTheWorkspaceCanExtract)
 {
     AppState& state = withPicture(400, 100, 2);
@@ -387,7 +556,7 @@ TEST_F(PictureViewsTest, ZoomKeepsTheCentreAndTheKeysStopAtTheEnds)
     QScrollBar* v = window.scrollArea()->verticalScrollBar();
     const QSize view = window.scrollArea()->viewport()->size();
     const QSize document = window.scrollArea()->widget()->size();
-    EXPECT_EQ(document, QSize(1600, 1200));
+    EXPECT_EQ(document, QSize(1600, 1200) + 2 * QSize(PicturePins::reach, PicturePins::reach));
     EXPECT_NEAR(h->value() + view.width() / 2.0, document.width() / 2.0, 1.0) << "the centre stays";
     EXPECT_NEAR(v->value() + view.height() / 2.0, document.height() / 2.0, 1.0);
     EXPECT_EQ(window.zoomMenu()->text(), QStringLiteral("200%"));

@@ -11,8 +11,13 @@
 #include "Views/Settings/SettingsPanes.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/ShortcutsView.h"
+#include "Workspace/AppState.h"
 
+#include <QLabel>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,4 +191,73 @@ TEST(SettingsSizes, TheBackdropHexFollowsALiveSwitchOfTheme)
         EXPECT_EQ(field.field()->palette().color(QPalette::Text), theme.ink) << caseName(next).toStdString();
         EXPECT_NE(field.field()->palette().color(QPalette::Text), theme.ground) << caseName(next).toStdString();
     }
+}
+
+// The preview's codes in the window's one width at the largest type size,
+// with the longest options and a long swatch name: two lines at most, the
+// rest cut from the middle with "…", the label as tall as its lines.
+TEST(SettingsSizes, ThePreviewCodeTakesTwoLinesThenLosesItsMiddle)
+{
+    Looks looks;
+    auto& p = Preferences::shared();
+    const FormatOptions keptOptions = p.formatOptions();
+    AppState state(QUuid::createUuid(), false);
+    const TvColor colour = *TvColor::fromHex(u"#585CD1");
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({colour});
+    state.resetPaletteSwatchIDs();
+    state.setPaletteNames({QStringLiteral("Twilight over the harbour wall after the long summer rain, seen from the "
+                                          "old lighthouse")});
+    state.setFirst(colour);
+    p.setSettingsTab(SettingsTab::code);
+    for (const bool live : {false, true}) {
+        p.setTypeSize(live ? TypeSize::regular : TypeSize::largest);
+        QWidget window;
+        auto* view = new SettingsView([&]() -> AppState& { return state; }, &window);
+        window.resize(view->width(), 900);
+        window.show();
+        settle();
+        p.setTypeSize(TypeSize::largest);
+        settle();
+        auto* pane = view->findChild<CodePane*>();
+        ASSERT_TRUE(pane);
+        for (const bool spaces : {true, false}) {
+            for (std::int64_t decimals = 1; decimals <= 5; ++decimals) {
+                FormatOptions options = keptOptions;
+                options.decimals = decimals;
+                options.removeWhitespace = !spaces;
+                options.useFractions = false;
+                p.setFormatOptions(options);
+                settle();
+                const QStringList codes = pane->previewTexts();
+                const QList<QLabel*> labels = pane->previewLabels();
+                ASSERT_EQ(codes.size(), labels.size());
+                for (qsizetype i = 0; i < labels.size(); ++i) {
+                    const QLabel* label = labels[i];
+                    const std::string trace = (live ? "switched, " : "made, ") + codes[i].toStdString() + " in " +
+                                              std::to_string(label->width());
+                    // Laid out as the label lays it out: wrapped in its width.
+                    QTextDocument layout;
+                    layout.setDefaultFont(label->font());
+                    layout.setDocumentMargin(0);
+                    layout.setPlainText(label->text());
+                    QTextOption wrap = layout.defaultTextOption();
+                    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                    layout.setDefaultTextOption(wrap);
+                    layout.setTextWidth(label->contentsRect().width());
+                    (void)layout.size(); // lays it out
+                    int lines = 0;
+                    for (QTextBlock block = layout.begin(); block.isValid(); block = block.next())
+                        lines += block.layout()->lineCount();
+                    EXPECT_LE(lines, 2) << trace << " shows \"" << label->text().toStdString() << '"';
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << trace << ": cut below";
+                    if (label->text() != codes[i]) {
+                        EXPECT_TRUE(label->text().contains(QChar(0x2026))) << trace;
+                    }
+                    EXPECT_LE(label->mapTo(view, QPoint(label->width(), 0)).x(), view->width()) << trace;
+                }
+            }
+        }
+    }
+    p.setFormatOptions(keptOptions);
 }
