@@ -509,8 +509,9 @@ void ColourCard::place()
         const double x = block.right() + 14;
         const double textWidth = std::max(0.0, w - 14 - x);
         m_name->setWordWrap(false);
-        colourLabel(m_name, Typeface::mincho(13, QFont::Normal), ViewEnvironment::palette(this).ink);
-        showName(QFontMetricsF(m_name->font()).elidedText(name(), Qt::ElideRight, textWidth));
+        const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(13, QFont::Normal), name());
+        colourLabel(m_name, drawnName.font, ViewEnvironment::palette(this).ink);
+        showName(QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, textWidth));
         const int nameHeight = m_name->sizeHint().height();
         const int codeHeight = m_code->sizeHint().height();
         const double columnHeight = nameHeight + 5 + codeHeight;
@@ -526,10 +527,11 @@ void ColourCard::place()
     }
 
     m_name->setWordWrap(true);
-    colourLabel(m_name, Typeface::mincho(19, QFont::Normal), ViewEnvironment::palette(this).ink);
+    const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(19, QFont::Normal), name());
+    colourLabel(m_name, drawnName.font, ViewEnvironment::palette(this).ink);
     const QFontMetricsF nameMetrics(m_name->font());
     const double nameWidth = w - 32;
-    const QStringList nameLines = twoLines(name(), m_name->font(), nameWidth);
+    const QStringList nameLines = twoLines(drawnName.text, m_name->font(), nameWidth);
     showName(nameLines.join(u'\n'));
     const double nameHeight = double(nameLines.size()) * nameMetrics.lineSpacing();
     m_name->setGeometry(16, int(top + 22 + 13), int(nameWidth), int(std::ceil(nameHeight)));
