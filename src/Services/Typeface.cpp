@@ -92,8 +92,7 @@ QList<char32_t> drawnCharacters(QStringView text)
         if (QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format ||
             (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))
             continue;
-        if (!out.contains(c))
-            out.append(c);
+        out.append(c);
     }
     return out;
 }
