@@ -338,7 +338,7 @@ void MenuBarPanel::place(QWidget* row, const QString& id, std::function<void()> 
 {
     row->setObjectName(id);
     auto* inset = new QHBoxLayout;
-    inset->setContentsMargins(7, 0, 7, 0);
+    inset->setContentsMargins(rowInset, 0, rowInset, 0);
     inset->addWidget(row);
     m_rows->addLayout(inset);
     m_ids.append(id);
@@ -351,15 +351,35 @@ void MenuBarPanel::addRow(const QString& id, const QString& title, const QString
     auto* row = new PanelRow(this, id, 9, m_body);
     if (!symbol.isEmpty())
         row->content->addWidget(new Glyph(symbol, row));
-    // The title gives way (elided) before the panel would grow past its width.
+    // The title gives way (cut in the middle, keeping the start and the end
+    // that tell the rows apart) before the panel would grow past its width.
     auto* text = line(title, Typeface::sans(12, QFont::Normal), ink, row);
     text->setElides(true);
-    row->content->addWidget(text, 1);
-    if (keys) {
+    text->setElideMode(Qt::ElideMiddle);
+    if (!keys) {
+        row->content->addWidget(text, 1);
+        place(row, id, std::move(action));
+        return;
+    }
+    auto* caps = new ThemedCaps(*keys, row);
+    caps->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QMargins margins = row->content->contentsMargins();
+    const double room = panelWidth - 2 * rowInset - margins.left() - margins.right() -
+                        (symbol.isEmpty() ? 0 : 15 + row->content->spacing());
+    const double besideTitle = text->naturalWidth() + 2 * row->content->spacing() + 8 + caps->sizeHint().width();
+    if (besideTitle <= room) {
+        row->content->addWidget(text, 1);
         row->content->addSpacing(8);
-        auto* caps = new ThemedCaps(*keys, row);
-        caps->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->content->addWidget(caps);
+    } else {
+        // The Linux key names ("Meta+Ctrl+Down") take far more room than the
+        // glyphs they stand for: where title and keys do not both fit on the
+        // line, the keys go under the title, so both are read whole.
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(3);
+        lines->addWidget(text);
+        lines->addWidget(caps, 0, Qt::AlignLeft);
+        row->content->addLayout(lines, 1);
     }
     place(row, id, std::move(action));
 }
@@ -598,8 +618,7 @@ void MenuBarPanel::rebuild()
         if (TaveloApp* app = TaveloApp::instance())
             app->quit();
     });
-    // 258 wide at every type size; a row's title elides where the Linux key
-    // names ("Meta+Ctrl+Down"), longer than the glyphs they stand for, need the room.
+    // 258 wide at every type size.
     setFixedWidth(panelWidth);
     m_body->adjustSize();
     adjustSize();

@@ -24,6 +24,8 @@ class MenuBarPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 258;
+    // A row's inset from each side of the panel.
+    static constexpr int rowInset = 7;
 
     explicit MenuBarPanel(QWidget* parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "Platform/KeyText.h"
 #include "Services/PaletteCache.h"
 #include "Services/PaletteLocation.h"
+#include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/ColourMenuSeams.h"
@@ -272,9 +273,19 @@ void MenuCommands::showKey(QAction* twin, const QKeySequence& key)
     twin->setText(twin->text() + u'\t' + KeyText::text(key));
 }
 
+QFont MenuCommands::barFont()
+{
+    return Typeface::shared().font(Typeface::Design::standard, 12, QFont::Normal, 1.0);
+}
+
 QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
 {
     auto* bar = new QMenuBar(parent);
+    // The bar's titles are set in the interface face, measured wherever the
+    // program runs. Like the desktop's own menu bar they keep one size: the
+    // type size is the windows' content's, and a bar that grew with it would
+    // fold menus away and take height from the content it was sized around.
+    bar->setFont(barFont());
     for (QMenu* menu : menus()) {
         // Each bar has items of its own for the shared menus: assistive
         // technology places a bar's item by its action, so one action shared

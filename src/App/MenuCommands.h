@@ -2,6 +2,7 @@
 
 #include "Services/FrontCapabilities.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -43,6 +44,8 @@ public:
     [[nodiscard]] QList<QMenu*> menus() const;
     // A menu bar of the shared menus.
     [[nodiscard]] QMenuBar* makeMenuBar(QWidget* parent) const;
+    // The menu bar's text: the interface face at 12, whatever the type size.
+    [[nodiscard]] static QFont barFont();
     // An action by its name ("file.save", "view.vision.next", ...); null for none.
     [[nodiscard]] QAction* action(const QString& name) const;
     [[nodiscard]] QStringList actionNames() const;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
 #include <thread>
 
 // Reads the system's font configuration on a thread of its own. Made before
@@ -26,5 +31,12 @@ namespace FontConfiguration {
 // When none does, no face or fallback can draw it; asking a QFont instead
 // has it sort every installed font into its fallback order first.
 [[nodiscard]] bool anyFontHas(char32_t character);
+
+// The family of the first font, in the system's order of preference for
+// `generic` ("serif", "sans-serif", "monospace"), that holds every one of
+// `characters`; families `skipped` answers yes for are passed over. None
+// when no font holds them all.
+[[nodiscard]] std::optional<QString> familyHoldingAll(const QList<char32_t>& characters, const char* generic,
+                                                      const std::function<bool(const QString&)>& skipped);
 
 } // namespace FontConfiguration

@@ -1,6 +1,9 @@
 #include "Services/Typeface.h"
 
+#include "Platform/FontConfiguration.h"
+
 #include <QFile>
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QResource>
 
@@ -52,6 +55,46 @@ QString weightStyle(QFont::Weight weight)
         return QStringLiteral("Black");
     }
     return {};
+}
+
+// The design of a face we ship, by its family name.
+std::optional<Typeface::Design> shippedDesign(const QString& family)
+{
+    QString name = family;
+    name.remove(u' ');
+    for (const auto design : {Typeface::Design::standard, Typeface::Design::monospaced, Typeface::Design::serif}) {
+        if (name.startsWith(wantedName(design)))
+            return design;
+    }
+    return std::nullopt;
+}
+
+const char* genericName(Typeface::Design design)
+{
+    switch (design) {
+    case Typeface::Design::standard:
+        return "sans-serif";
+    case Typeface::Design::monospaced:
+        return "monospace";
+    case Typeface::Design::serif:
+        return "serif";
+    }
+    return "sans-serif";
+}
+
+// The characters a face must hold to draw a text: spaces, controls, format
+// characters and variation selectors draw nothing of their own.
+QList<char32_t> drawnCharacters(QStringView text)
+{
+    QList<char32_t> out;
+    for (const char32_t c : text.toUcs4()) {
+        const auto category = QChar::category(c);
+        if (QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format ||
+            (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))
+            continue;
+        out.append(c);
+    }
+    return out;
 }
 
 QString squeezed(QString name)
@@ -148,6 +191,75 @@ QFont Typeface::Library::font(Design design, double size, QFont::Weight weight, 
     return f;
 }
 
+bool Typeface::Library::holdsAll(const QString& family, QStringView text)
+{
+    auto it = m_faces.find(family);
+    if (it == m_faces.end()) {
+        QFont f;
+        f.setFamilies({family});
+        it = m_faces.insert(family, QRawFont::fromFont(f));
+    }
+    // A face that cannot be read is left to draw as it would.
+    if (!it->isValid() || it->familyName() != family)
+        return true;
+    for (const char32_t c : drawnCharacters(text)) {
+        if (!it->supportsCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+Typeface::Drawing Typeface::Library::drawing(const QFont& font, const QString& text)
+{
+    // Only the mincho face is a subset of its script (some kana and kanji):
+    // the others hold none of a script they lack, which then falls back whole.
+    // A caller's own list of families is its own choice of fallback.
+    const QString family = font.families().value(0, font.family());
+    const std::optional<Design> design = shippedDesign(family);
+    if (design != Design::serif || font.families().size() > 1 || text.isEmpty() || holdsAll(family, text))
+        return {font, text};
+    if (!m_watchesFonts && qGuiApp) {
+        // A font added or removed may hold a text that none held before.
+        m_watchesFonts = true;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [this] {
+            m_faces.clear();
+            m_wholeFamilies.clear();
+        });
+    }
+    Drawing out{Typeface::system(layoutSize(font), QFont::Weight(font.weight()), *design), text};
+    out.font.setItalic(font.italic());
+    out.font.setLetterSpacing(font.letterSpacingType(), font.letterSpacing());
+    const QString key = QString::number(int(*design)) + u'\n' + text;
+    auto it = m_wholeFamilies.find(key);
+    if (it == m_wholeFamilies.end()) {
+        if (m_wholeFamilies.size() > 512)
+            m_wholeFamilies.clear();
+        it = m_wholeFamilies.insert(
+            key, FontConfiguration::familyHoldingAll(drawnCharacters(text), genericName(*design),
+                                                     [](const QString& name) { return shippedDesign(name).has_value(); }));
+    }
+    if (*it) {
+        out.font.setFamilies({**it});
+        return out;
+    }
+    // No font holds it all: the system face draws what it has and a box for
+    // each character it lacks, rather than the subset's kana beside another
+    // face's boxes, or nothing at all where a face's missing glyph is blank.
+    const QRawFont face = QRawFont::fromFont(out.font);
+    if (!face.isValid())
+        return out;
+    QString marked;
+    for (const char32_t c : text.toUcs4()) {
+        const QList<char32_t> one = drawnCharacters(QString::fromUcs4(&c, 1));
+        if (!one.isEmpty() && !face.supportsCharacter(c))
+            marked += QChar(0x25A1); // □
+        else
+            marked += QString::fromUcs4(&c, 1);
+    }
+    out.text = marked;
+    return out;
+}
+
 Typeface::Library& Typeface::shared()
 {
     static Library library;
@@ -182,6 +294,11 @@ QFont Typeface::mono(double size, QFont::Weight weight)
 QFont Typeface::mincho(double size, QFont::Weight weight)
 {
     return shared().font(Design::serif, size, weight, scale());
+}
+
+Typeface::Drawing Typeface::drawing(const QFont& font, const QString& text)
+{
+    return shared().drawing(font, text);
 }
 
 QFont Typeface::system(double size, QFont::Weight weight, Design design)

@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QHash>
+#include <QRawFont>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -47,6 +49,20 @@ public:
     // and the "system font" of views that ask for it by name).
     static QFont system(double size, QFont::Weight weight, Design design = Design::standard);
 
+    // How to draw `text` set in `font`. The mincho face we ship holds only a
+    // part of Japanese (some kana and kanji): where it lacks a character of
+    // the text, the whole text goes to one system face of the serif design,
+    // size and weight, the first that holds all of it; where none does, to the
+    // system serif font alone, with "□" for each character it lacks. So a
+    // name is never drawn half in one face and half in another, nor loses a
+    // character unseen. Other fonts, and texts the face holds whole, come
+    // back as they are.
+    struct Drawing {
+        QFont font;
+        QString text;
+    };
+    static Drawing drawing(const QFont& font, const QString& text);
+
     // The type-size setting as its case index (0 regular, 1 larger, 2 largest);
     // the settings install the provider. Without one, or out of range, regular.
     static void setTypeSizeProvider(std::function<int()> provider);
@@ -65,13 +81,21 @@ public:
         // names are kept, misses are not.
         std::optional<QString> resolved(const QString& wanted);
         QFont font(Design design, double size, QFont::Weight weight, double factor);
+        Drawing drawing(const QFont& font, const QString& text);
 
         QSet<QString> registered;
         QSet<QString> available;
 
     private:
+        // Whether the shipped face of `family` holds every character of `text`.
+        bool holdsAll(const QString& family, QStringView text);
+
         QStringList m_roots;
         QHash<QString, QString> m_resolvedNames;
+        QHash<QString, QRawFont> m_faces;
+        // The system family for a text, by design and text (none: no font holds it all).
+        QHash<QString, std::optional<QString>> m_wholeFamilies;
+        bool m_watchesFonts = false;
     };
     static Library& shared();
 };

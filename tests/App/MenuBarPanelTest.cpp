@@ -352,3 +352,42 @@ TEST_F(MenuBarPanelTest, TrayIconFollowsTheRecents)
     const QImage swatch = TrayPanel::iconImage().pixmap(15, 15).toImage();
     EXPECT_EQ(swatch.pixelColor(7, 7).name(), QColor::fromRgbF(0, 0.5, 1).name());
 }
+
+// The Linux key names take far more room than the glyphs they stand for: at
+// 258, at every type size, with the longest key text and either fold, a row's
+// title and its keys are both read whole, inside the panel.
+TEST_F(MenuBarPanelTest, TitlesAndKeysAreWholeBesideLongKeyNames)
+{
+    auto& prefs = Preferences::shared();
+    prefs.setHotKeyEnabled(true);
+    prefs.setHotKeyCombo(HotKeyCombo::controlOptionCommandC);
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        prefs.setTypeSize(size);
+        for (const bool folded : {false, true}) {
+            if (state->isCollapsed() != folded)
+                state->toggleCollapsed();
+            auto p = panel();
+            p->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(p->width(), MenuBarPanel::panelWidth);
+            for (const QString& id : {QStringLiteral("pick"), QStringLiteral("fold"), QStringLiteral("quit")}) {
+                QWidget* row = p->row(id);
+                const auto* title = row->findChild<TextLine*>();
+                const auto* caps = row->findChild<KeyCaps*>();
+                ASSERT_NE(title, nullptr);
+                ASSERT_NE(caps, nullptr);
+                const std::string where = id.toStdString() + (folded ? ", folded" : "") + ", type size " +
+                                          std::to_string(int(size));
+                EXPECT_EQ(title->shownText(), title->text()) << where;
+                EXPECT_GE(caps->width(), caps->sizeHint().width()) << where;
+                EXPECT_EQ(TextFit::faults(p.get()), QStringList()) << where;
+                const QRect capsRect(caps->mapTo(p.get(), QPoint(0, 0)), caps->size());
+                const QRect titleRect(title->mapTo(p.get(), QPoint(0, 0)), title->size());
+                EXPECT_FALSE(capsRect.intersects(titleRect)) << where;
+            }
+        }
+    }
+    if (state->isCollapsed())
+        state->toggleCollapsed();
+    prefs.setTypeSize(TypeSize::regular);
+}

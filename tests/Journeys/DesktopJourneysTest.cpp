@@ -7,6 +7,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/MenuBarPanel.h"
+#include "App/MenuCommands.h"
 #include "Model/Appearance.h"
 #include "Services/Palette.h"
 #include "Services/PaletteLocation.h"
@@ -182,6 +183,40 @@ TEST_F(DesktopJourney, AtTheSmallestWidthEveryMenuIsWithinReach)
             window->close();
         settle();
     }
+}
+
+// At each window's default width every menu of the bar shows by its title,
+// none folded into the overflow button; the bar keeps its one size of text at
+// every type size, as the desktop's own bar would.
+TEST_F(DesktopJourney, AtTheDefaultWidthsEveryMenuShowsOnTheBar)
+{
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        settle();
+        for (const QString& scene : {Scenes::main, Scenes::bench, Scenes::contrast, Scenes::library}) {
+            SCOPED_TRACE(scene.toStdString() + ", type size " + std::to_string(int(size)));
+            if (scene != Scenes::main)
+                openScene(scene);
+            settle();
+            ShellWindow* window = shellOf(scene);
+            ASSERT_NE(window, nullptr);
+            QMenuBar* bar = window->menuBar();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->font(), MenuCommands::barFont());
+            EXPECT_EQ(QFontInfo(bar->font()).family(), QStringLiteral("IBM Plex Sans"));
+            auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+            for (QAction* menu : bar->actions()) {
+                const QRect item = bar->actionGeometry(menu);
+                EXPECT_TRUE(!item.isEmpty() && bar->rect().contains(item))
+                    << menu->text().toStdString() << " at width " << window->width();
+            }
+            EXPECT_FALSE(overflow && overflow->isVisible());
+            if (scene != Scenes::main)
+                window->close();
+            settle();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
 TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)

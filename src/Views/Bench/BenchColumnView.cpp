@@ -233,11 +233,12 @@ void BenchColumnView::paintEvent(QPaintEvent*)
     painter.setFont(badgeFont());
     painter.setPen(p.inkTertiary);
     painter.drawText(QRectF(inset, m_badgeTop, textWidth, m_badgeHeight + 1), Qt::TextWordWrap, badge());
-    painter.setFont(nameFont());
+    const Typeface::Drawing drawnName = Typeface::drawing(nameFont(), name());
+    painter.setFont(drawnName.font);
     painter.setPen(p.ink);
     const QFontMetricsF nameMetrics(nameFont());
     painter.drawText(QRectF(inset, m_nameTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
-                     nameMetrics.elidedText(name(), Qt::ElideRight, textWidth));
+                     QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, textWidth));
     painter.setFont(codeFont());
     painter.setPen(p.inkTertiary);
     painter.drawText(QRectF(inset, m_codeTop, textWidth, QFontMetricsF(codeFont()).height()),

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -144,6 +145,7 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
 
     m_name = textLabel(this, false);
     m_name->setWordWrap(true);
+    m_name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_code = textLabel(this, true);
     for (int i = 0; i < 6; ++i)
         m_rowLabels.emplace_back(textLabel(this, false), textLabel(this, true));
@@ -450,6 +452,38 @@ QRectF ColourCard::blockRect() const
     return {0, bandTop, width * blockShare, std::max(0.0, bandBottom - bandTop)};
 }
 
+QStringList ColourCard::twoLines(const QString& text, const QFont& font, double width)
+{
+    // Broken as the label breaks it; a third line's text goes into the
+    // second, which is then cut at its end.
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == 1) {
+            const QString rest = text.mid(line.textStart()).trimmed();
+            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void ColourCard::showName(const QString& shown)
+{
+    m_name->setText(shown);
+    // A name cut short is read whole from its help tag and by assistive technology.
+    const QString whole = name();
+    m_name->setToolTip(shown == whole ? QString() : whole);
+    m_name->setAccessibleName(whole);
+}
+
 void ColourCard::place()
 {
     const bool full = showsFullFace();
@@ -475,7 +509,9 @@ void ColourCard::place()
         const double x = block.right() + 14;
         const double textWidth = std::max(0.0, w - 14 - x);
         m_name->setWordWrap(false);
-        colourLabel(m_name, Typeface::mincho(13, QFont::Normal), ViewEnvironment::palette(this).ink);
+        const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(13, QFont::Normal), name());
+        colourLabel(m_name, drawnName.font, ViewEnvironment::palette(this).ink);
+        showName(QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, textWidth));
         const int nameHeight = m_name->sizeHint().height();
         const int codeHeight = m_code->sizeHint().height();
         const double columnHeight = nameHeight + 5 + codeHeight;
@@ -491,19 +527,27 @@ void ColourCard::place()
     }
 
     m_name->setWordWrap(true);
-    colourLabel(m_name, Typeface::mincho(19, QFont::Normal), ViewEnvironment::palette(this).ink);
+    const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(19, QFont::Normal), name());
+    colourLabel(m_name, drawnName.font, ViewEnvironment::palette(this).ink);
     const QFontMetricsF nameMetrics(m_name->font());
     const double nameWidth = w - 32;
-    const QRectF nameBounds = nameMetrics.boundingRect(QRectF(0, 0, nameWidth, 1e6), Qt::TextWordWrap, m_name->text());
-    const double nameHeight = std::min(nameBounds.height(), 2 * nameMetrics.lineSpacing());
+    const QStringList nameLines = twoLines(drawnName.text, m_name->font(), nameWidth);
+    showName(nameLines.join(u'\n'));
+    const double nameHeight = double(nameLines.size()) * nameMetrics.lineSpacing();
     m_name->setGeometry(16, int(top + 22 + 13), int(nameWidth), int(std::ceil(nameHeight)));
     m_code->hide();
 
     const QRectF block = blockRect();
-    const auto shownRows = rows(height());
     const double labelHeight = QFontMetricsF(labelFont()).height();
     const double valueHeight = QFontMetricsF(Typeface::mono(11.5, QFont::Normal)).height();
     const double entry = labelHeight + 3 + valueHeight;
+    // The count the height gives assumes the regular type size and a name
+    // on one line; beyond that the face lists only the rows that fit the
+    // band (one at least), clear of the footer (into its padding if need be).
+    auto shownRows = rows(height());
+    const auto fitting = std::size_t(std::max(1.0, std::floor((block.height() + 11) / (entry + 11))));
+    if (shownRows.size() > fitting)
+        shownRows.resize(fitting);
     const double column = double(shownRows.size()) * entry + std::max(0.0, double(shownRows.size()) - 1) * 11;
     double y = block.center().y() - column / 2;
     const double x = block.right() + 16;

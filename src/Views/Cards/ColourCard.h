@@ -99,6 +99,9 @@ protected:
 private:
     void refresh();
     void place();
+    // The name on at most two lines of `width`, the second cut with "…".
+    [[nodiscard]] static QStringList twoLines(const QString& text, const QFont& font, double width);
+    void showName(const QString& shown);
     void setWindowHeight(double height);
     void invalidateRows();
 

@@ -126,10 +126,11 @@ protected:
         const double left = sample.right() + 14;
         const double room = std::max(0.0, figureLeft - 14 - left);
         const double top = (height() - nm.height() - 2 - cm.height()) / 2;
-        painter.setFont(nameFont);
+        const Typeface::Drawing drawnName = Typeface::drawing(nameFont, ContrastBoard::displayName(m_entry));
+        painter.setFont(drawnName.font);
         painter.setPen(p.ink);
         painter.drawText(QRectF(left, top, room, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         nm.elidedText(ContrastBoard::displayName(m_entry), Qt::ElideRight, room));
+                         QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, room));
         painter.setFont(codeFont);
         painter.setPen(p.inkTertiary);
         painter.drawText(QRectF(left, top + nm.height() + 2, room, cm.height()), Qt::AlignLeft | Qt::AlignVCenter,

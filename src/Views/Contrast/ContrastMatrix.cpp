@@ -709,11 +709,11 @@ void MatrixRowLabel::paintEvent(QPaintEvent*)
     const double after = wide ? 8 : 2;
     const double nameLeft = chip.right() + space;
     const double nameRight = frame.right() - after - (wide ? chevron + space : 0);
-    const QFont font = Typeface::mincho(m_nameSize, QFont::Normal);
-    painter.setFont(font);
+    const Typeface::Drawing drawn = Typeface::drawing(Typeface::mincho(m_nameSize, QFont::Normal), m_name);
+    painter.setFont(drawn.font);
     painter.setPen(p.ink);
     painter.drawText(QRectF(nameLeft, 0, std::max(0.0, nameRight - nameLeft), m_height), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(m_name, Qt::ElideRight, std::max(0.0, nameRight - nameLeft)));
+                     QFontMetricsF(drawn.font).elidedText(drawn.text, Qt::ElideRight, std::max(0.0, nameRight - nameLeft)));
     if (wide)
         SymbolCache::paint(painter, QStringLiteral("chevron.down"),
                            QRectF(frame.right() - after - chevron, (m_height - chevron) / 2, chevron, chevron),

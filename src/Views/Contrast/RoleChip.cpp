@@ -84,10 +84,11 @@ protected:
         const double block = nm.height() + 2 + cm.height();
         const double top = (height() - block) / 2;
         const bool has = m_role.current().has_value();
-        painter.setFont(nameFont);
+        const Typeface::Drawing drawnName = Typeface::drawing(nameFont, m_role.nameLine());
+        painter.setFont(drawnName.font);
         painter.setPen(has ? p.ink : p.inkTertiary);
         painter.drawText(QRectF(textLeft, top, textRight - textLeft, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         nm.elidedText(m_role.nameLine(), Qt::ElideRight, textRight - textLeft));
+                         QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, textRight - textLeft));
         painter.setFont(codeFont);
         painter.setPen(p.inkTertiary);
         painter.drawText(QRectF(textLeft, top + nm.height() + 2, textRight - textLeft, cm.height()),

@@ -70,10 +70,17 @@ void TextLine::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+const Typeface::Drawing& TextLine::drawing() const
+{
+    if (!m_drawing)
+        m_drawing = Typeface::drawing(m_font, m_text);
+    return *m_drawing;
+}
+
 double TextLine::naturalWidth() const
 {
     if (!m_naturalWidth)
-        m_naturalWidth = QFontMetricsF(m_font).horizontalAdvance(m_text);
+        m_naturalWidth = QFontMetricsF(drawnFont()).horizontalAdvance(drawing().text);
     return *m_naturalWidth;
 }
 
@@ -81,19 +88,19 @@ QString TextLine::shownText() const
 {
     if (!m_elides || naturalWidth() <= width())
         return m_text;
-    return QFontMetricsF(m_font).elidedText(m_text, m_elideMode, width());
+    return QFontMetricsF(drawnFont()).elidedText(m_text, m_elideMode, width());
 }
 
 QSize TextLine::sizeHint() const
 {
-    return {int(std::ceil(naturalWidth())), int(std::ceil(QFontMetricsF(m_font).height()))};
+    return {int(std::ceil(naturalWidth())), int(std::ceil(QFontMetricsF(drawnFont()).height()))};
 }
 
 QSize TextLine::minimumSizeHint() const
 {
     if (!m_elides)
         return sizeHint();
-    return {int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(QStringLiteral("…")))),
+    return {int(std::ceil(QFontMetricsF(drawnFont()).horizontalAdvance(QStringLiteral("…")))),
             sizeHint().height()};
 }
 
@@ -101,14 +108,19 @@ void TextLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(m_font);
+    painter.setFont(drawnFont());
     painter.setPen(colour());
-    painter.drawText(QRectF(rect()), int(m_alignment) | Qt::TextSingleLine, shownText());
+    // What is drawn may mark characters no font holds (Typeface::drawing).
+    const QString& drawn = drawing().text;
+    const bool whole = !m_elides || naturalWidth() <= width();
+    painter.drawText(QRectF(rect()), int(m_alignment) | Qt::TextSingleLine,
+                     whole ? drawn : QFontMetricsF(drawnFont()).elidedText(drawn, m_elideMode, width()));
 }
 
 void TextLine::changed()
 {
     m_naturalWidth.reset();
+    m_drawing.reset();
     updateGeometry();
     update();
 }

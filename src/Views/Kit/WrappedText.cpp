@@ -1,5 +1,7 @@
 #include "Views/Kit/WrappedText.h"
 
+#include "Services/Typeface.h"
+
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -42,11 +44,13 @@ void WrappedText::setAlignment(Qt::Alignment alignment)
 
 double WrappedText::layOut(QTextLayout& layout, double width) const
 {
-    layout.setFont(m_font);
+    const Typeface::Drawing drawn = Typeface::drawing(m_font, m_text);
+    layout.setText(drawn.text);
+    layout.setFont(drawn.font);
     QTextOption option(m_alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    const double leading = QFontMetricsF(m_font).leading();
+    const double leading = QFontMetricsF(drawn.font).leading();
     double y = 0;
     layout.beginLayout();
     for (int n = 0;; ++n) {
@@ -88,14 +92,17 @@ int WrappedText::heightForWidth(int width) const
 QSize WrappedText::sizeHint() const
 {
     if (!m_naturalWidth)
-        m_naturalWidth = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    {
+        const Typeface::Drawing drawn = Typeface::drawing(m_font, m_text);
+        m_naturalWidth = QFontMetricsF(drawn.font).horizontalAdvance(drawn.text);
+    }
     const double width = std::min(*m_naturalWidth, 400.0);
     return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
 }
 
 QSize WrappedText::minimumSizeHint() const
 {
-    return {1, int(std::ceil(QFontMetricsF(m_font).height()))};
+    return {1, int(std::ceil(QFontMetricsF(Typeface::drawing(m_font, m_text).font).height()))};
 }
 
 void WrappedText::paintEvent(QPaintEvent*)

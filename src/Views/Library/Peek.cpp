@@ -246,11 +246,12 @@ void Peek::paintEvent(QPaintEvent*)
         const QRectF codeBox(textX, chip.top(), width() - textX, chip.height());
         painter.drawText(codeBox, Qt::AlignVCenter | Qt::AlignLeft, codeText);
         const double nameX = textX + QFontMetricsF(code).horizontalAdvance(codeText) + 10;
-        painter.setFont(name);
+        const Typeface::Drawing drawnName = Typeface::drawing(name, nameOf(index));
+        painter.setFont(drawnName.font);
         painter.setPen(p.inkTertiary);
         const QRectF nameBox(nameX, chip.top(), std::max(0.0, width() - nameX - 8), chip.height());
         painter.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(name).elidedText(nameOf(index), Qt::ElideRight, nameBox.width()));
+                         QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, nameBox.width()));
     }
     double y = double(m_shown.size()) * rowHeight;
     if (m_colors.size() > shownAtMost) {

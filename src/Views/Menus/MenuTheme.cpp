@@ -27,6 +27,22 @@ namespace {
 // menus.
 class MenuBarStyle final : public QProxyStyle {
 public:
+    // A bar item takes its title and a little room either side, no more, so
+    // the menus show by name at the windows' default widths; the height stays.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_MenuBarItem && !contents.isEmpty())
+            size.setWidth(contents.width() + MenuTheme::barItemRoom);
+        return size;
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_MenuBarItemSpacing)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
         // As Qt decides it: the option's direction, else the application's.

@@ -9,6 +9,11 @@ struct Palette;
 // in the desktop's colours, so they match the windows they belong to.
 namespace MenuTheme {
 
+// The room beside a menu's title on the bar, both sides together: enough
+// to tell the titles apart, little enough that every menu shows by name at
+// the windows' default widths (452 for the Library).
+inline constexpr int barItemRoom = 7;
+
 // The palette a menu or the menu bar takes for `theme`.
 [[nodiscard]] QPalette palette(const Palette& theme);
 

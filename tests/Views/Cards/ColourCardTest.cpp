@@ -6,6 +6,7 @@
 #include "Views/Cards/CardWindow.h"
 #include "Views/Cards/ColourCard.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/TextFit.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Workspace/Workspaces.h"
@@ -238,3 +239,56 @@ TEST_F(ColourCardTest, AFrameOffEveryScreenOpensOnOne)
 }
 
 } // namespace
+
+// A long name, at the regular and the largest type size: the full face draws
+// it on two lines at most, the second cut with "…", between the header and
+// the colour block; the compact face cuts its one line with "…"; and the
+// value rows listed all lie within the band, clear of the footer.
+TEST_F(ColourCardTest, LongNamesAndLargeTypeStayInsideTheirPlaces)
+{
+    const QString longName =
+        QStringLiteral("The quiet hour before the evening rain falls over the old temple gardens of the hills");
+    palette(QStringLiteral("Long"), {rgb(40, 90, 160)}, {longName});
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        SCOPED_TRACE("type size " + std::to_string(int(size)));
+        ColourCard card(request(rgb(40, 90, 160)));
+        ASSERT_EQ(card.name(), longName);
+        card.show();
+        card.resize(int(ColourCard::width), int(ColourCard::defaultFullHeight));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(card.showsFullFace());
+
+        const QLabel* name = card.nameLabel();
+        const QRect nameRect = name->geometry();
+        const QFontMetricsF metrics(name->font());
+        const QStringList lines = name->text().split(u'\n');
+        EXPECT_LE(lines.size(), 2);
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << name->text().toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), nameRect.width() + 0.5) << line.toStdString();
+        const QRectF drawn = metrics.boundingRect(QRectF(nameRect.topLeft(), QSizeF(nameRect.width(), 1e6)),
+                                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, name->text());
+        EXPECT_LE(drawn.height(), nameRect.height() + 0.5) << "every line drawn whole";
+        EXPECT_GE(nameRect.top(), 15 + 22) << "below the header";
+        EXPECT_LE(nameRect.bottom(), card.blockRect().top()) << "above the colour block";
+
+        const QRectF band = card.blockRect();
+        const auto shown = card.shownRows();
+        EXPECT_GE(shown.size(), 1u);
+        for (const QLabel* label : card.findChildren<QLabel*>()) {
+            if (label == name || !label->isVisibleTo(&card) || label->geometry().left() < band.right())
+                continue;
+            EXPECT_GE(label->geometry().top(), band.top()) << label->text().toStdString();
+            EXPECT_LE(label->geometry().bottom(), band.bottom()) << label->text().toStdString() << " runs into the footer";
+        }
+        EXPECT_EQ(TextFit::faults(&card), QStringList());
+
+        card.resize(int(ColourCard::width), int(ColourCard::compactHeight));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(card.showsFullFace());
+        EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+        EXPECT_EQ(TextFit::faults(&card), QStringList());
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}

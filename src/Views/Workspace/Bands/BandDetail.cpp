@@ -136,9 +136,10 @@ protected:
 
         const TvColor front = colour.readableForeground();
         painter.setPen(ofColour(TvColor(front.r, front.g, front.b, 0.94)));
-        painter.setFont(Typeface::mincho(14, QFont::Normal));
+        const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(14, QFont::Normal), m_detail->name());
+        painter.setFont(drawnName.font);
         const QRectF label = nameRect().adjusted(16, 0, -10, -14);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_detail->name());
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, drawnName.text);
     }
     void mousePressEvent(QMouseEvent* event) override
     {

@@ -247,10 +247,11 @@ void BandRow::paintEvent(QPaintEvent*)
         p.drawText(QRectF(left, top, width, codeMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    codeMetrics.elidedText(codeText(), Qt::ElideRight, width));
         p.setPen(theme.inkTertiary);
-        p.setFont(name);
+        const Typeface::Drawing drawnName = Typeface::drawing(name, ColorNames::shared().name(m_color));
+        p.setFont(drawnName.font);
         p.drawText(QRectF(left, top + codeMetrics.height() + 4, width, nameMetrics.height()),
                    Qt::AlignLeft | Qt::AlignVCenter,
-                   nameMetrics.elidedText(ColorNames::shared().name(m_color), Qt::ElideRight, width));
+                   QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, width));
     }
     if (m_dropTarget)
         RowParts::paintDropLight(p, this);

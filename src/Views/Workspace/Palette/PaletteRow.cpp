@@ -211,10 +211,11 @@ void PaletteRow::paintEvent(QPaintEvent*)
                    codeMetrics.elidedText(codeText(), Qt::ElideRight, width));
         if (m_showsNames && !m_renaming) {
             p.setPen(theme.inkSecondary);
-            p.setFont(name);
+            const Typeface::Drawing drawnName = Typeface::drawing(name, m_state->swatchName(m_index));
+            p.setFont(drawnName.font);
             p.drawText(QRectF(left, top + codeMetrics.height() + 2, width, nameMetrics.height()),
                        Qt::AlignLeft | Qt::AlignVCenter,
-                       nameMetrics.elidedText(m_state->swatchName(m_index), Qt::ElideRight, width));
+                       QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, width));
         }
     }
     if (m_dropTarget)

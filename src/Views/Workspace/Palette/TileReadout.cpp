@@ -96,10 +96,11 @@ void TileReadout::paintEvent(QPaintEvent*)
     double x = swatch.right() + spacing;
     const double right = width() - padding;
     auto drawLine = [&](const QString& text, const QFont& font, const QColor& colour, bool elide) {
-        const QFontMetricsF metrics(font);
+        const Typeface::Drawing drawn = Typeface::drawing(font, text);
+        const QFontMetricsF metrics(drawn.font);
         const double room = std::max(0.0, right - x);
-        const QString shown = elide ? metrics.elidedText(text, Qt::ElideRight, room) : text;
-        painter.setFont(font);
+        const QString shown = elide ? metrics.elidedText(drawn.text, Qt::ElideRight, room) : drawn.text;
+        painter.setFont(drawn.font);
         painter.setPen(colour);
         const QRectF box(x, 0, metrics.horizontalAdvance(shown) + 1, height());
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

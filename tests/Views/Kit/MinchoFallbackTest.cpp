@@ -1,0 +1,101 @@
+// The mincho face we ship holds only some kana and kanji: a name it cannot
+// draw whole is drawn whole in one system face, and no character of it
+// vanishes unseen.
+#include "Services/Typeface.h"
+#include "Views/Kit/TextLine.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QImage>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Drawn {
+    QStringList faces;
+    int missing = 0; // glyphs drawn as the face's missing-glyph mark
+};
+
+Drawn drawn(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Drawn out;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (!out.faces.contains(run.rawFont().familyName()))
+            out.faces << run.rawFont().familyName();
+        for (const quint32 glyph : run.glyphIndexes())
+            out.missing += glyph == 0 ? 1 : 0;
+    }
+    return out;
+}
+
+// How many characters of the line leave ink in their own cell.
+int inkedCharacters(TextLine& line)
+{
+    line.resize(line.sizeHint());
+    const QImage image = line.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QTextLayout layout(Typeface::drawing(line.textFont(), line.text()).text, line.drawnFont());
+    layout.beginLayout();
+    const QTextLine laid = layout.createLine();
+    layout.endLayout();
+    int inked = 0;
+    for (int i = 0; i < line.text().size(); ++i) {
+        const int from = int(laid.cursorToX(i)) + 1;
+        const int to = int(laid.cursorToX(i + 1)) - 1;
+        bool any = false;
+        for (int x = from; x < to && x < image.width() && !any; ++x)
+            for (int y = 0; y < image.height() && !any; ++y)
+                any = qAlpha(image.pixel(x, y)) > 96;
+        inked += any ? 1 : 0;
+    }
+    return inked;
+}
+
+TextLine* nameLine(const QString& text)
+{
+    return new TextLine(text, Typeface::mincho(16, QFont::Normal), [](const Palette&) { return QColor(Qt::black); });
+}
+
+} // namespace
+
+TEST(MinchoFallback, ANameTheSubsetHoldsInPartIsDrawnWholeInOneFaceWithNothingLost)
+{
+    Typeface::registerFonts();
+    const QFont mincho = Typeface::mincho(16, QFont::Normal);
+    ASSERT_TRUE(Typeface::registered().contains(QStringLiteral("ZenOldMincho-Regular")));
+    const QString name = QStringLiteral("日没の空"); // の is in the subset, the kanji are not
+
+    // As it is on this machine (with or without a CJK font of its own): one
+    // face draws it all, and each character leaves a mark, a glyph or a box.
+    {
+        std::unique_ptr<TextLine> line(nameLine(name));
+        const Drawn d = drawn(Typeface::drawing(line->textFont(), name).text, line->drawnFont());
+        EXPECT_EQ(d.faces.size(), 1) << d.faces.join(u", ").toStdString();
+        EXPECT_EQ(d.missing, 0) << "a character no font holds is marked, never blank";
+        EXPECT_EQ(inkedCharacters(*line), 4);
+    }
+
+    // With a font that holds the name, as a desktop with a CJK font has: the
+    // name is drawn in it whole, kana beside kanji, with no missing glyph.
+    ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(TAVELO_TEST_DATA "/fonts/TestKanji.ttf")), 0);
+    {
+        std::unique_ptr<TextLine> line(nameLine(name));
+        const Drawn d = drawn(name, line->drawnFont());
+        EXPECT_EQ(d.faces.size(), 1) << d.faces.join(u", ").toStdString();
+        EXPECT_FALSE(d.faces.contains(QStringLiteral("Zen Old Mincho")));
+        EXPECT_EQ(d.missing, 0);
+        EXPECT_EQ(inkedCharacters(*line), 4);
+        EXPECT_EQ(QFontInfo(line->drawnFont()).pointSizeF(), QFontInfo(mincho).pointSizeF()) << "the same size";
+    }
+    // What the subset holds whole stays in the face we ship; other faces are left as they are.
+    for (const QString& held : {QStringLiteral("タヴェロ"), QStringLiteral("濃淡"), QStringLiteral("Blue Cola")})
+        EXPECT_EQ(Typeface::drawing(mincho, held).font, mincho) << held.toStdString();
+    const QFont sans = Typeface::sans(12, QFont::Normal);
+    EXPECT_EQ(Typeface::drawing(sans, name).font, sans);
+    EXPECT_EQ(Typeface::drawing(sans, name).text, name);
+}
