@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -115,13 +113,11 @@ void BM_PaletteRowOpensInWindow(benchmark::State& run)
         slowestCpu = std::max(slowestCpu, cpuMs);
         changeCpu += cpuMs;
         ++frames;
-        if (getenv("PW_FRAMES")) fprintf(stderr, "%.2f ", cpuMs);
     };
     for (auto _ : run) {
         timedFrame([&] { shown.state->setSelectedSwatch((change++ * 37) % swatches); });
         for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
             timedFrame([&] { shown.clock.advance(frameSeconds); });
-        if (getenv("PW_FRAMES")) fprintf(stderr, "\n");
     }
     run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     run.counters["frame_ms"] = frames > 0 ? frameTotal / frames : 0;

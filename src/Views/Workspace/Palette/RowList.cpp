@@ -122,8 +122,8 @@ void RowList::placeRows()
             const QRect frame(0, top, w, bottom - top);
             const QRect now = row->geometry();
             if (now != frame) {
-                const bool near = (y <= to && y + h >= from) ||
-                                  (now.top() <= to && now.top() + now.height() >= from);
+                const bool near =
+                    (y <= to && y + h >= from) || (now.top() <= to && now.top() + now.height() >= from);
                 if (near || now.size() != frame.size())
                     row->setGeometry(frame);
             }
