@@ -4,9 +4,11 @@
 // next row, far from the last, is selected) and every frame of the motion it
 // starts, until nothing more is scheduled; each frame is one tick of the
 // clock (the motion's step), the posted layouts, then the window's own update,
-// which paints only what changed into the window's surface and flushes it. The time is a
-// change's; the counters give the frames it took, the mean frame and the
-// slowest.
+// which paints only what changed into the window's surface and flushes it.
+// The first frame of a change holds the change itself, as the click that
+// makes it comes in the frame it shows in. The time is a change's; the
+// counters give the frames it took, the mean frame and the slowest (the
+// clock's time and this thread's CPU), and a change's CPU in all.
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 #include "Platform/DesktopHints.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -29,6 +32,13 @@ namespace {
 
 constexpr int swatches = 256;
 constexpr double frameSeconds = 1.0 / 120;
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 std::vector<TvColor> palette(int n)
 {
@@ -87,26 +97,33 @@ void BM_PaletteRowOpensInWindow(benchmark::State& run)
     double frames = 0;
     double frameTotal = 0;
     double slowest = 0;
-    // A frame: the clock's tick (and the motion's step it runs), then the paint.
-    const auto timedFrame = [&](double tick) {
+    double slowestCpu = 0;
+    double changeCpu = 0;
+    // A frame: what comes in (the change, or the clock's tick and the
+    // motion's step it runs), then the paint.
+    const auto timedFrame = [&](const auto& input) {
         const auto began = Clock::now();
-        if (tick > 0)
-            shown.clock.advance(tick);
+        const double cpu = threadCpuMs();
+        input();
         shown.frame();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        const double cpuMs = threadCpuMs() - cpu;
         frameTotal += ms;
         slowest = std::max(slowest, ms);
+        slowestCpu = std::max(slowestCpu, cpuMs);
+        changeCpu += cpuMs;
         ++frames;
     };
     for (auto _ : run) {
-        shown.state->setSelectedSwatch((change++ * 37) % swatches);
-        timedFrame(0);
+        timedFrame([&] { shown.state->setSelectedSwatch((change++ * 37) % swatches); });
         for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
-            timedFrame(frameSeconds);
+            timedFrame([&] { shown.clock.advance(frameSeconds); });
     }
     run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     run.counters["frame_ms"] = frames > 0 ? frameTotal / frames : 0;
     run.counters["slowest_frame_ms"] = slowest;
+    run.counters["slowest_frame_cpu_ms"] = slowestCpu;
+    run.counters["change_cpu_ms"] = benchmark::Counter(changeCpu, benchmark::Counter::kAvgIterations);
     run.counters["rows"] = double(shown.state->customPalette().size());
 }
 BENCHMARK(BM_PaletteRowOpensInWindow)->Unit(benchmark::kMillisecond);

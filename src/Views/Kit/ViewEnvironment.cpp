@@ -12,7 +12,13 @@ constexpr const char* visionKey = "taveloVision";
 
 QVariant lookUp(const QWidget* view, const char* key)
 {
+    // Asked at every paint of every view: a property by name searches the
+    // class's declared properties first, so only the views that hold one of
+    // ours set on them are asked.
     for (const QWidget* w = view; w; w = w->parentWidget()) {
+        const QList<QByteArray> names = w->dynamicPropertyNames();
+        if (names.isEmpty() || !names.contains(QByteArrayView(key)))
+            continue;
         const QVariant value = w->property(key);
         if (value.isValid())
             return value;

@@ -7,6 +7,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/DropZones.h"
+#include "Views/Kit/ElidedLine.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/RowHover.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -29,6 +30,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -152,22 +154,57 @@ void PaletteRow::refreshLook(bool renew)
     if (!m_state)
         return;
     const bool open = isOpen();
+    // A change of the selection reaches every row, and most neither open nor close.
+    if (!renew && m_lookOpen == open && (!open || m_detail))
+        return;
+    m_lookOpen = open;
     if (open && m_renaming)
         commitRename();
-    if (!open || renew)
+    if (renew) {
+        dropParked();
         RowParts::dropDetail(m_detail, this);
+    } else if (!open) {
+        parkDetail();
+    }
     if (open && !m_detail) {
-        if (const auto& make = WindowParts::shared().bandDetail) {
-            m_detail = make(*m_state, m_color, m_state->swatchName(m_index), m_index, this);
-            if (m_detail) {
-                m_detail->installEventFilter(this);
-                m_detail->show();
-                resizeEvent(nullptr);
-            }
+        const QString name = m_state->swatchName(m_index);
+        if (m_parked && m_parkedColor == m_color && m_parkedName == name) {
+            m_detail = std::exchange(m_parked, nullptr);
+        } else if (const auto& make = WindowParts::shared().bandDetail) {
+            m_detail = make(*m_state, m_color, name, m_index, this);
+            m_detailColor = m_color;
+            m_detailName = name;
+        }
+        if (m_detail) {
+            m_detail->installEventFilter(this);
+            m_detail->show();
+            resizeEvent(nullptr);
         }
     }
     refreshAccessibility();
     update();
+}
+
+// The row that loses the selection lingers open while it closes, which the
+// row animator says only once the change has reached every row: its
+// inspector is put aside until the change is through rather than made again.
+void PaletteRow::parkDetail()
+{
+    if (!m_detail)
+        return;
+    dropParked();
+    m_detail->removeEventFilter(this);
+    m_detail->hide();
+    m_parked = std::exchange(m_detail, nullptr);
+    m_parkedColor = m_detailColor;
+    m_parkedName = m_detailName;
+    QMetaObject::invokeMethod(this, &PaletteRow::dropParked, Qt::QueuedConnection);
+}
+
+void PaletteRow::dropParked()
+{
+    QWidget* parked = std::exchange(m_parked, nullptr);
+    RowParts::dropDetail(parked, this);
 }
 
 void PaletteRow::refreshAccessibility()
@@ -207,15 +244,13 @@ void PaletteRow::paintEvent(QPaintEvent*)
         const double width = std::max(0.0, right - left);
         p.setPen(theme.ink);
         p.setFont(code);
-        p.drawText(QRectF(left, top, width, codeMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   codeMetrics.elidedText(codeText(), Qt::ElideRight, width));
+        m_codeLine.draw(p, QRectF(left, top, width, codeMetrics.height()), codeText(), code, codeMetrics);
         if (m_showsNames && !m_renaming) {
             p.setPen(theme.inkSecondary);
             const Typeface::Drawing drawnName = Typeface::drawing(name, m_state->swatchName(m_index));
             p.setFont(drawnName.font);
-            p.drawText(QRectF(left, top + codeMetrics.height() + 2, width, nameMetrics.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, width));
+            m_nameLine.draw(p, QRectF(left, top + codeMetrics.height() + 2, width, nameMetrics.height()),
+                            drawnName.text, drawnName.font, QFontMetricsF(drawnName.font));
         }
     }
     if (m_dropTarget)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Views/Kit/ElidedLine.h"
 #include "Views/Workspace/Palette/RowParts.h"
 
 #include "Model/TvColor.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class AppState;
 class ClosureMenu;
@@ -80,6 +83,8 @@ private:
     // Renewing makes the open inspector again (its text takes a new type size).
     void refreshLook(bool renew = false);
     void refreshAccessibility();
+    void parkDetail();
+    void dropParked();
     void placeField();
     void closeField();
     void setHovered(bool hovered);
@@ -99,7 +104,18 @@ private:
     bool m_dropTarget = false;
     QLineEdit* m_field = nullptr;
     QWidget* m_detail = nullptr;
+    // What the open inspector was made with.
+    TvColor m_detailColor;
+    QString m_detailName;
+    // A closed row's inspector, kept hidden until the change that closed it is through.
+    QWidget* m_parked = nullptr;
+    TvColor m_parkedColor;
+    QString m_parkedName;
+    // Whether the look last made was the open one (none before the first).
+    std::optional<bool> m_lookOpen;
     RowParts::PressTrack m_press;
     bool m_dropZone = false;
     quint64 m_pendingClick = 0;
+    ElidedLine m_codeLine;
+    ElidedLine m_nameLine;
 };

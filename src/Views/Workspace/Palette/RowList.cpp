@@ -76,23 +76,57 @@ double RowList::heightAt(qint64 index) const
     return cell && cell->height() ? *cell->height() : 0;
 }
 
+std::pair<double, double> RowList::nearRange() const
+{
+    if (QWidget* viewport = parentWidget(); viewport && qobject_cast<QScrollArea*>(viewport->parentWidget()))
+        return {-y() - buildAhead, -y() + viewport->height() + buildAhead};
+    return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+}
+
 void RowList::relayout()
 {
-    if (m_layingOut)
+    // A row placed can move the list (its scroll area keeps the offset in
+    // range) or change a height: the list is laid out again, not skipped.
+    if (m_layingOut) {
+        m_layOutAgain = true;
         return;
+    }
     m_layingOut = true;
+    int passes = 0;
+    do {
+        m_layOutAgain = false;
+        placeRows();
+    } while (m_layOutAgain && ++passes < 4);
+    m_layingOut = false;
+    buildVisible();
+}
+
+void RowList::placeRows()
+{
+    // Only rows that are, or come, near the view move: a moved widget costs
+    // its whole area's repaint bookkeeping, and a list of hundreds of rows
+    // would move them all at every step of a row opening. A row far off
+    // keeps where it stood until the view comes near it (moves and resizes
+    // of the list lay it out again); a new width or height it takes at once.
+    const auto [from, to] = nearRange();
     double y = 0;
     // Every row is as wide as the first says: asking each costs a layout per row.
     const int hinted = m_rows.empty() ? 0 : m_rows.begin()->second->sizeHint().width();
     const int w = hinted > 0 ? hinted : width();
     for (qint64 i = 0; i < m_count; ++i) {
         const double h = std::max(0.0, heightAt(i));
+        // Looked up each time: placing a row can change the list.
         if (QWidget* row = this->row(i)) {
             const int top = int(std::lround(y));
             const int bottom = int(std::lround(y + h));
             const QRect frame(0, top, w, bottom - top);
-            if (row->geometry() != frame)
-                row->setGeometry(frame);
+            const QRect now = row->geometry();
+            if (now != frame) {
+                const bool near =
+                    (y <= to && y + h >= from) || (now.top() <= to && now.top() + now.height() >= from);
+                if (near || now.size() != frame.size())
+                    row->setGeometry(frame);
+            }
         }
         y += h;
     }
@@ -100,8 +134,6 @@ void RowList::relayout()
     const int total = int(std::lround(y));
     if (minimumHeight() != total || maximumHeight() != total)
         setFixedHeight(total);
-    m_layingOut = false;
-    buildVisible();
 }
 
 void RowList::buildVisible()
@@ -128,12 +160,7 @@ void RowList::buildVisible()
 
 bool RowList::buildPass()
 {
-    double from = 0;
-    double to = std::numeric_limits<double>::infinity();
-    if (QWidget* viewport = parentWidget(); viewport && qobject_cast<QScrollArea*>(viewport->parentWidget())) {
-        from = -y() - buildAhead;
-        to = -y() + viewport->height() + buildAhead;
-    }
+    const auto [from, to] = nearRange();
     bool built = false;
     double top = 0;
     for (qint64 i = 0; i < m_count && top <= to; ++i) {
@@ -171,7 +198,8 @@ QSize RowList::minimumSizeHint() const
 
 void RowList::moveEvent(QMoveEvent*)
 {
-    buildVisible();
+    // Scrolled: the rows coming near take their places.
+    relayout();
 }
 
 void RowList::resizeEvent(QResizeEvent*)
@@ -198,7 +226,7 @@ void RowList::showEvent(QShowEvent*)
 bool RowList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedViewport && event->type() == QEvent::Resize)
-        buildVisible();
+        relayout();
     return QWidget::eventFilter(watched, event);
 }
 

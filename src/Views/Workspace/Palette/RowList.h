@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 class RowHeight;
 class Scheduler;
@@ -59,6 +60,10 @@ protected:
 private:
     struct Built;
     void relayout();
+    void placeRows();
+    // The part of the list, in its own coordinates, near enough the view to
+    // be built and kept in place: all of it outside a scroll area.
+    [[nodiscard]] std::pair<double, double> nearRange() const;
     // One pass over the rows in view; true when it made one.
     bool buildPass();
     void watchCells();
@@ -75,6 +80,7 @@ private:
     std::map<qint64, std::unique_ptr<RowHeight>> m_rowHeights;
     double m_document = 0;
     bool m_layingOut = false;
+    bool m_layOutAgain = false;
     bool m_building = false;
     bool m_buildAgain = false;
     QWidget* m_watchedViewport = nullptr;
