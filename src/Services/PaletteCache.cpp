@@ -21,6 +21,10 @@
 
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The four palette formats read from bytes taken at the file's own size.
@@ -47,6 +51,13 @@ std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
     return bytes ? reader(*bytes) : std::nullopt;
 }
 
+void trimHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 bool isAsciiText(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
@@ -62,16 +73,17 @@ bool isAsciiText(const QByteArray& bytes)
 // reader's strings: the same rules as PaletteFile::gpl and the name rule, for
 // the characters ASCII has (line breaks LF and CR; blanks space and
 // tab; control characters become spaces).
-std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes)
+std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes, Scratch& scratch)
 {
-    Cached out;
     // Written in place and cut to size at the end: the names and their search
     // text are never longer than the file, and a swatch takes at least 6 bytes.
-    out.words.reserve(bytes.size() / 6 + 1);
-    QByteArray names(bytes.size(), Qt::Uninitialized);
-    QByteArray searchText(bytes.size(), Qt::Uninitialized);
-    char* name = names.data();
-    char* lower = searchText.data();
+    scratch.words.resize(bytes.size() / 6 + 1);
+    scratch.names.resize(bytes.size());
+    scratch.lower.resize(bytes.size());
+    quint32* word = scratch.words.data();
+    const quint32* const words = word;
+    char* name = scratch.names.data();
+    char* lower = scratch.lower.data();
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     const auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
@@ -121,7 +133,7 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
         }
         if (!swatch || (at < to && !blank(*at)) || values[0] > 255 || values[1] > 255 || values[2] > 255)
             continue;
-        out.words.append(quint32(values[0]) << 24 | quint32(values[1]) << 16 | quint32(values[2]) << 8 | 0xFFu);
+        *word++ = quint32(values[0]) << 24 | quint32(values[1]) << 16 | quint32(values[2]) << 8 | 0xFFu;
         // The name rule: control characters become spaces, then spaces at the
         // ends go; nothing visible left, or "Untitled" in any case, is no name.
         while (at < to && (uchar(*at) <= 0x20 || *at == 0x7F))
@@ -142,25 +154,26 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
         }
         *name++ = '\n';
     }
-    if (out.words.isEmpty())
+    const qsizetype swatches = word - words;
+    if (swatches == 0)
         return std::nullopt;
-    out.words.squeeze();
-    out.names = QByteArray(names.constData(), name - names.constData());
-    out.searchText = QByteArray(searchText.constData(), lower - searchText.constData());
+    Cached out;
+    out.words = QList<quint32>(scratch.words.cbegin(), scratch.words.cbegin() + swatches);
+    out.names = QByteArray(scratch.names.constData(), name - scratch.names.constData());
+    out.searchText = QByteArray(scratch.lower.constData(), lower - scratch.lower.constData());
     return out;
 }
 
-PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry)
+PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry, Scratch& scratch)
 {
     if (entry.url && entry.url->endsWith(QLatin1StringView(".gpl"), Qt::CaseInsensitive)) {
-        const auto bytes = readRegularFile(*entry.url, PaletteFile::maxFileSize);
-        if (!bytes)
+        if (!readRegularFileInto(*entry.url, PaletteFile::maxFileSize, scratch.bytes))
             return {};
-        if (isAsciiText(*bytes)) {
-            auto fast = readAsciiGpl(*bytes);
+        if (isAsciiText(scratch.bytes)) {
+            auto fast = readAsciiGpl(scratch.bytes, scratch);
             return fast ? std::move(*fast) : Cached();
         }
-        return prepare(PaletteFile::gpl(*bytes).value_or(PaletteFile::Swatches()));
+        return prepare(PaletteFile::gpl(scratch.bytes).value_or(PaletteFile::Swatches()));
     }
     return prepare(load(entry));
 }
@@ -268,8 +281,9 @@ private:
                 // than reading the file.
                 QElapsedTimer sincePost;
                 sincePost.start();
+                Scratch scratch;
                 for (const PaletteStore::Entry& entry : run) {
-                    Cached read = PaletteCache::read(entry);
+                    Cached read = PaletteCache::read(entry, scratch);
                     std::unique_lock guard(channel->lock);
                     channel->ready.append({entry.id(), std::move(read)});
                     if (channel->ready.size() < handOver && sincePost.elapsed() < sliceMs)
@@ -280,6 +294,11 @@ private:
                     sincePost.restart();
                     post();
                 }
+                scratch = {};
+                // What the reading and the listing before it left free goes
+                // back to the system: otherwise the holes between what stays
+                // are kept for the life of the program.
+                trimHeap();
                 std::unique_lock guard(channel->lock);
                 channel->finished = true;
                 if (!std::exchange(channel->drainPosted, true)) {
@@ -464,8 +483,10 @@ PaletteCache::Cached& PaletteCache::cached(const PaletteStore::Entry& entry)
 {
     const QString key = entry.id();
     auto found = m_store.find(key);
-    if (found == m_store.end())
-        found = m_store.insert(key, read(entry));
+    if (found == m_store.end()) {
+        Scratch scratch;
+        found = m_store.insert(key, read(entry, scratch));
+    }
     return *found;
 }
 

@@ -97,12 +97,21 @@ private:
         std::optional<QList<TvColor::Lab>> labs;
         LabIlluminant labsWhite{};
     };
+    // What a reader of many files writes into before the kept form is cut
+    // to size: the next file reuses its room, so that what stays is
+    // allocated in one run and the heap is not left full of holes.
+    struct Scratch {
+        QByteArray bytes;
+        QByteArray names;
+        QByteArray lower;
+        QList<quint32> words;
+    };
     // Safe on any thread.
     static Cached prepare(const PaletteFile::Swatches& swatches);
     static QList<TvColor> colorsOf(const Cached& cached);
     // The entry read into the kept form. Safe on any thread for entries with a file.
-    static Cached read(const PaletteStore::Entry& entry);
-    static std::optional<Cached> readAsciiGpl(const QByteArray& bytes);
+    static Cached read(const PaletteStore::Entry& entry, Scratch& scratch);
+    static std::optional<Cached> readAsciiGpl(const QByteArray& bytes, Scratch& scratch);
     Cached& cached(const PaletteStore::Entry& entry);
     QHash<QString, Cached> m_store;
     quint64 m_generation = 0; // bumped by clear()
