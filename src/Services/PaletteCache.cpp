@@ -75,15 +75,14 @@ bool isAsciiText(const QByteArray& bytes)
 // tab; control characters become spaces).
 std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes, Scratch& scratch)
 {
-    // Written in place and cut to size at the end: the names and their search
-    // text are never longer than the file, and a swatch takes at least 6 bytes.
+    // Written in place and cut to size at the end: the names are never longer
+    // than the file, and a swatch takes at least 6 bytes. ASCII names are
+    // searched as they are, without a lower-cased copy.
     scratch.words.resize(bytes.size() / 6 + 1);
     scratch.names.resize(bytes.size());
-    scratch.lower.resize(bytes.size());
     quint32* word = scratch.words.data();
     const quint32* const words = word;
     char* name = scratch.names.data();
-    char* lower = scratch.lower.data();
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     const auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
@@ -144,13 +143,9 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
         const qsizetype length = nameEnd - at;
         if (length > 0 && !(length == 8 && qstrnicmp(at, "untitled", 8) == 0)) {
             for (qsizetype i = 0; i < length; ++i) {
-                char c = at[i];
-                if (uchar(c) < 0x20 || c == 0x7F)
-                    c = ' ';
-                *name++ = c;
-                *lower++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+                const char c = at[i];
+                *name++ = uchar(c) < 0x20 || c == 0x7F ? ' ' : c;
             }
-            *lower++ = '\n';
         }
         *name++ = '\n';
     }
@@ -160,7 +155,7 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
     Cached out;
     out.words = QList<quint32>(scratch.words.cbegin(), scratch.words.cbegin() + swatches);
     out.names = QByteArray(scratch.names.constData(), name - scratch.names.constData());
-    out.searchText = QByteArray(scratch.lower.constData(), lower - scratch.lower.constData());
+    out.asciiNames = true;
     return out;
 }
 
@@ -436,6 +431,7 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
     }
 
     bool whole = false;
+    bool allAscii = true;
     for (const PaletteFile::Swatch& s : swatches) {
         if (!s.name) {
             out.names.append('\n');
@@ -459,6 +455,7 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
                     *c = char(*c - 'A' + 'a');
             }
         } else {
+            allAscii = false;
             const QByteArray utf8 = name.toUtf8();
             if (QString::fromUtf8(utf8) != name)
                 whole = true;
@@ -472,6 +469,9 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
     if (whole) {
         out.swatches = swatches;
         out.names.clear();
+    } else if (allAscii) {
+        out.searchText.clear();
+        out.asciiNames = true;
     }
     out.words.squeeze();
     out.names.squeeze();
@@ -542,9 +542,38 @@ QStringList PaletteCache::names(const PaletteStore::Entry& entry)
     return out;
 }
 
+namespace {
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The named lines of ASCII `names`, lower-cased, a line break after each.
+QByteArray loweredNamedLines(const QByteArray& names)
+{
+    QByteArray out;
+    out.reserve(names.size());
+    qsizetype from = 0;
+    while (from < names.size()) {
+        const qsizetype end = names.indexOf('\n', from);
+        if (end > from) {
+            for (qsizetype i = from; i < end; ++i)
+                out.append(lowerAscii(names[i]));
+            out.append('\n');
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
+    if (c.asciiNames)
+        return linesOf(loweredNamedLines(c.names), false);
     if (!c.names.isEmpty() || !c.swatches)
         return linesOf(c.searchText, false);
     QStringList out;
@@ -557,7 +586,45 @@ QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 
 QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
 {
-    return cached(entry).searchText;
+    const Cached& c = cached(entry);
+    return c.asciiNames ? loweredNamedLines(c.names) : c.searchText;
+}
+
+PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& entry)
+{
+    const Cached& c = cached(entry);
+    return c.asciiNames ? Searchable{c.names, true} : Searchable{c.searchText, false};
+}
+
+bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
+{
+    if (!text.ascii)
+        return text.text.contains(query);
+    if (query.isEmpty())
+        return true;
+    // Lower-cased, a query holding anything past ASCII matches no ASCII name.
+    for (const char c : query) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    const qsizetype n = query.size();
+    if (text.text.size() < n)
+        return false;
+    const char* const q = query.constData();
+    const char first = q[0];
+    const char firstUpper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
+    const char* p = text.text.constData();
+    const char* const last = p + text.text.size() - n;
+    for (; p <= last; ++p) {
+        if (*p != first && *p != firstUpper)
+            continue;
+        qsizetype i = 1;
+        while (i < n && lowerAscii(p[i]) == q[i])
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
 }
 
 QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIlluminant illuminant)

@@ -32,10 +32,20 @@ public:
     [[nodiscard]] QStringList names(const PaletteStore::Entry& entry);
     // The same names lower-cased.
     [[nodiscard]] QStringList lowerNames(const PaletteStore::Entry& entry);
-    // The same again in UTF-8, a line break after each: what a text search
-    // reads, kept from the read so that a keystroke only compares. A query
-    // without a line break found in it is found in one name.
+    // The same again in UTF-8, a line break after each. A query without a
+    // line break found in it is found in one name.
     [[nodiscard]] QByteArray searchText(const PaletteStore::Entry& entry);
+    // What a text search reads, kept from the read so that a keystroke only
+    // compares: searchText(), or where every name is ASCII the names as they
+    // are (lines of nameless swatches left empty), compared without case.
+    struct Searchable {
+        QByteArray text;
+        bool ascii = false;
+    };
+    [[nodiscard]] Searchable searchable(const PaletteStore::Entry& entry);
+    // Whether a name in `text` holds `query`: lower-cased UTF-8 without a
+    // line break.
+    [[nodiscard]] static bool holds(const Searchable& text, const QByteArray& query);
     // The colours in Lab, worked out when first asked for and kept for the
     // last white point asked for.
     [[nodiscard]] QList<TvColor::Lab> labs(const PaletteStore::Entry& entry, LabIlluminant illuminant);
@@ -89,7 +99,10 @@ private:
         QList<TvColor> colors;
         // Each swatch's name in UTF-8 ("" for none), a line break after each.
         QByteArray names;
+        // The lower-cased names of the swatches that have one, a line break
+        // after each; empty when `asciiNames` (they are `names` lower-cased).
         QByteArray searchText;
+        bool asciiNames = false;
         // Kept whole from the read when a name would not come back the same
         // from `names` (it is empty, holds a line break, or UTF-16 that UTF-8
         // cannot carry: colour lists' keys can); else made when first asked for.
@@ -103,7 +116,6 @@ private:
     struct Scratch {
         QByteArray bytes;
         QByteArray names;
-        QByteArray lower;
         QList<quint32> words;
     };
     // Safe on any thread.

@@ -16,6 +16,27 @@ using LibraryDerivation::Inputs;
 
 namespace {
 
+// QString::toLower, by byte for the plain ASCII most names are.
+QString lowered(const QString& name)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    char16_t any = 0;
+    bool upper = false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        any |= p[i];
+        upper = upper || (p[i] >= u'A' && p[i] <= u'Z');
+    }
+    if (any >= 0x80)
+        return name.toLower();
+    if (!upper)
+        return name;
+    QString out(name.size(), Qt::Uninitialized);
+    char16_t* q = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        q[i] = p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] - u'A' + u'a') : p[i];
+    return out;
+}
+
 QList<QUuid> idsOf(const QList<PaletteLocation>& locations)
 {
     QList<QUuid> ids;
@@ -45,23 +66,34 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     m_systemGroup = int(m_groupOf.size());
     m_members.assign(size_t(m_systemGroup + 1), {});
 
-    std::vector<QByteArray> keys;
-    keys.reserve(size_t(m_available.size()));
     for (const PaletteStore::Entry& entry : std::as_const(m_available)) {
         const int index = int(m_items.size());
-        m_items.push_back(Item{entry, entry.name.toLower(), std::nullopt, std::nullopt, std::nullopt});
-        keys.push_back(naturalSortKey(entry.name));
+        m_items.push_back(Item{entry, lowered(entry.name), std::nullopt, std::nullopt, std::nullopt});
         // A folder no longer watched: in no group, never shown.
         const int group = entry.location ? m_groupOf.value(*entry.location, -1) : m_systemGroup;
         if (group >= 0)
             m_members[size_t(group)].push_back(index);
     }
     m_byName.assign(m_members.size(), {});
+    std::vector<QByteArray> keys;
     for (size_t g = 0; g < m_members.size(); ++g) {
         std::vector<int>& order = m_byName[g];
         order = m_members[g];
         // The stable natural order of the plain derivation: key, then code
-        // units, then listing order.
+        // units, then listing order. A folder's listing mostly comes in that
+        // order already (its files are listed by name): a look at each
+        // neighbour then spares a key for every name.
+        const auto inOrder = [&](int a, int b) {
+            return naturalCompare(m_items[size_t(a)].entry.name, m_items[size_t(b)].entry.name) <= 0;
+        };
+        bool sorted = true;
+        for (size_t i = 1; i < order.size() && sorted; ++i)
+            sorted = inOrder(order[i - 1], order[i]);
+        if (sorted)
+            continue;
+        keys.resize(m_items.size());
+        for (int i : order)
+            keys[size_t(i)] = naturalSortKey(m_items[size_t(i)].entry.name);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             if (const int byKey = keys[size_t(a)].compare(keys[size_t(b)]); byKey != 0)
                 return byKey < 0;
@@ -109,8 +141,8 @@ bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf
         return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); });
     }
     if (!item.swatchText)
-        item.swatchText = PaletteCache::shared().searchText(item.entry);
-    return item.swatchText->contains(utf8);
+        item.swatchText = PaletteCache::shared().searchable(item.entry);
+    return PaletteCache::holds(*item.swatchText, utf8);
 }
 
 qint64 LibraryIndex::dateOf(Item& item)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/PaletteCache.h"
 #include "Views/Library/LibraryDerivation.h"
 
 #include <QByteArray>
@@ -42,7 +43,7 @@ private:
     struct Item {
         PaletteStore::Entry entry;
         QString lowerName;
-        std::optional<QByteArray> swatchText; // the cache's search text
+        std::optional<PaletteCache::Searchable> swatchText; // the cache's search text
         std::optional<qsizetype> size;
         std::optional<qint64> date;
     };
