@@ -208,7 +208,7 @@ public:
                 QTimer::singleShot(0, this, [this] { next(); });
                 return;
             }
-            const PaletteStore::Entry& entry = m_entries[m_index];
+            const PaletteStore::Entry& entry = m_entries.at(m_index);
             if (m_cache->m_store.contains(entry.id())) {
                 ++m_index;
                 continue;
@@ -255,8 +255,8 @@ private:
     void readRun()
     {
         QList<PaletteStore::Entry> run;
-        while (m_index < m_entries.size() && m_entries[m_index].url) {
-            const PaletteStore::Entry& entry = m_entries[m_index++];
+        while (m_index < m_entries.size() && m_entries.at(m_index).url) {
+            const PaletteStore::Entry& entry = m_entries.at(m_index++);
             if (!m_cache->m_store.contains(entry.id()))
                 run.append(entry);
         }
@@ -347,7 +347,7 @@ private:
     }
 
     PaletteCache* m_cache;
-    QList<PaletteStore::Entry> m_entries;
+    const QList<PaletteStore::Entry> m_entries; // shared with the caller: only read
     qsizetype m_index = 0;
     std::function<void()> m_done;
     std::shared_ptr<Channel> m_channel;

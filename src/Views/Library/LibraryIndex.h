@@ -41,7 +41,9 @@ public:
 
 private:
     struct Item {
-        PaletteStore::Entry entry;
+        const PaletteStore::Entry* entry; // in m_available, which is only read
+        // The name lower-cased; empty for a plain ASCII name, which is
+        // compared as it is, without case.
         QString lowerName;
         std::optional<PaletteCache::Searchable> swatchText; // the cache's search text
         std::optional<qsizetype> size;
