@@ -425,9 +425,10 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
         out.words.append(*word);
     }
     if (out.words.size() != swatches.size()) {
-        out.colors.reserve(swatches.size());
+        QList<TvColor>& colors = extraOf(out).colors;
+        colors.reserve(swatches.size());
         for (const PaletteFile::Swatch& s : swatches)
-            out.colors.append(s.color);
+            colors.append(s.color);
     }
 
     bool whole = false;
@@ -467,7 +468,7 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
         out.searchText.append('\n');
     }
     if (whole) {
-        out.swatches = swatches;
+        extraOf(out).swatches = swatches;
         out.names.clear();
     } else if (allAscii) {
         out.searchText.clear();
@@ -477,6 +478,13 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
     out.names.squeeze();
     out.searchText.squeeze();
     return out;
+}
+
+PaletteCache::Extra& PaletteCache::extraOf(Cached& cached)
+{
+    if (!cached.extra)
+        cached.extra = std::make_shared<Extra>();
+    return *cached.extra;
 }
 
 PaletteCache::Cached& PaletteCache::cached(const PaletteStore::Entry& entry)
@@ -493,7 +501,8 @@ PaletteCache::Cached& PaletteCache::cached(const PaletteStore::Entry& entry)
 const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& entry)
 {
     Cached& c = cached(entry);
-    if (!c.swatches) {
+    Extra& extra = extraOf(c);
+    if (!extra.swatches) {
         const QList<TvColor> colors = colorsOf(c);
         PaletteFile::Swatches made;
         made.reserve(colors.size());
@@ -502,15 +511,15 @@ const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& e
             const QString name = i < names.size() ? names[i] : QString();
             made.append({colors[i], name.isEmpty() ? std::nullopt : std::optional<QString>(name)});
         }
-        c.swatches = std::move(made);
+        extra.swatches = std::move(made);
     }
-    return *c.swatches;
+    return *extra.swatches;
 }
 
 QList<TvColor> PaletteCache::colorsOf(const Cached& c)
 {
     if (c.words.isEmpty())
-        return c.colors;
+        return c.extra ? c.extra->colors : QList<TvColor>();
     QList<TvColor> out;
     out.reserve(c.words.size());
     for (const quint32 word : c.words)
@@ -526,16 +535,16 @@ QList<TvColor> PaletteCache::colors(const PaletteStore::Entry& entry)
 qsizetype PaletteCache::swatchCount(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.words.isEmpty() ? c.colors.size() : c.words.size();
+    return c.words.isEmpty() ? (c.extra ? c.extra->colors.size() : 0) : c.words.size();
 }
 
 QStringList PaletteCache::names(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    if (!c.names.isEmpty() || !c.swatches)
+    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
         return linesOf(c.names, true);
     QStringList out;
-    for (const PaletteFile::Swatch& s : *c.swatches) {
+    for (const PaletteFile::Swatch& s : *c.extra->swatches) {
         if (s.name)
             out.append(*s.name);
     }
@@ -574,10 +583,10 @@ QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
     const Cached& c = cached(entry);
     if (c.asciiNames)
         return linesOf(loweredNamedLines(c.names), false);
-    if (!c.names.isEmpty() || !c.swatches)
+    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
         return linesOf(c.searchText, false);
     QStringList out;
-    for (const PaletteFile::Swatch& s : *c.swatches) {
+    for (const PaletteFile::Swatch& s : *c.extra->swatches) {
         if (s.name)
             out.append(s.name->toLower());
     }
@@ -630,12 +639,13 @@ bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
 QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIlluminant illuminant)
 {
     Cached& c = cached(entry);
-    if (c.labs && c.labsWhite == illuminant)
-        return *c.labs;
+    Extra& extra = extraOf(c);
+    if (extra.labs && extra.labsWhite == illuminant)
+        return *extra.labs;
     QList<TvColor::Lab> out;
     if (c.words.isEmpty()) {
-        out.reserve(c.colors.size());
-        for (const TvColor& color : std::as_const(c.colors))
+        out.reserve(extra.colors.size());
+        for (const TvColor& color : std::as_const(extra.colors))
             out.append(color.lab(illuminant));
     } else {
         // The same sums as TvColor::lab, with each component's curve looked up.
@@ -650,8 +660,8 @@ QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIllu
             out.append(cieLabOfLinear(linear[word >> 24], linear[(word >> 16) & 0xFF], linear[(word >> 8) & 0xFF],
                                       illuminant));
     }
-    c.labs = out;
-    c.labsWhite = illuminant;
+    extra.labs = out;
+    extra.labsWhite = illuminant;
     return out;
 }
 

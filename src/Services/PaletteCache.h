@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The swatches of library palettes, kept in memory by entry key (the file's
@@ -90,19 +91,10 @@ signals:
 
 private:
     class WarmPass;
-    // A palette kept small: thousands are read ahead at every start.
-    struct Cached {
-        // The colours as 0xRRGGBBAA words when every component of every
-        // colour is exactly a multiple of 1/255 (as palette files mostly
-        // hold them), else whole.
-        QList<quint32> words;
+    // What few palettes need, or only once shown or searched by colour.
+    struct Extra {
+        // The colours whole, where `words` cannot hold them.
         QList<TvColor> colors;
-        // Each swatch's name in UTF-8 ("" for none), a line break after each.
-        QByteArray names;
-        // The lower-cased names of the swatches that have one, a line break
-        // after each; empty when `asciiNames` (they are `names` lower-cased).
-        QByteArray searchText;
-        bool asciiNames = false;
         // Kept whole from the read when a name would not come back the same
         // from `names` (it is empty, holds a line break, or UTF-16 that UTF-8
         // cannot carry: colour lists' keys can); else made when first asked for.
@@ -110,6 +102,21 @@ private:
         std::optional<QList<TvColor::Lab>> labs;
         LabIlluminant labsWhite{};
     };
+    // A palette kept small: thousands are read ahead at every start.
+    struct Cached {
+        // The colours as 0xRRGGBBAA words when every component of every
+        // colour is exactly a multiple of 1/255 (as palette files mostly
+        // hold them), else whole in `extra`.
+        QList<quint32> words;
+        // Each swatch's name in UTF-8 ("" for none), a line break after each.
+        QByteArray names;
+        // The lower-cased names of the swatches that have one, a line break
+        // after each; empty when `asciiNames` (they are `names` lower-cased).
+        QByteArray searchText;
+        bool asciiNames = false;
+        std::shared_ptr<Extra> extra; // made when first needed
+    };
+    static Extra& extraOf(Cached& cached);
     // What a reader of many files writes into before the kept form is cut
     // to size: the next file reuses its room, so that what stays is
     // allocated in one run and the heap is not left full of holes.
