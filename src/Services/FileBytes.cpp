@@ -40,6 +40,9 @@ bool readRegularFileInto(const QString& path, qint64 limit, QByteArray& into)
             break;
         }
         got += n;
+        // A plain file reads short only at its end: no second call to be told so.
+        if (n < wanted - (got - n))
+            break;
     }
     if (got < 0 || got > limit) {
         into.resize(0);
