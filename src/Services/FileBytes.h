@@ -10,3 +10,8 @@
 // file, or one that cannot be read. Reads at the file's own size rather than
 // through a buffer as large as the limit. Safe on any thread.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit);
+
+// The same into `into`, whose room is kept for the next file: a reader of
+// thousands of small files allocates once. False (and `into` empty) where
+// the other gives nothing.
+bool readRegularFileInto(const QString& path, qint64 limit, QByteArray& into);

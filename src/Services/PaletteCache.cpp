@@ -21,6 +21,10 @@
 
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The four palette formats read from bytes taken at the file's own size.
@@ -47,6 +51,13 @@ std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
     return bytes ? reader(*bytes) : std::nullopt;
 }
 
+void trimHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 bool isAsciiText(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
@@ -62,16 +73,16 @@ bool isAsciiText(const QByteArray& bytes)
 // reader's strings: the same rules as PaletteFile::gpl and the name rule, for
 // the characters ASCII has (line breaks LF and CR; blanks space and
 // tab; control characters become spaces).
-std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes)
+std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes, Scratch& scratch)
 {
-    Cached out;
-    // Written in place and cut to size at the end: the names and their search
-    // text are never longer than the file, and a swatch takes at least 6 bytes.
-    out.words.reserve(bytes.size() / 6 + 1);
-    QByteArray names(bytes.size(), Qt::Uninitialized);
-    QByteArray searchText(bytes.size(), Qt::Uninitialized);
-    char* name = names.data();
-    char* lower = searchText.data();
+    // Written in place and cut to size at the end: the names are never longer
+    // than the file, and a swatch takes at least 6 bytes. ASCII names are
+    // searched as they are, without a lower-cased copy.
+    scratch.words.resize(bytes.size() / 6 + 1);
+    scratch.names.resize(bytes.size());
+    quint32* word = scratch.words.data();
+    const quint32* const words = word;
+    char* name = scratch.names.data();
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     const auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
@@ -121,7 +132,7 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
         }
         if (!swatch || (at < to && !blank(*at)) || values[0] > 255 || values[1] > 255 || values[2] > 255)
             continue;
-        out.words.append(quint32(values[0]) << 24 | quint32(values[1]) << 16 | quint32(values[2]) << 8 | 0xFFu);
+        *word++ = quint32(values[0]) << 24 | quint32(values[1]) << 16 | quint32(values[2]) << 8 | 0xFFu;
         // The name rule: control characters become spaces, then spaces at the
         // ends go; nothing visible left, or "Untitled" in any case, is no name.
         while (at < to && (uchar(*at) <= 0x20 || *at == 0x7F))
@@ -132,35 +143,32 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
         const qsizetype length = nameEnd - at;
         if (length > 0 && !(length == 8 && qstrnicmp(at, "untitled", 8) == 0)) {
             for (qsizetype i = 0; i < length; ++i) {
-                char c = at[i];
-                if (uchar(c) < 0x20 || c == 0x7F)
-                    c = ' ';
-                *name++ = c;
-                *lower++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+                const char c = at[i];
+                *name++ = uchar(c) < 0x20 || c == 0x7F ? ' ' : c;
             }
-            *lower++ = '\n';
         }
         *name++ = '\n';
     }
-    if (out.words.isEmpty())
+    const qsizetype swatches = word - words;
+    if (swatches == 0)
         return std::nullopt;
-    out.words.squeeze();
-    out.names = QByteArray(names.constData(), name - names.constData());
-    out.searchText = QByteArray(searchText.constData(), lower - searchText.constData());
+    Cached out;
+    out.words = QList<quint32>(scratch.words.cbegin(), scratch.words.cbegin() + swatches);
+    out.names = QByteArray(scratch.names.constData(), name - scratch.names.constData());
+    out.asciiNames = true;
     return out;
 }
 
-PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry)
+PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry, Scratch& scratch)
 {
     if (entry.url && entry.url->endsWith(QLatin1StringView(".gpl"), Qt::CaseInsensitive)) {
-        const auto bytes = readRegularFile(*entry.url, PaletteFile::maxFileSize);
-        if (!bytes)
+        if (!readRegularFileInto(*entry.url, PaletteFile::maxFileSize, scratch.bytes))
             return {};
-        if (isAsciiText(*bytes)) {
-            auto fast = readAsciiGpl(*bytes);
+        if (isAsciiText(scratch.bytes)) {
+            auto fast = readAsciiGpl(scratch.bytes, scratch);
             return fast ? std::move(*fast) : Cached();
         }
-        return prepare(PaletteFile::gpl(*bytes).value_or(PaletteFile::Swatches()));
+        return prepare(PaletteFile::gpl(scratch.bytes).value_or(PaletteFile::Swatches()));
     }
     return prepare(load(entry));
 }
@@ -200,7 +208,7 @@ public:
                 QTimer::singleShot(0, this, [this] { next(); });
                 return;
             }
-            const PaletteStore::Entry& entry = m_entries[m_index];
+            const PaletteStore::Entry& entry = m_entries.at(m_index);
             if (m_cache->m_store.contains(entry.id())) {
                 ++m_index;
                 continue;
@@ -247,8 +255,8 @@ private:
     void readRun()
     {
         QList<PaletteStore::Entry> run;
-        while (m_index < m_entries.size() && m_entries[m_index].url) {
-            const PaletteStore::Entry& entry = m_entries[m_index++];
+        while (m_index < m_entries.size() && m_entries.at(m_index).url) {
+            const PaletteStore::Entry& entry = m_entries.at(m_index++);
             if (!m_cache->m_store.contains(entry.id()))
                 run.append(entry);
         }
@@ -268,8 +276,9 @@ private:
                 // than reading the file.
                 QElapsedTimer sincePost;
                 sincePost.start();
+                Scratch scratch;
                 for (const PaletteStore::Entry& entry : run) {
-                    Cached read = PaletteCache::read(entry);
+                    Cached read = PaletteCache::read(entry, scratch);
                     std::unique_lock guard(channel->lock);
                     channel->ready.append({entry.id(), std::move(read)});
                     if (channel->ready.size() < handOver && sincePost.elapsed() < sliceMs)
@@ -280,6 +289,11 @@ private:
                     sincePost.restart();
                     post();
                 }
+                scratch = {};
+                // What the reading and the listing before it left free goes
+                // back to the system: otherwise the holes between what stays
+                // are kept for the life of the program.
+                trimHeap();
                 std::unique_lock guard(channel->lock);
                 channel->finished = true;
                 if (!std::exchange(channel->drainPosted, true)) {
@@ -333,7 +347,7 @@ private:
     }
 
     PaletteCache* m_cache;
-    QList<PaletteStore::Entry> m_entries;
+    const QList<PaletteStore::Entry> m_entries; // shared with the caller: only read
     qsizetype m_index = 0;
     std::function<void()> m_done;
     std::shared_ptr<Channel> m_channel;
@@ -411,12 +425,14 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
         out.words.append(*word);
     }
     if (out.words.size() != swatches.size()) {
-        out.colors.reserve(swatches.size());
+        QList<TvColor>& colors = extraOf(out).colors;
+        colors.reserve(swatches.size());
         for (const PaletteFile::Swatch& s : swatches)
-            out.colors.append(s.color);
+            colors.append(s.color);
     }
 
     bool whole = false;
+    bool allAscii = true;
     for (const PaletteFile::Swatch& s : swatches) {
         if (!s.name) {
             out.names.append('\n');
@@ -440,6 +456,7 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
                     *c = char(*c - 'A' + 'a');
             }
         } else {
+            allAscii = false;
             const QByteArray utf8 = name.toUtf8();
             if (QString::fromUtf8(utf8) != name)
                 whole = true;
@@ -451,8 +468,11 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
         out.searchText.append('\n');
     }
     if (whole) {
-        out.swatches = swatches;
+        extraOf(out).swatches = swatches;
         out.names.clear();
+    } else if (allAscii) {
+        out.searchText.clear();
+        out.asciiNames = true;
     }
     out.words.squeeze();
     out.names.squeeze();
@@ -460,19 +480,29 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
     return out;
 }
 
+PaletteCache::Extra& PaletteCache::extraOf(Cached& cached)
+{
+    if (!cached.extra)
+        cached.extra = std::make_shared<Extra>();
+    return *cached.extra;
+}
+
 PaletteCache::Cached& PaletteCache::cached(const PaletteStore::Entry& entry)
 {
     const QString key = entry.id();
     auto found = m_store.find(key);
-    if (found == m_store.end())
-        found = m_store.insert(key, read(entry));
+    if (found == m_store.end()) {
+        Scratch scratch;
+        found = m_store.insert(key, read(entry, scratch));
+    }
     return *found;
 }
 
 const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& entry)
 {
     Cached& c = cached(entry);
-    if (!c.swatches) {
+    Extra& extra = extraOf(c);
+    if (!extra.swatches) {
         const QList<TvColor> colors = colorsOf(c);
         PaletteFile::Swatches made;
         made.reserve(colors.size());
@@ -481,15 +511,15 @@ const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& e
             const QString name = i < names.size() ? names[i] : QString();
             made.append({colors[i], name.isEmpty() ? std::nullopt : std::optional<QString>(name)});
         }
-        c.swatches = std::move(made);
+        extra.swatches = std::move(made);
     }
-    return *c.swatches;
+    return *extra.swatches;
 }
 
 QList<TvColor> PaletteCache::colorsOf(const Cached& c)
 {
     if (c.words.isEmpty())
-        return c.colors;
+        return c.extra ? c.extra->colors : QList<TvColor>();
     QList<TvColor> out;
     out.reserve(c.words.size());
     for (const quint32 word : c.words)
@@ -505,29 +535,58 @@ QList<TvColor> PaletteCache::colors(const PaletteStore::Entry& entry)
 qsizetype PaletteCache::swatchCount(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.words.isEmpty() ? c.colors.size() : c.words.size();
+    return c.words.isEmpty() ? (c.extra ? c.extra->colors.size() : 0) : c.words.size();
 }
 
 QStringList PaletteCache::names(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    if (!c.names.isEmpty() || !c.swatches)
+    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
         return linesOf(c.names, true);
     QStringList out;
-    for (const PaletteFile::Swatch& s : *c.swatches) {
+    for (const PaletteFile::Swatch& s : *c.extra->swatches) {
         if (s.name)
             out.append(*s.name);
     }
     return out;
 }
 
+namespace {
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The named lines of ASCII `names`, lower-cased, a line break after each.
+QByteArray loweredNamedLines(const QByteArray& names)
+{
+    QByteArray out;
+    out.reserve(names.size());
+    qsizetype from = 0;
+    while (from < names.size()) {
+        const qsizetype end = names.indexOf('\n', from);
+        if (end > from) {
+            for (qsizetype i = from; i < end; ++i)
+                out.append(lowerAscii(names[i]));
+            out.append('\n');
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    if (!c.names.isEmpty() || !c.swatches)
+    if (c.asciiNames)
+        return linesOf(loweredNamedLines(c.names), false);
+    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
         return linesOf(c.searchText, false);
     QStringList out;
-    for (const PaletteFile::Swatch& s : *c.swatches) {
+    for (const PaletteFile::Swatch& s : *c.extra->swatches) {
         if (s.name)
             out.append(s.name->toLower());
     }
@@ -536,18 +595,57 @@ QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 
 QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
 {
-    return cached(entry).searchText;
+    const Cached& c = cached(entry);
+    return c.asciiNames ? loweredNamedLines(c.names) : c.searchText;
+}
+
+PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& entry)
+{
+    const Cached& c = cached(entry);
+    return c.asciiNames ? Searchable{c.names, true} : Searchable{c.searchText, false};
+}
+
+bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
+{
+    if (!text.ascii)
+        return text.text.contains(query);
+    if (query.isEmpty())
+        return true;
+    // Lower-cased, a query holding anything past ASCII matches no ASCII name.
+    for (const char c : query) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    const qsizetype n = query.size();
+    if (text.text.size() < n)
+        return false;
+    const char* const q = query.constData();
+    const char first = q[0];
+    const char firstUpper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
+    const char* p = text.text.constData();
+    const char* const last = p + text.text.size() - n;
+    for (; p <= last; ++p) {
+        if (*p != first && *p != firstUpper)
+            continue;
+        qsizetype i = 1;
+        while (i < n && lowerAscii(p[i]) == q[i])
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
 }
 
 QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIlluminant illuminant)
 {
     Cached& c = cached(entry);
-    if (c.labs && c.labsWhite == illuminant)
-        return *c.labs;
+    Extra& extra = extraOf(c);
+    if (extra.labs && extra.labsWhite == illuminant)
+        return *extra.labs;
     QList<TvColor::Lab> out;
     if (c.words.isEmpty()) {
-        out.reserve(c.colors.size());
-        for (const TvColor& color : std::as_const(c.colors))
+        out.reserve(extra.colors.size());
+        for (const TvColor& color : std::as_const(extra.colors))
             out.append(color.lab(illuminant));
     } else {
         // The same sums as TvColor::lab, with each component's curve looked up.
@@ -562,8 +660,8 @@ QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIllu
             out.append(cieLabOfLinear(linear[word >> 24], linear[(word >> 16) & 0xFF], linear[(word >> 8) & 0xFF],
                                       illuminant));
     }
-    c.labs = out;
-    c.labsWhite = illuminant;
+    extra.labs = out;
+    extra.labsWhite = illuminant;
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The swatches of library palettes, kept in memory by entry key (the file's
@@ -32,10 +33,20 @@ public:
     [[nodiscard]] QStringList names(const PaletteStore::Entry& entry);
     // The same names lower-cased.
     [[nodiscard]] QStringList lowerNames(const PaletteStore::Entry& entry);
-    // The same again in UTF-8, a line break after each: what a text search
-    // reads, kept from the read so that a keystroke only compares. A query
-    // without a line break found in it is found in one name.
+    // The same again in UTF-8, a line break after each. A query without a
+    // line break found in it is found in one name.
     [[nodiscard]] QByteArray searchText(const PaletteStore::Entry& entry);
+    // What a text search reads, kept from the read so that a keystroke only
+    // compares: searchText(), or where every name is ASCII the names as they
+    // are (lines of nameless swatches left empty), compared without case.
+    struct Searchable {
+        QByteArray text;
+        bool ascii = false;
+    };
+    [[nodiscard]] Searchable searchable(const PaletteStore::Entry& entry);
+    // Whether a name in `text` holds `query`: lower-cased UTF-8 without a
+    // line break.
+    [[nodiscard]] static bool holds(const Searchable& text, const QByteArray& query);
     // The colours in Lab, worked out when first asked for and kept for the
     // last white point asked for.
     [[nodiscard]] QList<TvColor::Lab> labs(const PaletteStore::Entry& entry, LabIlluminant illuminant);
@@ -80,16 +91,10 @@ signals:
 
 private:
     class WarmPass;
-    // A palette kept small: thousands are read ahead at every start.
-    struct Cached {
-        // The colours as 0xRRGGBBAA words when every component of every
-        // colour is exactly a multiple of 1/255 (as palette files mostly
-        // hold them), else whole.
-        QList<quint32> words;
+    // What few palettes need, or only once shown or searched by colour.
+    struct Extra {
+        // The colours whole, where `words` cannot hold them.
         QList<TvColor> colors;
-        // Each swatch's name in UTF-8 ("" for none), a line break after each.
-        QByteArray names;
-        QByteArray searchText;
         // Kept whole from the read when a name would not come back the same
         // from `names` (it is empty, holds a line break, or UTF-16 that UTF-8
         // cannot carry: colour lists' keys can); else made when first asked for.
@@ -97,12 +102,35 @@ private:
         std::optional<QList<TvColor::Lab>> labs;
         LabIlluminant labsWhite{};
     };
+    // A palette kept small: thousands are read ahead at every start.
+    struct Cached {
+        // The colours as 0xRRGGBBAA words when every component of every
+        // colour is exactly a multiple of 1/255 (as palette files mostly
+        // hold them), else whole in `extra`.
+        QList<quint32> words;
+        // Each swatch's name in UTF-8 ("" for none), a line break after each.
+        QByteArray names;
+        // The lower-cased names of the swatches that have one, a line break
+        // after each; empty when `asciiNames` (they are `names` lower-cased).
+        QByteArray searchText;
+        bool asciiNames = false;
+        std::shared_ptr<Extra> extra; // made when first needed
+    };
+    static Extra& extraOf(Cached& cached);
+    // What a reader of many files writes into before the kept form is cut
+    // to size: the next file reuses its room, so that what stays is
+    // allocated in one run and the heap is not left full of holes.
+    struct Scratch {
+        QByteArray bytes;
+        QByteArray names;
+        QList<quint32> words;
+    };
     // Safe on any thread.
     static Cached prepare(const PaletteFile::Swatches& swatches);
     static QList<TvColor> colorsOf(const Cached& cached);
     // The entry read into the kept form. Safe on any thread for entries with a file.
-    static Cached read(const PaletteStore::Entry& entry);
-    static std::optional<Cached> readAsciiGpl(const QByteArray& bytes);
+    static Cached read(const PaletteStore::Entry& entry, Scratch& scratch);
+    static std::optional<Cached> readAsciiGpl(const QByteArray& bytes, Scratch& scratch);
     Cached& cached(const PaletteStore::Entry& entry);
     QHash<QString, Cached> m_store;
     quint64 m_generation = 0; // bumped by clear()

@@ -461,6 +461,28 @@ void Preferences::startHeldListing()
         listAfterRestore();
 }
 
+Preferences::Pending Preferences::pendingNow() const
+{
+    Pending now;
+    now.locations = m_paletteLocations;
+    now.system = m_includeSystemPalettes;
+    if (now.system) {
+        now.attached = ColorListRegistry::shared().names();
+        now.trashed = PaletteStore::trashedThisSession();
+    }
+    return now;
+}
+
+bool Preferences::listsTheSame(const Pending& now) const
+{
+    if (m_pending.generation < 0 || m_pending.generation != m_scanGeneration)
+        return false;
+    Pending same = now;
+    same.generation = m_pending.generation;
+    same.rescan = m_pending.rescan;
+    return same == m_pending;
+}
+
 void Preferences::listAfterRestore()
 {
     if (m_startListing == StartListing::now) {
@@ -475,35 +497,55 @@ void Preferences::listAfterRestore()
     // main thread, the attached colour lists (main thread only) taken now.
     m_startListing = StartListing::now;
     reconcileLocationPaths();
+    Pending now = pendingNow();
+    // A rescan already lists the same: its listing is the start's.
+    if (listsTheSame(now) && m_pending.rescan)
+        return;
     const qint64 generation = ++m_scanGeneration;
     const quint64 sets = m_listingSets;
-    const QList<PaletteLocation> locations = m_paletteLocations;
-    const bool system = m_includeSystemPalettes;
-    const QStringList attached = ColorListRegistry::shared().names();
-    const QSet<QString> trashed = PaletteStore::trashedThisSession();
+    now.generation = generation;
+    m_pending = now;
     QPointer<Preferences> self(this);
-    QThreadPool::globalInstance()->start(
-        ThreadHandoff::task([self, lister = m_lister, locations, system, attached, trashed, generation, sets] {
-            const auto systemEntries = system ? std::optional(PaletteStore::available(attached, trashed))
+    QThreadPool::globalInstance()->start(ThreadHandoff::task([self, lister = m_lister, now, generation, sets] {
+        const auto systemEntries = now.system ? std::optional(PaletteStore::available(now.attached, now.trashed))
                                               : std::nullopt;
-            QList<PaletteStore::Entry> listing = lister(locations, systemEntries);
-            ThreadHandoff::post(QCoreApplication::instance(),
-                                [self, generation, sets, listing = std::move(listing)] {
-                                    // Anything that listed or set the listing since is newer.
-                                    if (self && self->m_scanGeneration == generation &&
-                                        self->m_listingSets == sets)
-                                        self->setAvailablePalettes(listing);
-                                });
-        }));
+        QList<PaletteStore::Entry> listing = lister(now.locations, systemEntries);
+        ThreadHandoff::post(QCoreApplication::instance(), [self, generation, sets, listing = std::move(listing)] {
+            if (!self)
+                return;
+            const bool latest = self->m_scanGeneration == generation;
+            const bool rescan = self->m_rescanJoined == generation;
+            if (rescan)
+                self->m_rescanJoined = -1;
+            if (self->m_pending.generation == generation)
+                self->m_pending = {};
+            // Anything that listed or set the listing since is newer; a rescan
+            // that joined publishes as a rescan does, whatever was set.
+            if (latest && (self->m_listingSets == sets || rescan))
+                self->setAvailablePalettes(listing);
+            if (rescan)
+                emit self->rescanFinished(latest);
+        });
+    }));
 }
 
 void Preferences::rescanPalettes()
 {
     reconcileLocationPaths();
+    Pending now = pendingNow();
+    // The start's listing, begun a moment ago, lists the same: it stands for
+    // this rescan (one), whose result it would be.
+    if (listsTheSame(now) && !m_pending.rescan && m_rescanJoined < 0) {
+        m_rescanJoined = m_pending.generation;
+        return;
+    }
     const qint64 generation = ++m_scanGeneration;
     const QList<PaletteLocation> locations = m_paletteLocations;
     const std::optional<QList<PaletteStore::Entry>> system =
         m_includeSystemPalettes ? std::optional(PaletteStore::available()) : std::nullopt;
+    now.generation = generation;
+    now.rescan = true;
+    m_pending = now;
     QPointer<Preferences> self(this);
     QThreadPool::globalInstance()->start(ThreadHandoff::task([self, lister = m_lister, locations, system, generation] {
         QList<PaletteStore::Entry> listing = lister(locations, system);
@@ -512,6 +554,8 @@ void Preferences::rescanPalettes()
             if (!self)
                 return;
             const bool latest = self->m_scanGeneration == generation;
+            if (self->m_pending.generation == generation)
+                self->m_pending = {};
             if (latest)
                 self->setAvailablePalettes(listing);
             emit self->rescanFinished(latest);

@@ -339,6 +339,24 @@ private:
     quint64 m_listingSets = 0; // every set of availablePalettes
     StartListing m_startListing = StartListing::now;
     bool m_listingWaits = false; // held, and the restore has asked for it
+    // A background listing not yet arrived and what it lists: a rescan and
+    // the start's listing with the same folders and colour lists, started
+    // one after the other at launch, share one listing.
+    struct Pending {
+        qint64 generation = -1;
+        bool rescan = false;
+        QList<PaletteLocation> locations;
+        bool system = false;
+        QStringList attached;
+        QSet<QString> trashed;
+        friend bool operator==(const Pending&, const Pending&) = default;
+    };
+    // What a listing started now would list (generation and kind aside).
+    [[nodiscard]] Pending pendingNow() const;
+    // The one in flight lists just that, and nothing newer has started.
+    [[nodiscard]] bool listsTheSame(const Pending& now) const;
+    Pending m_pending;
+    qint64 m_rescanJoined = -1; // the start's listing a rescan waits on
     bool m_restoring = false;
     bool m_reconciling = false;
     bool m_unreadableLogged = false;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QThread>
 
 #include <cmath>
@@ -256,6 +258,25 @@ TEST_F(StoreTest, LoadNamedReadsAttachedListsThenFilesAndClampsAlpha)
 
 // --- Cache --------------------------------------------------------------------
 
+namespace {
+
+// A search through what the cache keeps for it finds a query exactly where
+// one of the lower-cased names holds it.
+void expectSearchFindsWhatNamesHold(PaletteCache& cache, const Entry& entry)
+{
+    const QStringList lower = cache.lowerNames(entry);
+    const PaletteCache::Searchable text = cache.searchable(entry);
+    const QStringList queries{"c",     "clat", "éclat", "ed mi", "red mixed case", "third", "d\u00E9",
+                              "σα", "lines", " ",    "~!@",   "case 7", "untitled",       "zzz",   "1"};
+    for (const QString& query : queries) {
+        const bool held = std::any_of(lower.begin(), lower.end(), [&](const QString& n) { return n.contains(query); });
+        EXPECT_EQ(PaletteCache::holds(text, query.toUtf8()), held) << query.toStdString();
+    }
+}
+
+} // namespace
+
+
 TEST_F(StoreTest, CacheKeepsWhatItReadUntilCleared)
 {
     const QString path = tree.filePath("C/three.gpl");
@@ -345,6 +366,7 @@ TEST_F(StoreTest, CacheGivesBackEveryPaletteExactlyAsRead)
             text += name.toUtf8() + '\n';
         if (!QString::fromUtf8(text).contains(QChar(0xFFFD))) {
             EXPECT_EQ(cache.searchText(entry), text);
+            expectSearchFindsWhatNamesHold(cache, entry);
         }
     }
 }
@@ -392,6 +414,7 @@ TEST_F(StoreTest, CachedGimpPalettesReadAsTheReaderReadsThem)
         }
         EXPECT_EQ(cache.lowerNames(entry), lower);
         EXPECT_EQ(cache.swatchCount(entry), read.size());
+        expectSearchFindsWhatNamesHold(cache, entry);
     }
 }
 

@@ -447,6 +447,77 @@ TEST_F(PreferencesTest, AHeldListingListsNothingUntilStartedAndThenOnceInTheBack
     EXPECT_EQ(calls.load(), 1);
 }
 
+// At launch the start's listing and the launch rescan list the same folders
+// a moment apart: whichever comes second waits on the first instead of
+// reading every folder again, and a rescan still reports its listing.
+TEST_F(PreferencesTest, TheStartListingAndALaunchRescanListOnce)
+{
+    for (const bool rescanFirst : {false, true}) {
+        SCOPED_TRACE(rescanFirst ? "rescan first" : "start's listing first");
+        Preferences p(defaults, profiles, nullptr, Preferences::StartListing::held);
+        QSemaphore release;
+        std::atomic<int> calls{0};
+        p.setListerForTesting([&](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
+            const int n = ++calls;
+            if (n == 1)
+                release.tryAcquire(1, 5000); // never held past the test's end
+            return QList<PaletteStore::Entry>{{QStringLiteral("Listed %1").arg(n), {}, {}, {}}};
+        });
+        QSignalSpy finished(&p, &Preferences::rescanFinished);
+        if (rescanFirst)
+            p.rescanPalettes();
+        else
+            p.startHeldListing();
+        runUntil([&] { return calls.load() == 1; });
+        if (rescanFirst)
+            p.startHeldListing();
+        else
+            p.rescanPalettes();
+        // Something else sets the listing meanwhile: the rescan's listing still lands.
+        p.setAvailablePalettes({{QStringLiteral("Saved"), {}, {}, {}}});
+        release.release();
+        runUntil([&] { return finished.count() == 1; });
+        runUntil([] { return false; }, 50);
+        EXPECT_EQ(calls.load(), 1);
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_TRUE(finished[0][0].toBool());
+        ASSERT_FALSE(p.availablePalettes().isEmpty());
+        EXPECT_EQ(p.availablePalettes().first().name, u"Listed 1");
+
+        // Later rescans list afresh.
+        p.rescanPalettes();
+        runUntil([&] { return finished.count() == 2; });
+        EXPECT_EQ(calls.load(), 2);
+        EXPECT_EQ(p.availablePalettes().first().name, u"Listed 2");
+    }
+
+    // Two rescans while the start's listing runs: the first waits on it and
+    // is overtaken, the second lists and is the one that stays.
+    Preferences p(defaults, profiles, nullptr, Preferences::StartListing::held);
+    QSemaphore release;
+    std::atomic<int> calls{0};
+    p.setListerForTesting([&](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
+        const int n = ++calls;
+        if (n == 1)
+            release.tryAcquire(1, 5000); // never held past the test's end
+        return QList<PaletteStore::Entry>{{QStringLiteral("Listed %1").arg(n), {}, {}, {}}};
+    });
+    QSignalSpy finished(&p, &Preferences::rescanFinished);
+    p.startHeldListing();
+    runUntil([&] { return calls.load() == 1; });
+    p.rescanPalettes();
+    p.rescanPalettes();
+    runUntil([&] { return finished.count() == 1; });
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_TRUE(finished[0][0].toBool());
+    EXPECT_EQ(p.availablePalettes().first().name, u"Listed 2");
+    release.release();
+    runUntil([&] { return finished.count() == 2; });
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_FALSE(finished[1][0].toBool());
+    EXPECT_EQ(p.availablePalettes().first().name, u"Listed 2");
+}
+
 TEST_F(PreferencesTest, MovedFoldersAreRepairedAndMissingOnesLeftAlone)
 {
     const QString home = QDir::homePath();

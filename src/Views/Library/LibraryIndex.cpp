@@ -16,6 +16,45 @@ using LibraryDerivation::Inputs;
 
 namespace {
 
+bool isAscii(QStringView text)
+{
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    return any < 0x80;
+}
+
+// The name lower-cased, or nothing for a plain ASCII name: most are, and
+// they are searched without a copy.
+QString lowerOrEmpty(const QString& name)
+{
+    return isAscii(name) ? QString() : name.toLower();
+}
+
+char16_t lowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+// Whether the ASCII `name`, lower-cased as QString::toLower does, holds the
+// lower-cased `query`.
+bool holdsIgnoringAsciiCase(QStringView name, QStringView query)
+{
+    if (query.isEmpty())
+        return true;
+    if (!isAscii(query) || query.size() > name.size())
+        return false;
+    const qsizetype last = name.size() - query.size();
+    for (qsizetype at = 0; at <= last; ++at) {
+        qsizetype i = 0;
+        while (i < query.size() && lowerAscii(name[at + i].unicode()) == query[i].unicode())
+            ++i;
+        if (i == query.size())
+            return true;
+    }
+    return false;
+}
+
 QList<QUuid> idsOf(const QList<PaletteLocation>& locations)
 {
     QList<QUuid> ids;
@@ -45,27 +84,38 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     m_systemGroup = int(m_groupOf.size());
     m_members.assign(size_t(m_systemGroup + 1), {});
 
-    std::vector<QByteArray> keys;
-    keys.reserve(size_t(m_available.size()));
     for (const PaletteStore::Entry& entry : std::as_const(m_available)) {
         const int index = int(m_items.size());
-        m_items.push_back(Item{entry, entry.name.toLower(), std::nullopt, std::nullopt, std::nullopt});
-        keys.push_back(naturalSortKey(entry.name));
+        m_items.push_back(Item{&entry, lowerOrEmpty(entry.name), std::nullopt, std::nullopt, std::nullopt});
         // A folder no longer watched: in no group, never shown.
         const int group = entry.location ? m_groupOf.value(*entry.location, -1) : m_systemGroup;
         if (group >= 0)
             m_members[size_t(group)].push_back(index);
     }
     m_byName.assign(m_members.size(), {});
+    std::vector<QByteArray> keys;
     for (size_t g = 0; g < m_members.size(); ++g) {
         std::vector<int>& order = m_byName[g];
         order = m_members[g];
         // The stable natural order of the plain derivation: key, then code
-        // units, then listing order.
+        // units, then listing order. A folder's listing mostly comes in that
+        // order already (its files are listed by name): a look at each
+        // neighbour then spares a key for every name.
+        const auto inOrder = [&](int a, int b) {
+            return naturalCompare(m_items[size_t(a)].entry->name, m_items[size_t(b)].entry->name) <= 0;
+        };
+        bool sorted = true;
+        for (size_t i = 1; i < order.size() && sorted; ++i)
+            sorted = inOrder(order[i - 1], order[i]);
+        if (sorted)
+            continue;
+        keys.resize(m_items.size());
+        for (int i : order)
+            keys[size_t(i)] = naturalSortKey(m_items[size_t(i)].entry->name);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
             if (const int byKey = keys[size_t(a)].compare(keys[size_t(b)]); byKey != 0)
                 return byKey < 0;
-            if (const int byUnits = m_items[size_t(a)].entry.name.compare(m_items[size_t(b)].entry.name);
+            if (const int byUnits = m_items[size_t(a)].entry->name.compare(m_items[size_t(b)].entry->name);
                 byUnits != 0)
                 return byUnits < 0;
             return a < b;
@@ -102,15 +152,15 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
 
 bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8)
 {
-    if (item.lowerName.contains(query))
+    if (item.lowerName.isEmpty() ? holdsIgnoringAsciiCase(item.entry->name, query) : item.lowerName.contains(query))
         return true;
     if (utf8.isEmpty()) {
-        const QStringList names = PaletteCache::shared().lowerNames(item.entry);
+        const QStringList names = PaletteCache::shared().lowerNames(*item.entry);
         return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); });
     }
     if (!item.swatchText)
-        item.swatchText = PaletteCache::shared().searchText(item.entry);
-    return item.swatchText->contains(utf8);
+        item.swatchText = PaletteCache::shared().searchable(*item.entry);
+    return PaletteCache::holds(*item.swatchText, utf8);
 }
 
 qint64 LibraryIndex::dateOf(Item& item)
@@ -120,7 +170,7 @@ qint64 LibraryIndex::dateOf(Item& item)
         // the file system: thousands of files are asked in a few milliseconds.
         static const qint64 distantPast = LibraryDerivation::distantPast().toMSecsSinceEpoch();
         struct stat info {};
-        if (item.entry.url && ::stat(QFile::encodeName(*item.entry.url).constData(), &info) == 0)
+        if (item.entry->url && ::stat(QFile::encodeName(*item.entry->url).constData(), &info) == 0)
             item.date = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
         else
             item.date = distantPast;
@@ -132,7 +182,7 @@ qint64 LibraryIndex::dateOf(Item& item)
 qsizetype LibraryIndex::sizeOf(Item& item)
 {
     if (!item.size)
-        item.size = PaletteCache::shared().swatchCount(item.entry);
+        item.size = PaletteCache::shared().swatchCount(*item.entry);
     return *item.size;
 }
 
@@ -169,7 +219,7 @@ QList<PaletteStore::Entry> LibraryIndex::ordered(const std::vector<int>& members
     QList<PaletteStore::Entry> out;
     out.reserve(qsizetype(order.size()));
     for (int i : order)
-        out.append(m_items[size_t(i)].entry);
+        out.append(*m_items[size_t(i)].entry);
     if (!inputs.ascending)
         std::reverse(out.begin(), out.end());
     return out;
@@ -222,7 +272,7 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
         if (colour) {
             QList<PaletteStore::Entry> candidates;
             for (int i : m_members[size_t(group)])
-                candidates.append(m_items[size_t(i)].entry);
+                candidates.append(*m_items[size_t(i)].entry);
             return LibraryDerivation::keep(candidates, inputs, reader);
         }
         return ordered(m_members[size_t(group)], m_byName[size_t(group)], inputs);

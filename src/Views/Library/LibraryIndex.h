@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/PaletteCache.h"
 #include "Views/Library/LibraryDerivation.h"
 
 #include <QByteArray>
@@ -40,9 +41,11 @@ public:
 
 private:
     struct Item {
-        PaletteStore::Entry entry;
+        const PaletteStore::Entry* entry; // in m_available, which is only read
+        // The name lower-cased; empty for a plain ASCII name, which is
+        // compared as it is, without case.
         QString lowerName;
-        std::optional<QByteArray> swatchText; // the cache's search text
+        std::optional<PaletteCache::Searchable> swatchText; // the cache's search text
         std::optional<qsizetype> size;
         std::optional<qint64> date;
     };

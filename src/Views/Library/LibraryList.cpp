@@ -202,6 +202,12 @@ void LibraryList::relayout()
     m_items.clear();
     const auto& groups = m_view.groups();
     const auto& inputs = m_view.inputs();
+    // Room for every piece at once: a search shows thousands of rows, and a
+    // list grown step by step copies them over and over into new memory.
+    qsizetype most = 1;
+    for (const LibraryDerivation::Group& group : groups)
+        most += group.entries.size() + 2;
+    m_items.reserve(most);
     const bool tiles = inputs.tiles;
     const double width = viewport()->width();
     double y = 0;
@@ -250,6 +256,7 @@ void LibraryList::relayout()
     }
     y += tiles ? 8 : 4;
     m_keys.clear();
+    m_keys.reserve(m_items.size());
     for (const Item& item : std::as_const(m_items))
         m_keys.append(keyOf(item));
     if (animate) {

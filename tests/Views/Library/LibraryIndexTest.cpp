@@ -3,6 +3,8 @@
 // at what the shorter one kept.
 #include "Views/Library/LibraryIndex.h"
 
+#include "Model/NaturalOrder.h"
+
 #include "Services/PaletteCache.h"
 #include "Services/PaletteExport.h"
 
@@ -15,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace LibraryDerivation;
 using Entry = PaletteStore::Entry;
@@ -141,6 +145,16 @@ TEST(LibraryIndex, TypingBackspaceColoursAndSortsFindWhatADerivationFinds)
     in.available.move(0, 20);
     EXPECT_EQ(index.matches(in), matches(in, reader));
     in.locations.removeAt(0);
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+
+    // A listing in name order already, as a folder's files are listed (a name
+    // twice among them), and the same backwards.
+    in = library.inputs(QString());
+    in.available.append(in.available[4]);
+    std::stable_sort(in.available.begin(), in.available.end(),
+                     [](const Entry& a, const Entry& b) { return naturalCompare(a.name, b.name) < 0; });
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+    std::reverse(in.available.begin(), in.available.end());
     EXPECT_EQ(index.matches(in), matches(in, reader));
 }
 
