@@ -19,6 +19,8 @@
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
+#include "Views/Workspace/Frame/ControlRow.h"
+#include "Views/Workspace/Frame/TitleRow.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -448,6 +450,60 @@ TEST_F(FollowingJourney, TheGradeKeysFollowTheBoardWhileShown)
         board.setMode(ContrastBoard::Mode::matrix);
         settle();
     }
+}
+
+// Where each shown view of a workspace window's header rows sits, by kind:
+// the tops and sizes, leaving out what the palette's name (which differs
+// between windows) moves or widens.
+QStringList headerLook(QWidget* window)
+{
+    QStringList out;
+    for (QWidget* row : {static_cast<QWidget*>(window->findChild<TitleRow*>()),
+                         static_cast<QWidget*>(window->findChild<ControlRow*>())}) {
+        if (!row)
+            return {};
+        out.append(QStringLiteral("%1 %2x%3").arg(row->metaObject()->className()).arg(row->width()).arg(row->height()));
+        for (QWidget* view : row->findChildren<QWidget*>()) {
+            if (!view->isVisibleTo(window))
+                continue;
+            const QRect at(view->mapTo(row, QPoint(0, 0)), view->size());
+            bool named = false;
+            for (QWidget* up = view; up && up != row; up = up->parentWidget())
+                named = named || up->inherits("PaletteField");
+            out.append(QStringLiteral("%1 top %2 %3x%4")
+                           .arg(view->metaObject()->className())
+                           .arg(at.y())
+                           .arg(named ? QStringLiteral("-") : QString::number(at.width()))
+                           .arg(at.height()));
+        }
+    }
+    return out;
+}
+
+TEST_F(FollowingJourney, AnOpenWorkspaceHeaderTakesANewTypeSizeAsANewWindowShowsIt)
+{
+    ShellWindow* open = frontWindow();
+    ASSERT_NE(open, nullptr);
+    open->resize(464, 900);
+    settle();
+    const QStringList regular = headerLook(open);
+    ASSERT_FALSE(regular.isEmpty());
+
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    settle();
+    // A window made at the largest size shows the header as the open one now does.
+    const Opened made = openWorkspace({}, open->size());
+    settle();
+    const QStringList largest = headerLook(made.window);
+    ASSERT_NE(largest, regular);
+    EXPECT_EQ(headerLook(open), largest);
+    made.window->close();
+    settle();
+
+    // And back as it was.
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    settle();
+    EXPECT_EQ(headerLook(open), regular);
 }
 
 } // namespace

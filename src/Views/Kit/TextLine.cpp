@@ -1,5 +1,6 @@
 #include "Views/Kit/TextLine.h"
 
+#include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -11,12 +12,14 @@ TextLine::TextLine(QWidget* parent) : QWidget(parent), m_colour([](const Palette
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &TextLine::followTypeSize);
 }
 
 TextLine::TextLine(const QString& text, const QFont& font, Colour colour, QWidget* parent) : TextLine(parent)
 {
     m_text = text;
     m_font = font;
+    m_fontScale = Typeface::scale();
     m_colour = std::move(colour);
 }
 
@@ -31,6 +34,19 @@ void TextLine::setText(const QString& text)
 void TextLine::setTextFont(const QFont& font)
 {
     m_font = font;
+    m_fontScale = Typeface::scale();
+    changed();
+}
+
+void TextLine::followTypeSize()
+{
+    // A view that sets its own font for the new size has already done so.
+    const double scale = Typeface::scale();
+    if (scale == m_fontScale)
+        return;
+    if (m_font.pointSizeF() > 0)
+        m_font.setPointSizeF(m_font.pointSizeF() * scale / m_fontScale);
+    m_fontScale = scale;
     changed();
 }
 

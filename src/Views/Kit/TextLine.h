@@ -51,9 +51,13 @@ protected:
 
 private:
     void changed();
+    void followTypeSize();
 
     QString m_text;
     QFont m_font;
+    // The type-size scale the font was made at: an open window takes a new
+    // type size as a newly made one would.
+    double m_fontScale = Typeface::scale();
     Colour m_colour;
     // Layouts ask for the size hint many times; shaping the text each time
     // was a good part of building a window.

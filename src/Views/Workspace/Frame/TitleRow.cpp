@@ -1,5 +1,6 @@
 #include "Views/Workspace/Frame/TitleRow.h"
 
+#include "Settings/Preferences.h"
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Views/Kit/CloseDot.h"
@@ -67,6 +68,13 @@ TitleRow::TitleRow(AppState& state, QWidget* parent) : QWidget(parent), m_state(
     connect(&registry, &Workspaces::statesChanged, this, &TitleRow::refreshSeal);
     connect(&registry, &Workspaces::orderChanged, this, &TitleRow::refreshSeal);
     connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, &TitleRow::refreshSeal);
+    // The menu's words are measured in the type size: a new size re-places the row.
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        if (m_modeMenu)
+            m_modeMenu->updateGeometry();
+        updateGeometry();
+        place();
+    });
     m_sealFade->jump(sealOpacity());
     m_seal->setOpacity(m_sealFade->value());
     refreshSeal();
