@@ -174,7 +174,6 @@ void showUpdateOutcome(const Updates::Result& result)
     });
 }
 
-
 } // namespace
 
 // A menu's items as they will be laid out. The actions are made at the start,
@@ -374,6 +373,7 @@ QAction* MenuCommands::add(MenuPlan& menu, const QString& name, const QString& t
     });
     menu.addAction(action, symbol);
     m_actions.insert(name, action);
+    // The menu being built is the last one planned.
     m_rootOf.insert(name, m_plans.back().get());
     return action;
 }
