@@ -176,6 +176,79 @@ void showUpdateOutcome(const Updates::Result& result)
 
 } // namespace
 
+// A menu's items as they will be laid out. The actions are made at the start,
+// so their keys work and their states follow from the first moment; the
+// menu's widgets, its submenus and its items' icons wait for its first opening.
+class MenuPlan {
+public:
+    explicit MenuPlan(QMenu* menu = nullptr) : m_menu(menu) {}
+
+    void addAction(QAction* action, const QString& symbol)
+    {
+        m_steps.emplace_back([action, symbol](QMenu& menu) {
+            if (!symbol.isEmpty())
+                action->setIcon(symbolIcon(symbol));
+            menu.addAction(action);
+        });
+    }
+
+    void addSeparator()
+    {
+        m_steps.emplace_back([](QMenu& menu) { menu.addSeparator(); });
+    }
+
+    // A submenu that `item` shows.
+    MenuPlan& addMenu(QAction* item)
+    {
+        MenuPlan& sub = *m_subs.emplace_back(std::make_unique<MenuPlan>());
+        m_steps.emplace_back([item, &sub](QMenu& menu) {
+            auto* made = new QMenu(item->text(), &menu);
+            item->setMenu(made);
+            menu.addAction(item);
+            sub.m_menu = made;
+            sub.layOut();
+        });
+        return sub;
+    }
+
+    // Runs each time the menu is about to show, once it is laid out.
+    void onShow(const std::function<void(QMenu&)>& fill)
+    {
+        if (m_menu)
+            connectShow(fill);
+        else
+            m_onShow.push_back(fill);
+    }
+
+    [[nodiscard]] QMenu* menu() const { return m_menu; }
+    [[nodiscard]] bool isLaidOut() const { return m_laidOut; }
+
+    // Puts the items in the menu, once.
+    void layOut()
+    {
+        if (m_laidOut || !m_menu)
+            return;
+        m_laidOut = true;
+        for (const auto& step : std::exchange(m_steps, {}))
+            step(*m_menu);
+        for (const auto& fill : std::exchange(m_onShow, {}))
+            connectShow(fill);
+    }
+
+private:
+    void connectShow(const std::function<void(QMenu&)>& fill)
+    {
+        QMenu* menu = m_menu;
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, fill] { fill(*menu); });
+    }
+
+    QPointer<QMenu> m_menu;
+    bool m_laidOut = false;
+    std::vector<std::function<void(QMenu&)>> m_steps;
+    std::vector<std::function<void(QMenu&)>> m_onShow;
+    std::vector<std::unique_ptr<MenuPlan>> m_subs;
+};
+
 MenuCommands::MenuCommands(QObject* parent) : QObject(parent)
 {
     buildApplicationMenu();
@@ -193,6 +266,45 @@ MenuCommands::MenuCommands(QObject* parent) : QObject(parent)
         connect(menu.data(), &QObject::destroyed, this, [this] { m_broken = true; });
     follow();
     refresh();
+}
+
+MenuPlan& MenuCommands::plan(const QString& title)
+{
+    auto* menu = new QMenu(title);
+    m_menus.append(menu);
+    MenuPlan& made = *m_plans.emplace_back(std::make_unique<MenuPlan>(menu));
+    // Laid out as it first opens; its other hooks are connected after this one.
+    connect(menu, &QMenu::aboutToShow, this, [this, &made] { layOut(made); });
+    return made;
+}
+
+MenuPlan& MenuCommands::submenu(MenuPlan& parent, const QString& name, const QString& title)
+{
+    auto* item = new QAction(title, this);
+    if (!name.isEmpty()) {
+        item->setObjectName(name);
+        m_actions.insert(name, item);
+        m_rootOf.insert(name, m_plans.back().get());
+    }
+    return parent.addMenu(item);
+}
+
+void MenuCommands::layOut(MenuPlan& root)
+{
+    if (root.isLaidOut() || m_broken)
+        return;
+    root.layOut();
+    // Titles, checks and icons as they are now, before the menu is measured.
+    refresh();
+}
+
+bool MenuCommands::isLaidOut(const QMenu* menu) const
+{
+    for (const auto& plan : m_plans) {
+        if (plan->menu() == menu)
+            return plan->isLaidOut();
+    }
+    return false;
 }
 
 MenuCommands::~MenuCommands()
@@ -240,13 +352,11 @@ MenuCommands& MenuCommands::install(QObject* owner)
     return *commands;
 }
 
-QAction* MenuCommands::add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& key,
+QAction* MenuCommands::add(MenuPlan& menu, const QString& name, const QString& title, const QKeySequence& key,
                            const QString& symbol, std::function<void()> run)
 {
     auto* action = new QAction(title, this);
     action->setObjectName(name);
-    if (!symbol.isEmpty())
-        action->setIcon(symbolIcon(symbol));
     if (!key.isEmpty()) {
         action->setShortcut(key);
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -261,9 +371,10 @@ QAction* MenuCommands::add(QMenu* menu, const QString& name, const QString& titl
         // A check item chosen again stays checked; states follow the choice.
         scheduleRefresh();
     });
-    if (menu)
-        menu->addAction(action);
+    menu.addAction(action, symbol);
     m_actions.insert(name, action);
+    // The menu being built is the last one planned.
+    m_rootOf.insert(name, m_plans.back().get());
     return action;
 }
 
@@ -298,7 +409,14 @@ QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
     return bar;
 }
 
-QAction* MenuCommands::action(const QString& name) const
+QAction* MenuCommands::action(const QString& name)
+{
+    if (MenuPlan* root = m_rootOf.value(name))
+        layOut(*root);
+    return m_actions.value(name);
+}
+
+QAction* MenuCommands::item(const QString& name) const
 {
     return m_actions.value(name);
 }
@@ -351,8 +469,8 @@ bool MenuCommands::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
         for (const bool redo : {false, true}) {
-            const QAction* item = action(redo ? QStringLiteral("edit.redo") : QStringLiteral("edit.undo"));
-            if (item && pressed.matches(item->shortcut()) == QKeySequence::ExactMatch &&
+            const QAction* undo = item(redo ? QStringLiteral("edit.redo") : QStringLiteral("edit.undo"));
+            if (undo && pressed.matches(undo->shortcut()) == QKeySequence::ExactMatch &&
                 !hasOwnEdit(static_cast<QWidget*>(watched), redo)) {
                 event->ignore();
                 return true;
@@ -517,8 +635,7 @@ void MenuCommands::followFront()
 
 void MenuCommands::buildApplicationMenu()
 {
-    auto* menu = new QMenu(tr("Tavelo"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Tavelo"));
     add(menu, QStringLiteral("app.about"), tr("About Tavelo"), {}, QStringLiteral("info.circle"),
         [] { openWith(Preferences::shared().openAboutWindow); });
     add(menu, QStringLiteral("app.updates"), tr("Check for Updates\u2026"), {}, QStringLiteral("arrow.down.circle"), [] {
@@ -536,10 +653,10 @@ void MenuCommands::buildApplicationMenu()
         });
         updates.checkForUpdates();
     });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("app.settings"), tr("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
         QStringLiteral("gearshape"), [] { openWith(Preferences::shared().openSettingsWindow); });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("app.quit"), tr("Quit Tavelo"), QKeySequence(Qt::CTRL | Qt::Key_Q), {}, [] {
         if (TaveloApp* app = TaveloApp::instance())
             app->quit();
@@ -548,8 +665,7 @@ void MenuCommands::buildApplicationMenu()
 
 void MenuCommands::buildFileMenu()
 {
-    auto* menu = new QMenu(tr("File"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("File"));
     add(menu, QStringLiteral("file.new"), tr("New Window"), QKeySequence(Qt::CTRL | Qt::Key_N),
         QStringLiteral("macwindow.badge.plus"), [] { openWith(Preferences::shared().openNewWindow); });
     add(menu, QStringLiteral("file.save"), tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
@@ -570,10 +686,10 @@ void MenuCommands::buildFileMenu()
             if (!state.customPalette().empty() && WorkspaceServices::shared().runSavePrompt)
                 WorkspaceServices::shared().runSavePrompt(state);
         });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("file.clear"), tr("Clear This Window"), QKeySequence(Qt::CTRL | Qt::Key_K),
         QStringLiteral("trash"), [] { TaveloApp::clearFrontWindow(); });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("file.close"), tr("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), {}, [] {
         if (QWidget* key = QApplication::activeWindow())
             key->close();
@@ -582,13 +698,12 @@ void MenuCommands::buildFileMenu()
 
 void MenuCommands::buildEditMenu()
 {
-    auto* menu = new QMenu(tr("Edit"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Edit"));
     add(menu, QStringLiteral("edit.undo"), tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
         QStringLiteral("arrow.uturn.backward"), [] { AppUndo::shared().undo(); });
     add(menu, QStringLiteral("edit.redo"), tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
         QStringLiteral("arrow.uturn.forward"), [] { AppUndo::shared().redo(); });
-    menu->addSeparator();
+    menu.addSeparator();
     // The focused field keeps its own keys for these; the menu only shows them.
     const struct {
         const char* name;
@@ -607,8 +722,7 @@ void MenuCommands::buildEditMenu()
 
 void MenuCommands::buildViewMenu()
 {
-    auto* menu = new QMenu(tr("View"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("View"));
     const auto display = [](bool tiles) {
         const auto f = front();
         if (f && f->isLibrary) {
@@ -622,22 +736,20 @@ void MenuCommands::buildViewMenu()
     add(menu, QStringLiteral("view.tiles"), tr("Tiles"), {}, QStringLiteral("square.grid.3x3.fill"),
         [display] { display(true); })
         ->setCheckable(true);
-    menu->addSeparator();
-    QMenu* vision = menu->addMenu(tr("Vision"));
-    vision->menuAction()->setObjectName(QStringLiteral("view.vision"));
-    m_actions.insert(QStringLiteral("view.vision"), vision->menuAction());
+    menu.addSeparator();
+    MenuPlan& vision = submenu(menu, QStringLiteral("view.vision"), tr("Vision"));
     for (const auto& [value, name] : EnumCases<Vision>::cases) {
         add(vision, QStringLiteral("view.vision.") + QString::fromLatin1(name.data(), qsizetype(name.size())),
             VisionSimulation::label(value), {}, {}, [value = value] { VisionSimulation::setFront(value); })
             ->setCheckable(true);
     }
-    vision->addSeparator();
+    vision.addSeparator();
     add(vision, QStringLiteral("view.vision.next"), tr("Next Vision"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_V), {},
         [] {
             if (const auto f = front(); f && f->hasVision)
                 VisionSimulation::setFront(VisionSimulation::next(VisionSimulation::frontVision()));
         });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("view.collapse"), tr("Collapse to Strip"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_Down),
         QStringLiteral("rectangle.compress.vertical"), [] {
             AppState& state = target();
@@ -668,8 +780,7 @@ void MenuCommands::buildViewMenu()
 
 void MenuCommands::buildPaletteMenu()
 {
-    auto* menu = new QMenu(tr("Palette"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Palette"));
     QAction* builder = add(menu, QStringLiteral("palette.builder"), tr("Palette"),
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), {}, [] { changing().enterPaletteBuilder(); });
     builder->setIcon(glyphIcon(&AppGlyph::addToPalette, QStringLiteral("paintpalette")));
@@ -709,40 +820,34 @@ void MenuCommands::buildPaletteMenu()
             if (hasSwatches(state))
                 state.sendAllToContrast();
         });
-    QMenu* space = menu->addMenu(tr("Colour Space"));
+    MenuPlan& space = submenu(menu, {}, tr("Colour Space"));
     for (const auto& [value, title] : {std::pair{BlendSpace::sRGB, QStringLiteral("sRGB (classic)")},
                                        std::pair{BlendSpace::okLab, QStringLiteral("OKLab (perceptual)")}}) {
         add(space, value == BlendSpace::sRGB ? QStringLiteral("palette.space.sRGB") : QStringLiteral("palette.space.okLab"),
             title, {}, {}, [value = value] { changing().setBlendSpace(value); })
             ->setCheckable(true);
     }
-    QMenu* format = menu->addMenu(tr("Format"));
-    connect(format, &QMenu::aboutToShow, this, [format] {
-        format->clear();
+    submenu(menu, {}, tr("Format")).onShow([](QMenu& format) {
+        format.clear();
         FormatList::Options options;
         options.current = Preferences::shared().format();
         options.setCurrent = [](ColorFormat f) { Preferences::shared().setFormat(f); };
-        FormatList::fill(*format, options);
+        FormatList::fill(format, options);
     });
-    menu->addSeparator();
-    QMenu* load = menu->addMenu(tr("Load Palette"));
-    load->menuAction()->setObjectName(QStringLiteral("palette.load"));
-    m_actions.insert(QStringLiteral("palette.load"), load->menuAction());
+    menu.addSeparator();
     // Built each time it opens, from the listing as it is then.
-    connect(load, &QMenu::aboutToShow, this, [load] {
+    submenu(menu, QStringLiteral("palette.load"), tr("Load Palette")).onShow([](QMenu& load) {
         // clear() leaves the folder submenus it made alive.
-        for (QAction* action : load->actions()) {
-            if (QMenu* sub = action->menu(); sub && sub->parent() == load)
+        for (QAction* action : load.actions()) {
+            if (QMenu* sub = action->menu(); sub && sub->parent() == &load)
                 sub->deleteLater();
         }
-        load->clear();
+        load.clear();
         if (const auto& list = WindowParts::shared().paletteList)
-            list(*load, target());
+            list(load, target());
     });
-    menu->addSeparator();
-    QMenu* exports = menu->addMenu(tr("Export"));
-    exports->menuAction()->setObjectName(QStringLiteral("palette.export"));
-    m_actions.insert(QStringLiteral("palette.export"), exports->menuAction());
+    menu.addSeparator();
+    MenuPlan& exports = submenu(menu, QStringLiteral("palette.export"), tr("Export"));
     for (const auto& [value, name] : EnumCases<ExportFormat>::cases) {
         add(exports, QStringLiteral("palette.export.") + QString::fromLatin1(name.data(), qsizetype(name.size())),
             ExportFormats::title(value), {}, {}, [value = value] {
@@ -751,7 +856,7 @@ void MenuCommands::buildPaletteMenu()
                     WorkspaceServices::shared().runExport(value, state);
             });
     }
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("palette.removeSelected"), tr("Remove Selected Swatch"), {}, QStringLiteral("minus.circle"),
         [] {
             AppState& state = target();
@@ -771,11 +876,10 @@ void MenuCommands::buildPaletteMenu()
 
 void MenuCommands::buildColourMenu()
 {
-    auto* menu = new QMenu(tr("Colour"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Colour"));
     add(menu, QStringLiteral("colour.quickPick"), tr("Quick Pick to Clipboard\u2026"),
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), QStringLiteral("eyedropper"), [] { target().quickPick(); });
-    menu->addSeparator();
+    menu.addSeparator();
     QAction* first = add(menu, QStringLiteral("colour.first"), tr("Pick First Seed\u2026"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), QStringLiteral("eyedropper.halffull"),
                          [] { changing().pickSeed(AppState::SeedRole::first); });
@@ -785,7 +889,7 @@ void MenuCommands::buildColourMenu()
     // Shift turns the digit into its symbol on most layouts; both forms are bound.
     first->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Exclam)});
     last->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_At)});
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("colour.system"), tr("Show System Colours"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
         QStringLiteral("circle.hexagongrid.fill"), [] {
             if (const auto& show = MenuSeams::shared().showSystemColours)
@@ -795,8 +899,7 @@ void MenuCommands::buildColourMenu()
 
 void MenuCommands::buildLibraryMenu()
 {
-    auto* menu = new QMenu(tr("Library"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Library"));
     showKey(add(menu, QStringLiteral("library.open"), tr("Open Library"), {}, QStringLiteral("books.vertical"),
                 [] { openWith(Preferences::shared().openLibraryWindow); }),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
@@ -805,7 +908,7 @@ void MenuCommands::buildLibraryMenu()
             openWith(Preferences::shared().openLibraryWindow);
             Preferences::shared().setLibraryFindRequested(true);
         });
-    menu->addSeparator();
+    menu.addSeparator();
     const auto withEntry = [](std::function<void(const PaletteStore::Entry&)> run) {
         return [run = std::move(run)] {
             if (const auto entry = openedLibraryEntry())
@@ -832,7 +935,7 @@ void MenuCommands::buildLibraryMenu()
         }));
     add(menu, QStringLiteral("library.trash"), tr("Move to Trash"), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
         QStringLiteral("trash"), withEntry([](const PaletteStore::Entry& entry) { target().trashPalette(entry); }));
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("library.rescan"), tr("Rescan Palette Folders"), {}, QStringLiteral("arrow.clockwise"), [] {
         PaletteCache::shared().clear();
         Preferences::shared().rescanPalettes();
@@ -853,13 +956,12 @@ void MenuCommands::buildLibraryMenu()
 
 void MenuCommands::buildContrastMenu()
 {
-    auto* menu = new QMenu(tr("Contrast"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Contrast"));
     auto& board = ContrastBoard::shared();
     showKey(add(menu, QStringLiteral("contrast.open"), tr("Open Contrast"), {}, QStringLiteral("circle.lefthalf.filled"),
                 [] { openWith(Preferences::shared().openContrastWindow); }),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    menu->addSeparator();
+    menu.addSeparator();
     using Mode = ContrastBoard::Mode;
     const struct {
         const char* name;
@@ -877,7 +979,7 @@ void MenuCommands::buildContrastMenu()
     }
     add(menu, QStringLiteral("contrast.sort"), tr("Sort Dark to Light"), {}, QStringLiteral("arrow.up.arrow.down"),
         [] { target().sortContrastByLightness(); });
-    menu->addSeparator();
+    menu.addSeparator();
     // The grids' measure, as the matrix's head switches it.
     using Measure = ContrastBoard::Measure;
     for (const auto& [value, name, title] : {std::tuple{Measure::wcag, "wcag", "WCAG"},
@@ -886,7 +988,7 @@ void MenuCommands::buildContrastMenu()
             [&board, value = value] { board.setMeasure(value); })
             ->setCheckable(true);
     }
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("contrast.swap"), tr("Swap Text and Ground"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S),
         QStringLiteral("arrow.left.arrow.right"), [&board] {
             if (!board.text() && !board.ground())
@@ -901,34 +1003,33 @@ void MenuCommands::buildContrastMenu()
             openWith(Preferences::shared().openContrastWindow);
             board.setSpecimenEditRequested(true);
         });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("contrast.larger"), tr("Larger"), QKeySequence(Qt::CTRL | Qt::Key_Equal),
         QStringLiteral("textformat.size.larger"), [] { sizeContrast(1); });
     add(menu, QStringLiteral("contrast.smaller"), tr("Smaller"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
         QStringLiteral("textformat.size.smaller"), [] { sizeContrast(-1); });
-    QMenu* weight = menu->addMenu(tr("Weight"));
+    MenuPlan& weight = submenu(menu, {}, tr("Weight"));
     for (int w : {300, 400, 500, 700}) {
         add(weight, QStringLiteral("contrast.weight.%1").arg(w), QString::number(w), {}, {},
             [&board, w] { board.setWeight(w); })
             ->setCheckable(true);
     }
-    QMenu* face = menu->addMenu(tr("Face"));
-    connect(face, &QMenu::aboutToShow, this, [face, &board] {
-        face->clear();
-        QAction* system = face->addAction(tr("System"));
+    submenu(menu, {}, tr("Face")).onShow([&board](QMenu& face) {
+        face.clear();
+        QAction* system = face.addAction(tr("System"));
         system->setCheckable(true);
         system->setChecked(!board.family());
         connect(system, &QAction::triggered, system, [&board] { board.setFamily(std::nullopt); });
-        face->addSeparator();
+        face.addSeparator();
         for (const QString& family : faces()) {
-            QAction* item = face->addAction(QString(family).replace(u'&', QStringLiteral("&&")));
+            QAction* item = face.addAction(QString(family).replace(u'&', QStringLiteral("&&")));
             item->setCheckable(true);
             item->setChecked(board.family() == family);
             connect(item, &QAction::triggered, item, [&board, family] { board.setFamily(family); });
         }
     });
-    menu->addSeparator();
-    QMenu* reach = menu->addMenu(tr("Reach To"));
+    menu.addSeparator();
+    MenuPlan& reach = submenu(menu, {}, tr("Reach To"));
     using Target = ContrastBoard::Target;
     for (const auto& [value, name] : {std::pair{Target::aa, "aa"}, std::pair{Target::aaa, "aaa"},
                                       std::pair{Target::parts, "parts"}}) {
@@ -940,14 +1041,13 @@ void MenuCommands::buildContrastMenu()
 
 void MenuCommands::buildBenchMenu()
 {
-    auto* menu = new QMenu(tr("Bench"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Bench"));
     auto& bench = Bench::shared();
     QAction* open = add(menu, QStringLiteral("bench.open"), tr("Open Bench"), {}, {},
                         [] { openWith(Preferences::shared().openBenchWindow); });
     open->setIcon(glyphIcon(&AppGlyph::durivid, QStringLiteral("tray.2")));
     showKey(open, QKeySequence(Qt::CTRL | Qt::Key_B));
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("bench.sample"), tr("Sample onto the Bench\u2026"), {}, QStringLiteral("eyedropper"), [&bench] {
         const auto& pick = WorkspaceServices::shared().pickColour;
         if (!pick)
@@ -957,7 +1057,7 @@ void MenuCommands::buildBenchMenu()
                 b->addStagedToBench(*color);
         });
     });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("bench.mix"), tr("Mix with the Next Colour"), {}, QStringLiteral("circle.lefthalf.filled.inverse"),
         [&bench] {
             if (const auto pair = bench.mixCandidate(std::nullopt))
@@ -981,8 +1081,7 @@ void MenuCommands::buildBenchMenu()
 
 void MenuCommands::buildWindowMenu()
 {
-    auto* menu = new QMenu(tr("Window"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Window"));
     add(menu, QStringLiteral("window.library"), tr("Palette Library"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
         QStringLiteral("books.vertical"), [] { openWith(Preferences::shared().openLibraryWindow); });
     add(menu, QStringLiteral("window.bench"), tr("Bench"), QKeySequence(Qt::CTRL | Qt::Key_B), {},
@@ -990,22 +1089,24 @@ void MenuCommands::buildWindowMenu()
         ->setIcon(glyphIcon(&AppGlyph::durivid, QStringLiteral("tray.2")));
     add(menu, QStringLiteral("window.contrast"), tr("Contrast"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
         QStringLiteral("circle.lefthalf.filled"), [] { openWith(Preferences::shared().openContrastWindow); });
-    menu->addSeparator();
+    menu.addSeparator();
     add(menu, QStringLiteral("window.minimise"), tr("Minimise"), QKeySequence(Qt::CTRL | Qt::Key_M), {}, [] {
         if (QWidget* key = QApplication::activeWindow())
             key->showMinimized();
     });
-    menu->addSeparator();
+    menu.addSeparator();
     // The open windows, listed as the menu opens.
-    auto* windows = new QActionGroup(menu);
-    connect(menu, &QMenu::aboutToShow, this, [menu, windows] {
+    menu.onShow([](QMenu& menu) {
+        auto* windows = menu.findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!windows)
+            windows = new QActionGroup(&menu);
         for (QAction* a : windows->actions())
             delete a;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
                 w->windowTitle().isEmpty())
                 continue;
-            QAction* item = menu->addAction(QString(w->windowTitle()).replace(u'&', QStringLiteral("&&")));
+            QAction* item = menu.addAction(QString(w->windowTitle()).replace(u'&', QStringLiteral("&&")));
             windows->addAction(item);
             item->setCheckable(true);
             item->setChecked(w == QApplication::activeWindow());
@@ -1039,8 +1140,7 @@ void MenuCommands::openHelp()
 
 void MenuCommands::buildHelpMenu()
 {
-    auto* menu = new QMenu(tr("Help"));
-    m_menus.append(menu);
+    MenuPlan& menu = plan(tr("Help"));
     add(menu, QStringLiteral("help.help"), tr("Tavelo Help"), {}, QStringLiteral("questionmark.circle"),
         &MenuCommands::openHelp);
     add(menu, QStringLiteral("help.shortcuts"), tr("Keyboard Shortcuts"), QKeySequence(Qt::CTRL | Qt::Key_Slash),
@@ -1068,15 +1168,15 @@ void MenuCommands::refresh()
     set("file.save", palette);
     set("file.saveAs", palette && bool(WorkspaceServices::shared().runSaveAsPanel));
     set("file.install", palette && bool(WorkspaceServices::shared().runSavePrompt));
-    QAction* clear = action(QStringLiteral("file.clear"));
+    QAction* clear = item(QStringLiteral("file.clear"));
     clear->setText(f ? f->clearTitle() : FrontCapabilities().clearTitle());
     clear->setEnabled(f && f->clears);
 
     auto& undo = AppUndo::shared();
-    action(QStringLiteral("edit.undo"))->setText(undo.title());
-    action(QStringLiteral("edit.undo"))->setEnabled(!undo.entries().empty());
-    action(QStringLiteral("edit.redo"))->setText(undo.redoTitle());
-    action(QStringLiteral("edit.redo"))->setEnabled(!undo.redos().empty());
+    item(QStringLiteral("edit.undo"))->setText(undo.title());
+    item(QStringLiteral("edit.undo"))->setEnabled(!undo.entries().empty());
+    item(QStringLiteral("edit.redo"))->setText(undo.redoTitle());
+    item(QStringLiteral("edit.redo"))->setEnabled(!undo.redos().empty());
     const bool field = isTextField(QApplication::focusWidget());
     for (const char* name : {"edit.cut", "edit.copy", "edit.paste", "edit.selectAll"})
         set(name, field);
@@ -1095,22 +1195,22 @@ void MenuCommands::refreshView(AppState& state, const std::optional<FrontCapabil
                                : state.paletteDisplay() == AppState::PaletteDisplay::tiles;
     const bool listEnabled = library || state.mode() == HarmonyMode::paletteBuilder;
     for (const auto& [name, on] : {std::pair{"view.list", !tiles}, std::pair{"view.tiles", tiles}}) {
-        QAction* a = action(QString::fromLatin1(name));
+        QAction* a = item(QString::fromLatin1(name));
         a->setChecked(on);
         a->setEnabled(listEnabled);
     }
     const bool vision = f && f->hasVision;
-    action(QStringLiteral("view.vision"))->setEnabled(vision);
-    action(QStringLiteral("view.vision.next"))->setEnabled(vision);
+    item(QStringLiteral("view.vision"))->setEnabled(vision);
+    item(QStringLiteral("view.vision.next"))->setEnabled(vision);
     const Vision current = VisionSimulation::frontVision();
     for (const auto& [value, name] : EnumCases<Vision>::cases)
-        action(QStringLiteral("view.vision.") + QString::fromLatin1(name.data(), qsizetype(name.size())))
+        item(QStringLiteral("view.vision.") + QString::fromLatin1(name.data(), qsizetype(name.size())))
             ->setChecked(value == current);
     const bool folded = state.isCollapsed();
-    action(QStringLiteral("view.collapse"))->setEnabled(!folded);
-    action(QStringLiteral("view.expand"))->setEnabled(folded);
+    item(QStringLiteral("view.collapse"))->setEnabled(!folded);
+    item(QStringLiteral("view.expand"))->setEnabled(folded);
     for (const auto& [name, side] : {std::pair{"view.right", HangSide::right}, std::pair{"view.left", HangSide::left}}) {
-        QAction* a = action(QString::fromLatin1(name));
+        QAction* a = item(QString::fromLatin1(name));
         // Without a workspace yet nothing hangs (and asking would make one).
         const bool known = m_target;
         const QString title = folded ? tr("Run the Strip the Other Way")
@@ -1122,7 +1222,9 @@ void MenuCommands::refreshView(AppState& state, const std::optional<FrontCapabil
                                : side == HangSide::left ? QStringLiteral("arrow.left.to.line")
                                                         : QStringLiteral("arrow.right.to.line");
         a->setText(title);
-        a->setIcon(symbolIcon(symbol));
+        // The icon is made once the menu that shows it is laid out.
+        if (const MenuPlan* view = m_rootOf.value(QString::fromLatin1(name)); view && view->isLaidOut())
+            a->setIcon(symbolIcon(symbol));
         // On Wayland alone the window system places windows: nothing hangs.
         a->setEnabled(folded || WindowShaper::canPlaceWindows());
     }
@@ -1132,18 +1234,18 @@ void MenuCommands::refreshPalette(AppState& state)
 {
     const bool builder = state.mode() == HarmonyMode::paletteBuilder;
     const bool shows = hasSwatches(state);
-    action(QStringLiteral("palette.newColour"))->setEnabled(builder && state.customPalette().size() < 256);
-    QAction* picture = action(QStringLiteral("palette.picture"));
+    item(QStringLiteral("palette.newColour"))->setEnabled(builder && state.customPalette().size() < 256);
+    QAction* picture = item(QStringLiteral("palette.picture"));
     picture->setText(state.imageSource() ? tr("Clear Picture") : tr("Choose Picture\u2026"));
     picture->setEnabled(builder);
-    action(QStringLiteral("palette.addHarmony"))->setEnabled(!builder && shows);
-    action(QStringLiteral("palette.sendAll"))->setEnabled(shows);
-    action(QStringLiteral("palette.space.sRGB"))->setChecked(state.blendSpace() == BlendSpace::sRGB);
-    action(QStringLiteral("palette.space.okLab"))->setChecked(state.blendSpace() == BlendSpace::okLab);
-    action(QStringLiteral("palette.load"))->setEnabled(bool(WindowParts::shared().paletteList));
-    action(QStringLiteral("palette.export"))->setEnabled(shows);
-    action(QStringLiteral("palette.removeSelected"))->setEnabled(builder && state.selectedSwatch());
-    action(QStringLiteral("palette.clear"))->setEnabled(!state.customPalette().empty());
+    item(QStringLiteral("palette.addHarmony"))->setEnabled(!builder && shows);
+    item(QStringLiteral("palette.sendAll"))->setEnabled(shows);
+    item(QStringLiteral("palette.space.sRGB"))->setChecked(state.blendSpace() == BlendSpace::sRGB);
+    item(QStringLiteral("palette.space.okLab"))->setChecked(state.blendSpace() == BlendSpace::okLab);
+    item(QStringLiteral("palette.load"))->setEnabled(bool(WindowParts::shared().paletteList));
+    item(QStringLiteral("palette.export"))->setEnabled(shows);
+    item(QStringLiteral("palette.removeSelected"))->setEnabled(builder && state.selectedSwatch());
+    item(QStringLiteral("palette.clear"))->setEnabled(!state.customPalette().empty());
 }
 
 void MenuCommands::refreshLibrary()
@@ -1152,35 +1254,35 @@ void MenuCommands::refreshLibrary()
     // live only while the library's opened entry is in front, search unfocused.
     const auto entry = openedLibraryEntry();
     const auto& seams = MenuSeams::shared();
-    action(QStringLiteral("library.load"))->setEnabled(entry && seams.loadLibraryEntry);
-    action(QStringLiteral("library.openNew"))->setEnabled(entry && ColourMenuSeams::shared().openInNewWindow);
-    action(QStringLiteral("library.duplicate"))->setEnabled(bool(entry));
-    action(QStringLiteral("library.reveal"))->setEnabled(entry && entry->url && seams.reveal);
+    item(QStringLiteral("library.load"))->setEnabled(entry && seams.loadLibraryEntry);
+    item(QStringLiteral("library.openNew"))->setEnabled(entry && ColourMenuSeams::shared().openInNewWindow);
+    item(QStringLiteral("library.duplicate"))->setEnabled(bool(entry));
+    item(QStringLiteral("library.reveal"))->setEnabled(entry && entry->url && seams.reveal);
     const bool trashable = entry && !entry->location && (entry->url || entry->isEditable());
-    action(QStringLiteral("library.trash"))->setEnabled(trashable);
-    action(QStringLiteral("library.revealLists"))->setEnabled(bool(seams.reveal));
-    action(QStringLiteral("colour.system"))->setEnabled(bool(seams.showSystemColours));
+    item(QStringLiteral("library.trash"))->setEnabled(trashable);
+    item(QStringLiteral("library.revealLists"))->setEnabled(bool(seams.reveal));
+    item(QStringLiteral("colour.system"))->setEnabled(bool(seams.showSystemColours));
 }
 
 void MenuCommands::refreshContrast()
 {
     auto& board = ContrastBoard::shared();
     using Mode = ContrastBoard::Mode;
-    action(QStringLiteral("contrast.pair"))->setChecked(board.mode() == Mode::pair);
-    action(QStringLiteral("contrast.matrix"))->setChecked(board.mode() == Mode::matrix);
-    action(QStringLiteral("contrast.ladder"))->setChecked(board.mode() == Mode::ladder);
-    action(QStringLiteral("contrast.sort"))
+    item(QStringLiteral("contrast.pair"))->setChecked(board.mode() == Mode::pair);
+    item(QStringLiteral("contrast.matrix"))->setChecked(board.mode() == Mode::matrix);
+    item(QStringLiteral("contrast.ladder"))->setChecked(board.mode() == Mode::ladder);
+    item(QStringLiteral("contrast.sort"))
         ->setText(board.mode() == Mode::ladder && board.isDarkToLight() ? tr("Sort Light to Dark")
                                                                         : tr("Sort Dark to Light"));
-    action(QStringLiteral("contrast.swap"))->setEnabled(board.text() || board.ground());
-    action(QStringLiteral("contrast.measure.wcag"))->setChecked(board.measure() == ContrastBoard::Measure::wcag);
-    action(QStringLiteral("contrast.measure.apca"))->setChecked(board.measure() == ContrastBoard::Measure::apca);
+    item(QStringLiteral("contrast.swap"))->setEnabled(board.text() || board.ground());
+    item(QStringLiteral("contrast.measure.wcag"))->setChecked(board.measure() == ContrastBoard::Measure::wcag);
+    item(QStringLiteral("contrast.measure.apca"))->setChecked(board.measure() == ContrastBoard::Measure::apca);
     for (int w : {300, 400, 500, 700})
-        action(QStringLiteral("contrast.weight.%1").arg(w))->setChecked(board.weight() == w);
+        item(QStringLiteral("contrast.weight.%1").arg(w))->setChecked(board.weight() == w);
     using Target = ContrastBoard::Target;
     for (const auto& [value, name] : {std::pair{Target::aa, "aa"}, std::pair{Target::aaa, "aaa"},
                                       std::pair{Target::parts, "parts"}}) {
-        QAction* a = action(QStringLiteral("contrast.reach.") + QString::fromLatin1(name));
+        QAction* a = item(QStringLiteral("contrast.reach.") + QString::fromLatin1(name));
         a->setText(board.title(value));
         a->setChecked(board.target() == value);
     }
@@ -1190,10 +1292,10 @@ void MenuCommands::refreshBench()
 {
     auto& bench = Bench::shared();
     const auto active = bench.benchActive();
-    action(QStringLiteral("bench.sample"))->setEnabled(bool(WorkspaceServices::shared().pickColour));
-    action(QStringLiteral("bench.mix"))->setEnabled(bench.mixCandidate(std::nullopt).has_value());
-    action(QStringLiteral("bench.keep"))->setEnabled(active && active->isWell());
-    QAction* remove = action(QStringLiteral("bench.remove"));
+    item(QStringLiteral("bench.sample"))->setEnabled(bool(WorkspaceServices::shared().pickColour));
+    item(QStringLiteral("bench.mix"))->setEnabled(bench.mixCandidate(std::nullopt).has_value());
+    item(QStringLiteral("bench.keep"))->setEnabled(active && active->isWell());
+    QAction* remove = item(QStringLiteral("bench.remove"));
     remove->setText(active && active->isWell() ? tr("Close the Mix") : tr("Remove from the Bench"));
     remove->setEnabled(active.has_value());
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class AppState;
+class MenuPlan;
 class QAction;
 class QKeySequence;
 class QMenu;
@@ -27,7 +28,9 @@ class QWidget;
 // frontCapabilities()). Titles, checks and enabled states follow the models'
 // signals and focus changes. Each action is an application shortcut added to
 // every top-level window, so its key works where no menu bar shows; a key
-// shared by two items is bound once and only shown on the twin. Main thread only.
+// shared by two items is bound once and only shown on the twin. The actions
+// exist from the start; each menu's items, submenus and icons are laid out
+// when it first opens. Main thread only.
 class MenuCommands final : public QObject {
     Q_OBJECT
 public:
@@ -40,14 +43,17 @@ public:
     // (a menu bar on the shell's windows) and installs the text-field undo.
     static MenuCommands& install(QObject* owner);
 
-    // The menus in bar order.
+    // The menus in bar order, each laid out when it first opens.
     [[nodiscard]] QList<QMenu*> menus() const;
+    // Whether `menu` has been laid out.
+    [[nodiscard]] bool isLaidOut(const QMenu* menu) const;
     // A menu bar of the shared menus.
     [[nodiscard]] QMenuBar* makeMenuBar(QWidget* parent) const;
     // The menu bar's text: the interface face at 12, whatever the type size.
     [[nodiscard]] static QFont barFont();
-    // An action by its name ("file.save", "view.vision.next", ...); null for none.
-    [[nodiscard]] QAction* action(const QString& name) const;
+    // An action by its name ("file.save", "view.vision.next", ...), its menu
+    // laid out first; null for none.
+    [[nodiscard]] QAction* action(const QString& name);
     [[nodiscard]] QStringList actionNames() const;
     // Adds the actions to a top-level window; a shell window of a scene that
     // carries the menu bar also gets one.
@@ -76,7 +82,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& key,
+    // A menu of the bar, laid out when it first opens.
+    MenuPlan& plan(const QString& title);
+    // A submenu of `parent`, shown by an item named `name` (none when empty).
+    MenuPlan& submenu(MenuPlan& parent, const QString& name, const QString& title);
+    void layOut(MenuPlan& root);
+    // An action by its name, as it stands.
+    [[nodiscard]] QAction* item(const QString& name) const;
+    QAction* add(MenuPlan& menu, const QString& name, const QString& title, const QKeySequence& key,
                  const QString& symbol, std::function<void()> run);
     void showKey(QAction* twin, const QKeySequence& key);
     void buildApplicationMenu();
@@ -101,7 +114,9 @@ private:
     void refreshBench();
 
     QList<QPointer<QMenu>> m_menus;
+    std::vector<std::unique_ptr<MenuPlan>> m_plans; // one a menu, as m_menus
     QHash<QString, QPointer<QAction>> m_actions;
+    QHash<QString, MenuPlan*> m_rootOf; // each named action's menu
     // A menu closed from outside (a test sweeping windows): the set stops.
     bool m_broken = false;
     QList<QAction*> m_bound; // every action with a key of its own

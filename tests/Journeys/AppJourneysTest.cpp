@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -182,6 +184,108 @@ TEST_F(Journey, EveryWindowOpensFromItsKeysAndCloses)
         }, 2000));
         EXPECT_TRUE(main->isVisible());
     }
+}
+
+// The menus are laid out when they first open, but their keys work from the
+// first moment, and each menu shows the states of the moment it opens.
+TEST_F(Journey, KeysWorkBeforeAnyMenuOpensAndEachMenuIsRightWhenItFirstOpens)
+{
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    MenuCommands* commands = MenuCommands::instance();
+    ASSERT_NE(commands, nullptr);
+    const auto laidOut = [commands] {
+        int count = 0;
+        for (QMenu* menu : commands->menus())
+            count += commands->isLaidOut(menu) || !menu->actions().isEmpty() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(laidOut(), 0) << "nothing is laid out at the start";
+
+    AppState& state = front();
+    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(state.mode(), HarmonyMode::paletteBuilder);
+    // New Colour is live only in the builder: its state followed the key above.
+    press(window, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+    press(window, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(state.customPalette().size(), 2u);
+    window->setFocus();
+    press(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(state.customPalette().size(), 1u);
+    press(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(state.customPalette().size(), 2u);
+    EXPECT_EQ(laidOut(), 0) << "keys lay out no menu";
+
+    // Each menu opened from the bar, as a click opens it.
+    QMenuBar* bar = window->menuBar();
+    ASSERT_NE(bar, nullptr);
+    const auto open = [&](const QString& title) -> QMenu* {
+        activate(window);
+        for (QAction* item : bar->actions()) {
+            if (item->text() != title)
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+            settle();
+            return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        }
+        return nullptr;
+    };
+    const auto entry = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* item : menu->actions()) {
+            if (item->text().section(u'\t', 0, 0) == text)
+                return item;
+        }
+        return nullptr;
+    };
+
+    QMenu* palette = open(QStringLiteral("Palette"));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(commands->isLaidOut(palette));
+    QAction* newColour = entry(palette, QStringLiteral("New Colour"));
+    ASSERT_NE(newColour, nullptr);
+    EXPECT_TRUE(newColour->isEnabled());
+    EXPECT_FALSE(newColour->icon().isNull());
+    EXPECT_EQ(newColour->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    ASSERT_NE(entry(palette, QStringLiteral("Clear Palette")), nullptr);
+    EXPECT_TRUE(entry(palette, QStringLiteral("Clear Palette"))->isEnabled());
+    ASSERT_NE(entry(palette, QStringLiteral("Add Harmony to Palette")), nullptr);
+    EXPECT_FALSE(entry(palette, QStringLiteral("Add Harmony to Palette"))->isEnabled()) << "not in the builder";
+    QAction* space = entry(palette, QStringLiteral("Colour Space"));
+    ASSERT_TRUE(space && space->menu());
+    QAction* okLab = entry(space->menu(), QStringLiteral("OKLab (perceptual)"));
+    ASSERT_NE(okLab, nullptr);
+    EXPECT_EQ(okLab->isChecked(), state.blendSpace() == BlendSpace::okLab);
+    palette->close();
+    settle();
+    EXPECT_EQ(laidOut(), 1) << "only the menu that opened";
+
+    QMenu* edit = open(QStringLiteral("Edit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_FALSE(edit->actions().isEmpty());
+    QAction* undo = edit->actions().front();
+    EXPECT_EQ(undo->text(), AppUndo::shared().title());
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_FALSE(edit->actions().at(1)->isEnabled()) << "nothing to redo";
+    edit->close();
+    settle();
+
+    QMenu* view = open(QStringLiteral("View"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(entry(view, QStringLiteral("Tiles")), nullptr);
+    EXPECT_TRUE(entry(view, QStringLiteral("Tiles"))->isEnabled()) << "the builder shows its palette either way";
+    EXPECT_NE(entry(view, QStringLiteral("List"))->isChecked(), entry(view, QStringLiteral("Tiles"))->isChecked());
+    QAction* vision = entry(view, QStringLiteral("Vision"));
+    ASSERT_TRUE(vision && vision->menu());
+    EXPECT_FALSE(vision->menu()->actions().isEmpty());
+    for (const QString& side : {QStringLiteral("view.left"), QStringLiteral("view.right")})
+        EXPECT_FALSE(commands->action(side)->icon().isNull()) << side.toStdString();
+    view->close();
+    settle();
+
+    // The keys still act once their menus are laid out.
+    press(window, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(state.customPalette().size(), 3u);
 }
 
 TEST_F(Journey, ALibraryPaletteOpensInANewWindow)

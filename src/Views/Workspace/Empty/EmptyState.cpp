@@ -146,7 +146,9 @@ void EmptyState::rebuildRows()
         m_rows.push_back(row);
     }
     updateGeometry();
-    place();
+    // Before its first size the rows are placed by the resize that gives it.
+    if (testAttribute(Qt::WA_Resized))
+        place();
     update();
 }
 

@@ -39,9 +39,7 @@ ControlRow::ControlRow(AppState& state, QWidget* parent) : QWidget(parent), m_st
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_builder = buildBuilderForm();
-    m_harmony = buildHarmonyForm();
     layout->addWidget(m_builder);
-    layout->addWidget(m_harmony);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     for (auto signal :
@@ -85,6 +83,16 @@ QWidget* ControlRow::buildHarmonyForm()
     return form;
 }
 
+void ControlRow::ensureHarmonyForm()
+{
+    if (m_harmony)
+        return;
+    m_harmony = buildHarmonyForm();
+    m_harmony->setVisible(!isBuilderForm());
+    m_harmonySources->setDropperHelp(dropperHelp(m_state));
+    layout()->addWidget(m_harmony);
+}
+
 bool ControlRow::isBuilderForm() const
 {
     return m_state.mode() == HarmonyMode::paletteBuilder;
@@ -97,7 +105,10 @@ PaletteField* ControlRow::paletteField() const
 
 SourceButtons* ControlRow::sourceButtons() const
 {
-    return isBuilderForm() ? m_builderSources : m_harmonySources;
+    if (isBuilderForm())
+        return m_builderSources;
+    const_cast<ControlRow*>(this)->ensureHarmonyForm();
+    return m_harmonySources;
 }
 
 TextLine* ControlRow::countLine() const
@@ -107,7 +118,10 @@ TextLine* ControlRow::countLine() const
 
 Stepper* ControlRow::stepper() const
 {
-    return isBuilderForm() ? nullptr : m_stepper;
+    if (isBuilderForm())
+        return nullptr;
+    const_cast<ControlRow*>(this)->ensureHarmonyForm();
+    return m_stepper;
 }
 
 QString ControlRow::footerHelp(AppState::FooterPick pick)
@@ -139,11 +153,15 @@ QString ControlRow::dropperHelp(const AppState& state)
 void ControlRow::refresh()
 {
     const bool builder = isBuilderForm();
+    if (!builder)
+        ensureHarmonyForm();
     m_builder->setVisible(builder);
-    m_harmony->setVisible(!builder);
+    if (m_harmony)
+        m_harmony->setVisible(!builder);
     const QString help = dropperHelp(m_state);
     m_builderSources->setDropperHelp(help);
-    m_harmonySources->setDropperHelp(help);
+    if (m_harmonySources)
+        m_harmonySources->setDropperHelp(help);
     m_count->setVisible(!m_state.imageSource());
     m_count->setText(QString::number(m_state.customPalette().size()));
 }

@@ -36,6 +36,8 @@ private:
     void refresh();
     QWidget* buildBuilderForm();
     QWidget* buildHarmonyForm();
+    // The form of the mode not shown is made when it is first wanted.
+    void ensureHarmonyForm();
 
     AppState& m_state;
     QWidget* m_builder = nullptr;

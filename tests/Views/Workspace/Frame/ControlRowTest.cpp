@@ -175,14 +175,23 @@ TEST_F(ControlRowTest, SourceButtonsAre26By22AndTheRuleIs26Tall)
     settle();
     EXPECT_EQ(row.sourceButtons()->dropperButton()->size(), QSize(26, 22));
     EXPECT_EQ(row.sourceButtons()->height(), 22 + 6);
-    const auto rules = row.findChildren<QWidget*>();
-    int tall = 0;
-    for (QWidget* w : rules)
-        tall += (QByteArray(w->metaObject()->className()) == "Rule" && w->height() == 26) ? 1 : 0;
-    EXPECT_EQ(tall, 2) << "one rule in each form";
+    const auto tallRules = [&row] {
+        int tall = 0;
+        for (QWidget* w : row.findChildren<QWidget*>())
+            tall += (QByteArray(w->metaObject()->className()) == "Rule" && w->height() == 26) ? 1 : 0;
+        return tall;
+    };
+    EXPECT_EQ(tallRules(), 1) << "the builder's form; the other is made when first shown";
     const QRect sources = row.sourceButtons()->geometry();
     EXPECT_EQ(row.sourceButtons()->mapTo(&row, QPoint(0, sources.height())).y(), row.height() - 16)
         << "16 below the row's controls";
+    state.setMode(HarmonyMode::triadic);
+    settle();
+    EXPECT_EQ(tallRules(), 2) << "one rule in each form";
+    ASSERT_NE(row.stepper(), nullptr);
+    EXPECT_TRUE(row.stepper()->isVisible());
+    EXPECT_EQ(row.sourceButtons()->dropperButton()->size(), QSize(26, 22));
+    EXPECT_EQ(row.sourceButtons()->mapTo(&row, QPoint(0, row.sourceButtons()->height())).y(), row.height() - 16);
 }
 
 // --- The palette field -------------------------------------------------------------
