@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +16,7 @@ namespace {
 
 QString dataPath(const QString& name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(QStringLiteral("data/") + name);
+    return QDir(QStringLiteral(TAVELO_BENCH_DATA)).filePath(name);
 }
 
 void stylesheetRead(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include "JourneyFixture.h"
 
 #include "BuildInfo.h"
+#include "Services/PaletteExport.h"
 #include "Services/PaletteLocation.h"
 #include "Platform/KeyText.h"
 #include "Services/PaletteCache.h"
@@ -117,6 +118,38 @@ TEST_F(Journey, TheFirstWindowIsDrawnOnceBeforeItIsShownAndNotAgainWhenShown)
     }
     EXPECT_GT(painted, 20);
     EXPECT_EQ(paints.duringExposure, 0) << "the exposure puts the frame painted ahead on screen";
+}
+
+TEST_F(Journey, TheFirstWindowReadsTheLibraryAheadOnceItIsShown)
+{
+    QTemporaryDir folder;
+    const QList<TvColor> colours{TvColor::fromHex(QStringLiteral("#a1b2c3")).value()};
+    for (const QString& name : {QStringLiteral("Quay"), QStringLiteral("Tide"), QStringLiteral("Harbour")}) {
+        QFile out(folder.filePath(name + QStringLiteral(".gpl")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*PaletteExport::data(ExportFormat::gpl, colours, {std::nullopt}, name, {}));
+    }
+    PaletteLocation location;
+    location.nickname = QStringLiteral("Harbour");
+    location.path = folder.path();
+    stop();
+    PaletteCache::shared().clear();
+    // The library is listed before the first window is on screen.
+    start({}, [&location] { Preferences::shared().setPaletteLocations({location}); });
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Preferences::shared().availablePalettes().size() >= 3; }, 5000));
+    // Painted ahead and then only exposed, the window still reads the library ahead.
+    const QList<PaletteStore::Entry> entries = Preferences::shared().availablePalettes();
+    EXPECT_TRUE(QTest::qWaitFor([&entries] {
+        for (const auto& entry : entries) {
+            if (!PaletteCache::shared().contains(entry))
+                return false;
+        }
+        return true;
+    }, 5000));
+    Preferences::shared().setPaletteLocations({});
 }
 
 TEST_F(Journey, EveryWindowOpensFromItsKeysAndCloses)

@@ -59,8 +59,9 @@ protected:
     void TearDown() override { stop(); }
 
     // Launches the program as main() does, on whatever records the last
-    // quit of this process left, with the files of its command line.
-    void start(const QList<QUrl>& files = {})
+    // quit of this process left, with the files of its command line;
+    // `launched` runs straight after the launch, before any event is handled.
+    void start(const QList<QUrl>& files = {}, const std::function<void()>& launched = {})
     {
         // Start from empty registries, as a fresh process does: what the
         // application leaves empty shows in the check of every seam.
@@ -84,6 +85,8 @@ protected:
         app = Program::makeApplication();
         TaveloApp::resetLaunchForTests();
         app->launch(files);
+        if (launched)
+            launched();
         ASSERT_TRUE(QTest::qWaitFor([] { return frontWindow() != nullptr; }, 5000));
         settle();
     }

@@ -175,6 +175,10 @@ bool PaletteField::eventFilter(QObject* watched, QEvent* event)
         openMenu();
         return true;
     }
+    // A window painted before it was mapped is not painted again when exposed:
+    // the exposure itself puts the first frame on screen.
+    if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed())
+        firstFrameShown();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -191,21 +195,35 @@ bool PaletteField::event(QEvent* event)
     const bool handled = QWidget::event(event);
     // A frame painted off screen (before the window is mapped) is not the first one shown.
     const QWindow* handle = window()->windowHandle();
-    if (event->type() == QEvent::Paint && !m_painted && handle && handle->isExposed()) {
-        // Once the frame that holds this first paint is out.
-        m_painted = true;
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                preload();
-        });
-    }
+    if (event->type() == QEvent::Paint && handle && handle->isExposed())
+        firstFrameShown();
     return handled;
+}
+
+void PaletteField::firstFrameShown()
+{
+    if (m_painted)
+        return;
+    // Once the frame that holds this first paint is out.
+    m_painted = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            preload();
+    });
 }
 
 void PaletteField::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_painted = false;
+    QWindow* handle = window()->windowHandle();
+    if (handle != m_handle) {
+        if (m_handle)
+            m_handle->removeEventFilter(this);
+        m_handle = handle;
+        if (m_handle)
+            m_handle->installEventFilter(this);
+    }
 }
 
 void PaletteField::hideEvent(QHideEvent* event)

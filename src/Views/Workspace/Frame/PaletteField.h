@@ -2,6 +2,7 @@
 
 #include "Services/PaletteCache.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class AppState;
 class LabelledField;
 class QMenu;
 class TextLine;
+class QWindow;
 
 // The first control of the palette builder's control row: the hand-built
 // palette's name (with " •" while it has unsaved changes) under the caption
@@ -49,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void firstFrameShown();
     void refresh();
     void preload();
 
@@ -59,5 +62,6 @@ private:
     QStringList m_preloaded;
     bool m_preloadedOnce = false;
     bool m_painted = false; // since it was last shown
+    QPointer<QWindow> m_handle; // the window's, watched for its first exposure
     PaletteCache::Warming m_warming;
 };
