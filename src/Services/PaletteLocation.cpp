@@ -112,20 +112,28 @@ QStringList PaletteLocation::files() const
             kept.append(filePath);
     }
     ::closedir(dir);
-    // Each name keyed once: a large folder sorts in a few milliseconds.
+    // Each name keyed once, the keys in one array: a large folder sorts in a
+    // few milliseconds.
     struct Keyed {
-        QByteArray key;
+        qsizetype key;
+        qsizetype keyLength;
         QStringView name;
         qsizetype index;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(kept.size()));
+    QByteArray keys;
+    keys.reserve(kept.size() * 24);
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const QStringView name = QStringView(kept[i]).mid(kept[i].lastIndexOf(u'/') + 1);
-        keyed.push_back({naturalSortKey(name), name, i});
+        const qsizetype at = keys.size();
+        keyed.push_back({at, appendNaturalSortKey(name, keys), name, i});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int order = a.key.compare(b.key); order != 0)
+    const char* const keyBytes = keys.constData();
+    std::sort(keyed.begin(), keyed.end(), [keyBytes](const Keyed& a, const Keyed& b) {
+        const QByteArrayView keyA(keyBytes + a.key, a.keyLength);
+        const QByteArrayView keyB(keyBytes + b.key, b.keyLength);
+        if (const int order = keyA.compare(keyB); order != 0)
             return order < 0;
         if (const int order = a.name.compare(b.name); order != 0)
             return order < 0;
