@@ -41,13 +41,23 @@ Reader readerFor(const QString& path)
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot <= path.lastIndexOf(u'/'))
         return nullptr;
+    // Lower-cased as QString::toLower() would: no letter past ASCII becomes one of these.
     const QStringView extension = QStringView(path).mid(dot + 1);
-    const auto is = [&](QLatin1StringView name) { return extension.compare(name, Qt::CaseInsensitive) == 0; };
-    return is(QLatin1StringView("ase"))   ? PaletteFile::ase
-           : is(QLatin1StringView("aco")) ? PaletteFile::aco
-           : is(QLatin1StringView("gpl")) ? PaletteFile::gpl
-           : is(QLatin1StringView("clr")) ? PaletteFile::clr
-                                          : nullptr;
+    if (extension.size() != 3)
+        return nullptr;
+    char lowered[3];
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = extension[i].unicode();
+        if (c >= 0x80)
+            return nullptr;
+        lowered[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+    }
+    const auto is = [&](const char* name) { return std::memcmp(lowered, name, 3) == 0; };
+    return is("ase")   ? PaletteFile::ase
+           : is("aco") ? PaletteFile::aco
+           : is("gpl") ? PaletteFile::gpl
+           : is("clr") ? PaletteFile::clr
+                       : nullptr;
 }
 
 std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
