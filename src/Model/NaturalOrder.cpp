@@ -73,18 +73,28 @@ int naturalCompare(QStringView a, QStringView b)
 
 QByteArray naturalSortKey(QStringView name)
 {
+    QByteArray key;
+    appendNaturalSortKey(name, key);
+    return key;
+}
+
+qsizetype appendNaturalSortKey(QStringView name, QByteArray& keys)
+{
     static const QString locale = naturalOrderLocale();
     const UCollator* collator = collatorFor(locale);
     if (!collator)
-        return {};
-    QByteArray key(64 + name.size() * 4, Qt::Uninitialized);
+        return 0;
+    const qsizetype at = keys.size();
+    qsizetype room = 64 + name.size() * 4;
     for (;;) {
+        keys.resize(at + room);
         const int32_t needed = ucol_getSortKey(collator, name.utf16(), int32_t(name.size()),
-                                               reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
-        if (needed <= key.size()) {
-            key.truncate(needed > 0 ? needed - 1 : 0); // without the terminating zero
-            return key;
+                                               reinterpret_cast<uint8_t*>(keys.data() + at), int32_t(room));
+        if (needed <= room) {
+            const qsizetype length = needed > 0 ? needed - 1 : 0; // without the terminating zero
+            keys.resize(at + length);
+            return length;
         }
-        key.resize(needed);
+        room = needed;
     }
 }

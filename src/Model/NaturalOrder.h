@@ -18,6 +18,10 @@ int naturalCompare(QStringView a, QStringView b);
 // their UTF-16 code units. For sorting many names, each keyed once.
 [[nodiscard]] QByteArray naturalSortKey(QStringView name);
 
+// The same key appended to `keys`; its length. Many names keyed into one
+// array, without an allocation each.
+qsizetype appendNaturalSortKey(QStringView name, QByteArray& keys);
+
 // The same in a named ICU locale ("de", "sv_SE"; "" for the root collation).
 int naturalCompareIn(QStringView a, QStringView b, const QString& locale);
 

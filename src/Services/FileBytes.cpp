@@ -9,11 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool readRegularFileInto(const QString& path, qint64 limit, QByteArray& into)
+bool readRegularFileAt(int directory, const char* name, qint64 limit, QByteArray& into)
 {
     into.resize(0);
     // Non-blocking, so that a pipe swapped in after a check cannot hold the open.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(directory, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct Closer {
@@ -50,6 +50,11 @@ bool readRegularFileInto(const QString& path, qint64 limit, QByteArray& into)
     }
     into.resize(qsizetype(got));
     return true;
+}
+
+bool readRegularFileInto(const QString& path, qint64 limit, QByteArray& into)
+{
+    return readRegularFileAt(AT_FDCWD, QFile::encodeName(path).constData(), limit, into);
 }
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit)

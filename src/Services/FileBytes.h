@@ -15,3 +15,8 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit);
 // thousands of small files allocates once. False (and `into` empty) where
 // the other gives nothing.
 bool readRegularFileInto(const QString& path, qint64 limit, QByteArray& into);
+
+// The same for `name` in the folder open as `directory` (a descriptor, or
+// AT_FDCWD for a path): many files of one folder are opened without walking
+// the folder's path each time.
+bool readRegularFileAt(int directory, const char* name, qint64 limit, QByteArray& into);

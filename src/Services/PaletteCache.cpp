@@ -18,8 +18,11 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -31,16 +34,35 @@ namespace {
 // (PaletteFile::readNamed reads through a buffer as large as its limit, 64 MiB,
 // which costs more than the read itself for small files.) Stylesheets and
 // anything else go through readNamed, after the check for a plain file.
-std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
+using Reader = std::optional<PaletteFile::Swatches> (*)(const QByteArray&);
+
+Reader readerFor(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
-    const QString extension = dot > path.lastIndexOf(u'/') ? path.mid(dot + 1).toLower() : QString();
-    using Read = std::optional<PaletteFile::Swatches> (*)(const QByteArray&);
-    const Read reader = extension == u"ase"   ? PaletteFile::ase
-                        : extension == u"aco" ? PaletteFile::aco
-                        : extension == u"gpl" ? PaletteFile::gpl
-                        : extension == u"clr" ? PaletteFile::clr
-                                              : nullptr;
+    if (dot <= path.lastIndexOf(u'/'))
+        return nullptr;
+    // Lower-cased as QString::toLower() would: no letter past ASCII becomes one of these.
+    const QStringView extension = QStringView(path).mid(dot + 1);
+    if (extension.size() != 3)
+        return nullptr;
+    char lowered[3];
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = extension[i].unicode();
+        if (c >= 0x80)
+            return nullptr;
+        lowered[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+    }
+    const auto is = [&](const char* name) { return std::memcmp(lowered, name, 3) == 0; };
+    return is("ase")   ? PaletteFile::ase
+           : is("aco") ? PaletteFile::aco
+           : is("gpl") ? PaletteFile::gpl
+           : is("clr") ? PaletteFile::clr
+                       : nullptr;
+}
+
+std::optional<PaletteFile::Swatches> readPaletteFile(const QString& path)
+{
+    const Reader reader = readerFor(path);
     if (!reader) {
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -159,18 +181,46 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
     return out;
 }
 
+PaletteCache::Scratch::~Scratch()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+bool PaletteCache::Scratch::readFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const char* slash = std::strrchr(native.constData(), '/');
+    if (!keepsFolder || !slash || slash == native.constData())
+        return readRegularFileInto(path, PaletteFile::maxFileSize, bytes);
+    // The files of one folder come one after another: the folder is opened
+    // once, and each file by its name in it, so the system does not walk the
+    // folder's whole path again for every file.
+    const qsizetype parent = slash - native.constData();
+    if (m_folder < 0 || m_folderPath.size() != parent ||
+        std::memcmp(m_folderPath.constData(), native.constData(), size_t(parent)) != 0) {
+        if (m_folder >= 0)
+            ::close(m_folder);
+        m_folderPath = native.left(parent);
+        m_folder = ::open(m_folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (m_folder < 0)
+        return readRegularFileInto(path, PaletteFile::maxFileSize, bytes);
+    return readRegularFileAt(m_folder, slash + 1, PaletteFile::maxFileSize, bytes);
+}
+
 PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry, Scratch& scratch)
 {
-    if (entry.url && entry.url->endsWith(QLatin1StringView(".gpl"), Qt::CaseInsensitive)) {
-        if (!readRegularFileInto(*entry.url, PaletteFile::maxFileSize, scratch.bytes))
-            return {};
-        if (isAsciiText(scratch.bytes)) {
-            auto fast = readAsciiGpl(scratch.bytes, scratch);
-            return fast ? std::move(*fast) : Cached();
-        }
-        return prepare(PaletteFile::gpl(scratch.bytes).value_or(PaletteFile::Swatches()));
+    const Reader reader = entry.url ? readerFor(*entry.url) : nullptr;
+    if (!reader)
+        return prepare(load(entry));
+    if (!scratch.readFile(*entry.url))
+        return reader == PaletteFile::gpl ? Cached() : prepare({});
+    if (reader == PaletteFile::gpl && isAsciiText(scratch.bytes)) {
+        auto fast = readAsciiGpl(scratch.bytes, scratch);
+        return fast ? std::move(*fast) : Cached();
     }
-    return prepare(load(entry));
+    return prepare(reader(scratch.bytes).value_or(PaletteFile::Swatches()));
 }
 
 // One warm() pass. It walks its entries on the main thread; a run of file
@@ -254,15 +304,22 @@ private:
     // Hands the files from here up to the next colour list to the reader.
     void readRun()
     {
-        QList<PaletteStore::Entry> run;
-        while (m_index < m_entries.size() && m_entries.at(m_index).url) {
-            const PaletteStore::Entry& entry = m_entries.at(m_index++);
-            if (!m_cache->m_store.contains(entry.id()))
-                run.append(entry);
+        // The reader takes the shared listing and the positions to read, so
+        // the main thread copies no entries.
+        std::vector<qsizetype> run;
+        const qsizetype from = m_index;
+        while (m_index < m_entries.size() && m_entries.at(m_index).url)
+            ++m_index;
+        run.reserve(size_t(m_index - from));
+        for (qsizetype i = from; i < m_index; ++i) {
+            if (!m_cache->m_store.contains(*m_entries.at(i).url))
+                run.push_back(i);
         }
+        // Room for all of them at once, rather than growing step by step.
+        m_cache->m_store.reserve(m_cache->m_store.size() + qsizetype(run.size()));
         m_channel = std::make_shared<Channel>();
         QThreadPool::globalInstance()->start(ThreadHandoff::task(
-            [self = QPointer<WarmPass>(this), channel = m_channel, run = std::move(run)] {
+            [self = QPointer<WarmPass>(this), channel = m_channel, entries = m_entries, run = std::move(run)] {
                 // One drain request stands for everything queued until the main
                 // thread takes it. The pass is looked at only there.
                 auto post = [&] {
@@ -276,20 +333,22 @@ private:
                 // than reading the file.
                 QElapsedTimer sincePost;
                 sincePost.start();
-                Scratch scratch;
-                for (const PaletteStore::Entry& entry : run) {
-                    Cached read = PaletteCache::read(entry, scratch);
-                    std::unique_lock guard(channel->lock);
-                    channel->ready.append({entry.id(), std::move(read)});
-                    if (channel->ready.size() < handOver && sincePost.elapsed() < sliceMs)
-                        continue;
-                    if (std::exchange(channel->drainPosted, true))
-                        continue;
-                    guard.unlock();
-                    sincePost.restart();
-                    post();
+                {
+                    Scratch scratch(true);
+                    for (const qsizetype i : run) {
+                        const PaletteStore::Entry& entry = entries.at(i);
+                        Cached read = PaletteCache::read(entry, scratch);
+                        std::unique_lock guard(channel->lock);
+                        channel->ready.append({*entry.url, std::move(read)});
+                        if (channel->ready.size() < handOver && sincePost.elapsed() < sliceMs)
+                            continue;
+                        if (std::exchange(channel->drainPosted, true))
+                            continue;
+                        guard.unlock();
+                        sincePost.restart();
+                        post();
+                    }
                 }
-                scratch = {};
                 // What the reading and the listing before it left free goes
                 // back to the system: otherwise the holes between what stays
                 // are kept for the life of the program.
@@ -331,7 +390,7 @@ private:
             auto& [key, read] = m_pending[taken];
             // A list swatches() stored meanwhile stays.
             if (!m_cache->m_store.contains(key))
-                m_cache->m_store.insert(key, std::move(read));
+                m_cache->m_store.emplace(std::move(key), std::move(read));
         }
         m_pending.remove(0, taken);
         if (taken > 0)

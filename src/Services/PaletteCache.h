@@ -120,10 +120,23 @@ private:
     // What a reader of many files writes into before the kept form is cut
     // to size: the next file reuses its room, so that what stays is
     // allocated in one run and the heap is not left full of holes.
+    // A reader of many files also keeps the last file's folder open.
     struct Scratch {
+        explicit Scratch(bool keepsFolder = false) : keepsFolder(keepsFolder) {}
+        Scratch(const Scratch&) = delete;
+        Scratch& operator=(const Scratch&) = delete;
+        ~Scratch();
+        // The file's bytes into `bytes`; false where readRegularFile gives nothing.
+        bool readFile(const QString& path);
+
         QByteArray bytes;
         QByteArray names;
         QList<quint32> words;
+        const bool keepsFolder;
+
+    private:
+        QByteArray m_folderPath;
+        int m_folder = -1;
     };
     // Safe on any thread.
     static Cached prepare(const PaletteFile::Swatches& swatches);

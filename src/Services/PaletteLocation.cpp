@@ -7,12 +7,17 @@
 #include "Services/Stylesheet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <vector>
+
+#include <dirent.h>
+#include <string.h>
 
 QString expandTilde(const QString& path)
 {
@@ -52,44 +57,83 @@ bool PaletteLocation::isOnline() const
     return info.exists() && info.isDir();
 }
 
+namespace {
+
+// The lower-cased extension of a file name as QFileInfo::suffix() gives it
+// (after the last dot; none without one), without a string for plain ASCII.
+QString extensionOf(const char* name, size_t length)
+{
+    const char* dot = static_cast<const char*>(::memrchr(name, '.', length));
+    if (!dot)
+        return {};
+    const char* from = dot + 1;
+    const size_t n = size_t(name + length - from);
+    char lowered[8];
+    if (n <= sizeof lowered) {
+        bool ascii = true;
+        for (size_t i = 0; i < n && ascii; ++i) {
+            const char c = from[i];
+            ascii = uchar(c) < 0x80;
+            lowered[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+        if (ascii)
+            return QString::fromLatin1(lowered, qsizetype(n));
+    }
+    return QFile::decodeName(QByteArray(from, qsizetype(n))).toLower();
+}
+
+} // namespace
+
 QStringList PaletteLocation::files() const
 {
     if (!isEnabled)
         return {};
     const QString folder = url();
-    const QFileInfo info(folder);
-    if (!info.exists() || !info.isDir())
+    // One pass over the folder's names, with no look at each file: the
+    // listing judges by name only (broken links and special files too).
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
         return {};
-    // System keeps broken links and special files: they are judged by name too.
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QString prefix = folder == u"/" ? folder : folder + u'/';
     QStringList kept;
-    for (const QString& name : names) {
-        if (name.startsWith(u'.'))
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue; // hidden, and "." and ".."
+        const size_t length = std::strlen(name);
+        const QString extension = extensionOf(name, length);
+        if (extension.isEmpty())
             continue;
-        const QString extension = QFileInfo(name).suffix().toLower();
-        const QString filePath = folder == u"/" ? u'/' + name : folder + u'/' + name;
-        if (PaletteFile::readableExtensions().contains(extension))
-            kept.append(filePath);
-        else if (includesStylesheets && Stylesheet::extensions.contains(extension) &&
-                 Stylesheet::isPalette(filePath))
+        const bool palette = PaletteFile::readableExtensions().contains(extension);
+        if (!palette && !(includesStylesheets && Stylesheet::extensions.contains(extension)))
+            continue;
+        const QString filePath = prefix + QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
+        if (palette || Stylesheet::isPalette(filePath))
             kept.append(filePath);
     }
-    // Each name keyed once: a large folder sorts in a few milliseconds.
+    ::closedir(dir);
+    // Each name keyed once, the keys in one array: a large folder sorts in a
+    // few milliseconds.
     struct Keyed {
-        QByteArray key;
+        qsizetype key;
+        qsizetype keyLength;
         QStringView name;
         qsizetype index;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(kept.size()));
+    QByteArray keys;
+    keys.reserve(kept.size() * 24);
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const QStringView name = QStringView(kept[i]).mid(kept[i].lastIndexOf(u'/') + 1);
-        keyed.push_back({naturalSortKey(name), name, i});
+        const qsizetype at = keys.size();
+        keyed.push_back({at, appendNaturalSortKey(name, keys), name, i});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int order = a.key.compare(b.key); order != 0)
+    const char* const keyBytes = keys.constData();
+    std::sort(keyed.begin(), keyed.end(), [keyBytes](const Keyed& a, const Keyed& b) {
+        const QByteArrayView keyA(keyBytes + a.key, a.keyLength);
+        const QByteArrayView keyB(keyBytes + b.key, b.keyLength);
+        if (const int order = keyA.compare(keyB); order != 0)
             return order < 0;
         if (const int order = a.name.compare(b.name); order != 0)
             return order < 0;

@@ -118,12 +118,12 @@ QList<PaletteStore::Entry> PaletteStore::available(const QList<PaletteLocation>&
         // Its colour lists are among the system entries already.
         if (system && location.url() == colors)
             continue;
-        for (const QString& file : location.files()) {
-            const qsizetype slash = file.lastIndexOf(u'/');
-            const QString fileName = file.mid(slash + 1);
+        const QStringList files = location.files();
+        out.reserve(out.size() + files.size());
+        for (const QString& file : files) {
+            const QStringView fileName = QStringView(file).mid(file.lastIndexOf(u'/') + 1);
             const qsizetype dot = fileName.lastIndexOf(u'.');
-            const QString name = dot > 0 ? fileName.left(dot) : fileName;
-            out.append(Entry{name, location.id, file, std::nullopt});
+            out.append(Entry{(dot > 0 ? fileName.left(dot) : fileName).toString(), location.id, file, std::nullopt});
         }
     }
     return out;

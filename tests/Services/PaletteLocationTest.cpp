@@ -129,6 +129,16 @@ TEST(PaletteLocation, ListsPaletteFilesInFinderOrder)
     EXPECT_TRUE(l.files().isEmpty());
 }
 
+TEST(PaletteLocation, ExtensionsAreWhatFollowsTheLastDotInAnyCase)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"Caf\xc3\xa9.GPL", "a.b.gpl", "gpl", "trailing.", "two.gpl.txt", "\xc3\xa9t\xc3\xa9.Gpl",
+                             "odd.gp\xc4\xba", "long.extension", "..gpl"})
+        touch(dir.filePath(QString::fromUtf8(name)));
+    EXPECT_EQ(fileNames(at(dir.path()).files()),
+              (QStringList{"a.b.gpl", QString::fromUtf8("Caf\xc3\xa9.GPL"), QString::fromUtf8("\xc3\xa9t\xc3\xa9.Gpl")}));
+}
+
 TEST(PaletteLocation, MissingAndOddFoldersAreOfflineWithNoFiles)
 {
     QTemporaryDir dir;

@@ -446,6 +446,42 @@ TEST_F(StoreTest, WarmSkipsCachedEntriesAndLoadsListsAndFiles)
     EXPECT_EQ(cache.swatches(entries[1]).size(), 4);
 }
 
+// One pass over files of several folders, in and out of each (one folder's
+// path the start of another's), reads each from its own folder; a file added
+// on disk afterwards is in the next listing and the next pass reads it.
+TEST_F(StoreTest, APassReadsEachFileFromItsOwnFolderAndANewFileIsSeen)
+{
+    const QString a = tree.filePath("P");
+    const QString b = tree.filePath("P2");
+    write(a + "/one.gpl", gpl(1));
+    write(a + "/three.gpl", gpl(3));
+    write(b + "/one.gpl", gpl(2));
+    write(b + "/four.ase", ase());
+    const QList<Entry> listed = PaletteStore::available({folder(a), folder(b)}, std::nullopt);
+    ASSERT_EQ(names(listed), (QStringList{"one", "three", "four", "one"}));
+    // A, B, A, B: the pass goes back to a folder it left.
+    const QList<Entry> entries{listed[0], listed[3], listed[1], listed[2]};
+    PaletteCache cache;
+    bool done = false;
+    cache.warm(entries, [&] { done = true; });
+    runUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(cache.swatchCount(entries[0]), 1);
+    EXPECT_EQ(cache.swatchCount(entries[1]), 2);
+    EXPECT_EQ(cache.swatchCount(entries[2]), 3);
+    EXPECT_EQ(cache.swatchCount(entries[3]), 2);
+
+    write(a + "/added later.gpl", gpl(5));
+    const QList<Entry> again = PaletteStore::available({folder(a), folder(b)}, std::nullopt);
+    ASSERT_EQ(names(again), (QStringList{"added later", "one", "three", "four", "one"}));
+    done = false;
+    cache.warm(again, [&] { done = true; });
+    runUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(cache.count(), 5);
+    EXPECT_EQ(cache.swatchCount(again[0]), 5);
+}
+
 TEST_F(StoreTest, AListStoredWhileAPassWaitsIsKept)
 {
     const QString path = tree.filePath("R/race.gpl");

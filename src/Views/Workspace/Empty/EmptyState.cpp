@@ -66,9 +66,12 @@ EmptyState::EmptyState(AppState& state, QWidget* parent) : QWidget(parent), m_st
 
     connect(&state, &AppState::modeChanged, this, &EmptyState::rebuildRows);
     auto& preferences = Preferences::shared();
-    for (auto signal : {&Preferences::hotKeyComboChanged, &Preferences::availablePalettesChanged,
-                        &Preferences::paletteLocationsChanged, &Preferences::includeSystemPalettesChanged})
-        connect(&preferences, signal, this, &EmptyState::rebuildRows);
+    connect(&preferences, &Preferences::hotKeyComboChanged, this, &EmptyState::rebuildRows);
+    // A new listing (the start's arrives just after the first paint) changes
+    // one line: only that line is laid out and drawn again.
+    for (auto signal : {&Preferences::availablePalettesChanged, &Preferences::paletteLocationsChanged,
+                        &Preferences::includeSystemPalettesChanged})
+        connect(&preferences, signal, this, &EmptyState::refreshLibrarySummary);
     rebuildRows();
 }
 
@@ -125,7 +128,7 @@ std::vector<Starter> EmptyState::starters(AppState& state)
     list.push_back({QStringLiteral("photo"), tr("Extract from an image"),
                     tr("Drop a file anywhere, or choose one"), std::nullopt, [s] { s->chooseImage(); }});
     list.push_back(
-        {QStringLiteral("books.vertical"), tr("Open from the Library"), librarySummary(), std::nullopt, [] {
+        {librarySymbol, tr("Open from the Library"), librarySummary(), std::nullopt, [] {
              if (const auto& open = Preferences::shared().openLibraryWindow)
                  open();
          }});
@@ -150,6 +153,15 @@ void EmptyState::rebuildRows()
     if (testAttribute(Qt::WA_Resized))
         place();
     update();
+}
+
+void EmptyState::refreshLibrarySummary()
+{
+    const QString summary = librarySummary();
+    for (StarterRow* row : m_rows) {
+        if (row->starter().symbol == librarySymbol)
+            row->setDetail(summary);
+    }
 }
 
 int EmptyState::heightForWidth(int width) const

@@ -49,7 +49,10 @@ protected:
 
 private:
     void rebuildRows();
+    void refreshLibrarySummary();
     void place();
+
+    static inline const QString librarySymbol = QStringLiteral("books.vertical");
 
     AppState& m_state;
     WrappedText* m_quote;

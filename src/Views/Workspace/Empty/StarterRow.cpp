@@ -107,6 +107,12 @@ double StarterRow::hover() const
     return m_hover->value();
 }
 
+void StarterRow::setDetail(const QString& detail)
+{
+    m_starter.detail = detail;
+    m_detail->setText(detail);
+}
+
 QSize StarterRow::sizeHint() const
 {
     return layout()->sizeHint();

@@ -19,6 +19,8 @@ public:
     explicit StarterRow(Starter starter, QWidget* parent = nullptr);
 
     [[nodiscard]] const Starter& starter() const { return m_starter; }
+    // A new detail line, drawn in place.
+    void setDetail(const QString& detail);
     [[nodiscard]] KeyCaps* keyCaps() const { return m_caps; }
     [[nodiscard]] double hover() const;
 

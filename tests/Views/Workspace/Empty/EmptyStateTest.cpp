@@ -99,10 +99,16 @@ TEST_F(EmptyStateTest, TheLibrarySummaryCountsPalettesAndLocations)
     AppState& state = builder(0);
     EmptyState panel(state);
     EXPECT_EQ(panel.rows()[3]->starter().detail, QStringLiteral("12 palettes across 3 locations"));
+    const std::vector<StarterRow*> rows = panel.rows();
     p.setAvailablePalettes({entry});
     settle();
     EXPECT_EQ(panel.rows()[3]->starter().detail, QStringLiteral("1 palette across 3 locations"))
         << "a new listing updates the summary at once";
+    EXPECT_EQ(panel.rows(), rows) << "only the summary's line changes: the rows stay";
+    p.setPaletteLocations({folder});
+    settle();
+    EXPECT_EQ(panel.rows()[3]->starter().detail, EmptyState::librarySummary());
+    EXPECT_TRUE(panel.rows()[3]->starter().detail.endsWith(QStringLiteral("across 2 locations")));
 }
 
 TEST_F(EmptyStateTest, EachStarterStartsItsWay)
