@@ -119,6 +119,35 @@ TEST_F(Journey, TheFirstWindowIsDrawnOnceBeforeItIsShownAndNotAgainWhenShown)
     EXPECT_EQ(paints.duringExposure, 0) << "the exposure puts the frame painted ahead on screen";
 }
 
+// The library is read ahead at every start once the first window is on
+// screen, though that window was painted before it was mapped (so no paint
+// comes with its exposure).
+TEST_F(Journey, TheLibraryIsReadAheadAtStartOnceTheFirstWindowIsShown)
+{
+    stop();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PaletteLocation folder;
+    folder.nickname = QStringLiteral("Ahead");
+    folder.path = dir.path();
+    const QString path = dir.filePath(QStringLiteral("Tide.gpl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("GIMP Palette\nName: Tide\n#\n10 20 30 Deep\n200 210 220 Foam\n");
+    file.close();
+    Preferences::shared().setPaletteLocations({folder});
+    const PaletteStore::Entry entry{QStringLiteral("Tide"), folder.id, path, std::nullopt};
+    ASSERT_FALSE(PaletteCache::shared().contains(entry));
+    start();
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PaletteCache::shared().contains(entry); }, 5000))
+        << "the listing is read into the palette cache without the Library being opened";
+    EXPECT_EQ(WindowRegistry::shared().find(Scenes::library), nullptr);
+    Preferences::shared().setPaletteLocations({});
+}
+
 TEST_F(Journey, EveryWindowOpensFromItsKeysAndCloses)
 {
     ShellWindow* main = frontWindow();

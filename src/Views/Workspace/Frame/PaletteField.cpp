@@ -170,6 +170,9 @@ void PaletteField::openMenu()
 
 bool PaletteField::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_awaitingExposure && event->type() == QEvent::Expose && m_awaitingExposure->isExposed() &&
+        !m_painted && isVisible())
+        firstFrameOut();
     if (watched == m_button && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         openMenu();
@@ -189,17 +192,34 @@ QStringList PaletteField::identities()
 bool PaletteField::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    // A frame painted off screen (before the window is mapped) is not the first one shown.
-    const QWindow* handle = window()->windowHandle();
-    if (event->type() == QEvent::Paint && !m_painted && handle && handle->isExposed()) {
-        // Once the frame that holds this first paint is out.
-        m_painted = true;
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                preload();
-        });
+    QWindow* handle = window()->windowHandle();
+    if (event->type() == QEvent::Paint && !m_painted && handle) {
+        if (handle->isExposed()) {
+            firstFrameOut();
+        } else if (m_awaitingExposure != handle) {
+            // Painted ahead, before the window is mapped: the exposure that
+            // follows only puts this frame on screen, without another paint.
+            if (m_awaitingExposure)
+                m_awaitingExposure->removeEventFilter(this);
+            m_awaitingExposure = handle;
+            handle->installEventFilter(this);
+        }
     }
     return handled;
+}
+
+void PaletteField::firstFrameOut()
+{
+    if (m_awaitingExposure) {
+        m_awaitingExposure->removeEventFilter(this);
+        m_awaitingExposure = nullptr;
+    }
+    // Once the frame that holds this first paint is out.
+    m_painted = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            preload();
+    });
 }
 
 void PaletteField::showEvent(QShowEvent* event)
@@ -211,6 +231,10 @@ void PaletteField::showEvent(QShowEvent* event)
 void PaletteField::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (m_awaitingExposure) {
+        m_awaitingExposure->removeEventFilter(this);
+        m_awaitingExposure = nullptr;
+    }
     // Off screen: the reading stops, and starts again when shown.
     m_warming.cancel();
     m_preloadedOnce = false;

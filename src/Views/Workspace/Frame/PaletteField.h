@@ -2,7 +2,9 @@
 
 #include "Services/PaletteCache.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWindow>
 #include <QWidget>
 
 #include <memory>
@@ -51,6 +53,7 @@ protected:
 private:
     void refresh();
     void preload();
+    void firstFrameOut();
 
     AppState& m_state;
     LabelledField* m_field;
@@ -59,5 +62,6 @@ private:
     QStringList m_preloaded;
     bool m_preloadedOnce = false;
     bool m_painted = false; // since it was last shown
+    QPointer<QWindow> m_awaitingExposure; // painted ahead, until mapped
     PaletteCache::Warming m_warming;
 };
