@@ -25,6 +25,17 @@
 
 #include <benchmark/benchmark.h>
 
+// Under callgrind (--collect-atstart=no) each phase is collected and dumped
+// on its own: the opening, the first key and the later keys.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PHASE_START() CALLGRIND_START_INSTRUMENTATION
+#define PHASE_END(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define PHASE_START()
+#define PHASE_END(name)
+#endif
+
 #include <algorithm>
 #include <ctime>
 #include <memory>
@@ -138,9 +149,11 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     Watch watch;
     qApp->installEventFilter(&watch);
     for (auto _ : state) {
+        PHASE_START();
         const double opening = threadCpuMs();
         QWidget* window = app->openWindow(TaveloApp::libraryScene);
         untilPainted(watch, 0);
+        PHASE_END("open");
         state.counters["open_cpu_ms"] = threadCpuMs() - opening;
         state.counters["painted_before_exposed"] = watch.paintedBeforeExposed ? 1 : 0;
         auto* field = window ? window->findChild<QLineEdit*>() : nullptr;
@@ -162,6 +175,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             QCoreApplication::sendEvent(field, &release);
             untilPainted(watch, paints);
             const double ms = threadCpuMs() - typing;
+            PHASE_END(i == 0 ? "first key" : "later key");
             if (i == 0)
                 first = ms;
             else

@@ -234,7 +234,11 @@ void LibraryView::refreshParts()
     m_searched = LibraryDerivation::searchedColour(m_search);
     m_searchRow->refresh();
     m_matchRow->setVisible(m_searched.has_value());
-    m_matchRow->refresh();
+    // Hidden, its choice and texts are brought up to date when it next shows.
+    if (m_searched)
+        m_matchRow->refresh();
+    else
+        m_matchRow->refreshFonts();
     m_list->relayout();
     const auto opened = openedEntry();
     if (m_inputs.tiles && opened)
@@ -247,6 +251,9 @@ void LibraryView::placeTilePane(bool eased)
 {
     const bool wanted = m_inputs.tiles && openedEntry();
     const bool moving = m_tilePaneMotion->state() == QAbstractAnimation::Running;
+    // Neither wanted nor on its way: the pane is left as it is, unmeasured.
+    if (!wanted && !moving && m_tilePaneHost->isHidden() && m_tilePane->isHidden())
+        return;
     const bool shown = !m_tilePaneHost->isHidden() && (!moving || m_tilePaneMotion->endValue().toDouble() > 0.5);
     const int full = m_tilePane->sizeHint().height();
     m_tilePane->setGeometry(0, 0, fixedWidth, full);
