@@ -223,6 +223,10 @@ void LibraryView::rederive()
 {
     m_redraw->stop();
     m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
+    // The last groups go first (the list lays itself out again below): the
+    // new ones, thousands of entries for a search, take their memory.
+    m_groups.clear();
+    m_list->letGoOfGroups();
     m_groups = m_index->matches(m_inputs);
     m_searched = LibraryDerivation::searchedColour(m_search);
     refreshParts();
