@@ -105,7 +105,7 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     // Emptied (a rescan, a palette written): the rows and the peek read the
     // files again, and the warming starts over for the same listing.
     connect(&PaletteCache::shared(), &PaletteCache::cleared, this, [this] {
-        m_warmedIds.clear();
+        m_warmedFor.clear();
         warm();
         m_redraw->start();
     });
@@ -286,13 +286,11 @@ void LibraryView::placeTilePane(bool eased)
 void LibraryView::warm()
 {
     const auto& available = Preferences::shared().availablePalettes();
-    QStringList ids;
-    for (const PaletteStore::Entry& entry : available)
-        ids << entry.id();
-    // Restarted only for a new ordered list of palettes.
-    if (ids == m_warmedIds && m_warming.running())
+    // Restarted only for a new ordered list of palettes (the listing kept is
+    // shared, so the same one is known without looking at its entries).
+    if (available == m_warmedFor && m_warming.running())
         return;
-    m_warmedIds = ids;
+    m_warmedFor = available;
     m_warming.cancel();
     m_warming = PaletteCache::shared().warm(available);
 }

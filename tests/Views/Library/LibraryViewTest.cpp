@@ -32,6 +32,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <QTest>
 
 namespace {
@@ -126,6 +128,27 @@ protected:
 };
 
 } // namespace
+
+// While open, the window has its listing read into the palette cache, and
+// again for each new listing: a palette added later is read too.
+TEST_F(LibraryWindow, TheOpenWindowReadsEachNewListingIntoTheCache)
+{
+    QList<PaletteStore::Entry> entries = library(3);
+    // Folded: no row is drawn, which would read its palette itself.
+    Preferences::shared().setLibraryCollapsed({folder.id.toString(QUuid::WithoutBraces).toUpper()});
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    const auto cached = [](const QList<PaletteStore::Entry>& list) {
+        return std::all_of(list.begin(), list.end(),
+                           [](const PaletteStore::Entry& e) { return PaletteCache::shared().contains(e); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cached(entries); }, 3000));
+    entries << palette(QStringLiteral("P04"), 2);
+    ASSERT_FALSE(PaletteCache::shared().contains(entries.back()));
+    Preferences::shared().setAvailablePalettes(entries);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cached(entries); }, 3000));
+}
 
 TEST_F(LibraryWindow, CapsShowFiveThenAllThenFewer)
 {
