@@ -119,10 +119,9 @@ QString LibraryList::keyOf(const Item& item) const
     case Item::Kind::heading:
         return QStringLiteral("h|") + groupId();
     case Item::Kind::row:
-    case Item::Kind::tile:
+    case Item::Kind::tile: {
         // A file's path as it stands (shared, not copied: thousands of rows are
         // keyed at every change); it starts with "/", which no other key does.
-    {
         const PaletteStore::Entry& entry = entryOf(item);
         if (entry.url && entry.url->startsWith(u'/'))
             return *entry.url;
