@@ -25,11 +25,33 @@
 
 #include <benchmark/benchmark.h>
 
+// Under callgrind (--collect-atstart=no) each phase is collected and dumped
+// on its own: the opening, the first key and the later keys.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PHASE_START() CALLGRIND_START_INSTRUMENTATION
+#define PHASE_END(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define PHASE_START()
+#define PHASE_END(name)
+#endif
+
 #include <algorithm>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <memory>
 
 namespace {
+
+// Pages the main thread was handed (each a trap into the system, about
+// 10 µs on a virtual machine): memory a phase touched for the first time.
+long threadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 double threadCpuMs()
 {
@@ -138,10 +160,14 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     Watch watch;
     qApp->installEventFilter(&watch);
     for (auto _ : state) {
+        PHASE_START();
+        const long openingFaults = threadFaults();
         const double opening = threadCpuMs();
         QWidget* window = app->openWindow(TaveloApp::libraryScene);
         untilPainted(watch, 0);
+        PHASE_END("open");
         state.counters["open_cpu_ms"] = threadCpuMs() - opening;
+        state.counters["open_faults"] = double(threadFaults() - openingFaults);
         state.counters["painted_before_exposed"] = watch.paintedBeforeExposed ? 1 : 0;
         auto* field = window ? window->findChild<QLineEdit*>() : nullptr;
         if (!field) {
@@ -153,6 +179,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         double later = 0;
         const QString word = QStringLiteral("lagoon");
         for (qsizetype i = 0; i < word.size(); ++i) {
+            const long typingFaults = threadFaults();
             const double typing = threadCpuMs();
             const int paints = watch.paints;
             const int key = Qt::Key_A + (word[i].unicode() - u'a');
@@ -162,10 +189,13 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             QCoreApplication::sendEvent(field, &release);
             untilPainted(watch, paints);
             const double ms = threadCpuMs() - typing;
-            if (i == 0)
+            PHASE_END(i == 0 ? "first key" : "later key");
+            if (i == 0) {
                 first = ms;
-            else
+                state.counters["first_key_faults"] = double(threadFaults() - typingFaults);
+            } else {
                 later += ms;
+            }
             slowest = std::max(slowest, ms);
         }
         state.counters["first_key_cpu_ms"] = first;

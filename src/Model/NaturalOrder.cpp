@@ -4,6 +4,7 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -44,6 +45,74 @@ int sign(int value)
     return (value > 0) - (value < 0);
 }
 
+bool isAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Whether the collation of `locale` orders plain ASCII as the root one does:
+// English adds nothing to it (but for its POSIX variant).
+bool ordersAsciiAsRoot(const QString& locale)
+{
+    return locale.isEmpty() || locale == u"en" ||
+           (locale.startsWith(u"en_") && !locale.contains(u"POSIX", Qt::CaseInsensitive));
+}
+
+// The order of two names that part at a letter or a number after the same
+// plain ASCII start, worked out without the collator (which, comparing
+// numbers, cannot take its own quick path for Latin text). Zero where it
+// cannot tell: the collator decides.
+int quickOrder(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < shorter && a[i] == b[i]) {
+        // A character the collator may join with the next, or weigh otherwise.
+        if (a[i].unicode() < 0x20 || a[i].unicode() > 0x7E)
+            return 0;
+        ++i;
+    }
+    if (i == shorter)
+        return 0;
+    const char16_t x = a[i].unicode();
+    const char16_t y = b[i].unicode();
+    // What follows may join the parting characters (a combining mark).
+    if ((i + 1 < a.size() && a[i + 1].unicode() > 0x7E) || (i + 1 < b.size() && b[i + 1].unicode() > 0x7E))
+        return 0;
+    if (isAsciiLetter(x) && isAsciiLetter(y)) {
+        // Letters weigh by letter first; a difference in case alone weighs later.
+        const char16_t lx = x | 0x20;
+        const char16_t ly = y | 0x20;
+        return lx == ly ? 0 : (lx < ly ? -1 : 1);
+    }
+    if (isAsciiDigit(x) && isAsciiDigit(y)) {
+        // Within the same number: its value decides, and without leading
+        // zeros the longer number is the larger.
+        qsizetype start = i;
+        while (start > 0 && isAsciiDigit(a[start - 1].unicode()))
+            --start;
+        if (a[start] == u'0' || b[start] == u'0')
+            return 0;
+        qsizetype endA = i;
+        while (endA < a.size() && isAsciiDigit(a[endA].unicode()))
+            ++endA;
+        qsizetype endB = i;
+        while (endB < b.size() && isAsciiDigit(b[endB].unicode()))
+            ++endB;
+        if (endA - start > 18 || endB - start > 18)
+            return 0;
+        if (endA != endB)
+            return endA < endB ? -1 : 1;
+        return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 QString naturalOrderLocale()
@@ -56,6 +125,10 @@ QString naturalOrderLocale()
 
 int naturalCompareIn(QStringView a, QStringView b, const QString& locale)
 {
+    if (ordersAsciiAsRoot(locale)) {
+        if (const int quick = quickOrder(a, b); quick != 0)
+            return quick;
+    }
     if (const UCollator* collator = collatorFor(locale)) {
         const UCollationResult order = ucol_strcoll(collator, a.utf16(), int32_t(a.size()), b.utf16(),
                                                     int32_t(b.size()));

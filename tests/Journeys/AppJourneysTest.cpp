@@ -319,6 +319,14 @@ TEST_F(Journey, ALibraryPaletteOpensInANewWindow)
     for (AppState* state : Workspaces::shared().registeredInOrder())
         found |= state->currentPaletteName() == QStringLiteral("Dock") && state->customPalette().size() == 2;
     EXPECT_TRUE(found);
+    // The list goes with the journey: later ones count what the library lists.
+    EXPECT_EQ(PaletteStore::trash(QStringLiteral("Dock")).failure, PaletteStore::TrashResult::Failure::none);
+    Preferences::shared().rescanPalettes();
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        const auto entries = Preferences::shared().availablePalettes();
+        return std::none_of(entries.begin(), entries.end(),
+                            [](const PaletteStore::Entry& e) { return e.name == QStringLiteral("Dock"); });
+    }, 3000));
 }
 
 TEST_F(Journey, QuittingWithUnsavedChangesAsksAndKeepsThemOnCancel)

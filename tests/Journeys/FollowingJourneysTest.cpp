@@ -125,7 +125,7 @@ protected:
     {
         LibraryList* list = view->list();
         for (const LibraryList::Item& item : list->items())
-            if (item.kind == LibraryList::Item::Kind::row && item.entry.name == name)
+            if (item.kind == LibraryList::Item::Kind::row && list->entryOf(item).name == name)
                 return item.rect.toRect().translated(0, -list->verticalScrollBar()->value());
         return {};
     }

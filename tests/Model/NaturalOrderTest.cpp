@@ -1,6 +1,7 @@
 #include "Model/NaturalOrder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,32 @@ TEST(NaturalOrder, Table)
         const int byKey = ka.compare(kb);
         const int keyed = byKey != 0 ? byKey : QStringView(c.a).compare(QStringView(c.b));
         EXPECT_EQ((keyed > 0) - (keyed < 0), c.sign) << "keyed: " << QString::fromUtf16(c.a).toStdString();
+    }
+}
+
+// Names that part at a letter or a number are ordered without the collator:
+// every pair of a set of such names (and of names that are not) is ordered
+// as the collator's own keys order it.
+TEST(NaturalOrder, QuickOrderAgreesWithTheCollator)
+{
+    const char16_t* const pieces[] = {u"Blue", u"blue", u"BLUE", u"Blu",  u"Coral",     u"coral", u"a",  u"A",  u"z",
+                                      u"\u00c4", u" ",   u"-",    u"_",    u".",         u"0",     u"007", u"7", u"9",
+                                      u"10",   u"12",   u"123",  u"1a",   u"e\u0301", u"\u00df", u"x",  u"ch", u"aa"};
+    QStringList names;
+    for (const char16_t* first : pieces)
+        for (const char16_t* second : pieces)
+            names << QString::fromUtf16(first) + QString::fromUtf16(second)
+                  << QString::fromUtf16(first) + u' ' + QString::fromUtf16(second);
+    for (const QString& a : names) {
+        const QByteArray ka = naturalSortKey(a);
+        for (const QString& b : names) {
+            const QByteArray kb = naturalSortKey(b);
+            const int byKey = ka.compare(kb);
+            const int keyed = byKey != 0 ? byKey : QStringView(a).compare(QStringView(b));
+            const int got = naturalCompare(a, b);
+            ASSERT_EQ((got > 0) - (got < 0), (keyed > 0) - (keyed < 0))
+                << a.toStdString() << " | " << b.toStdString();
+        }
     }
 }
 

@@ -144,20 +144,21 @@ public:
             return;
         // The list lays itself out again from what an action changes: act on a copy.
         const Piece chosen = *piece;
+        const PaletteStore::Entry entry = m_list->entryOf(chosen);
         LibraryView& view = m_list->view();
         const auto group = [&]() -> const LibraryView::Group* {
             return chosen.group >= 0 && chosen.group < view.groups().size() ? &view.groups()[chosen.group] : nullptr;
         }();
         if (action == loadActionName()) {
-            LibraryEntryMenu::load(chosen.entry, view.state());
+            LibraryEntryMenu::load(entry, view.state());
             return;
         }
         switch (chosen.kind) {
         case Piece::Kind::row:
-            view.toggleOpened(chosen.entry, LibraryView::Motion::eased);
+            view.toggleOpened(entry, LibraryView::Motion::eased);
             break;
         case Piece::Kind::tile:
-            view.toggleOpened(chosen.entry, LibraryView::Motion::none);
+            view.toggleOpened(entry, LibraryView::Motion::none);
             break;
         case Piece::Kind::heading:
             if (group)
@@ -189,7 +190,7 @@ private:
         return nullptr;
     }
 
-    bool isOpened(const Piece& piece) const { return m_list->view().opened() == piece.entry.id(); }
+    bool isOpened(const Piece& piece) const { return m_list->view().opened() == m_list->entryOf(piece).id(); }
 
     bool folded(const Piece& piece) const
     {
@@ -203,11 +204,15 @@ private:
         switch (piece.kind) {
         case Piece::Kind::heading:
             return folded(piece) ? accessText("Show this folder’s palettes") : accessText("Fold this folder shut");
-        case Piece::Kind::row:
-            return piece.entry.name + QStringLiteral(", ") + colourCountText(piece.entry) + QStringLiteral(", ") +
-                   LibraryTilePane::kindText(piece.entry);
-        case Piece::Kind::tile:
-            return piece.entry.name + QStringLiteral(", ") + colourCountText(piece.entry);
+        case Piece::Kind::row: {
+            const PaletteStore::Entry& entry = m_list->entryOf(piece);
+            return entry.name + QStringLiteral(", ") + colourCountText(entry) + QStringLiteral(", ") +
+                   LibraryTilePane::kindText(entry);
+        }
+        case Piece::Kind::tile: {
+            const PaletteStore::Entry& entry = m_list->entryOf(piece);
+            return entry.name + QStringLiteral(", ") + colourCountText(entry);
+        }
         case Piece::Kind::more:
             return accessText("%1 more…").arg(piece.hidden);
         case Piece::Kind::fewer:

@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -83,6 +84,7 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
     connect(m_motion, &QVariantAnimation::finished, this, [this] {
         m_from.clear();
         m_gone.clear();
+        m_goneFrom.clear();
         m_peekWasFor.reset();
         placePeek();
         viewport()->update();
@@ -94,21 +96,37 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
             [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
 }
 
+const PaletteStore::Entry& LibraryList::entryIn(const QList<LibraryDerivation::Group>& groups, const Item& item)
+{
+    static const PaletteStore::Entry none;
+    if (item.group < 0 || item.group >= groups.size() || item.index < 0)
+        return none;
+    const QList<PaletteStore::Entry>& entries = groups[item.group].entries;
+    return item.index < entries.size() ? entries[item.index] : none;
+}
+
+const PaletteStore::Entry& LibraryList::entryOf(const Item& item) const
+{
+    return entryIn(m_laidOut, item);
+}
+
 QString LibraryList::keyOf(const Item& item) const
 {
     const auto groupId = [&] {
-        return item.group >= 0 && item.group < m_view.groups().size() ? m_view.groups()[item.group].id : QString();
+        return item.group >= 0 && item.group < m_laidOut.size() ? m_laidOut[item.group].id : QString();
     };
     switch (item.kind) {
     case Item::Kind::heading:
         return QStringLiteral("h|") + groupId();
     case Item::Kind::row:
-    case Item::Kind::tile:
+    case Item::Kind::tile: {
         // A file's path as it stands (shared, not copied: thousands of rows are
         // keyed at every change); it starts with "/", which no other key does.
-        if (item.entry.url && item.entry.url->startsWith(u'/'))
-            return *item.entry.url;
-        return QStringLiteral("e|") + item.entry.id();
+        const PaletteStore::Entry& entry = entryOf(item);
+        if (entry.url && entry.url->startsWith(u'/'))
+            return *entry.url;
+        return QStringLiteral("e|") + entry.id();
+    }
     case Item::Kind::more:
     case Item::Kind::fewer:
         return QStringLiteral("c|") + groupId();
@@ -121,6 +139,12 @@ QString LibraryList::keyOf(const Item& item) const
 void LibraryList::animateNextLayout()
 {
     m_animateNext = true;
+}
+
+void LibraryList::letGoOfGroups()
+{
+    if (!m_animateNext)
+        m_laidOut.clear();
 }
 
 bool LibraryList::isMoving() const
@@ -199,8 +223,9 @@ void LibraryList::relayout()
             m_peekWasFor = m_peek->isHidden() ? QString() : m_peek->entry().id();
     }
     const QStringList beforeKeys = m_keys;
+    const QList<LibraryDerivation::Group> beforeGroups = std::exchange(m_laidOut, m_view.groups());
     m_items.clear();
-    const auto& groups = m_view.groups();
+    const auto& groups = m_laidOut;
     const auto& inputs = m_view.inputs();
     // Room for every piece at once: a search shows thousands of rows, and a
     // list grown step by step copies them over and over into new memory.
@@ -214,7 +239,7 @@ void LibraryList::relayout()
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const LibraryDerivation::Group& group = groups[g];
         const double hh = headingHeight();
-        m_items.append({Item::Kind::heading, QRectF(0, y, width, hh), g, {}, 0});
+        m_items.append({Item::Kind::heading, QRectF(0, y, width, hh), g, -1, 0});
         y += hh;
         if (LibraryDerivation::isFolded(group, inputs))
             continue;
@@ -226,14 +251,15 @@ void LibraryList::relayout()
                 const qsizetype column = i % 4;
                 const qsizetype row = i / 4;
                 const QRectF cell(20 + double(column) * (side + 10), y + double(row) * (side + 10), side, side);
-                m_items.append({Item::Kind::tile, cell, g, shown[i], 0});
+                m_items.append({Item::Kind::tile, cell, g, i, 0});
             }
             const qsizetype rows = (shown.size() + 3) / 4;
             y += rows > 0 ? double(rows) * side + double(rows - 1) * 10 : 0;
             y += 4;
         } else {
-            for (const PaletteStore::Entry& entry : shown) {
-                m_items.append({Item::Kind::row, QRectF(0, y, width, rowHeight), g, entry, 0});
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const PaletteStore::Entry& entry = shown[i];
+                m_items.append({Item::Kind::row, QRectF(0, y, width, rowHeight), g, i, 0});
                 y += rowHeight;
                 if (m_view.opened() == entry.id())
                     y += m_peek->heightFor(PaletteCache::shared().colors(entry).size());
@@ -241,17 +267,17 @@ void LibraryList::relayout()
         }
         const qsizetype hidden = group.entries.size() - shown.size();
         if (hidden > 0) {
-            m_items.append({Item::Kind::more, QRectF(0, y, width, capRowHeight()), g, {}, hidden});
+            m_items.append({Item::Kind::more, QRectF(0, y, width, capRowHeight()), g, -1, hidden});
             y += capRowHeight();
         } else if (LibraryDerivation::offersFewer(group, inputs)) {
-            m_items.append({Item::Kind::fewer, QRectF(0, y, width, capRowHeight()), g, {}, 0});
+            m_items.append({Item::Kind::fewer, QRectF(0, y, width, capRowHeight()), g, -1, 0});
             y += capRowHeight();
         }
     }
     if (groups.isEmpty()) {
         const double h = 26 + QFontMetricsF(Typeface::sans(12.5, QFont::Normal)).height() + 8 +
                          3 * QFontMetricsF(Typeface::sans(10.5, QFont::Normal)).height() + 26;
-        m_items.append({Item::Kind::empty, QRectF(0, y, width, h), -1, {}, 0});
+        m_items.append({Item::Kind::empty, QRectF(0, y, width, h), -1, -1, 0});
         y += h;
     }
     y += tiles ? 8 : 4;
@@ -267,6 +293,7 @@ void LibraryList::relayout()
             if (!now.contains(beforeKeys[i]) && kind != Item::Kind::heading && kind != Item::Kind::empty)
                 m_gone.append(before[i]);
         }
+        m_goneFrom = m_gone.isEmpty() ? QList<LibraryDerivation::Group>() : beforeGroups;
         m_from = std::move(from);
         m_motion->stop();
         m_motion->start();
@@ -275,6 +302,7 @@ void LibraryList::relayout()
         m_motion->stop();
         m_from.clear();
         m_gone.clear();
+        m_goneFrom.clear();
         m_peekWasFor.reset();
     }
     m_contentHeight = int(std::ceil(y));
@@ -293,24 +321,27 @@ void LibraryList::relayout()
 void LibraryList::placePeek()
 {
     const auto opened = m_view.opened();
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
+    for (qsizetype i = 0; opened && i < m_items.size(); ++i) {
         const Item& item = m_items[i];
-        if (item.kind == Item::Kind::row && opened == item.entry.id()) {
-            const QList<TvColor> colors = PaletteCache::shared().colors(item.entry);
-            const auto highlight = m_view.highlightOf(item.entry);
+        if (item.kind != Item::Kind::row)
+            continue;
+        const PaletteStore::Entry& entry = entryOf(item);
+        if (*opened == entry.id()) {
+            const QList<TvColor> colors = PaletteCache::shared().colors(entry);
+            const auto highlight = m_view.highlightOf(entry);
             const auto marked = highlight ? std::optional(highlight->index) : std::nullopt;
             // Built again when what it shows changed: another entry, the
             // file read again (its colours, their count, its names), the search.
             const quint64 read = PaletteCache::shared().generation();
-            if (m_peek->isHidden() || !(m_peek->entry() == item.entry) || m_peek->colors() != colors ||
+            if (m_peek->isHidden() || !(m_peek->entry() == entry) || m_peek->colors() != colors ||
                 m_peek->highlight() != marked || m_peekRead != read) {
-                m_peek->setEntry(item.entry, colors, marked);
+                m_peek->setEntry(entry, colors, marked);
                 m_peekRead = read;
             }
             const int full = m_peek->heightFor(colors.size());
             // A peek opened in this motion slides down from under its row
             // as the rows below make room; it goes at once.
-            const bool opening = isMoving() && m_peekWasFor && *m_peekWasFor != item.entry.id();
+            const bool opening = isMoving() && m_peekWasFor && *m_peekWasFor != entry.id();
             const int shown = opening ? int(std::lround(full * motion())) : full;
             const int width = viewport()->width();
             m_peekClip->setGeometry(0, int(shownRect(i).bottom()) - verticalScrollBar()->value(), width, shown);
@@ -330,7 +361,7 @@ void LibraryList::revealOpened()
     if (!opened)
         return;
     for (const Item& item : std::as_const(m_items)) {
-        if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && item.entry.id() == *opened) {
+        if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && entryOf(item).id() == *opened) {
             QRectF wanted = item.rect;
             if (item.kind == Item::Kind::row && !m_peek->isHidden())
                 wanted.setBottom(wanted.bottom() + m_peek->height());
@@ -399,30 +430,41 @@ void LibraryList::paintEvent(QPaintEvent*)
         painter.setOpacity(1 - f);
         for (const Item& item : std::as_const(m_gone)) {
             if (item.rect.intersects(visible))
-                paintItem(painter, item, 0);
+                paintItem(painter, item, entryIn(m_goneFrom, item), 0);
         }
     }
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        Item item = m_items[i];
-        item.rect = shownRect(i);
-        if (!item.rect.intersects(visible))
+    // At rest the pieces stand in reading order, each no higher than the one
+    // before: only those in view are visited (a search can list thousands).
+    qsizetype first = 0;
+    if (!moving) {
+        first = std::partition_point(m_items.cbegin(), m_items.cend(),
+                                     [&](const Item& item) { return item.rect.bottom() <= visible.top(); }) -
+                m_items.cbegin();
+    }
+    for (qsizetype i = first; i < m_items.size(); ++i) {
+        const QRectF shown = shownRect(i);
+        if (!moving && shown.top() >= visible.bottom())
+            break;
+        if (!shown.intersects(visible))
             continue;
+        Item item = m_items[i];
+        item.rect = shown;
         painter.setOpacity(moving && !m_from.contains(m_keys[i]) ? f : 1.0);
-        paintItem(painter, item, hoverOf(i));
+        paintItem(painter, item, entryOf(item), hoverOf(i));
     }
 }
 
-void LibraryList::paintItem(QPainter& painter, const Item& item, double hover)
+void LibraryList::paintItem(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover)
 {
     switch (item.kind) {
     case Item::Kind::heading:
         paintHeading(painter, item);
         break;
     case Item::Kind::row:
-        paintRow(painter, item, hover);
+        paintRow(painter, item, entry, hover);
         break;
     case Item::Kind::tile:
-        paintTile(painter, item, hover);
+        paintTile(painter, item, entry, hover);
         break;
     case Item::Kind::more:
     case Item::Kind::fewer:
@@ -437,7 +479,7 @@ void LibraryList::paintItem(QPainter& painter, const Item& item, double hover)
 void LibraryList::paintHeading(QPainter& painter, const Item& item)
 {
     const Palette& p = ViewEnvironment::palette(this);
-    const LibraryDerivation::Group& group = m_view.groups()[item.group];
+    const LibraryDerivation::Group& group = m_laidOut[item.group];
     const bool folded = LibraryDerivation::isFolded(group, m_view.inputs());
     const QRectF inner = item.rect.adjusted(20, 9, -20, -9);
     painter.save();
@@ -470,10 +512,9 @@ void LibraryList::paintHeading(QPainter& painter, const Item& item)
     }
 }
 
-void LibraryList::paintRow(QPainter& painter, const Item& item, double hover)
+void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover)
 {
     const Palette& p = ViewEnvironment::palette(this);
-    const PaletteStore::Entry& entry = item.entry;
     const QList<TvColor> colors = PaletteCache::shared().colors(entry);
     const auto highlight = m_view.highlightOf(entry);
     const bool open = m_view.opened() == entry.id();
@@ -538,14 +579,14 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, double hover)
         painter.fillRect(QRectF(row.left(), row.top(), 2, row.height()), p.seal);
 }
 
-void LibraryList::paintTile(QPainter& painter, const Item& item, double hover)
+void LibraryList::paintTile(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover)
 {
-    const auto highlight = m_view.highlightOf(item.entry);
+    const auto highlight = m_view.highlightOf(entry);
     LibraryTile::Look look;
-    look.opened = m_view.opened() == item.entry.id();
+    look.opened = m_view.opened() == entry.id();
     look.hover = hover;
-    look.current = m_view.isLoaded(item.entry);
-    LibraryTile::paint(painter, item.rect, PaletteCache::shared().colors(item.entry),
+    look.current = m_view.isLoaded(entry);
+    LibraryTile::paint(painter, item.rect, PaletteCache::shared().colors(entry),
                        highlight ? std::optional(highlight->index) : std::nullopt, look,
                        ViewEnvironment::palette(this));
 }
@@ -622,7 +663,9 @@ void LibraryList::mouseMoveEvent(QMouseEvent* event)
     if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
         return;
     m_dragged = true;
-    startDrag(item.entry);
+    // Kept whole: the drag runs its own loop, in which the list may change.
+    const PaletteStore::Entry entry = entryOf(item);
+    startDrag(entry);
 }
 
 void LibraryList::startDrag(const PaletteStore::Entry& entry)
@@ -642,7 +685,9 @@ void LibraryList::mouseReleaseEvent(QMouseEvent* event)
     const auto pressed = std::exchange(m_pressed, std::nullopt);
     if (event->button() != Qt::LeftButton || m_dragged || !at || at != pressed)
         return;
+    // Copies: what an action changes lays the list out again.
     const Item item = m_items[*at];
+    const PaletteStore::Entry entry = entryOf(item);
     switch (item.kind) {
     case Item::Kind::heading:
         m_view.toggleFolded(m_view.groups()[item.group]);
@@ -654,15 +699,15 @@ void LibraryList::mouseReleaseEvent(QMouseEvent* event)
         m_view.showFewer(m_view.groups()[item.group]);
         break;
     case Item::Kind::row:
-        if (m_hover == at && m_view.opened() != item.entry.id() &&
+        if (m_hover == at && m_view.opened() != entry.id() &&
             loadButton(item.rect).contains(toContent(event->position().toPoint()))) {
-            LibraryEntryMenu::load(item.entry, m_view.state());
+            LibraryEntryMenu::load(entry, m_view.state());
             break;
         }
-        m_view.toggleOpened(item.entry, LibraryView::Motion::eased);
+        m_view.toggleOpened(entry, LibraryView::Motion::eased);
         break;
     case Item::Kind::tile:
-        m_view.toggleOpened(item.entry, LibraryView::Motion::none);
+        m_view.toggleOpened(entry, LibraryView::Motion::none);
         break;
     case Item::Kind::empty:
         break;
@@ -678,7 +723,8 @@ void LibraryList::mouseDoubleClickEvent(QMouseEvent* event)
     if (item.kind == Item::Kind::row || item.kind == Item::Kind::tile) {
         // The release that follows is not a click of its own.
         m_pressed.reset();
-        LibraryEntryMenu::load(item.entry, m_view.state());
+        const PaletteStore::Entry entry = entryOf(item);
+        LibraryEntryMenu::load(entry, m_view.state());
     } else {
         mousePressEvent(event);
     }
@@ -689,7 +735,8 @@ void LibraryList::contextMenuEvent(QContextMenuEvent* event)
     const auto at = itemAt(event->pos());
     if (!at || (m_items[*at].kind != Item::Kind::row && m_items[*at].kind != Item::Kind::tile))
         return;
-    const auto menu = LibraryEntryMenu::build(m_items[*at].entry, [this]() -> AppState& { return m_view.state(); });
+    const PaletteStore::Entry entry = entryOf(m_items[*at]);
+    const auto menu = LibraryEntryMenu::build(entry, [this]() -> AppState& { return m_view.state(); });
     menu->exec(event->globalPos());
 }
 

@@ -29,15 +29,23 @@ public:
         Kind kind = Kind::row;
         QRectF rect; // content coordinates
         qsizetype group = -1;
-        PaletteStore::Entry entry;
+        qsizetype index = -1; // row, tile: the entry's place in its group
         qsizetype hidden = 0; // more
     };
+    // The palette of a row or tile as laid out (an empty entry for any other
+    // piece). Valid until the list is laid out again: keep a copy across
+    // anything that may change what it shows.
+    [[nodiscard]] const PaletteStore::Entry& entryOf(const Item& item) const;
 
     // Lays the content out again from the view's groups.
     void relayout();
     // The next layout eases from what is shown now (0.16 s): pieces that stay
     // move, new ones fade in, gone ones fade out. Nothing with reduce motion.
     void animateNextLayout();
+    // Lets go of the groups the pieces were laid out from, unless the next
+    // layout eases from them, so that the view's next groups can reuse their
+    // memory; the pieces name no entries until relayout().
+    void letGoOfGroups();
     [[nodiscard]] bool isMoving() const;
     // Scrolls as little as shows the opened entry whole, easing there.
     void revealOpened();
@@ -74,9 +82,9 @@ protected:
 
 private:
     void paintHeading(QPainter& painter, const Item& item);
-    void paintItem(QPainter& painter, const Item& item, double hover);
-    void paintRow(QPainter& painter, const Item& item, double hover);
-    void paintTile(QPainter& painter, const Item& item, double hover);
+    void paintItem(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
+    void paintRow(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
+    void paintTile(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
     void paintCapRow(QPainter& painter, const Item& item);
     void paintEmpty(QPainter& painter, const Item& item);
     void placePeek();
@@ -89,7 +97,13 @@ private:
     void setHover(std::optional<qsizetype> index);
     void scrollTo(int value);
 
+    [[nodiscard]] static const PaletteStore::Entry& entryIn(const QList<LibraryDerivation::Group>& groups,
+                                                            const Item& item);
+
     LibraryView& m_view;
+    // The groups the pieces were laid out from (the view's, shared): a piece
+    // names its entry by place, so a search's thousands of rows copy none.
+    QList<LibraryDerivation::Group> m_laidOut;
     QList<Item> m_items;
     QStringList m_keys; // keyOf each item
     int m_contentHeight = 0;
@@ -105,6 +119,7 @@ private:
     QVariantAnimation* m_motion = nullptr;
     QHash<QString, QRectF> m_from; // where the pieces were when the motion began
     QList<Item> m_gone;            // pieces fading out
+    QList<LibraryDerivation::Group> m_goneFrom; // the groups they were laid out from
     std::optional<QString> m_peekWasFor; // the entry peeked when the motion began
     QVariantAnimation* m_scroll = nullptr;
     QString m_hoverKey;

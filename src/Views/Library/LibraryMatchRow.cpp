@@ -62,7 +62,7 @@ LibraryMatchRow::LibraryMatchRow(LibraryView& view, QWidget* parent)
                                  [](const Palette& p) { return p.inkTertiary; }, this);
     m_explanation->setElides(true);
     column->addWidget(m_explanation);
-    refresh();
+    // Set when first shown (a colour search): its faces and texts wait till then.
 }
 
 void LibraryMatchRow::refresh()
@@ -78,6 +78,11 @@ void LibraryMatchRow::refresh()
         m_segments[i]->setOn(on);
     }
     m_explanation->setText(LibraryDerivation::explanation(inForce));
+    refreshFonts();
+}
+
+void LibraryMatchRow::refreshFonts()
+{
     // At the type size in force: a new one reaches the row through here.
     m_caption->setTextFont(tracked(Typeface::mono(8.5, QFont::Normal), 1.6));
     m_explanation->setTextFont(Typeface::sans(10.5, QFont::Normal));

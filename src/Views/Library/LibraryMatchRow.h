@@ -18,6 +18,8 @@ public:
     [[nodiscard]] const QList<GlyphButton*>& segments() const { return m_segments; }
     [[nodiscard]] TextLine* explanation() const { return m_explanation; }
     void refresh();
+    // Only the faces of its texts, at the type size in force (while hidden).
+    void refreshFonts();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -51,13 +51,17 @@ LibraryTilePane::LibraryTilePane(Workspace workspace, QWidget* parent)
     m_load->setFill([](const Palette& p, const GlyphButton::Look&) { return p.seal; }, 7);
     ViewEnvironment::labelled(m_load, tr("Load this palette into the front window"));
     connect(m_load, &QAbstractButton::clicked, this, [this] { LibraryRow::load(m_entry, m_workspace()); });
-    fitToTypeSize();
-    // A pane already open takes a new type size as it is chosen.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &LibraryTilePane::fitToTypeSize);
+    // Fitted when first given a palette: most windows never show the pane.
+    // A pane already fitted takes a new type size as it is chosen.
+    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        if (m_fitted)
+            fitToTypeSize();
+    });
 }
 
 void LibraryTilePane::fitToTypeSize()
 {
+    m_fitted = true;
     const QFont font = Typeface::sans(9.5, QFont::Normal);
     const double width = QFontMetricsF(font).horizontalAdvance(tr("Load")) + 18;
     m_load->setFrameSize(QSizeF(std::ceil(width), QFontMetricsF(font).height() + 10));
@@ -75,6 +79,8 @@ QSize LibraryTilePane::sizeHint() const
 void LibraryTilePane::setEntry(const PaletteStore::Entry& entry, std::optional<LibraryDerivation::Highlight> highlight,
                                LibraryDerivation::ColourMatch match)
 {
+    if (!m_fitted)
+        fitToTypeSize();
     m_entry = entry;
     m_colors = PaletteCache::shared().colors(entry);
     m_swatches = PaletteCache::shared().swatches(entry);

@@ -54,6 +54,7 @@ protected:
 
 private:
     void fitToTypeSize();
+    bool m_fitted = false;
     Workspace m_workspace;
     PaletteStore::Entry m_entry;
     QList<TvColor> m_colors;

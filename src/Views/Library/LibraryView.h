@@ -152,7 +152,7 @@ private:
     QList<Group> m_groups;
     std::optional<TvColor> m_searched;
     FrontCapabilities m_published;
-    QStringList m_warmedIds;
+    QList<PaletteStore::Entry> m_warmedFor;
     PaletteCache::Warming m_warming;
 
     QWidget* m_header = nullptr;

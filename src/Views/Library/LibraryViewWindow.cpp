@@ -105,7 +105,7 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     // Emptied (a rescan, a palette written): the rows and the peek read the
     // files again, and the warming starts over for the same listing.
     connect(&PaletteCache::shared(), &PaletteCache::cleared, this, [this] {
-        m_warmedIds.clear();
+        m_warmedFor.clear();
         warm();
         m_redraw->start();
     });
@@ -223,6 +223,10 @@ void LibraryView::rederive()
 {
     m_redraw->stop();
     m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
+    // The last groups go first (the list lays itself out again below): the
+    // new ones, thousands of entries for a search, take their memory.
+    m_groups.clear();
+    m_list->letGoOfGroups();
     m_groups = m_index->matches(m_inputs);
     m_searched = LibraryDerivation::searchedColour(m_search);
     refreshParts();
@@ -234,7 +238,11 @@ void LibraryView::refreshParts()
     m_searched = LibraryDerivation::searchedColour(m_search);
     m_searchRow->refresh();
     m_matchRow->setVisible(m_searched.has_value());
-    m_matchRow->refresh();
+    // Hidden, its choice and texts are brought up to date when it next shows.
+    if (m_searched)
+        m_matchRow->refresh();
+    else
+        m_matchRow->refreshFonts();
     m_list->relayout();
     const auto opened = openedEntry();
     if (m_inputs.tiles && opened)
@@ -247,6 +255,9 @@ void LibraryView::placeTilePane(bool eased)
 {
     const bool wanted = m_inputs.tiles && openedEntry();
     const bool moving = m_tilePaneMotion->state() == QAbstractAnimation::Running;
+    // Neither wanted nor on its way: the pane is left as it is, unmeasured.
+    if (!wanted && !moving && m_tilePaneHost->isHidden() && m_tilePane->isHidden())
+        return;
     const bool shown = !m_tilePaneHost->isHidden() && (!moving || m_tilePaneMotion->endValue().toDouble() > 0.5);
     const int full = m_tilePane->sizeHint().height();
     m_tilePane->setGeometry(0, 0, fixedWidth, full);
@@ -275,13 +286,11 @@ void LibraryView::placeTilePane(bool eased)
 void LibraryView::warm()
 {
     const auto& available = Preferences::shared().availablePalettes();
-    QStringList ids;
-    for (const PaletteStore::Entry& entry : available)
-        ids << entry.id();
-    // Restarted only for a new ordered list of palettes.
-    if (ids == m_warmedIds && m_warming.running())
+    // Restarted only for a new ordered list of palettes (the listing kept is
+    // shared, so the same one is known without looking at its entries).
+    if (available == m_warmedFor && m_warming.running())
         return;
-    m_warmedIds = ids;
+    m_warmedFor = available;
     m_warming.cancel();
     m_warming = PaletteCache::shared().warm(available);
 }

@@ -32,6 +32,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <QTest>
 
 namespace {
@@ -126,6 +128,59 @@ protected:
 };
 
 } // namespace
+
+// While open, the window has its listing read into the palette cache, and
+// again for each new listing: a palette added later is read too.
+TEST_F(LibraryWindow, TheOpenWindowReadsEachNewListingIntoTheCache)
+{
+    QList<PaletteStore::Entry> entries = library(3);
+    // Folded: no row is drawn, which would read its palette itself.
+    Preferences::shared().setLibraryCollapsed({folder.id.toString(QUuid::WithoutBraces).toUpper()});
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    const auto cached = [](const QList<PaletteStore::Entry>& list) {
+        return std::all_of(list.begin(), list.end(),
+                           [](const PaletteStore::Entry& e) { return PaletteCache::shared().contains(e); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cached(entries); }, 3000));
+    entries << palette(QStringLiteral("P04"), 2);
+    ASSERT_FALSE(PaletteCache::shared().contains(entries.back()));
+    Preferences::shared().setAvailablePalettes(entries);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cached(entries); }, 3000));
+}
+
+// A search lists every palette; scrolled anywhere, each row in view is drawn
+// (its ribbon's first band in the first colour) and the ground between none.
+TEST_F(LibraryWindow, EveryRowInViewIsDrawnWhereverTheListIsScrolled)
+{
+    library(40);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    settle();
+    view.setSearch(QStringLiteral("p"));
+    settle();
+    LibraryList& list = *view.list();
+    ASSERT_EQ(count(view, Kind::row), 40);
+    const TvColor band = distinctColours(3).front();
+    const QColor first = QColor::fromRgbF(float(band.r), float(band.g), float(band.b));
+    for (const int scrolled : {0, 137, 1000, list.verticalScrollBar()->maximum()}) {
+        SCOPED_TRACE(scrolled);
+        list.verticalScrollBar()->setValue(scrolled);
+        settle();
+        const QImage image = list.viewport()->grab().toImage();
+        int rows = 0;
+        for (const auto& item : list.items()) {
+            const int y = int(item.rect.center().y()) - list.verticalScrollBar()->value();
+            if (item.kind != Kind::row || y < 0 || y >= image.height())
+                continue;
+            ++rows;
+            EXPECT_EQ(QColor(image.pixel(4, y)).name(), first.name()) << list.entryOf(item).name.toStdString();
+        }
+        EXPECT_GE(rows, 8);
+    }
+}
 
 TEST_F(LibraryWindow, CapsShowFiveThenAllThenFewer)
 {
