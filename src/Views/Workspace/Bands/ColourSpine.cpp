@@ -21,7 +21,9 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -86,7 +88,7 @@ ColourSpine::ColourSpine(std::shared_ptr<ScrollTracker> tracker, QWidget* parent
     setFixedWidth(width);
     ViewEnvironment::labelled(this, tr("The palette, in order — drag or click to jump"));
     if (m_tracker)
-        connect(m_tracker.get(), &ScrollTracker::offsetChanged, this, qOverload<>(&QWidget::update));
+        connect(m_tracker.get(), &ScrollTracker::offsetChanged, this, &ColourSpine::refreshDamage);
 }
 
 int ColourSpine::edgeClearance(const QWidget* host, int right)
@@ -114,7 +116,7 @@ void ColourSpine::setRows(std::vector<TvColor> colors, std::vector<double> heigh
     m_colors = std::move(colors);
     m_heights = std::move(heights);
     m_names = std::move(names);
-    update();
+    refreshDamage();
 }
 
 double ColourSpine::total() const
@@ -210,22 +212,117 @@ QSize ColourSpine::sizeHint() const
     return {width, int(std::ceil(std::min(total(), 1e6)))};
 }
 
-void ColourSpine::paintEvent(QPaintEvent*)
+std::vector<ColourSpine::Drawn> ColourSpine::drawnBands() const
+{
+    const Vision vision = ViewEnvironment::vision(this);
+    const auto all = bands();
+    std::vector<Drawn> out;
+    out.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        QColor colour = SwatchPaint::shown(m_colors[i], vision);
+        colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
+        out.push_back({all[i].rect, colour.rgba()});
+    }
+    return out;
+}
+
+void ColourSpine::refreshDamage()
+{
+    std::vector<Drawn> now = drawnBands();
+    const double drawn = drawnHeight();
+    const std::vector<Drawn> before = std::exchange(m_asked, now);
+    const double heightBefore = std::exchange(m_askedHeight, drawn);
+    if (!isVisible() || heightBefore < 0) {
+        update();
+        return;
+    }
+    // Whole rows of the strip, a pixel past each changed band for its soft edges.
+    QRegion damage;
+    const auto rows = [&](double top, double bottom) {
+        const int from = int(std::floor(top)) - 1;
+        const int to = int(std::ceil(bottom)) + 1;
+        damage += QRect(0, from, width, std::max(1, to - from));
+    };
+    // The rounded ends are clipped to the drawn height.
+    if (drawn != heightBefore)
+        rows(std::min(drawn, heightBefore) - 4, std::max(drawn, heightBefore));
+    const std::size_t common = std::min(before.size(), now.size());
+    // Runs of changed bands lie next to each other: one rectangle each.
+    std::optional<std::pair<double, double>> run;
+    const auto flush = [&] {
+        if (run)
+            rows(run->first, run->second);
+        run.reset();
+    };
+    const auto add = [&](const QRectF& r) {
+        if (run && r.top() <= run->second + 1) {
+            run->first = std::min(run->first, r.top());
+            run->second = std::max(run->second, r.bottom());
+            return;
+        }
+        flush();
+        run = std::pair(r.top(), r.bottom());
+    };
+    for (std::size_t i = 0; i < common; ++i) {
+        if (before[i] == now[i])
+            continue;
+        const QRectF& a = before[i].rect;
+        const QRectF& b = now[i].rect;
+        add(QRectF(a.left(), std::min(a.top(), b.top()), a.width(),
+                   std::max(a.bottom(), b.bottom()) - std::min(a.top(), b.top())));
+    }
+    for (std::size_t i = common; i < before.size(); ++i)
+        add(before[i].rect);
+    for (std::size_t i = common; i < now.size(); ++i)
+        add(now[i].rect);
+    flush();
+    if (!damage.isEmpty())
+        update(damage);
+}
+
+void ColourSpine::resizeEvent(QResizeEvent*)
+{
+    // A new height shrinks the strip anew, and the whole spine is painted.
+    m_asked = drawnBands();
+    m_askedHeight = drawnHeight();
+}
+
+void ColourSpine::paintEvent(QPaintEvent* event)
 {
     if (m_colors.empty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double left = width - trailingInset - stripWidth;
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(left, 0, stripWidth, drawnHeight()), 2.5, 2.5);
-    painter.setClipPath(clip);
+    const double drawn = drawnHeight();
+    const QRect exposed = event->rect();
+    // The rounded ends are the clip's only work where the strip's sides fall
+    // on whole pixels: rows clear of both ends draw unclipped, alike to the pixel.
+    const QTransform toDevice = painter.deviceTransform();
+    const auto whole = [&toDevice](double x) {
+        const double at = toDevice.m11() * x + toDevice.dx();
+        return std::abs(at - std::round(at)) < 1e-9;
+    };
+    constexpr double endRoom = 4;
+    const bool clearOfEnds = toDevice.type() <= QTransform::TxScale && whole(left) && whole(left + stripWidth) &&
+                             exposed.top() >= endRoom &&
+                             exposed.bottom() + 1 <= drawn - endRoom;
+    if (!clearOfEnds) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(left, 0, stripWidth, drawn), 2.5, 2.5);
+        painter.setClipPath(clip);
+    }
     const Vision vision = ViewEnvironment::vision(this);
     const auto all = bands();
+    const double top = exposed.top() - 1;
+    const double bottom = exposed.bottom() + 2;
     for (std::size_t i = 0; i < all.size(); ++i) {
+        const QRectF& rect = all[i].rect;
+        if (rect.bottom() < top || rect.top() > bottom)
+            continue;
         QColor colour = SwatchPaint::shown(m_colors[i], vision);
         colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
-        painter.fillRect(all[i].rect, colour);
+        painter.fillRect(rect, colour);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Model/TvColor.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -66,12 +67,26 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // A band as it is drawn: where, and its colour as seen at its strength.
+    struct Drawn {
+        QRectF rect;
+        QRgb colour = 0;
+        friend bool operator==(const Drawn&, const Drawn&) = default;
+    };
+    [[nodiscard]] std::vector<Drawn> drawnBands() const;
+    // Asks for a paint of only the bands that changed: a palette of hundreds
+    // redraws its whole strip at every step of a row opening otherwise.
+    void refreshDamage();
+
     std::shared_ptr<ScrollTracker> m_tracker;
+    std::vector<Drawn> m_asked;
+    double m_askedHeight = -1;
     std::vector<TvColor> m_colors;
     std::vector<double> m_heights;
     std::vector<QString> m_names;
