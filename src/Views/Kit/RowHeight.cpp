@@ -3,6 +3,7 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/Scheduler.h"
 
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void HeightEase::step(quint64 generation)
     if (generation != m_generation || !m_easing)
         return;
     const double p = (m_scheduler.now() - m_began) / m_seconds;
+    const QScopedValueRollback stepping(m_stepping, true);
     if (p >= 1) {
         m_easing = false;
         setShown(m_to);

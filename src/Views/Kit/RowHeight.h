@@ -20,6 +20,8 @@ public:
 
     [[nodiscard]] double shown() const { return m_shown; }
     [[nodiscard]] bool isEasing() const { return m_easing; }
+    // Whether the height shown is changing by a step of the ease (not a jump).
+    [[nodiscard]] bool isStepping() const { return m_stepping; }
     // Eases from the height shown now to `height` over `seconds`.
     void easeTo(double height, double seconds);
     // Shows `height` now, ending an ease.
@@ -42,6 +44,7 @@ private:
     double m_seconds = 0;
     bool m_easing = false;
     bool m_keepsMotion = false;
+    bool m_stepping = false;
     quint64 m_generation = 0;
 };
 
@@ -93,6 +96,8 @@ public:
     [[nodiscard]] double shown() const { return m_ease.shown(); }
     // The row came on screen.
     void appear();
+    // Whether the height shown is changing by a step of the grow-in.
+    [[nodiscard]] bool isStepping() const { return m_ease.isStepping(); }
 
 signals:
     void shownChanged();

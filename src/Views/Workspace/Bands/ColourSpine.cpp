@@ -113,6 +113,8 @@ void ColourSpine::install()
 void ColourSpine::setRows(std::vector<TvColor> colors, std::vector<double> heights, std::vector<QString> names)
 {
     heights.resize(colors.size(), 0);
+    if (colors != m_colors)
+        m_shownVision.reset();
     m_colors = std::move(colors);
     m_heights = std::move(heights);
     m_names = std::move(names);
@@ -212,14 +214,27 @@ QSize ColourSpine::sizeHint() const
     return {width, int(std::ceil(std::min(total(), 1e6)))};
 }
 
-std::vector<ColourSpine::Drawn> ColourSpine::drawnBands() const
+const std::vector<QColor>& ColourSpine::shownColours() const
 {
     const Vision vision = ViewEnvironment::vision(this);
+    if (m_shownVision != vision || m_shown.size() != m_colors.size()) {
+        m_shown.clear();
+        m_shown.reserve(m_colors.size());
+        for (const TvColor& colour : m_colors)
+            m_shown.push_back(SwatchPaint::shown(colour, vision));
+        m_shownVision = vision;
+    }
+    return m_shown;
+}
+
+std::vector<ColourSpine::Drawn> ColourSpine::drawnBands() const
+{
+    const auto& shown = shownColours();
     const auto all = bands();
     std::vector<Drawn> out;
     out.reserve(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        QColor colour = SwatchPaint::shown(m_colors[i], vision);
+        QColor colour = shown[i];
         colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
         out.push_back({all[i].rect, colour.rgba()});
     }
@@ -228,6 +243,16 @@ std::vector<ColourSpine::Drawn> ColourSpine::drawnBands() const
 
 void ColourSpine::refreshDamage()
 {
+    // A row opening as another closes moves two heights one after the other:
+    // the change is measured once both are in, before the paint.
+    if (std::exchange(m_damagePending, true))
+        return;
+    QMetaObject::invokeMethod(this, &ColourSpine::takeDamage, Qt::QueuedConnection);
+}
+
+void ColourSpine::takeDamage()
+{
+    m_damagePending = false;
     std::vector<Drawn> now = drawnBands();
     const double drawn = drawnHeight();
     const std::vector<Drawn> before = std::exchange(m_asked, now);
@@ -296,33 +321,60 @@ void ColourSpine::paintEvent(QPaintEvent* event)
     const double left = width - trailingInset - stripWidth;
     const double drawn = drawnHeight();
     const QRect exposed = event->rect();
-    // The rounded ends are the clip's only work where the strip's sides fall
-    // on whole pixels: rows clear of both ends draw unclipped, alike to the pixel.
+    const auto& shown = shownColours();
+    const auto all = bands();
+    const auto paintBands = [&](const QRect& rows) {
+        const double top = rows.top() - 1;
+        const double bottom = rows.bottom() + 2;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QRectF& rect = all[i].rect;
+            if (rect.bottom() < top || rect.top() > bottom)
+                continue;
+            QColor colour = shown[i];
+            colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
+            painter.fillRect(rect, colour);
+        }
+    };
+    const auto rounded = [&](double top, double height) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(left, top, stripWidth, height), 2.5, 2.5);
+        return clip;
+    };
+    // Where the strip's sides fall on whole pixels the rounded ends are the
+    // clip's only work: the rows between them draw under a plain rectangle,
+    // and each end under a short rounded shape alike to the whole one there
+    // (a band under a clip of complex shape costs several times as much).
     const QTransform toDevice = painter.deviceTransform();
     const auto whole = [&toDevice](double x) {
         const double at = toDevice.m11() * x + toDevice.dx();
         return std::abs(at - std::round(at)) < 1e-9;
     };
-    constexpr double endRoom = 4;
-    const bool clearOfEnds = toDevice.type() <= QTransform::TxScale && whole(left) && whole(left + stripWidth) &&
-                             exposed.top() >= endRoom &&
-                             exposed.bottom() + 1 <= drawn - endRoom;
-    if (!clearOfEnds) {
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(left, 0, stripWidth, drawn), 2.5, 2.5);
-        painter.setClipPath(clip);
+    constexpr int endRows = 4;
+    constexpr int endShape = 16;
+    if (toDevice.type() > QTransform::TxScale || !whole(left) || !whole(left + stripWidth) || drawn < 3 * endShape) {
+        painter.setClipPath(rounded(0, drawn));
+        paintBands(exposed);
+        return;
     }
-    const Vision vision = ViewEnvironment::vision(this);
-    const auto all = bands();
-    const double top = exposed.top() - 1;
-    const double bottom = exposed.bottom() + 2;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const QRectF& rect = all[i].rect;
-        if (rect.bottom() < top || rect.top() > bottom)
-            continue;
-        QColor colour = SwatchPaint::shown(m_colors[i], vision);
-        colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
-        painter.fillRect(rect, colour);
+    const int middleEnd = int(std::floor(drawn)) - endRows;
+    const QRect top = QRect(0, 0, width, endRows).intersected(exposed);
+    const QRect middle = QRect(0, endRows, width, middleEnd - endRows).intersected(exposed);
+    const QRect bottom = QRect(0, middleEnd, width, std::max(0, height() - middleEnd)).intersected(exposed);
+    if (!middle.isEmpty()) {
+        painter.setClipRect(middle);
+        paintBands(middle);
+    }
+    if (!top.isEmpty()) {
+        painter.setClipPath(rounded(0, endShape));
+        painter.setClipRect(top, Qt::IntersectClip);
+        paintBands(top);
+    }
+    if (!bottom.isEmpty()) {
+        // Its top a whole number: the shape's bottom lands exactly where the whole strip's does.
+        const double from = middleEnd - endShape;
+        painter.setClipPath(rounded(from, drawn - from));
+        painter.setClipRect(bottom, Qt::IntersectClip);
+        paintBands(bottom);
     }
 }
 

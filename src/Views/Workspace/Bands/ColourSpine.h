@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Model/TvColor.h"
+#include "Services/Vision.h"
 
+#include <QColor>
 #include <QRegion>
 #include <QWidget>
 
@@ -80,13 +82,19 @@ private:
         friend bool operator==(const Drawn&, const Drawn&) = default;
     };
     [[nodiscard]] std::vector<Drawn> drawnBands() const;
+    // The rows' colours as the window's vision shows them, kept until the colours or the vision change.
+    [[nodiscard]] const std::vector<QColor>& shownColours() const;
     // Asks for a paint of only the bands that changed: a palette of hundreds
     // redraws its whole strip at every step of a row opening otherwise.
     void refreshDamage();
+    void takeDamage();
 
     std::shared_ptr<ScrollTracker> m_tracker;
     std::vector<Drawn> m_asked;
     double m_askedHeight = -1;
+    bool m_damagePending = false;
+    mutable std::vector<QColor> m_shown;
+    mutable std::optional<Vision> m_shownVision;
     std::vector<TvColor> m_colors;
     std::vector<double> m_heights;
     std::vector<QString> m_names;

@@ -221,4 +221,44 @@ TEST_F(PaletteColumnsTest, ARowThatMovesTheHeightsWhileMadeIsMadeOnce)
     EXPECT_EQ(list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 6);
 }
 
+// Rows that grow in together step one after another at each tick: the list is
+// laid out once for them all, and a row far down moves once a frame, not once
+// for every row above it.
+TEST_F(PaletteColumnsTest, RowsGrowingInTogetherAreLaidOutOncePerFrame)
+{
+    AppState& state = builder(40);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(0, 60);
+    hints.setValues({.reduceMotion = false});
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            moves += event->type() == QEvent::Move;
+            return false;
+        }
+    } counter;
+    RowList list(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                 [](qint64) { return 60.0; }, &clock);
+    list.setCount(40);
+    list.resize(300, 100);
+    list.show();
+    settle();
+    ASSERT_EQ(list.builtRows().size(), 40u) << "outside a scroll area every row is made";
+    QWidget* last = list.row(39);
+    ASSERT_NE(last, nullptr);
+    last->installEventFilter(&counter);
+    int ticks = 0;
+    while (clock.pending() > 0 && ticks < 100) {
+        counter.moves = 0;
+        clock.advance(1.0 / 120);
+        ++ticks;
+        EXPECT_LE(counter.moves, 1) << "tick " << ticks;
+    }
+    EXPECT_GT(ticks, 10) << "the rows grew in over several frames";
+    for (qint64 i = 0; i < 40; ++i)
+        EXPECT_EQ(list.row(i)->geometry(), QRect(0, int(i * 60), 300, 60)) << i;
+    EXPECT_EQ(list.height(), 40 * 60);
+}
+
 } // namespace
