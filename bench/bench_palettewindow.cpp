@@ -87,6 +87,8 @@ struct PaletteWindow {
         QCoreApplication::sendPostedEvents();
         QEvent update(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(window, &update);
+        // What was let go during the frame goes as the event loop would take it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
