@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -109,4 +110,20 @@ private:
     qint64 m_index;
     double m_target;
     HeightEase m_ease;
+};
+
+// Row heights written together (one step of a row animator): a list that
+// follows them lays itself out once, as the writing ends, rather than once for
+// each height. Batches nest; the work runs as the outermost one ends.
+class RowHeightBatch {
+public:
+    RowHeightBatch();
+    ~RowHeightBatch();
+    RowHeightBatch(const RowHeightBatch&) = delete;
+    RowHeightBatch& operator=(const RowHeightBatch&) = delete;
+
+    [[nodiscard]] static bool isOpen();
+    // Runs `work` as the batch ends (at once when none is open), once for each
+    // `context` however often asked; nothing runs when `context` is gone by then.
+    static void whenClosed(QObject* context, std::function<void()> work);
 };

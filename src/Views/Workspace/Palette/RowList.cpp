@@ -196,7 +196,10 @@ bool RowList::buildPass()
                 connect(raw, &RowHeight::shownChanged, this, [this, raw] {
                     // Rows that grow in together step one after another at the
                     // same tick: the list is laid out once for them all.
-                    raw->isStepping() ? relayoutSoon() : relayout();
+                    if (raw->isStepping())
+                        relayoutSoon();
+                    else
+                        RowHeightBatch::whenClosed(this, [this] { relayout(); });
                 });
                 m_rowHeights[i] = std::move(height);
                 row->show();
