@@ -2,6 +2,7 @@
 
 #include "Platform/ManualScheduler.h"
 #include "Views/Kit/ListTimeline.h"
+#include "Views/Kit/RowHeight.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/RowList.h"
@@ -259,6 +260,45 @@ TEST_F(PaletteColumnsTest, RowsGrowingInTogetherAreLaidOutOncePerFrame)
     for (qint64 i = 0; i < 40; ++i)
         EXPECT_EQ(list.row(i)->geometry(), QRect(0, int(i * 60), 300, 60)) << i;
     EXPECT_EQ(list.height(), 40 * 60);
+}
+
+// A step of the row animator writes its heights as one batch: a row opening
+// as another closes moves the rows below neither, and the list is laid out
+// once as the batch ends.
+TEST_F(PaletteColumnsTest, HeightsWrittenAsOneBatchAreLaidOutOnceAsItEnds)
+{
+    AppState& state = builder(10);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(10, 60);
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            moves += event->type() == QEvent::Move;
+            return false;
+        }
+    } below, between;
+    RowList list(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                 [](qint64) { return 60.0; }, &clock);
+    list.setCount(10);
+    list.resize(300, 100);
+    list.show();
+    settle();
+    heights.cell(2).setHeight(200);
+    ASSERT_EQ(list.row(5)->y(), 60 * 4 + 200) << "a height written alone is laid out at once";
+    list.row(8)->installEventFilter(&below);
+    list.row(5)->installEventFilter(&between);
+    {
+        RowHeightBatch batch;
+        heights.cell(2).setHeight(60);
+        heights.cell(6).setHeight(200);
+        EXPECT_EQ(list.row(5)->y(), 60 * 4 + 200) << "nothing moves while the batch is open";
+    }
+    EXPECT_EQ(list.row(5)->y(), 60 * 5);
+    EXPECT_EQ(list.row(8)->y(), 60 * 7 + 200);
+    EXPECT_EQ(between.moves, 1);
+    EXPECT_EQ(below.moves, 0) << "a row whose place the batch leaves as it was never moves";
+    EXPECT_EQ(list.height(), 60 * 9 + 200);
 }
 
 } // namespace
