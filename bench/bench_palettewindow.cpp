@@ -1,6 +1,7 @@
 // A palette of 256 swatches shown as its list of rows in the real workspace
 // window, as the program makes and wires it (on the offscreen platform): a row
-// opening while another closes, frame by frame. Each step is one change (the
+// opening while another closes, frame by frame; and the list shown in place of
+// the tiles, its rows growing in. Each step is one change (the
 // next row, far from the last, is selected) and every frame of the motion it
 // starts, until nothing more is scheduled; each frame is one tick of the
 // clock (the motion's step), the posted layouts, then the window's own update,
@@ -14,6 +15,7 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
 #include "Workspace/AppState.h"
+#include "Workspace/RowHeights.h"
 #include "Workspace/Workspaces.h"
 
 #include <QCoreApplication>
@@ -85,13 +87,21 @@ struct PaletteWindow {
         QCoreApplication::sendPostedEvents();
         QEvent update(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(window, &update);
+        // What was let go during the frame goes as the event loop would take it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
+// Never ended: the program would outlive the application object at exit.
+PaletteWindow& sharedWindow()
+{
+    static PaletteWindow& shown = *new PaletteWindow;
+    return shown;
+}
+
 void BM_PaletteRowOpensInWindow(benchmark::State& run)
 {
-    // Never ended: the program would outlive the application object at exit.
-    static PaletteWindow& shown = *new PaletteWindow;
+    PaletteWindow& shown = sharedWindow();
     using Clock = std::chrono::steady_clock;
     int change = 0;
     double frames = 0;
@@ -127,5 +137,51 @@ void BM_PaletteRowOpensInWindow(benchmark::State& run)
     run.counters["rows"] = double(shown.state->customPalette().size());
 }
 BENCHMARK(BM_PaletteRowOpensInWindow)->Unit(benchmark::kMillisecond);
+
+// The tiles give way to the list of rows, whose heights are not known yet (a
+// palette set by hand, not read from a file): every row grows in at once. The
+// time is the switch's, from the change to the last frame of the growth.
+void BM_PaletteListShows(benchmark::State& run)
+{
+    PaletteWindow& shown = sharedWindow();
+    using Clock = std::chrono::steady_clock;
+    double frames = 0;
+    double frameTotal = 0;
+    double slowest = 0;
+    double switchCpu = 0;
+    const auto timedFrame = [&](const auto& input) {
+        const auto began = Clock::now();
+        const double cpu = threadCpuMs();
+        input();
+        shown.frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        frameTotal += ms;
+        slowest = std::max(slowest, ms);
+        switchCpu += threadCpuMs() - cpu;
+        ++frames;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i) {
+            shown.clock.advance(frameSeconds);
+            shown.frame();
+        }
+    };
+    for (auto _ : run) {
+        run.PauseTiming();
+        shown.state->setSelectedSwatch(std::nullopt);
+        shown.state->setPaletteDisplay(AppState::PaletteDisplay::tiles);
+        settle();
+        shown.state->displayedRowHeights().clearFrom(0);
+        run.ResumeTiming();
+        timedFrame([&] { shown.state->setPaletteDisplay(AppState::PaletteDisplay::columns); });
+        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
+            timedFrame([&] { shown.clock.advance(frameSeconds); });
+    }
+    run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    run.counters["frame_ms"] = frames > 0 ? frameTotal / frames : 0;
+    run.counters["slowest_frame_ms"] = slowest;
+    run.counters["switch_cpu_ms"] = benchmark::Counter(switchCpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaletteListShows)->Unit(benchmark::kMillisecond);
 
 } // namespace

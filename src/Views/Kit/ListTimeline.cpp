@@ -1,5 +1,7 @@
 #include "Views/Kit/ListTimeline.h"
 
+#include "Views/Kit/RowHeight.h"
+
 #include "Workspace/AppState.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/Scheduler.h"
@@ -330,6 +332,8 @@ void ListTimeline::step(double now)
     double total = 0;
     const qint64 count = rowCount();
     auto next = m_moving.begin();
+    // The list lays itself out once for the heights of this step, before the scroll is placed.
+    std::optional<RowHeightBatch> batch(std::in_place);
     for (qint64 i = 0; i < count; ++i) {
         if (next == m_moving.end() || *next != i) {
             total += displayedHeight(i);
@@ -349,6 +353,7 @@ void ListTimeline::step(double now)
             closing.insert(i);
         total += h;
     }
+    batch.reset();
     setLingering(closing);
 
     const double y = std::clamp(m_from.offset + (m_to.offset - m_from.offset) * easeOut(std::max(p, 0.0)),

@@ -3,9 +3,12 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/Scheduler.h"
 
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -33,7 +36,56 @@ int pixels(double height)
     return std::isfinite(height) ? std::max(0, int(std::lround(height))) : 0;
 }
 
+struct Pending {
+    QPointer<QObject> context;
+    std::function<void()> work;
+};
+
+int g_batchDepth = 0;
+std::vector<Pending>& pendingWork()
+{
+    static std::vector<Pending> pending;
+    return pending;
+}
+
 } // namespace
+
+// --- RowHeightBatch ---------------------------------------------------------------------
+
+RowHeightBatch::RowHeightBatch()
+{
+    ++g_batchDepth;
+}
+
+RowHeightBatch::~RowHeightBatch()
+{
+    if (--g_batchDepth > 0)
+        return;
+    // Work may open a batch of its own or ask for more: taken in rounds.
+    while (!pendingWork().empty()) {
+        std::vector<Pending> round = std::exchange(pendingWork(), {});
+        for (Pending& pending : round)
+            if (pending.context)
+                pending.work();
+    }
+}
+
+bool RowHeightBatch::isOpen()
+{
+    return g_batchDepth > 0;
+}
+
+void RowHeightBatch::whenClosed(QObject* context, std::function<void()> work)
+{
+    if (!isOpen()) {
+        work();
+        return;
+    }
+    for (const Pending& pending : pendingWork())
+        if (pending.context == context)
+            return;
+    pendingWork().push_back({context, std::move(work)});
+}
 
 // --- HeightEase -------------------------------------------------------------------------
 
@@ -69,6 +121,7 @@ void HeightEase::step(quint64 generation)
     if (generation != m_generation || !m_easing)
         return;
     const double p = (m_scheduler.now() - m_began) / m_seconds;
+    const QScopedValueRollback stepping(m_stepping, true);
     if (p >= 1) {
         m_easing = false;
         setShown(m_to);

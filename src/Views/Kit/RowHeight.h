@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,8 @@ public:
 
     [[nodiscard]] double shown() const { return m_shown; }
     [[nodiscard]] bool isEasing() const { return m_easing; }
+    // Whether the height shown is changing by a step of the ease (not a jump).
+    [[nodiscard]] bool isStepping() const { return m_stepping; }
     // Eases from the height shown now to `height` over `seconds`.
     void easeTo(double height, double seconds);
     // Shows `height` now, ending an ease.
@@ -42,6 +45,7 @@ private:
     double m_seconds = 0;
     bool m_easing = false;
     bool m_keepsMotion = false;
+    bool m_stepping = false;
     quint64 m_generation = 0;
 };
 
@@ -93,6 +97,8 @@ public:
     [[nodiscard]] double shown() const { return m_ease.shown(); }
     // The row came on screen.
     void appear();
+    // Whether the height shown is changing by a step of the grow-in.
+    [[nodiscard]] bool isStepping() const { return m_ease.isStepping(); }
 
 signals:
     void shownChanged();
@@ -104,4 +110,20 @@ private:
     qint64 m_index;
     double m_target;
     HeightEase m_ease;
+};
+
+// Row heights written together (one step of a row animator): a list that
+// follows them lays itself out once, as the writing ends, rather than once for
+// each height. Batches nest; the work runs as the outermost one ends.
+class RowHeightBatch {
+public:
+    RowHeightBatch();
+    ~RowHeightBatch();
+    RowHeightBatch(const RowHeightBatch&) = delete;
+    RowHeightBatch& operator=(const RowHeightBatch&) = delete;
+
+    [[nodiscard]] static bool isOpen();
+    // Runs `work` as the batch ends (at once when none is open), once for each
+    // `context` however often asked; nothing runs when `context` is gone by then.
+    static void whenClosed(QObject* context, std::function<void()> work);
 };

@@ -21,7 +21,9 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -86,7 +88,7 @@ ColourSpine::ColourSpine(std::shared_ptr<ScrollTracker> tracker, QWidget* parent
     setFixedWidth(width);
     ViewEnvironment::labelled(this, tr("The palette, in order — drag or click to jump"));
     if (m_tracker)
-        connect(m_tracker.get(), &ScrollTracker::offsetChanged, this, qOverload<>(&QWidget::update));
+        connect(m_tracker.get(), &ScrollTracker::offsetChanged, this, &ColourSpine::refreshDamage);
 }
 
 int ColourSpine::edgeClearance(const QWidget* host, int right)
@@ -111,10 +113,12 @@ void ColourSpine::install()
 void ColourSpine::setRows(std::vector<TvColor> colors, std::vector<double> heights, std::vector<QString> names)
 {
     heights.resize(colors.size(), 0);
+    if (colors != m_colors)
+        m_shownVision.reset();
     m_colors = std::move(colors);
     m_heights = std::move(heights);
     m_names = std::move(names);
-    update();
+    refreshDamage();
 }
 
 double ColourSpine::total() const
@@ -210,22 +214,167 @@ QSize ColourSpine::sizeHint() const
     return {width, int(std::ceil(std::min(total(), 1e6)))};
 }
 
-void ColourSpine::paintEvent(QPaintEvent*)
+const std::vector<QColor>& ColourSpine::shownColours() const
+{
+    const Vision vision = ViewEnvironment::vision(this);
+    if (m_shownVision != vision || m_shown.size() != m_colors.size()) {
+        m_shown.clear();
+        m_shown.reserve(m_colors.size());
+        for (const TvColor& colour : m_colors)
+            m_shown.push_back(SwatchPaint::shown(colour, vision));
+        m_shownVision = vision;
+    }
+    return m_shown;
+}
+
+std::vector<ColourSpine::Drawn> ColourSpine::drawnBands() const
+{
+    const auto& shown = shownColours();
+    const auto all = bands();
+    std::vector<Drawn> out;
+    out.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        QColor colour = shown[i];
+        colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
+        out.push_back({all[i].rect, colour.rgba()});
+    }
+    return out;
+}
+
+void ColourSpine::refreshDamage()
+{
+    // A row opening as another closes moves two heights one after the other:
+    // the change is measured once both are in, before the paint.
+    if (std::exchange(m_damagePending, true))
+        return;
+    QMetaObject::invokeMethod(this, &ColourSpine::takeDamage, Qt::QueuedConnection);
+}
+
+void ColourSpine::takeDamage()
+{
+    m_damagePending = false;
+    std::vector<Drawn> now = drawnBands();
+    const double drawn = drawnHeight();
+    const std::vector<Drawn> before = std::exchange(m_asked, now);
+    const double heightBefore = std::exchange(m_askedHeight, drawn);
+    if (!isVisible() || heightBefore < 0) {
+        update();
+        return;
+    }
+    // Whole rows of the strip, a pixel past each changed band for its soft edges.
+    QRegion damage;
+    const auto rows = [&](double top, double bottom) {
+        const int from = int(std::floor(top)) - 1;
+        const int to = int(std::ceil(bottom)) + 1;
+        damage += QRect(0, from, width, std::max(1, to - from));
+    };
+    // The rounded ends are clipped to the drawn height.
+    if (drawn != heightBefore)
+        rows(std::min(drawn, heightBefore) - 4, std::max(drawn, heightBefore));
+    const std::size_t common = std::min(before.size(), now.size());
+    // Runs of changed bands lie next to each other: one rectangle each.
+    std::optional<std::pair<double, double>> run;
+    const auto flush = [&] {
+        if (run)
+            rows(run->first, run->second);
+        run.reset();
+    };
+    const auto add = [&](const QRectF& r) {
+        if (run && r.top() <= run->second + 1) {
+            run->first = std::min(run->first, r.top());
+            run->second = std::max(run->second, r.bottom());
+            return;
+        }
+        flush();
+        run = std::pair(r.top(), r.bottom());
+    };
+    for (std::size_t i = 0; i < common; ++i) {
+        if (before[i] == now[i])
+            continue;
+        const QRectF& a = before[i].rect;
+        const QRectF& b = now[i].rect;
+        add(QRectF(a.left(), std::min(a.top(), b.top()), a.width(),
+                   std::max(a.bottom(), b.bottom()) - std::min(a.top(), b.top())));
+    }
+    for (std::size_t i = common; i < before.size(); ++i)
+        add(before[i].rect);
+    for (std::size_t i = common; i < now.size(); ++i)
+        add(now[i].rect);
+    flush();
+    if (!damage.isEmpty())
+        update(damage);
+}
+
+void ColourSpine::resizeEvent(QResizeEvent*)
+{
+    // A new height shrinks the strip anew, and the whole spine is painted.
+    m_asked = drawnBands();
+    m_askedHeight = drawnHeight();
+}
+
+void ColourSpine::paintEvent(QPaintEvent* event)
 {
     if (m_colors.empty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double left = width - trailingInset - stripWidth;
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(left, 0, stripWidth, drawnHeight()), 2.5, 2.5);
-    painter.setClipPath(clip);
-    const Vision vision = ViewEnvironment::vision(this);
+    const double drawn = drawnHeight();
+    const QRect exposed = event->rect();
+    const auto& shown = shownColours();
     const auto all = bands();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        QColor colour = SwatchPaint::shown(m_colors[i], vision);
-        colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
-        painter.fillRect(all[i].rect, colour);
+    const auto paintBands = [&](const QRect& rows) {
+        const double top = rows.top() - 1;
+        const double bottom = rows.bottom() + 2;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QRectF& rect = all[i].rect;
+            if (rect.bottom() < top || rect.top() > bottom)
+                continue;
+            QColor colour = shown[i];
+            colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
+            painter.fillRect(rect, colour);
+        }
+    };
+    const auto rounded = [&](double top, double height) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(left, top, stripWidth, height), 2.5, 2.5);
+        return clip;
+    };
+    // Where the strip's sides fall on whole pixels the rounded ends are the
+    // clip's only work: the rows between them draw under a plain rectangle,
+    // and each end under a short rounded shape alike to the whole one there
+    // (a band under a clip of complex shape costs several times as much).
+    const QTransform toDevice = painter.deviceTransform();
+    const auto whole = [&toDevice](double x) {
+        const double at = toDevice.m11() * x + toDevice.dx();
+        return std::abs(at - std::round(at)) < 1e-9;
+    };
+    constexpr int endRows = 4;
+    constexpr int endShape = 16;
+    if (toDevice.type() > QTransform::TxScale || !whole(left) || !whole(left + stripWidth) || drawn < 3 * endShape) {
+        painter.setClipPath(rounded(0, drawn));
+        paintBands(exposed);
+        return;
+    }
+    const int middleEnd = int(std::floor(drawn)) - endRows;
+    const QRect top = QRect(0, 0, width, endRows).intersected(exposed);
+    const QRect middle = QRect(0, endRows, width, middleEnd - endRows).intersected(exposed);
+    const QRect bottom = QRect(0, middleEnd, width, std::max(0, height() - middleEnd)).intersected(exposed);
+    if (!middle.isEmpty()) {
+        painter.setClipRect(middle);
+        paintBands(middle);
+    }
+    if (!top.isEmpty()) {
+        painter.setClipPath(rounded(0, endShape));
+        painter.setClipRect(top, Qt::IntersectClip);
+        paintBands(top);
+    }
+    if (!bottom.isEmpty()) {
+        // Its top a whole number: the shape's bottom lands exactly where the whole strip's does.
+        const double from = middleEnd - endShape;
+        painter.setClipPath(rounded(from, drawn - from));
+        painter.setClipRect(bottom, Qt::IntersectClip);
+        paintBands(bottom);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Model/TvColor.h"
+#include "Services/Vision.h"
 
+#include <QColor>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -66,12 +69,32 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // A band as it is drawn: where, and its colour as seen at its strength.
+    struct Drawn {
+        QRectF rect;
+        QRgb colour = 0;
+        friend bool operator==(const Drawn&, const Drawn&) = default;
+    };
+    [[nodiscard]] std::vector<Drawn> drawnBands() const;
+    // The rows' colours as the window's vision shows them, kept until the colours or the vision change.
+    [[nodiscard]] const std::vector<QColor>& shownColours() const;
+    // Asks for a paint of only the bands that changed: a palette of hundreds
+    // redraws its whole strip at every step of a row opening otherwise.
+    void refreshDamage();
+    void takeDamage();
+
     std::shared_ptr<ScrollTracker> m_tracker;
+    std::vector<Drawn> m_asked;
+    double m_askedHeight = -1;
+    bool m_damagePending = false;
+    mutable std::vector<QColor> m_shown;
+    mutable std::optional<Vision> m_shownVision;
     std::vector<TvColor> m_colors;
     std::vector<double> m_heights;
     std::vector<QString> m_names;

@@ -1,5 +1,6 @@
 #include "Views/Workspace/Palette/RowList.h"
 
+#include "Platform/Scheduler.h"
 #include "Views/Kit/RowHeight.h"
 #include "Views/Kit/ViewEnvironment.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 // Rows this far beyond the visible part are built ahead of the scroll.
@@ -91,6 +93,12 @@ void RowList::relayout()
         m_layOutAgain = true;
         return;
     }
+    // Rows being made each land at their height: the list is laid out once
+    // they are all made, not once for each (hundreds at a first showing).
+    if (m_building) {
+        m_layOutAfterBuild = true;
+        return;
+    }
     m_layingOut = true;
     int passes = 0;
     do {
@@ -99,6 +107,17 @@ void RowList::relayout()
     } while (m_layOutAgain && ++passes < 4);
     m_layingOut = false;
     buildVisible();
+}
+
+void RowList::relayoutSoon()
+{
+    if (std::exchange(m_relayoutSoon, true))
+        return;
+    Scheduler& scheduler = m_scheduler ? *m_scheduler : Scheduler::shared();
+    scheduler.after(0, this, [this] {
+        m_relayoutSoon = false;
+        relayout();
+    });
 }
 
 void RowList::placeRows()
@@ -154,7 +173,7 @@ void RowList::buildVisible()
         built = buildPass() || built;
     } while (m_buildAgain);
     m_building = false;
-    if (built)
+    if (std::exchange(m_layOutAfterBuild, false) || built)
         relayout();
 }
 
@@ -173,8 +192,15 @@ bool RowList::buildPass()
                 m_rows[i] = row;
                 auto height = std::make_unique<RowHeight>(m_heights, m_first + i,
                                                             m_target ? m_target(m_first + i) : 0, m_scheduler);
-                connect(height.get(), &RowHeight::shownChanged, this, &RowList::relayout);
                 RowHeight* raw = height.get();
+                connect(raw, &RowHeight::shownChanged, this, [this, raw] {
+                    // Rows that grow in together step one after another at the
+                    // same tick: the list is laid out once for them all.
+                    if (raw->isStepping())
+                        relayoutSoon();
+                    else
+                        RowHeightBatch::whenClosed(this, [this] { relayout(); });
+                });
                 m_rowHeights[i] = std::move(height);
                 row->show();
                 raw->appear();

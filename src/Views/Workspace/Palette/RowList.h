@@ -60,6 +60,8 @@ protected:
 private:
     struct Built;
     void relayout();
+    // Lays the list out once the rows stepping at this tick have all stepped.
+    void relayoutSoon();
     void placeRows();
     // The part of the list, in its own coordinates, near enough the view to
     // be built and kept in place: all of it outside a scroll area.
@@ -83,5 +85,7 @@ private:
     bool m_layOutAgain = false;
     bool m_building = false;
     bool m_buildAgain = false;
+    bool m_relayoutSoon = false;
+    bool m_layOutAfterBuild = false;
     QWidget* m_watchedViewport = nullptr;
 };

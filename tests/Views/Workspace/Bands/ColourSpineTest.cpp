@@ -2,9 +2,16 @@
 
 #include "Views/Kit/ScrollAreaPort.h"
 #include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QAccessible>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -132,6 +139,153 @@ TEST_F(ColourSpineTest, AssistiveTechnologiesSeeAButtonPerRow)
     EXPECT_EQ(second->role(), QAccessible::Button);
     second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(jumps, std::vector<double>{60});
+}
+
+// The spine on a window of its own over an opaque ground, with the regions it is asked to paint.
+class ShownSpine : public QObject {
+public:
+    ShownSpine(std::vector<TvColor> rows, int height, std::shared_ptr<ScrollTracker> tracker)
+        : colours(std::move(rows))
+    {
+        host.setAutoFillBackground(true);
+        QPalette ground = host.palette();
+        ground.setColor(QPalette::Window, QColor(250, 246, 238));
+        host.setPalette(ground);
+        host.resize(ColourSpine::width + 8, height);
+        spine = new ColourSpine(std::move(tracker), &host);
+        spine->setGeometry(4, 0, ColourSpine::width, height);
+        heights.assign(colours.size(), 60);
+        spine->setRows(colours, heights);
+        host.show();
+        settle();
+        spine->installEventFilter(this);
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QImage screen() const
+    {
+        return host.screen()->grabWindow(host.winId()).toImage().copy(spine->geometry()).convertToFormat(QImage::Format_RGB32);
+    }
+    // What a paint of the whole spine leaves on the screen.
+    QImage repainted()
+    {
+        spine->update();
+        settle();
+        return screen();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+    std::vector<TvColor> colours;
+    QWidget host;
+    ColourSpine* spine = nullptr;
+    std::vector<double> heights;
+    QRegion painted;
+};
+
+TEST_F(ColourSpineTest, AChangeRepaintsOnlyTheBandsItMovesOrRecolours)
+{
+    tracker = std::make_shared<ScrollTracker>();
+    ShownSpine shown(distinctColours(256), 600, tracker); // bands of about 2.3 pt
+    const QRect whole = shown.spine->rect();
+    const auto bandRect = [&](std::size_t i) { return shown.spine->bands()[i].rect.toAlignedRect(); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::size_t changed; // a band whose pixels change
+        std::size_t kept;    // one far from the change
+    };
+    const Case cases[] = {
+        {"a colour", [&] { shown.colours[100] = TvColor(0.9, 0.1, 0.2, 1); }, 100, 20},
+        {"the last colour", [&] { shown.colours[255] = TvColor(0.1, 0.1, 0.9, 1); }, 255, 100},
+        {"the first colour", [&] { shown.colours[0] = TvColor(0.1, 0.9, 0.9, 0.5); }, 0, 200},
+        {"a row opening", [&] { shown.heights[40] = 300; }, 200, 200},
+        {"a row opening as another closes", [&] {
+             shown.heights[40] = 60;
+             shown.heights[60] = 300;
+         }, 50, 200},
+        {"the rows shrinking", [&] { shown.heights[200] = 600; }, 250, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage before = shown.screen();
+        c.change();
+        shown.painted = {};
+        shown.spine->setRows(shown.colours, shown.heights);
+        shown.settle();
+        const QRect band = bandRect(c.changed);
+        EXPECT_TRUE(shown.painted.contains(band)) << "the changed band is drawn again";
+        if (c.kept != c.changed) {
+            EXPECT_FALSE(shown.painted.intersects(bandRect(c.kept))) << "a band far off is not";
+        }
+        const QImage partly = shown.screen();
+        EXPECT_NE(partly, before);
+        EXPECT_EQ(partly, shown.repainted()) << "what the part drawn leaves matches a whole paint";
+    }
+    // Scrolling fades the rows that leave the view and brightens those that come in.
+    shown.heights.assign(256, 60);
+    shown.spine->setRows(shown.colours, shown.heights);
+    shown.settle();
+    shown.painted = {};
+    tracker->setOffset(3000);
+    shown.settle();
+    EXPECT_FALSE(shown.painted.isEmpty());
+    EXPECT_NE(shown.painted.boundingRect(), whole) << "only the bands whose strength changed";
+    EXPECT_EQ(shown.screen(), shown.repainted());
+}
+
+TEST_F(ColourSpineTest, APaintInPiecesMatchesOneWholePaint)
+{
+    ColourSpine& s = spine(256, 60, 600);
+    std::vector<double> heights(256, 60);
+    heights[7] = 280;
+    heights[131] = 1.5;
+    const std::vector<TvColor> colours = distinctColours(256);
+    s.setRows(colours, heights);
+    tracker->setOffset(4000);
+    const auto render = [&](const std::vector<QRegion>& pieces) {
+        QImage image(s.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(40, 44, 52));
+        for (const QRegion& piece : pieces)
+            s.render(&image, piece.boundingRect().topLeft(), piece, QWidget::DrawChildren);
+        return image;
+    };
+    const QImage whole = render({QRegion(s.rect())});
+    // The strip as drawn whole: its rounded ends clipped, every band over the ground.
+    QImage drawn(s.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(QColor(40, 44, 52));
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(4, 0, 5, s.drawnHeight()), 2.5, 2.5);
+        painter.setClipPath(clip);
+        const auto bands = s.bands();
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            QColor colour = SwatchPaint::shown(colours[i], ViewEnvironment::vision(&s));
+            colour.setAlphaF(float(colour.alphaF() * bands[i].opacity));
+            painter.fillRect(bands[i].rect, colour);
+        }
+    }
+    EXPECT_EQ(whole, drawn);
+    // Pieces at the rounded ends, through them and clear of them.
+    std::vector<QRegion> pieces;
+    int last = 0;
+    for (int cut : {2, 3, 5, 9, 100, 101, 340, 593, 596, 597, 599, 600}) {
+        pieces.emplace_back(QRect(0, last, ColourSpine::width, cut - last));
+        last = cut;
+    }
+    EXPECT_EQ(render(pieces), whole);
 }
 
 } // namespace

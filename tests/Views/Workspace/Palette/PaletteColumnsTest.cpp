@@ -2,6 +2,7 @@
 
 #include "Platform/ManualScheduler.h"
 #include "Views/Kit/ListTimeline.h"
+#include "Views/Kit/RowHeight.h"
 #include "Views/Kit/ScrollTracker.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/RowList.h"
@@ -219,6 +220,85 @@ TEST_F(PaletteColumnsTest, ARowThatMovesTheHeightsWhileMadeIsMadeOnce)
     for (const auto& [index, times] : made)
         EXPECT_EQ(times, 1) << index;
     EXPECT_EQ(list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 6);
+}
+
+// Rows that grow in together step one after another at each tick: the list is
+// laid out once for them all, and a row far down moves once a frame, not once
+// for every row above it.
+TEST_F(PaletteColumnsTest, RowsGrowingInTogetherAreLaidOutOncePerFrame)
+{
+    AppState& state = builder(40);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(0, 60);
+    hints.setValues({.reduceMotion = false});
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            moves += event->type() == QEvent::Move;
+            return false;
+        }
+    } counter;
+    RowList list(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                 [](qint64) { return 60.0; }, &clock);
+    list.setCount(40);
+    list.resize(300, 100);
+    list.show();
+    settle();
+    ASSERT_EQ(list.builtRows().size(), 40u) << "outside a scroll area every row is made";
+    QWidget* last = list.row(39);
+    ASSERT_NE(last, nullptr);
+    last->installEventFilter(&counter);
+    int ticks = 0;
+    while (clock.pending() > 0 && ticks < 100) {
+        counter.moves = 0;
+        clock.advance(1.0 / 120);
+        ++ticks;
+        EXPECT_LE(counter.moves, 1) << "tick " << ticks;
+    }
+    EXPECT_GT(ticks, 10) << "the rows grew in over several frames";
+    for (qint64 i = 0; i < 40; ++i)
+        EXPECT_EQ(list.row(i)->geometry(), QRect(0, int(i * 60), 300, 60)) << i;
+    EXPECT_EQ(list.height(), 40 * 60);
+}
+
+// A step of the row animator writes its heights as one batch: a row opening
+// as another closes moves the rows below neither, and the list is laid out
+// once as the batch ends.
+TEST_F(PaletteColumnsTest, HeightsWrittenAsOneBatchAreLaidOutOnceAsItEnds)
+{
+    AppState& state = builder(10);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(10, 60);
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            moves += event->type() == QEvent::Move;
+            return false;
+        }
+    } below, between;
+    RowList list(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                 [](qint64) { return 60.0; }, &clock);
+    list.setCount(10);
+    list.resize(300, 100);
+    list.show();
+    settle();
+    heights.cell(2).setHeight(200);
+    ASSERT_EQ(list.row(5)->y(), 60 * 4 + 200) << "a height written alone is laid out at once";
+    list.row(8)->installEventFilter(&below);
+    list.row(5)->installEventFilter(&between);
+    {
+        RowHeightBatch batch;
+        heights.cell(2).setHeight(60);
+        heights.cell(6).setHeight(200);
+        EXPECT_EQ(list.row(5)->y(), 60 * 4 + 200) << "nothing moves while the batch is open";
+    }
+    EXPECT_EQ(list.row(5)->y(), 60 * 5);
+    EXPECT_EQ(list.row(8)->y(), 60 * 7 + 200);
+    EXPECT_EQ(between.moves, 1);
+    EXPECT_EQ(below.moves, 0) << "a row whose place the batch leaves as it was never moves";
+    EXPECT_EQ(list.height(), 60 * 9 + 200);
 }
 
 } // namespace
