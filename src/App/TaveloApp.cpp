@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -323,6 +324,14 @@ void TaveloApp::dismissWindow(const QString& scene, const QVariant& value)
 void TaveloApp::launch(const QList<QUrl>& files)
 {
     auto* held = new HeldUntilFirstFrame(this);
+    // The raster engine splits a large anti-aliased fill (an icon's path is
+    // one) across the shared thread pool and waits for it; before the first
+    // frame that would start a thread for each part, for fills of a few
+    // dozen pixels. One helper serves them until the frame is out, then the
+    // pool has its full count again for the library's reading.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int helpers = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
     m_delegate->applicationWillFinishLaunching();
     QWidget* first = openWindow(mainScene);
     m_delegate->applicationDidFinishLaunching();
@@ -335,7 +344,8 @@ void TaveloApp::launch(const QList<QUrl>& files)
     }
     // The library's listing, held by the program, and the tray icon come once
     // the first window's first frame is out.
-    afterFirstFrame(first, this, [this, held] {
+    afterFirstFrame(first, this, [this, held, pool, helpers] {
+        pool->setMaxThreadCount(helpers);
         held->release();
         held->deleteLater();
         Preferences::shared().startHeldListing();

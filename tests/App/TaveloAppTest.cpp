@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace {
 
@@ -139,6 +140,23 @@ TEST_F(Shell, LaunchPaintsTheFirstWindowBeforeItShowsAndWritesSettingsAfterItsFi
     // The work that waited for the frame ran.
     EXPECT_TRUE(waitFor([] { return TaveloApp::hasRestoredWindowsThisLaunch(); }));
     UserDefaults::shared().remove(QStringLiteral("TaveloProbe"));
+}
+
+TEST_F(Shell, LaunchLendsTheFirstFrameOneThreadAndGivesThePoolItsCountBackAfterIt)
+{
+    TaveloApp::setWorkspaceContent(
+        [](AppState&, ShellWindow&) { return new QLabel(QStringLiteral("content")); });
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount();
+    ASSERT_GT(count, 1);
+    app->launch({});
+    const QList<QWidget*> windows = WindowRegistry::shared().windows(TaveloApp::mainScene);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(pool->maxThreadCount(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.front()));
+    // The library's reading after the frame has the whole pool again.
+    EXPECT_TRUE(waitFor([&] { return pool->maxThreadCount() == count; }));
+    EXPECT_TRUE(waitFor([] { return TaveloApp::hasRestoredWindowsThisLaunch(); }));
 }
 
 TEST_F(Shell, TheFirstWindowShownReopensWhatWasOpenAtTheLastQuit)
