@@ -56,6 +56,10 @@ protected:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+#ifdef TAVELO_PROGRAM_LSAN_SUPPRESSIONS
+        // The program's leak check passes over what system libraries keep, as the tests' does.
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" TAVELO_PROGRAM_LSAN_SUPPRESSIONS));
+#endif
         return env;
     }
 

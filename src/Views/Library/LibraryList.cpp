@@ -478,6 +478,9 @@ void LibraryList::paintItem(QPainter& painter, const Item& item, const PaletteSt
 
 void LibraryList::paintHeading(QPainter& painter, const Item& item)
 {
+    // Pieces outlive the groups they were laid out from until the next layout.
+    if (item.group < 0 || item.group >= m_laidOut.size())
+        return;
     const Palette& p = ViewEnvironment::palette(this);
     const LibraryDerivation::Group& group = m_laidOut[item.group];
     const bool folded = LibraryDerivation::isFolded(group, m_view.inputs());
