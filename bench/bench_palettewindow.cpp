@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,41 +100,59 @@ PaletteWindow& sharedWindow()
     return shown;
 }
 
-void BM_PaletteRowOpensInWindow(benchmark::State& run)
-{
-    PaletteWindow& shown = sharedWindow();
-    using Clock = std::chrono::steady_clock;
-    int change = 0;
+// Frames timed one by one: what comes in (a change, or the clock's tick and
+// the motion's step it runs), then the paint.
+struct TimedFrames {
+    PaletteWindow& shown;
     double frames = 0;
-    double frameTotal = 0;
+    double total = 0;
     double slowest = 0;
     double slowestCpu = 0;
-    double changeCpu = 0;
-    // A frame: what comes in (the change, or the clock's tick and the
-    // motion's step it runs), then the paint.
-    const auto timedFrame = [&](const auto& input) {
+    double cpu = 0;
+
+    void operator()(const std::function<void()>& input)
+    {
+        using Clock = std::chrono::steady_clock;
         const auto began = Clock::now();
-        const double cpu = threadCpuMs();
+        const double cpuBefore = threadCpuMs();
         input();
         shown.frame();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-        const double cpuMs = threadCpuMs() - cpu;
-        frameTotal += ms;
+        const double cpuMs = threadCpuMs() - cpuBefore;
+        total += ms;
         slowest = std::max(slowest, ms);
         slowestCpu = std::max(slowestCpu, cpuMs);
-        changeCpu += cpuMs;
+        cpu += cpuMs;
         ++frames;
-    };
-    for (auto _ : run) {
-        timedFrame([&] { shown.state->setSelectedSwatch((change++ * 37) % swatches); });
-        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
-            timedFrame([&] { shown.clock.advance(frameSeconds); });
     }
-    run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    run.counters["frame_ms"] = frames > 0 ? frameTotal / frames : 0;
-    run.counters["slowest_frame_ms"] = slowest;
-    run.counters["slowest_frame_cpu_ms"] = slowestCpu;
-    run.counters["change_cpu_ms"] = benchmark::Counter(changeCpu, benchmark::Counter::kAvgIterations);
+
+    // The motion's frames, up to the last.
+    void untilStill()
+    {
+        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
+            (*this)([this] { shown.clock.advance(frameSeconds); });
+    }
+
+    void report(benchmark::State& run) const
+    {
+        run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+        run.counters["frame_ms"] = frames > 0 ? total / frames : 0;
+        run.counters["slowest_frame_ms"] = slowest;
+    }
+};
+
+void BM_PaletteRowOpensInWindow(benchmark::State& run)
+{
+    PaletteWindow& shown = sharedWindow();
+    int change = 0;
+    TimedFrames timed{shown};
+    for (auto _ : run) {
+        timed([&] { shown.state->setSelectedSwatch((change++ * 37) % swatches); });
+        timed.untilStill();
+    }
+    timed.report(run);
+    run.counters["slowest_frame_cpu_ms"] = timed.slowestCpu;
+    run.counters["change_cpu_ms"] = benchmark::Counter(timed.cpu, benchmark::Counter::kAvgIterations);
     run.counters["rows"] = double(shown.state->customPalette().size());
 }
 BENCHMARK(BM_PaletteRowOpensInWindow)->Unit(benchmark::kMillisecond);
@@ -144,22 +163,7 @@ BENCHMARK(BM_PaletteRowOpensInWindow)->Unit(benchmark::kMillisecond);
 void BM_PaletteListShows(benchmark::State& run)
 {
     PaletteWindow& shown = sharedWindow();
-    using Clock = std::chrono::steady_clock;
-    double frames = 0;
-    double frameTotal = 0;
-    double slowest = 0;
-    double switchCpu = 0;
-    const auto timedFrame = [&](const auto& input) {
-        const auto began = Clock::now();
-        const double cpu = threadCpuMs();
-        input();
-        shown.frame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-        frameTotal += ms;
-        slowest = std::max(slowest, ms);
-        switchCpu += threadCpuMs() - cpu;
-        ++frames;
-    };
+    TimedFrames timed{shown};
     const auto settle = [&] {
         for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i) {
             shown.clock.advance(frameSeconds);
@@ -173,14 +177,11 @@ void BM_PaletteListShows(benchmark::State& run)
         settle();
         shown.state->displayedRowHeights().clearFrom(0);
         run.ResumeTiming();
-        timedFrame([&] { shown.state->setPaletteDisplay(AppState::PaletteDisplay::columns); });
-        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
-            timedFrame([&] { shown.clock.advance(frameSeconds); });
+        timed([&] { shown.state->setPaletteDisplay(AppState::PaletteDisplay::columns); });
+        timed.untilStill();
     }
-    run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    run.counters["frame_ms"] = frames > 0 ? frameTotal / frames : 0;
-    run.counters["slowest_frame_ms"] = slowest;
-    run.counters["switch_cpu_ms"] = benchmark::Counter(switchCpu, benchmark::Counter::kAvgIterations);
+    timed.report(run);
+    run.counters["switch_cpu_ms"] = benchmark::Counter(timed.cpu, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PaletteListShows)->Unit(benchmark::kMillisecond);
 
