@@ -447,6 +447,22 @@ TEST_F(PreferencesTest, AHeldListingListsNothingUntilStartedAndThenOnceInTheBack
     EXPECT_EQ(calls.load(), 1);
 }
 
+namespace {
+
+// A lister that names each listing by its number and holds the first until
+// `release` is released (never past five seconds).
+auto firstHeldLister(std::atomic<int>& calls, QSemaphore& release)
+{
+    return [&calls, &release](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
+        const int n = ++calls;
+        if (n == 1)
+            release.tryAcquire(1, 5000);
+        return QList<PaletteStore::Entry>{{QStringLiteral("Listed %1").arg(n), {}, {}, {}}};
+    };
+}
+
+} // namespace
+
 // At launch the start's listing and the launch rescan list the same folders
 // a moment apart: whichever comes second waits on the first instead of
 // reading every folder again, and a rescan still reports its listing.
@@ -457,12 +473,7 @@ TEST_F(PreferencesTest, TheStartListingAndALaunchRescanListOnce)
         Preferences p(defaults, profiles, nullptr, Preferences::StartListing::held);
         QSemaphore release;
         std::atomic<int> calls{0};
-        p.setListerForTesting([&](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
-            const int n = ++calls;
-            if (n == 1)
-                release.tryAcquire(1, 5000); // never held past the test's end
-            return QList<PaletteStore::Entry>{{QStringLiteral("Listed %1").arg(n), {}, {}, {}}};
-        });
+        p.setListerForTesting(firstHeldLister(calls, release));
         QSignalSpy finished(&p, &Preferences::rescanFinished);
         if (rescanFirst)
             p.rescanPalettes();
@@ -496,12 +507,7 @@ TEST_F(PreferencesTest, TheStartListingAndALaunchRescanListOnce)
     Preferences p(defaults, profiles, nullptr, Preferences::StartListing::held);
     QSemaphore release;
     std::atomic<int> calls{0};
-    p.setListerForTesting([&](const QList<PaletteLocation>&, const std::optional<QList<PaletteStore::Entry>>&) {
-        const int n = ++calls;
-        if (n == 1)
-            release.tryAcquire(1, 5000); // never held past the test's end
-        return QList<PaletteStore::Entry>{{QStringLiteral("Listed %1").arg(n), {}, {}, {}}};
-    });
+    p.setListerForTesting(firstHeldLister(calls, release));
     QSignalSpy finished(&p, &Preferences::rescanFinished);
     p.startHeldListing();
     runUntil([&] { return calls.load() == 1; });
