@@ -33,7 +33,7 @@ inline QList<std::optional<QString>> namesOf(const PaletteFile::Swatches& swatch
 }
 
 // The second read: the same colours, and the names the written entries
-// give under the name rule (a name met again is numbered apart on writing).
+// give under the name rule (a colour list numbers a name met again apart).
 inline void requireSame(const PaletteFile::Swatches& again, const QList<TvColor>& colors,
                         const QList<PaletteExport::Entry>& written)
 {

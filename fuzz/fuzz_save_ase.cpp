@@ -52,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         held.append(first.records[i].heldName);
         kept.records.append(i);
     }
-    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held, false);
+    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held);
     const auto written =
         PaletteExport::data(ExportFormat::ase, colors, names, QStringLiteral("Fuzz"), {}, kept);
     require(written.has_value());
     PaletteFile::Document second;
     const auto again = PaletteFile::aseDocument(*written, second);
     require(again.has_value());
-    requireSame(*again, colors, PaletteExport::entries(colors, names));
+    requireSame(*again, colors, PaletteExport::entries(colors, names, PaletteExport::Repeats::kept));
     require(!second.partial);
     for (qsizetype i = 0; i < first.records.size(); ++i) {
         require(second.records[i].afterName.left(4) == first.records[i].afterName.left(4));

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ColorList::Entry& entry : read->entries())
         held.append(entry.key);
     const QList<TvColor> colors = colorsOf(*swatches);
-    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held, true);
+    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held);
     const QList<PaletteExport::Entry> entries = PaletteExport::distinctEntries(colors, names);
     ColorList list(QStringLiteral("Fuzz"));
     for (const PaletteExport::Entry& entry : entries)

@@ -21,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         held.append(first.records[i].heldName);
         kept.records.append(i);
     }
-    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held, false);
+    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held);
     const QString name = first.name.value_or(QStringLiteral("Fuzz"));
     const auto written = PaletteExport::data(ExportFormat::gpl, colors, names, name, {}, kept);
     require(written.has_value());
     PaletteFile::Document second;
     const auto again = PaletteFile::gplDocument(*written, second);
     require(again.has_value());
-    requireSame(*again, colors, PaletteExport::entries(colors, names));
+    requireSame(*again, colors, PaletteExport::entries(colors, names, PaletteExport::Repeats::kept));
     require(second.name == first.name);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Services/KeyedArchive.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -291,7 +293,10 @@ std::optional<QString> KeyedArchive::string(plist_t node)
     const char* text = plist_get_string_ptr(node, &length);
     if (!text)
         return std::nullopt;
-    return QString::fromUtf8(text, qsizetype(length));
+    // A string that starts with U+FEFF keeps it: it is part of the text
+    // (a colour list's key), which QString::fromUtf8 would drop.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return QString(utf8.decode(QByteArrayView(text, qsizetype(length))));
 }
 
 std::optional<QByteArray> KeyedArchive::data(plist_t node)

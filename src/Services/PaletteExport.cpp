@@ -16,6 +16,8 @@
 
 #include <QPainter>
 #include <QThread>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -223,7 +226,7 @@ QString html(const QList<Entry>& entries, const QString& name, const FormatOptio
         const QString hex = u'#' + hexValue(e.color, options);
         figures.append(u"  <figure style=\"background:"_s + hex + u";color:"_s +
                        cssHex(e.color.readableForeground(), options) + u"\">\n    <figcaption>"_s +
-                       markupEscaped(e.name) + u"<br><code>"_s + hex +
+                       (e.name.isEmpty() ? QString() : markupEscaped(e.name) + u"<br>"_s) + u"<code>"_s + hex +
                        u"</code></figcaption>\n  </figure>"_s);
     }
     const QString title = markupEscaped(name);
@@ -248,7 +251,8 @@ QString svg(const QList<Entry>& entries, const FormatOptions& options)
         rects.append(u"  <rect x=\""_s + QString::number(80 * i) +
                      u"\" y=\"0\" width=\"80\" height=\"80\" fill=\""_s + cssHex(e.color, options) +
                      u"\" fill-opacity=\""_s + alphaText(e.color) + u"\"><title>"_s +
-                     xmlEscaped(e.name, false) + u" #"_s + hexValue(e.color, options) + u"</title></rect>"_s);
+                     (e.name.isEmpty() ? QString() : xmlEscaped(e.name, false) + u' ') + u'#' +
+                     hexValue(e.color, options) + u"</title></rect>"_s);
     }
     return u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""_s + width +
            u"\" height=\"80\" viewBox=\"0 0 "_s + width + u" 80\">\n"_s + rects.join(u"\n"_s) + u"\n</svg>"_s;
@@ -256,12 +260,32 @@ QString svg(const QList<Entry>& entries, const FormatOptions& options)
 
 enum class Sheet { css, scss, sass, less };
 
+// Letters of any script written in ASCII ("Ærø 日没" as "AEro ri mei"), by
+// ICU's transliterators; one per thread, since a transliterator is not
+// shared between threads. Nothing when ICU has no such transliterator.
+QString asciiLetters(const QString& text)
+{
+    thread_local const std::unique_ptr<icu::Transliterator> toAscii = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
+            icu::UnicodeString::fromUTF8("Any-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!toAscii)
+        return text;
+    icu::UnicodeString unicode(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    toAscii->transliterate(unicode);
+    return QString(reinterpret_cast<const QChar*>(unicode.getBuffer()), unicode.length());
+}
+
 // Less takes only ASCII letters, digits, "-" and "_" in a variable's name:
-// accented letters keep their base letter, anything else goes.
+// other letters are written in ASCII, what has no ASCII form goes.
 QString lessName(const QString& slug)
 {
     QString text;
-    for (const QChar c : slug.normalized(QString::NormalizationForm_KD)) {
+    QString ascii = asciiLetters(slug);
+    ascii.replace(u' ', u'-');
+    for (const QChar c : ascii.normalized(QString::NormalizationForm_KD)) {
         const char16_t u = c.unicode();
         const bool keep = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
                           u == u'-' || u == u'_';
@@ -293,7 +317,10 @@ QStringList variableNames(Sheet sheet, const QList<Entry>& entries)
     QStringList out;
     QSet<QString> taken;
     for (const Entry& e : entries) {
-        QString base = ColorFormats::cssSlug(e.name, sheet == Sheet::css);
+        // A variable needs a name: a swatch without one goes in under its
+        // colour's name (the notice of the export says so).
+        const QString& given = showsNothing(e.name) ? ColorNames::shared().name(e.color) : e.name;
+        QString base = ColorFormats::cssSlug(given, sheet == Sheet::css);
         if (sheet == Sheet::less)
             base = lessName(base);
         QString name = base;
@@ -359,8 +386,11 @@ void appendAseName(QByteArray& out, const QString& name)
 QByteArray aseRGB(const TvColor& color, std::uint16_t type)
 {
     QByteArray out("RGB ", 4);
+    // A value past a single float's range (a colour list holds doubles) is
+    // written as the largest there is: as infinity it could not be read back.
+    constexpr double largest = std::numeric_limits<float>::max();
     for (double channel : {color.r, color.g, color.b})
-        appendU32(out, std::bit_cast<std::uint32_t>(float(channel)));
+        appendU32(out, std::bit_cast<std::uint32_t>(float(std::clamp(channel, -largest, largest))));
     appendU16(out, type);
     return out;
 }
@@ -811,42 +841,94 @@ std::optional<QByteArray> png(const QList<Entry>& entries)
     return encodeOpaquePNG(image);
 }
 
-} // namespace
-
-QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
+// Each colour with its name, else its colour's name. A name met again stays
+// as it is (`kept`), or takes the first number from 2 that no name of the
+// list has (`numbered`, `keyed`). One that reads as no name is not numbered:
+// numbered, it would become a name; a colour list, which keys every colour by
+// a name of its own, gives it its colour's name instead (listed in `named`).
+QList<Entry> namedEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
+                          Repeats repeats, QList<qsizetype>* named)
 {
     QList<Entry> out;
     out.reserve(colors.size());
-    QHash<QString, int> uses;
-    uses.reserve(colors.size());
-    for (qsizetype i = 0; i < colors.size(); ++i) {
-        const QString base = i < names.size() && names[i] ? *names[i] : ColorNames::shared().name(colors[i]);
-        // What reads as no name (empty, "Untitled") is not numbered: it
-        // would become a name.
-        if (!PaletteFile::kept(base)) {
-            out.append({colors[i], base});
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        out.append({colors[i], i < names.size() && names[i] ? *names[i] : ColorNames::shared().name(colors[i])});
+    if (repeats == Repeats::kept)
+        return out;
+    // A colour list holds no NUL in a key (it is written as U+FFFD): keys
+    // are told apart as written.
+    if (repeats == Repeats::keyed) {
+        for (Entry& e : out)
+            e.name.replace(QChar(0), QChar::ReplacementCharacter);
+    }
+    QSet<QString> taken; // every name of the list, so that a number never takes another's name
+    taken.reserve(out.size());
+    for (const Entry& e : out)
+        taken.insert(e.name);
+    QSet<QString> seen;
+    seen.reserve(out.size());
+    const auto numbered = [&taken](const QString& base) {
+        int n = 2;
+        while (taken.contains(base + u' ' + QString::number(n)))
+            ++n;
+        return base + u' ' + QString::number(n);
+    };
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        Entry& e = out[i];
+        if (!seen.contains(e.name)) {
+            seen.insert(e.name);
             continue;
         }
-        const int count = ++uses[base];
-        out.append({colors[i], count == 1 ? base : base + u' ' + QString::number(count)});
+        if (!PaletteFile::kept(e.name)) {
+            if (repeats == Repeats::numbered)
+                continue;
+            e.name = ColorNames::shared().name(e.color);
+            if (named)
+                named->append(i);
+            if (!taken.contains(e.name)) {
+                taken.insert(e.name);
+                seen.insert(e.name);
+                continue;
+            }
+        }
+        e.name = numbered(e.name);
+        taken.insert(e.name);
+        seen.insert(e.name);
     }
     return out;
+}
+
+std::optional<QByteArray> written(ExportFormat format, const QList<Entry>& list, const QString& name,
+                                  const FormatOptions& options, const Kept& kept);
+
+} // namespace
+
+QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names, Repeats repeats)
+{
+    return namedEntries(colors, names, repeats, nullptr);
 }
 
 std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors,
                                const QList<std::optional<QString>>& names, const QString& name,
                                const FormatOptions& options)
 {
-    return data(format, colors, names, name, options, Kept{});
+    return written(format, entries(colors, names, Repeats::numbered), name, options, Kept{});
 }
 
 std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors,
                                const QList<std::optional<QString>>& names, const QString& name,
                                const FormatOptions& options, const Kept& kept)
 {
+    return written(format, entries(colors, names, Repeats::kept), name, options, kept);
+}
+
+namespace {
+
+std::optional<QByteArray> written(ExportFormat format, const QList<Entry>& list, const QString& name,
+                                  const FormatOptions& options, const Kept& kept)
+{
     if (format == ExportFormat::clr)
         return std::nullopt;
-    const QList<Entry> list = entries(colors, names);
     using Kind = PaletteFile::Document::Kind;
     const Kind kind = kept.document ? kept.document->kind : Kind::none;
     switch (format) {
@@ -880,13 +962,13 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
     return std::nullopt;
 }
 
+} // namespace
+
 QList<std::optional<QString>> namesAsHeld(QList<std::optional<QString>> names,
-                                          const QList<std::optional<QString>>& held, bool needsKey)
+                                          const QList<std::optional<QString>>& held)
 {
     for (qsizetype i = 0; i < names.size() && i < held.size(); ++i) {
-        if (!held[i] || (needsKey && held[i]->trimmed().isEmpty()))
-            continue;
-        if (PaletteFile::kept(held[i]) == names[i])
+        if (held[i] && PaletteFile::kept(held[i]) == names[i])
             names[i] = held[i];
     }
     return names;
@@ -894,26 +976,37 @@ QList<std::optional<QString>> namesAsHeld(QList<std::optional<QString>> names,
 
 QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
 {
-    QList<Entry> out = entries(colors, names);
-    QSet<QString> used;
-    used.reserve(out.size());
-    for (Entry& entry : out) {
-        const QString base = entry.name;
-        for (int n = 2; used.contains(entry.name); ++n)
-            entry.name = base + u' ' + QString::number(n);
-        used.insert(entry.name);
-    }
-    return out;
+    return entries(colors, names, Repeats::keyed);
+}
+
+bool showsNothing(const QString& name)
+{
+    return !PaletteFile::kept(name) && name.trimmed().compare(u"Untitled", Qt::CaseInsensitive) != 0;
 }
 
 Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
 {
     Losses out;
-    if (format == ExportFormat::clr || format == ExportFormat::png)
+    if (format == ExportFormat::clr) {
+        QList<qsizetype> named;
+        const QList<Entry> keyed = namedEntries(colors, names, Repeats::keyed, &named);
+        for (const qsizetype i : named)
+            out.named.append(keyed[i].name);
+        return out;
+    }
+    if (format == ExportFormat::png)
         return out;
     const bool ase = format == ExportFormat::ase;
     const bool gpl = format == ExportFormat::gpl;
     const QList<Entry> list = entries(colors, names);
+    const bool sheet = format == ExportFormat::css || format == ExportFormat::scss ||
+                       format == ExportFormat::sass || format == ExportFormat::less;
+    if (sheet) {
+        for (const Entry& e : list) {
+            if (showsNothing(e.name))
+                out.named.append(ColorNames::shared().name(e.color));
+        }
+    }
     // GPL holds sRGB's 0...255; the text formats 0...255 in the chosen RGB space.
     const ColorSpace& space = gpl ? ColorSpace::sRGB() : ColorProfiles::shared().rgbSpace();
     const auto outside = [](double v) { return v < -0.5 / 255 || v > 1 + 0.5 / 255; };

@@ -24,15 +24,32 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+// What becomes of a name met again.
+enum class Repeats {
+    numbered, // an export: it takes the first number from 2 that no name of the palette has
+    kept,     // a save to ASE or GPL, which hold names met again: it stays as it is
+    keyed,    // a colour list, which keys each colour by a name of its own: numbered,
+              // and one that reads as no name takes its colour's name
+};
+
 // Pairs each colour with the name at its index when there is one (used
 // unchanged, an empty name too), else its name from the colour-name list. A
-// base name met again is numbered: Teal, Teal 2, Teal 3; one that reads as no
-// name (empty, "Untitled") is not. Extra names are ignored; an empty colour
-// list gives no entries. An empty name is written as no name (a GPL line of
-// three numbers, an ASE entry with an empty name).
-QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
+// name met again goes as `repeats` says: "Sky", "Sky", "Sky 2" numbered give
+// "Sky", "Sky 3", "Sky 2"; one that reads as no name (empty, "Untitled") is
+// not numbered. Extra names are ignored; an empty colour list gives no
+// entries. An empty name is written as no name where the format has one (a
+// GPL line of three numbers, an ASE entry with an empty name, an empty name
+// in the text formats); a stylesheet, whose variables need names, writes its
+// colour's name instead.
+QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
+                     Repeats repeats = Repeats::numbered);
 
-// The file's bytes in `format`. Nothing for `clr` (colour lists are written
+// Whether a name shows nothing (empty, white space and format characters
+// only); "Untitled" is something to show, though it reads as no name.
+bool showsNothing(const QString& name);
+
+// The file's bytes in `format`, as an export writes them (names met again
+// numbered). Nothing for `clr` (colour lists are written
 // with ColorList) and for a PNG of an empty palette; every other format
 // always gives bytes. Of the options only cssUppercase and cssPrefixHash
 // count. Text formats are UTF-8.
@@ -59,7 +76,8 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
 // held: an entry whose colour is unchanged keeps its model, values and type
 // (its block or line as it stood when its name is unchanged too), an edited
 // one keeps its type and group, and groups, comments, the GPL header and
-// what this system does not read stay where they were.
+// what this system does not read stay where they were. This is a save: every
+// name goes in as given, a name met again too.
 struct Kept {
     const PaletteFile::Document* document = nullptr;
     QList<std::optional<qsizetype>> records;
@@ -72,14 +90,14 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
 // still what the name rule made of the one its file held (`held`, by
 // swatch; none where unknown) is written under the name as held, so that a
 // nameless swatch stays nameless and "Untitled" or a name with spaces at its
-// ends stays as it was. For a colour list (`needsKey`) a held name with
-// nothing to see is not taken: every colour needs a key.
+// ends stays as it was, whatever format it goes to.
 QList<std::optional<QString>> namesAsHeld(QList<std::optional<QString>> names,
-                                          const QList<std::optional<QString>>& held, bool needsKey);
+                                          const QList<std::optional<QString>>& held);
 
-// The entries as a colour list keys them: a name met again is numbered on
-// ("Sky", "Sky", "Sky 2" give "Sky", "Sky 2", "Sky 2 2"), so that no colour
-// takes another's key.
+// The entries as a colour list keys them (`Repeats::keyed`): a name met again
+// takes the first free number ("Sky", "Sky", "Sky 2" give "Sky", "Sky 3",
+// "Sky 2"), and a nameless swatch met after another its colour's name, so
+// that no colour takes another's key.
 QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
 
 // The longest name an ASE entry holds, in UTF-16 units.
@@ -89,13 +107,19 @@ inline constexpr qsizetype maxAseName = 65534;
 // alpha it drops (ASE, GPL), those whose colour leaves the range it clips to
 // (GPL: sRGB; the text formats: the chosen RGB space), and those whose name
 // ASE cuts. Each as "name (50%)" for alpha, "name" for the range, the
-// name's start and "…" for a cut name; the names are the entries'. Colour
-// lists and PNG lose nothing here.
+// name's start and "…" for a cut name; the names are the entries'. And the
+// nameless swatches a format had to name (`named`, the names they went in
+// under): every one in a stylesheet, those after the first in a colour list.
+// PNG loses nothing here.
 struct Losses {
     QStringList alpha;
     QStringList range;
     QStringList cut;
-    [[nodiscard]] bool isEmpty() const { return alpha.isEmpty() && range.isEmpty() && cut.isEmpty(); }
+    QStringList named;
+    [[nodiscard]] bool isEmpty() const
+    {
+        return alpha.isEmpty() && range.isEmpty() && cut.isEmpty() && named.isEmpty();
+    }
 };
 Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
 

@@ -296,17 +296,19 @@ std::optional<QString> kept(const std::optional<QString>& name)
 
 qsizetype namesChanged(const Document& document)
 {
-    // A save writes each name as the file held it, numbering apart a name
-    // met again; nameless entries stay nameless.
+    // ASE and GPL files hold a name met again as it is, and so does a save.
+    if (document.kind != Document::Kind::none)
+        return 0;
+    // Written as a colour list, a name met again is numbered apart;
+    // nameless entries stay nameless.
     qsizetype changed = 0;
     QSet<QString> seen;
     for (const Document::Record& record : document.records) {
         if (!record.name)
             continue;
-        const QString& held = document.kind == Document::Kind::none ? *record.name : record.heldName;
-        if (seen.contains(held))
+        if (seen.contains(*record.name))
             ++changed;
-        seen.insert(held);
+        seen.insert(*record.name);
     }
     return changed;
 }
@@ -502,7 +504,7 @@ namespace {
 // One section of a Photoshop swatch file from the cursor on: its version and
 // what it reads as. `complete` tells whether every record was there.
 std::optional<Swatches> acoSection(Reader& reader, quint16& version, bool& complete,
-                                   qsizetype* skipped = nullptr)
+                                   qsizetype* skipped = nullptr, QStringList* held = nullptr)
 {
     complete = false;
     const auto read = reader.u16();
@@ -528,9 +530,11 @@ std::optional<Swatches> acoSection(Reader& reader, quint16& version, bool& compl
                 return swatches;
             name = reader.utf16(*length);
         }
-        if (const auto color = acoColor(*space, *w, *x, *y, *z))
+        if (const auto color = acoColor(*space, *w, *x, *y, *z)) {
             swatches.append({*color, kept(name)});
-        else if (skipped)
+            if (held)
+                held->append(name.value_or(QString()));
+        } else if (skipped)
             ++*skipped;
     }
     complete = true;
@@ -543,13 +547,14 @@ namespace {
 
 // `skipped` counts the records in colour spaces this system does not read
 // (Pantone, HKS and the like), in the section read.
-std::optional<Swatches> readAco(const QByteArray& bytes, qsizetype* skipped)
+std::optional<Swatches> readAco(const QByteArray& bytes, qsizetype* skipped, QStringList* held = nullptr)
 {
     Reader reader(bytes);
     quint16 version = 0;
     bool complete = false;
     qsizetype first = 0;
-    auto swatches = acoSection(reader, version, complete, &first);
+    QStringList firstHeld;
+    auto swatches = acoSection(reader, version, complete, &first, &firstHeld);
     if (!swatches)
         return std::nullopt;
     // Files with names hold the colours twice: an unnamed version-1 section,
@@ -558,16 +563,20 @@ std::optional<Swatches> readAco(const QByteArray& bytes, qsizetype* skipped)
         quint16 second = 0;
         bool secondComplete = false;
         qsizetype inSecond = 0;
-        if (auto named = acoSection(reader, second, secondComplete, &inSecond);
+        QStringList secondHeld;
+        if (auto named = acoSection(reader, second, secondComplete, &inSecond, &secondHeld);
             named && second == 2 && !named->isEmpty() && named->size() >= swatches->size()) {
             swatches = std::move(named);
             first = inSecond;
+            firstHeld = std::move(secondHeld);
         }
     }
     if (swatches->isEmpty())
         return std::nullopt;
     if (skipped)
         *skipped = first;
+    if (held)
+        *held = std::move(firstHeld);
     return swatches;
 }
 
@@ -730,30 +739,43 @@ std::optional<Opened> readDocument(const QString& path)
         auto swatches = stylesheet(extension, path);
         if (!swatches)
             return std::nullopt;
-        return Opened{std::move(*swatches), {}, {}, 0, {}, {}, false, 0};
+        Opened opened;
+        for (const Swatch& swatch : *swatches)
+            opened.held.append(swatch.name.value_or(QString()));
+        opened.swatches = std::move(*swatches);
+        return opened;
     }
     const auto bytes = fileBytes(path);
     if (!bytes)
         return std::nullopt;
+    return readBytes(*bytes, extension);
+}
+
+std::optional<Opened> readBytes(const QByteArray& bytes, const QString& extension)
+{
     Opened opened;
-    opened.digest = digest(*bytes);
+    opened.digest = digest(bytes);
     std::optional<Swatches> swatches;
     if (extension == u"ase")
-        swatches = aseDocument(*bytes, opened.document);
+        swatches = aseDocument(bytes, opened.document);
     else if (extension == u"gpl")
-        swatches = gplDocument(*bytes, opened.document);
+        swatches = gplDocument(bytes, opened.document);
     else if (extension == u"aco")
-        swatches = readAco(*bytes, &opened.skipped);
-    else
-        swatches = readClr(*bytes, &opened);
+        swatches = readAco(bytes, &opened.skipped, &opened.held);
+    else if (extension == u"clr")
+        swatches = readClr(bytes, &opened);
     if (!swatches)
         return std::nullopt;
     if (opened.document.kind == Document::Kind::ase)
         opened.partial = opened.document.partial;
     opened.swatches = std::move(*swatches);
     if (opened.document.kind != Document::Kind::none) {
+        for (const Document::Record& record : opened.document.records)
+            opened.held.append(record.heldName);
         opened.namesChanged = namesChanged(opened.document);
     } else {
+        if (extension == u"clr")
+            opened.held = opened.keys;
         // Without a document only repeated names can be told.
         Document names;
         for (const Swatch& swatch : opened.swatches) {

@@ -102,8 +102,10 @@ struct Document {
 };
 
 // How many of the swatches' names a save of the palette unchanged writes
-// otherwise than the file held them: names met a second time, which a save
-// numbers apart. A save writes every other name as the file held it.
+// otherwise than the file held them. ASE and GPL files are written back with
+// every name as they held it, repeated ones too; without a document (a
+// palette that goes to a colour list, which keys by name) it is the names met
+// a second time, which a colour list numbers apart.
 qsizetype namesChanged(const Document& document);
 
 // Adobe Swatch Exchange; at most 100000 blocks are read, groups are flattened.
@@ -145,6 +147,9 @@ struct Opened {
     QList<qsizetype> otherSpace;
     // Colour lists: each swatch's key as the list held it.
     QStringList keys;
+    // Every format: each swatch's name as the file held it ("" for none),
+    // before the name rule.
+    QStringList held;
     // Part of the file was not read (ASE damage, colour-list entries left
     // out): written back over itself, the file would lose it.
     bool partial = false;
@@ -152,6 +157,9 @@ struct Opened {
     qsizetype skipped = 0;
 };
 std::optional<Opened> readDocument(const QString& path);
+// The same for bytes of a palette format, by its extension ("ase", "aco",
+// "gpl", "clr"); nothing for any other.
+std::optional<Opened> readBytes(const QByteArray& bytes, const QString& extension);
 
 // The digest readDocument gives for these bytes.
 QByteArray digest(const QByteArray& bytes);

@@ -2,9 +2,9 @@
 // Colors folder, and asking for a folder in a sandboxed run.
 #include "Services/PaletteStore.h"
 
-#include "Model/ColorNames.h"
 #include "Services/ColorList.h"
 #include "Services/ColorListRegistry.h"
+#include "Services/PaletteExport.h"
 #include "Services/SecurityScope.h"
 #include "Services/TrashFiles.h"
 
@@ -77,16 +77,9 @@ std::optional<QString> PaletteStore::save(const QList<TvColor>& colors,
     if (colors.isEmpty())
         return tr("There are no swatches to save.");
     ColorList list(name);
-    QSet<QString> used;
-    for (qsizetype i = 0; i < colors.size(); ++i) {
-        const std::optional<QString> own = i < names.size() ? names[i] : std::nullopt;
-        const QString base = own ? *own : ColorNames::shared().name(colors[i]);
-        QString key = base;
-        for (int n = 2; used.contains(key); ++n)
-            key = base + u' ' + QString::number(n);
-        used.insert(key);
-        list.setColor(colors[i], key);
-    }
+    // Each colour under a key of its own: a name met again takes the first free number.
+    for (const PaletteExport::Entry& entry : PaletteExport::distinctEntries(colors, names))
+        list.setColor(entry.color, entry.name);
     const std::optional<QString> folder = writableColorsFolder();
     if (!folder)
         return tr("Saving was cancelled.");

@@ -394,6 +394,13 @@ public:
     // notice: colour models, spot and global types, groups. Empty for a
     // palette not read from an ASE file.
     [[nodiscard]] QStringList aseHeldLost() const;
+    // The swatch names as a write gives them: a swatch whose name is still
+    // the one its file holds goes in as the file holds it (nameless,
+    // "Untitled", as spelled there); the others as paletteNameList().
+    [[nodiscard]] QList<std::optional<QString>> namesAsHeld() const;
+    // How many swatches a colour list held in another colour space than
+    // sRGB; a write gives them in sRGB.
+    [[nodiscard]] qint64 otherSpaceSwatches() const;
     // The writable format of a file by its extension: ase, gpl or clr.
     [[nodiscard]] static std::optional<ExportFormat> fileFormat(const QUrl& url);
     // "ASE", "GPL", ... for a file; "colour list"; "unsaved".
@@ -972,6 +979,9 @@ private:
         QSet<QUuid> otherSpace;
         // Colour lists: each record's key as the list held it.
         QStringList keys;
+        // Each swatch's name as the file holds it ("" for none), kept from
+        // file to file whatever their formats.
+        QHash<QUuid, QString> held;
         // Part of the file was not read: a save over it asks first.
         bool partial = false;
     };

@@ -84,6 +84,10 @@ void AppState::apply(const std::vector<TvColor>& colors, const QString& name, co
             if (i < qsizetype(count) && std::size_t(i) < m_paletteSwatchIDs.size())
                 kept.otherSpace.insert(m_paletteSwatchIDs[std::size_t(i)]);
         }
+        for (std::size_t i = 0; i < count && i < m_paletteSwatchIDs.size(); ++i) {
+            if (qsizetype(i) < opened->held.size())
+                kept.held.insert(m_paletteSwatchIDs[i], opened->held[qsizetype(i)]);
+        }
         kept.digest = opened->digest;
         kept.keys = opened->keys;
         kept.partial = opened->partial;

@@ -13,6 +13,7 @@
 #include "Workspace/WorkspaceLog.h"
 #include "Workspace/WorkspaceServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -50,6 +51,17 @@ template <typename T> QList<T> toList(const std::vector<T>& values)
 QString cleanPath(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The notice's part for nameless swatches a colour list had to name.
+QString namedNotice(const QString& extension, const QStringList& named)
+{
+    const QString count = named.size() == 1
+                              ? QCoreApplication::translate("AppState", "1 nameless swatch")
+                              : QCoreApplication::translate("AppState", "%1 nameless swatches").arg(named.size());
+    return QCoreApplication::translate("AppState",
+                                       " · %1 keys each colour by a name of its own, so %2 went in as %3")
+        .arg(extension, count, named.join(QStringLiteral(", ")));
 }
 
 // The digest of what this process last wrote to each file, from any window:
@@ -199,11 +211,16 @@ bool AppState::mayWriteOverSource(bool savingAs)
     const bool writesSource = !m_currentPaletteURL || fileFormat(*m_currentPaletteURL);
     if (writesSource && m_leftOut > 0 && m_leftOutSource && sourceKey() == m_leftOutSource) {
         const qint64 held = qint64(m_customPalette.size()) + m_leftOut;
+        const QString gone =
+            m_leftOut == 1
+                ? tr("Replace writes these swatches over it and the other colour is gone. Save As… keeps the "
+                     "original whole.")
+                : tr("Replace writes these swatches over it and the other %1 colours are gone. Save As… keeps "
+                     "the original whole.")
+                      .arg(m_leftOut);
         if (!ask(tr("“%1” holds %2 colours; this palette has only the first %3.")
                      .arg(shown, QString::number(held), QString::number(maxSwatches)),
-                 tr("Replace writes these swatches over it and the other %1 colours are gone. Save As… keeps "
-                    "the original whole.")
-                     .arg(m_leftOut)))
+                 gone))
             return false;
     }
     if (writesSource && path && m_fileKept && m_fileKept->path == *path && m_fileKept->partial) {
@@ -311,13 +328,17 @@ QString AppState::lostOnSave(ExportFormat format, const QString& extension) cons
             out += tr(" · %1 holds only sRGB, so %2 went in clipped").arg(extension, range.join(QStringLiteral(", ")));
     }
     // Colours a colour list held in other spaces are written in sRGB.
-    if (m_fileKept && !m_fileKept->otherSpace.isEmpty()) {
-        const auto converted = std::count_if(m_paletteSwatchIDs.cbegin(), m_paletteSwatchIDs.cend(),
-                                             [this](const QUuid& id) { return m_fileKept->otherSpace.contains(id); });
-        if (converted == 1)
-            out += tr(" · 1 colour of another colour space went in as sRGB");
-        else if (converted > 1)
-            out += tr(" · %1 colours of other colour spaces went in as sRGB").arg(qint64(converted));
+    if (const qint64 converted = otherSpaceSwatches(); converted == 1)
+        out += tr(" · 1 colour of another colour space went in as sRGB");
+    else if (converted > 1)
+        out += tr(" · %1 colours of other colour spaces went in as sRGB").arg(converted);
+    // A colour list keys each colour by a name of its own: a nameless swatch
+    // after the first goes in under its colour's name.
+    if (format == ExportFormat::clr) {
+        const QStringList named =
+            PaletteExport::losses(format, toList(m_customPalette), namesAsHeld()).named;
+        if (!named.isEmpty())
+            out += namedNotice(extension, named);
     }
     // What the file held in ASE's own terms, when the palette goes to another format.
     if (format != ExportFormat::ase) {
@@ -339,6 +360,29 @@ QString AppState::lostOnSave(ExportFormat format, const QString& extension) cons
                                   .arg(cut);
     }
     return out;
+}
+
+qint64 AppState::otherSpaceSwatches() const
+{
+    if (!m_fileKept || m_fileKept->otherSpace.isEmpty())
+        return 0;
+    return std::count_if(m_paletteSwatchIDs.cbegin(), m_paletteSwatchIDs.cend(),
+                         [this](const QUuid& id) { return m_fileKept->otherSpace.contains(id); });
+}
+
+QList<std::optional<QString>> AppState::namesAsHeld() const
+{
+    QList<std::optional<QString>> names = toList(paletteNameList());
+    const bool bound = m_fileKept && m_currentPaletteURL && m_currentPaletteURL->isLocalFile() &&
+                       m_fileKept->path == cleanPath(m_currentPaletteURL->toLocalFile());
+    if (!bound)
+        return names;
+    QList<std::optional<QString>> held;
+    for (const QUuid& id : m_paletteSwatchIDs) {
+        const auto at = m_fileKept->held.constFind(id);
+        held.append(at == m_fileKept->held.constEnd() ? std::nullopt : std::optional(*at));
+    }
+    return PaletteExport::namesAsHeld(std::move(names), held);
 }
 
 QStringList AppState::aseHeldLost() const
@@ -425,24 +469,33 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
                 }
             }
         }
-        // Names the file held go back as they stood (a nameless swatch stays
-        // nameless); a file that keeps no names as held (ACO) has none here.
-        QList<std::optional<QString>> held;
-        for (const auto& record : records) {
-            if (record && document)
-                held.append(document->records[*record].heldName);
-            else if (record && *record < m_fileKept->keys.size())
-                held.append(m_fileKept->keys[*record]);
-            else
-                held.append(std::nullopt);
-        }
-        names = PaletteExport::namesAsHeld(std::move(names), held, format == ExportFormat::clr);
     }
+    // Names the file holds go back as they stand (a nameless swatch stays
+    // nameless), whatever format they go to: by each swatch's identity, from
+    // file to file, else from the record it came from.
+    QList<std::optional<QString>> held;
+    for (qsizetype i = 0; i < qsizetype(m_paletteSwatchIDs.size()); ++i) {
+        const auto at = bound ? m_fileKept->held.constFind(m_paletteSwatchIDs[std::size_t(i)])
+                              : QHash<QUuid, QString>::const_iterator();
+        const std::optional<qsizetype> record = i < records.size() ? records[i] : std::nullopt;
+        if (bound && at != m_fileKept->held.constEnd())
+            held.append(*at);
+        else if (record && document)
+            held.append(document->records[*record].heldName);
+        else if (record && bound && *record < m_fileKept->keys.size())
+            held.append(m_fileKept->keys[*record]);
+        else
+            held.append(std::nullopt);
+    }
+    names = PaletteExport::namesAsHeld(std::move(names), held);
+    // A save writes each name as given, a name met again too (ASE and GPL
+    // hold them); a colour list keys each colour by a name of its own.
+    const QList<PaletteExport::Entry> entries = PaletteExport::entries(
+        colors, names, format == ExportFormat::clr ? PaletteExport::Repeats::keyed : PaletteExport::Repeats::kept);
     QByteArray bytes;
     if (format == ExportFormat::clr) {
         ColorList list(name);
-        // A list keeps one colour per key: a name met again is numbered on.
-        for (const PaletteExport::Entry& entry : PaletteExport::distinctEntries(colors, names))
+        for (const PaletteExport::Entry& entry : entries)
             list.setColor(entry.color, entry.name);
         bytes = list.data();
     } else {
@@ -455,8 +508,11 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
             if (target == m_fileKept->path && document->name)
                 written = *document->name;
         }
+        QList<std::optional<QString>> given;
+        for (const PaletteExport::Entry& entry : entries)
+            given.append(entry.name);
         const auto data =
-            PaletteExport::data(format, colors, names, written, Preferences::shared().formatOptions(), kept);
+            PaletteExport::data(format, colors, given, written, Preferences::shared().formatOptions(), kept);
         if (!data)
             return tr("The file “%1” couldn’t be saved.").arg(fileName);
         bytes = *data;
@@ -484,6 +540,11 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
         m_fileKept = std::move(moved);
     }
     m_fileKept->digest = digest;
+    // What the file holds each swatch's name as, for the next write, to
+    // this file or another.
+    m_fileKept->held.clear();
+    for (qsizetype i = 0; i < entries.size() && i < qsizetype(m_paletteSwatchIDs.size()); ++i)
+        m_fileKept->held.insert(m_paletteSwatchIDs[std::size_t(i)], entries[i].name);
     // The file now holds every colour in sRGB, and nothing unread.
     m_fileKept->otherSpace.clear();
     m_fileKept->partial = false;
@@ -523,7 +584,11 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
     recordSaved();
     PaletteCache::shared().clear();
     Preferences::shared().refreshPalettes();
-    showNotice(tr("Saved %1").arg(info.fileName()) + lost, noticeSeconds, ToastPlace::own);
+    // The typed extension won over the format chosen in the list: say which was written.
+    const QString written = format == chosen ? QString()
+                                             : tr(" · written as %1, as its name says, not as %2")
+                                                   .arg(ExportFormats::title(format), ExportFormats::title(chosen));
+    showNotice(tr("Saved %1").arg(info.fileName()) + written + lost, noticeSeconds, ToastPlace::own);
 }
 
 bool AppState::savePaletteAs(const QString& name)
@@ -575,8 +640,17 @@ void AppState::takeSaved(const AppState& from)
     // The file now holds what that window wrote: what it keeps of the file
     // holds here too (by colour, since the swatches are new).
     m_fileKept = from.m_fileKept;
-    if (m_fileKept)
+    if (m_fileKept) {
         m_fileKept->records.clear();
+        // The names the file holds, by position, for the new swatches.
+        QHash<QUuid, QString> held;
+        for (std::size_t i = 0; i < m_paletteSwatchIDs.size() && i < from.m_paletteSwatchIDs.size(); ++i) {
+            if (const auto at = from.m_fileKept->held.constFind(from.m_paletteSwatchIDs[i]);
+                at != from.m_fileKept->held.constEnd())
+                held.insert(m_paletteSwatchIDs[i], *at);
+        }
+        m_fileKept->held = std::move(held);
+    }
     m_leftOut = from.m_leftOut;
     m_leftOutSource = from.m_leftOutSource;
     markPaletteChanged();

@@ -47,6 +47,20 @@ QString lost(ExportFormat format, const PaletteDrag::Contents& palette, const Ap
         out += tr(" · ASE holds names of up to %1 characters, so %2 went in cut")
                    .arg(PaletteExport::maxAseName)
                    .arg(losses.cut.join(QStringLiteral(", ")));
+    if (!losses.named.isEmpty()) {
+        const QString count = losses.named.size() == 1 ? tr("1 nameless swatch")
+                                                       : tr("%1 nameless swatches").arg(losses.named.size());
+        out += (format == ExportFormat::clr ? tr(" · %1 keys each colour by a name of its own, so %2 went in as %3")
+                                            : tr(" · %1 needs a name for every colour, so %2 went in as %3"))
+                   .arg(extension, count, losses.named.join(QStringLiteral(", ")));
+    }
+    // A colour list's colours of other spaces go into a palette file in sRGB.
+    if (format == ExportFormat::ase || format == ExportFormat::gpl || format == ExportFormat::clr) {
+        if (const qint64 converted = state.otherSpaceSwatches(); converted == 1)
+            out += tr(" · 1 colour of another colour space went in as sRGB");
+        else if (converted > 1)
+            out += tr(" · %1 colours of other colour spaces went in as sRGB").arg(converted);
+    }
     if (const QStringList held = state.aseHeldLost(); !held.isEmpty())
         out += tr(" · an export keeps less than the ASE file: %1").arg(held.join(QStringLiteral(", ")));
     return out;

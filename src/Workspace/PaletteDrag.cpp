@@ -25,8 +25,9 @@ Contents contents(const AppState& state)
     if (bands)
         out.colors = QList<TvColor>(bands->swatches.begin(), bands->swatches.end());
     if (state.mode() == HarmonyMode::paletteBuilder) {
-        const auto names = state.paletteNameList();
-        out.names = QList<std::optional<QString>>(names.begin(), names.end());
+        // A swatch its file holds nameless (or as "Untitled") goes out so,
+        // not under a name made up for it.
+        out.names = state.namesAsHeld();
         out.name = state.currentPaletteName().value_or(state.untitledName());
     } else {
         out.name = QStringLiteral("Tavelo ") + HarmonyModes::title(state.mode());

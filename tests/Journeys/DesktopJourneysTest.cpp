@@ -10,6 +10,7 @@
 #include "App/MenuCommands.h"
 #include "Model/Appearance.h"
 #include "Services/Palette.h"
+#include "Services/PaletteFile.h"
 #include "Services/PaletteLocation.h"
 #include "Services/PaletteStore.h"
 #include "Views/Kit/ContentScroll.h"
@@ -19,6 +20,7 @@
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Library/PaletteList.h"
 #include "Views/Settings/SettingsView.h"
+#include "Workspace/WorkspaceDialogs.h"
 
 #include "../Services/ColourListBytes.h"
 
@@ -630,6 +632,67 @@ TEST_F(DesktopJourney, SaveNeverWritesOverAReadOnlyOrPartlyReadFileUnasked)
     EXPECT_EQ(asked, QStringLiteral("Only part of “overlong-name.ase” could be read."));
     EXPECT_TRUE(offered.contains(QStringLiteral("Save As…")));
     EXPECT_EQ(bytesOf(ase), damaged);
+}
+
+// A GIMP palette with a nameless line and an "Untitled" one, Save As an ASE
+// file with Ctrl+Shift+S, a swatch deleted, Ctrl+S, then Save As a GIMP
+// palette again: no name is made up on the way, and the names met again stay.
+TEST_F(DesktopJourney, NamesAsTheFileHeldThemSurviveSaveAsAndSave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString gpl = dir.filePath(QStringLiteral("Nameless.gpl"));
+    const QByteArray nameless("GIMP Palette\nName: Nameless\nColumns: 0\n#\n255 255 255\n  0   0   0\tUntitled\n"
+                              " 10  20  30\tSky\n 40  50  60\tSky\n 70  80  90\tMoss\n");
+    {
+        QFile file(gpl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(nameless) == nameless.size());
+    }
+    const auto heldIn = [](const QString& path) {
+        const auto opened = PaletteFile::readDocument(path);
+        return opened ? opened->held : QStringList{QStringLiteral("unreadable")};
+    };
+    app->openFiles({QUrl::fromLocalFile(gpl)});
+    ShellWindow* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (AppState* state : Workspaces::shared().registeredInOrder()) {
+                if (state->currentPaletteURL() == QUrl::fromLocalFile(gpl))
+                    window = qobject_cast<ShellWindow*>(Scenes::windowOf(*state));
+            }
+            return window != nullptr;
+        },
+        3000));
+    AppState& state = front();
+    ASSERT_EQ(state.customPalette().size(), 5u);
+
+    // The Save As panel answers with the file and format a user would choose.
+    auto& dialogs = WorkspaceDialogs::shared();
+    const auto previous = dialogs.chooseSaveFile;
+    std::optional<WorkspaceDialogs::SaveChoice> choice;
+    dialogs.chooseSaveFile = [&choice](const WorkspaceDialogs::SavePanel&) { return choice; };
+    const QString ase = dir.filePath(QStringLiteral("a.ase"));
+    choice = WorkspaceDialogs::SaveChoice{ase, ExportFormat::ase};
+    press(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved a.ase"));
+    EXPECT_EQ(heldIn(ase), QStringList({"", "Untitled", "Sky", "Sky", "Moss"}));
+
+    state.setSelectedSwatch(4);
+    press(window, Qt::Key_Delete);
+    ASSERT_EQ(state.customPalette().size(), 4u);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved a.ase"));
+    EXPECT_EQ(heldIn(ase), QStringList({"", "Untitled", "Sky", "Sky"}));
+
+    const QString back = dir.filePath(QStringLiteral("b.gpl"));
+    choice = WorkspaceDialogs::SaveChoice{back, ExportFormat::gpl};
+    press(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved b.gpl"));
+    QFile written(back);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("GIMP Palette\nName: b\nColumns: 0\n#\n255 255 255\n  0   0   0\tUntitled\n"
+                                            " 10  20  30\tSky\n 40  50  60\tSky\n"));
+    dialogs.chooseSaveFile = previous;
 }
 
 TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)

@@ -102,8 +102,11 @@ TEST(ColorListTest, WrittenListReadsBackUnchanged)
     list.setColor({1.0 / 3.0, 2.0 / 3.0, 0.123456789012345678, 0.25}, "");
     list.setColor({0, 0, 0, 0}, "Untitled");
     list.setColor({0.9, 0.8, 0.7, 1.0}, "Deep"); // same key: replaced in place
-    ASSERT_EQ(list.entries().size(), 4);
-    EXPECT_EQ(list.allKeys(), QStringList({"Deep", "Wide ✓ gamut", "", "Untitled"}));
+    // A key that starts with U+FEFF keeps it: it is no byte-order mark here.
+    list.setColor({0.5, 0.5, 0.5, 1.0}, QString::fromUtf16(u"\uFEFF\uFFFFH"));
+    ASSERT_EQ(list.entries().size(), 5);
+    EXPECT_EQ(list.allKeys(),
+              QStringList({"Deep", "Wide ✓ gamut", "", "Untitled", QString::fromUtf16(u"\uFEFF\uFFFFH")}));
     EXPECT_EQ(list.color("Deep"), TvColor(0.9, 0.8, 0.7, 1.0));
 
     const auto back = ColorList::fromData(list.data(), "Sea/Sky");

@@ -1,5 +1,6 @@
 #include "Services/PaletteExport.h"
 
+#include "Model/ColorFormat.h"
 #include "Model/ColorNames.h"
 #include "Model/ColorProfiles.h"
 #include "Model/ColorSpace.h"
@@ -77,8 +78,9 @@ const QStringList awkwardNames{
 TEST(PaletteExportEntries, NamesAreNumberedByBaseName)
 {
     const QList<TvColor> three{red, sea, red};
+    // A number goes to a name met again only where no name of the palette has it.
     EXPECT_EQ(entryNames(PaletteExport::entries(three, {"Teal", "Teal", "Teal 2"})),
-              QStringList({"Teal", "Teal 2", "Teal 2"}));
+              QStringList({"Teal", "Teal 3", "Teal 2"}));
     // What reads as no name stays as it is: numbered, it would become a name.
     EXPECT_EQ(entryNames(PaletteExport::entries(three, {"", "", "x"})), QStringList({"", "", "x"}));
     EXPECT_EQ(entryNames(PaletteExport::entries(three, {"Untitled", "Untitled", "x"})),
@@ -322,14 +324,14 @@ TEST(PaletteExportMended, StylesheetVariablesNeverCollide)
                                                                "red-2-2", "brand_blue", "brand-blue"}));
 }
 
-// Less takes ASCII names only: accents fall away, other letters go.
+// Less takes ASCII names only: every letter is written in ASCII, none dropped.
 TEST(PaletteExportMended, LessNamesAreAscii)
 {
-    const Names names{"grün-梅", "Crème Brûlée", "梅", "9 Ærø", "grun"};
+    const Names names{"grün-梅", "Crème Brûlée", "梅", "9 Ærø", "grun", "Ærø 日没 ünïcødé", "🔥"};
     const QList<TvColor> colors(names.size(), red);
     EXPECT_EQ(text(ExportFormat::less, colors, names, "x"),
-              "// x\n@grun: #ff0000;\n@creme-brulee: #ff0000;\n@color: #ff0000;\n@color-9-r: #ff0000;\n"
-              "@grun-2: #ff0000;\n");
+              "// x\n@grun-mei: #ff0000;\n@creme-brulee: #ff0000;\n@mei: #ff0000;\n@color-9-aero: #ff0000;\n"
+              "@grun: #ff0000;\n@aero-ri-mei-unicode: #ff0000;\n@color: #ff0000;\n");
     // Other sheets keep the letters.
     EXPECT_TRUE(text(ExportFormat::scss, colors, names, "x").contains("$grün-梅: #ff0000;"));
 }
@@ -535,11 +537,15 @@ void read(Read& out, ExportFormat format, const QByteArray& bytes)
     const auto swatches = format == ExportFormat::ase ? PaletteFile::aseDocument(bytes, out.document)
                                                       : PaletteFile::gplDocument(bytes, out.document);
     EXPECT_TRUE(swatches);
+    Names held;
     for (qsizetype i = 0; swatches && i < swatches->size(); ++i) {
         out.colors.append((*swatches)[i].color);
         out.names.append((*swatches)[i].name);
         out.kept.records.append(i);
+        held.append(out.document.records[i].heldName);
     }
+    // As a save gives them: each name as the file held it.
+    out.names = PaletteExport::namesAsHeld(out.names, held);
     out.kept.document = &out.document;
 }
 
@@ -566,6 +572,17 @@ TEST(PaletteExportKept, AnUnchangedPaletteWritesTheSameBytes)
         {"gpl joined emoji", ExportFormat::gpl,
          QString::fromUtf8("GIMP Palette\nName: Family\nColumns: 0\n#\n  1   2   3\t👩\u200D👩\u200D👧\n").toUtf8(),
          "Family"},
+        {"gpl repeated, nameless and Untitled names and line ends within names", ExportFormat::gpl,
+         QString::fromUtf8("GIMP Palette\nName: Ega\nColumns: 0\n#\n  0   0   0\tSky\n 10  20  30\tSky\n"
+                           "  1   1   1\tSky 2\n255 255 255\n  2   2   2\tUntitled\n  3   3   3\tSky\n"
+                           "  4   4   4\tNext\u0085line\u000Bvt\u000Cff\n")
+             .toUtf8(),
+         "Ega"},
+        {"ase repeated, nameless and Untitled names", ExportFormat::ase,
+         aseHeader(5) + aseColor("Sky", "RGB ", {0.1f, 0.2f, 0.3f}) + aseColor("Sky", "RGB ", {0.4f, 0.5f, 0.6f}) +
+             aseColor("Sky 2", "RGB ", {0.7f, 0.8f, 0.9f}) + aseColor("", "RGB ", {1, 1, 1}) +
+             aseColor("Untitled", "RGB ", {0, 0, 0}),
+         "x"},
         {"ase of every model, types and a group", ExportFormat::ase,
          aseHeader(8) + aseGroup(0xC001, "Warm") + aseColor("Precise", "RGB ", {0.123456f, 0.654321f, 0.999f}) +
              aseColor("Over", "RGB ", {1.2f, -0.1f, 0.5f}) + aseGroup(0xC002, "") +
@@ -629,6 +646,65 @@ TEST(PaletteExportKept, AnEditedPaletteKeepsTheRest)
 
 TEST(PaletteExportKept, ColourListKeysAreDistinct)
 {
+    const QString seaName = ColorNames::shared().name(sea);
     const auto entries = PaletteExport::distinctEntries({red, sea, red, sea}, {"Sky", "Sky", "Sky 2"});
-    EXPECT_EQ(entryNames(entries), QStringList({"Sky", "Sky 2", "Sky 2 2", ColorNames::shared().name(sea)}));
+    EXPECT_EQ(entryNames(entries), QStringList({"Sky", "Sky 3", "Sky 2", seaName}));
+    // A key may be empty or "Untitled" once; met again, it takes its colour's
+    // name, which the losses list for the notice.
+    const QList<TvColor> four{red, sea, red, sea};
+    const Names blank{"", "", "Untitled", seaName};
+    EXPECT_EQ(entryNames(PaletteExport::distinctEntries(four, blank)),
+              QStringList({"", seaName + " 2", "Untitled", seaName}));
+    EXPECT_EQ(PaletteExport::losses(ExportFormat::clr, four, blank).named, QStringList({seaName + " 2"}));
+    // NUL cannot be held in a key: keys are told apart as written.
+    EXPECT_EQ(entryNames(PaletteExport::distinctEntries({red, sea}, {QString("a") + QChar(0), "a\uFFFD"})),
+              QStringList({"a\uFFFD", "a\uFFFD 2"}));
+}
+
+// Saved to ASE or GPL, names met again stay as they are: both formats hold them.
+TEST(PaletteExportKept, ASaveKeepsRepeatedNames)
+{
+    const QList<TvColor> three{red, sea, red};
+    const Names names{"Sky", "Sky", "Sky 2"};
+    EXPECT_EQ(entryNames(PaletteExport::entries(three, names, PaletteExport::Repeats::kept)),
+              QStringList({"Sky", "Sky", "Sky 2"}));
+    for (ExportFormat format : {ExportFormat::ase, ExportFormat::gpl}) {
+        const auto bytes = PaletteExport::data(format, three, names, "x", {}, PaletteExport::Kept{});
+        const auto back = format == ExportFormat::ase ? PaletteFile::ase(*bytes) : PaletteFile::gpl(*bytes);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->size(), 3);
+        EXPECT_EQ((*back)[1].name, QString("Sky")) << caseName(format).toStdString();
+    }
+}
+
+// Exported, a swatch without a name goes in without one where the format has
+// a place for that; a stylesheet names its variable after the colour, and the
+// losses list it for the notice. "Untitled" is a name to write.
+TEST(PaletteExportNameless, ExportsWriteNoNameWhereTheFormatAllows)
+{
+    const QList<TvColor> colors{red, sea};
+    const Names names{"", "Untitled"};
+    const QString redName = ColorNames::shared().name(red);
+    EXPECT_TRUE(text(ExportFormat::json, colors, names, "x").contains("\"name\": \"\","));
+    EXPECT_TRUE(text(ExportFormat::xml, colors, names, "x").contains("<color name=\"\" hex="));
+    EXPECT_TRUE(text(ExportFormat::markdown, colors, names, "x").contains("\n|  | `#ff0000`"));
+    EXPECT_TRUE(text(ExportFormat::html, colors, names, "x").contains("<figcaption><code>#ff0000</code>"));
+    EXPECT_TRUE(text(ExportFormat::svg, colors, names, "x").contains("<title>#ff0000</title>"));
+    EXPECT_TRUE(text(ExportFormat::gpl, colors, names, "x").contains("\n255   0   0\n"));
+    for (ExportFormat format : {ExportFormat::json, ExportFormat::xml, ExportFormat::markdown, ExportFormat::html,
+                                ExportFormat::svg, ExportFormat::gpl}) {
+        const QString out = text(format, colors, names, "x");
+        EXPECT_FALSE(out.contains(redName)) << caseName(format).toStdString();
+        EXPECT_TRUE(out.contains("Untitled")) << caseName(format).toStdString();
+        EXPECT_TRUE(PaletteExport::losses(format, colors, names).named.isEmpty());
+    }
+    PaletteFile::Document document;
+    const auto ase =
+        PaletteFile::aseDocument(*PaletteExport::data(ExportFormat::ase, colors, names, "x", {}), document);
+    ASSERT_TRUE(ase);
+    EXPECT_EQ(document.records[0].heldName, QString());
+    EXPECT_EQ(document.records[1].heldName, QString("Untitled"));
+    EXPECT_EQ(text(ExportFormat::css, colors, names, "x"),
+              "/* x */\n:root {\n  --" + ColorFormats::cssSlug(redName, true) + ": #ff0000;\n  --untitled: #3a6ea5;\n}\n");
+    EXPECT_EQ(PaletteExport::losses(ExportFormat::css, colors, names).named, QStringList({redName}));
 }

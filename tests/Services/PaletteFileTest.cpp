@@ -489,9 +489,9 @@ TEST(PaletteFileDocument, AseKeepsModelsTypesAndGroups)
     for (const auto& record : document.records)
         found += file.contains(record.block);
     EXPECT_EQ(found, document.records.size());
-    // Only the repeated Sky is written otherwise (numbered apart); the name
-    // with a line break is written back as the file held it.
-    EXPECT_EQ(PaletteFile::namesChanged(document), 1);
+    // Every name is written back as the file held it: the repeated Sky too
+    // (ASE holds names met again), and the name with a line break.
+    EXPECT_EQ(PaletteFile::namesChanged(document), 0);
 }
 
 TEST(PaletteFileDocument, GplKeepsItsHeaderAndEveryLine)
@@ -525,7 +525,15 @@ TEST(PaletteFileDocument, ReadDocumentGivesTheDigestOfTheBytes)
     EXPECT_EQ(opened->digest, PaletteFile::digest(bytes));
     EXPECT_NE(opened->digest, PaletteFile::digest(bytes + "\n"));
     EXPECT_EQ(opened->swatches.size(), 2);
-    EXPECT_EQ(opened->namesChanged, 1); // the second A
+    EXPECT_EQ(opened->namesChanged, 0); // GPL holds the second A as it is
+    EXPECT_EQ(opened->held, QStringList({"A", "A"}));
+    // A Photoshop file goes to a colour list, which numbers the second A apart.
+    const QByteArray twice = acoHeader(2, 2) + acoRecord2(0, 1, 2, 3, 0, QStringLiteral("A")) +
+                             acoRecord2(0, 1, 2, 3, 0, QStringLiteral("A"));
+    const auto aco = PaletteFile::readBytes(twice, QStringLiteral("aco"));
+    ASSERT_TRUE(aco);
+    EXPECT_EQ(aco->namesChanged, 1);
+    EXPECT_EQ(aco->held, QStringList({"A", "A"}));
 }
 
 // Groups as read: one within another, and an empty one kept whole among the

@@ -343,8 +343,8 @@ TEST_F(Save, AnUnsavedTwinIsAskedOnItsNextSave)
 
 TEST_F(Save, AListNameRepeatedByAnOwnNameStillKeepsEveryColourInACLR)
 {
-    // Export names: Sky, "Sky 2" (its own), then Sky again -> "Sky 2" once more,
-    // which a list would keep only once.
+    // Sky, "Sky 2" (its own), then Sky again: numbered, it takes the first
+    // number no name of the list has, so the list keeps every colour.
     const QString file = writePalette(QStringLiteral("Sky.clr"), ExportFormat::clr, {red});
     AppState& state = loaded(file);
     state.setCustomPalette({red, green, blue});
@@ -353,7 +353,7 @@ TEST_F(Save, AListNameRepeatedByAnOwnNameStillKeepsEveryColourInACLR)
     state.savePalette();
     EXPECT_EQ(colorsOf(file), (std::vector<TvColor>{red, green, blue}));
     EXPECT_EQ(namesOf(file), (std::vector<std::optional<QString>>{
-                                 QStringLiteral("Sky"), QStringLiteral("Sky 2"), QStringLiteral("Sky 2 2")}));
+                                 QStringLiteral("Sky"), QStringLiteral("Sky 2"), QStringLiteral("Sky 3")}));
 }
 
 TEST_F(Save, SettingTheSameNameStillSavesTheWorkspace)

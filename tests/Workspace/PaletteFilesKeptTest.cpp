@@ -11,8 +11,10 @@
 #include "../Services/PaletteBytes.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 
@@ -96,6 +98,37 @@ const QString web =
     QString::fromUtf8("GIMP Palette\nName: Web\nColumns: 6\n#\n255 255 255\n255 255 204\n\n"
                       "  0   0   0\n 10  20  30\tDusk\u2028Dawn\n 40  50  60\tNext\u0085line\n");
 
+// Names as GIMP's own palettes have them: a name met again, a line without
+// a name, "Untitled", and names holding NEL, VT and FF, which end no line.
+const QString ega = QString::fromUtf8("GIMP Palette\nName: Ega\nColumns: 8\n#\n  0   0   0\tSky\n"
+                                      "  0   0 170\tSky\n  0 170   0\tSky 2\n255 255 255\n"
+                                      "  0   0   0\tUntitled\n 10  20  30\tNext\u0085line\u000Bvt\u000Cff\n"
+                                      "  0 170 170\tSky\n");
+
+QByteArray repeatsAse()
+{
+    return aseHeader(5) + aseColor("Sky", "RGB ", {0.1f, 0.2f, 0.3f}) + aseColor("Sky", "RGB ", {0.4f, 0.5f, 0.6f}) +
+           aseColor("Sky 2", "RGB ", {0.7f, 0.8f, 0.9f}) + aseColor("", "RGB ", {1, 1, 1}) +
+           aseColor("Untitled", "RGB ", {0, 0, 0});
+}
+
+// A colour list with an empty key, "Untitled" and a key that starts with U+FEFF.
+QByteArray blankKeys()
+{
+    ColorList list(QStringLiteral("blank"));
+    list.setColor(TvColor(1, 1, 1, 1), QString());
+    list.setColor(TvColor(0, 0, 0, 1), QStringLiteral("Untitled"));
+    list.setColor(TvColor(0.5, 0.25, 0.75, 1), QString::fromUtf16(u"\uFEFF\uFFFFH"));
+    return list.data();
+}
+
+// What each swatch of a file is held as, by its file ("" for no name).
+QStringList heldIn(const QString& file)
+{
+    const auto opened = PaletteFile::readDocument(file);
+    return opened ? opened->held : QStringList{QStringLiteral("unreadable")};
+}
+
 // A colour list's keys as other programs write them.
 QByteArray keyedList()
 {
@@ -114,7 +147,8 @@ TEST_F(Kept, SaveOfAnUnchangedPaletteWritesTheSameBytes)
 {
     const std::pair<const char*, QByteArray> files[] = {
         {"sunset.gpl", sunset.toUtf8()}, {"mixed.ase", mixedAse()}, {"groups.ase", groupedAse()},
-        {"web.gpl", web.toUtf8()},       {"keys.clr", keyedList()},
+        {"web.gpl", web.toUtf8()},       {"keys.clr", keyedList()},   {"Ega.gpl", ega.toUtf8()},
+        {"repeats.ase", repeatsAse()},   {"blank.clr", blankKeys()},
     };
     for (const char* space : {"sRGB IEC61966-2.1", "Display P3"}) {
         ColorProfiles::shared().selectRGB(QString::fromLatin1(space));
@@ -203,22 +237,19 @@ TEST_F(Kept, SaveAsEachFormatReadsBackAsSaved)
             const auto back = PaletteFile::readNamed(out);
             ASSERT_TRUE(back) << label.toStdString();
             ASSERT_EQ(back->size(), qsizetype(colours.size())) << label.toStdString();
-            const QList<PaletteExport::Entry> expected =
-                PaletteExport::distinctEntries(QList<TvColor>(colours.begin(), colours.end()), names);
-            // An entry its file held without a name goes in without one,
-            // where the format has entries without names.
+            // Each name as its file held it (an entry held without a name
+            // goes in without one); a colour list alone numbers names met again.
             const auto opened = PaletteFile::readDocument(source);
             ASSERT_TRUE(opened);
-            const auto nameless = [&](qsizetype i) {
-                return target.format != ExportFormat::clr && i < opened->document.records.size() &&
-                       opened->document.records[i].heldName.isEmpty();
-            };
+            const QList<std::optional<QString>> held(opened->held.begin(), opened->held.end());
+            const QList<PaletteExport::Entry> expected = PaletteExport::entries(
+                QList<TvColor>(colours.begin(), colours.end()), PaletteExport::namesAsHeld(names, held),
+                target.format == ExportFormat::clr ? PaletteExport::Repeats::keyed : PaletteExport::Repeats::kept);
             bool alphaDropped = false, clipped = false;
             for (qsizetype i = 0; i < back->size(); ++i) {
                 const TvColor& in = colours[std::size_t(i)];
                 const TvColor& read = (*back)[i].color;
-                EXPECT_EQ((*back)[i].name, nameless(i) ? std::nullopt : std::optional(expected[i].name))
-                    << label.toStdString() << i;
+                EXPECT_EQ((*back)[i].name, PaletteFile::kept(expected[i].name)) << label.toStdString() << i;
                 // A colour list holds the values as they are; an ASE file read
                 // from ASE keeps each entry in its own model (Gray, CMYK, Lab).
                 if (target.format == ExportFormat::clr || (source == ase && target.format == ExportFormat::ase)) {
@@ -266,6 +297,16 @@ TEST_F(Kept, AColourListsOtherSpacesAreToldOnTheSaveThatWritesThemInSRGB)
     again.saveAs(path(QStringLiteral("spaces.gpl")), ExportFormat::gpl);
     EXPECT_EQ(lastNotice(), QStringLiteral("Saved spaces.gpl"));
     writeBytes(clr, ColourListBytes::olderForms({{"Ink", {{"NSColorSpace", "5"}, {"NSCMYK", "0 1 1 0 1"}}}}));
+    // An export into a palette format says it as Save As does.
+    AppState& exported = loaded(clr);
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer = path(QStringLiteral("ink-export.ase"));
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+    ExportRunner::run(ExportFormat::ase, exported);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Exported 1 swatches as Adobe Swatch Exchange · 1 colour of another colour space went "
+                             "in as sRGB"));
+    Preferences::shared().setLastExport(lastExport);
     AppState& once = loaded(clr);
     once.saveAs(path(QStringLiteral("ink.ase")), ExportFormat::ase);
     EXPECT_EQ(lastNotice(), QStringLiteral("Saved ink.ase · 1 colour of another colour space went in as sRGB"));
@@ -279,8 +320,15 @@ TEST_F(Kept, LoadingNamesAndTheirChanges)
     EXPECT_EQ(aco.paletteNameList()[0], QString::fromUtf8("RGB 16-bit Ærø"));
     EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 6 swatches from v1v2"));
 
+    // ASE and GPL hold a name met again, and a save keeps it.
     loaded(copied(QStringLiteral("mixed.ase")));
-    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 13 swatches from mixed · 1 name changed"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 13 swatches from mixed"));
+    // A Photoshop file is saved as a colour list, which numbers it apart.
+    const QString twice = path(QStringLiteral("twice.aco"));
+    writeBytes(twice, acoHeader(2, 2) + acoRecord2(0, 65535, 0, 0, 0, QStringLiteral("Sky")) +
+                          acoRecord2(0, 0, 0, 65535, 0, QStringLiteral("Sky")));
+    loaded(twice);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 2 swatches from twice · 1 name changed"));
 
     // Nameless lines are no changed names: a save leaves them nameless.
     const QString nameless = path(QStringLiteral("web.gpl"));
@@ -365,7 +413,8 @@ TEST_F(Kept, SaveAsFollowsTheTypedExtension)
     const QString ase = path(QStringLiteral("x.ase"));
     saveChoice = WorkspaceDialogs::SaveChoice{ase, ExportFormat::gpl};
     PaletteSaveAsPanel::run(state);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Saved x.ase"));
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Saved x.ase · written as Adobe Swatch Exchange, as its name says, not as GIMP Palette"));
     EXPECT_TRUE(readBytes(ase).startsWith("ASEF"));
     EXPECT_EQ(colorsOf(ase), (std::vector<TvColor>{red, green}));
 
@@ -426,8 +475,12 @@ TEST_F(Kept, ExportsKeepEveryColourAndSayWhatTheyDrop)
 
     answer = path(QStringLiteral("Sea.gpl"));
     ExportRunner::run(ExportFormat::gpl, state);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 2 (50%) "
+    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 3 (50%) "
                                            "went in opaque"));
+    // An export numbers a name met again with a number no other name has.
+    EXPECT_EQ(namesOf(*answer), (std::vector<std::optional<QString>>{QStringLiteral("Sky"), QStringLiteral("Sky 3"),
+                                                                      QStringLiteral("Sky 2"),
+                                                                      ColorNames::shared().name(white)}));
     Preferences::shared().setLastExport(lastExport);
 }
 
@@ -665,4 +718,157 @@ TEST_F(Kept, ExportsAndLoadsSayWhatTheyDrop)
     EXPECT_EQ(lastNotice(),
               QStringLiteral("Loaded 1 swatches from spot · 2 colours in colour spaces this system "
                              "does not read left out"));
+}
+
+// The names a file holds go with the palette from file to file, whatever the
+// formats: a nameless swatch stays nameless, "Untitled" stays "Untitled",
+// NEL, VT and FF stay in a name, and a name met again stays where the format
+// holds it; only a colour list, which keys by name, numbers it apart.
+TEST_F(Kept, NamesAsHeldSurviveEveryChangeOfFormat)
+{
+    const QString next = QString::fromUtf16(u"Next\u0085line\u000Bvt\u000Cff");
+    const QString gpl = path(QStringLiteral("Ega.gpl"));
+    writeBytes(gpl, ega.toUtf8());
+    const QStringList asRead{"Sky", "Sky", "Sky 2", "", "Untitled", next, "Sky"};
+    ASSERT_EQ(heldIn(gpl), asRead);
+    const QStringList keyed{"Sky", "Sky 3", "Sky 2", "", "Untitled", next, "Sky 4"};
+    struct Step {
+        const char* file;
+        ExportFormat format;
+        QStringList held;
+    };
+    const Step steps[] = {
+        {"a.ase", ExportFormat::ase, asRead}, {"b.gpl", ExportFormat::gpl, asRead}, {"c.ase", ExportFormat::ase, asRead},
+        // The keys a colour list numbered are the list's own: the palette's names stay.
+        {"d.clr", ExportFormat::clr, keyed},  {"e.gpl", ExportFormat::gpl, asRead}, {"f.clr", ExportFormat::clr, keyed},
+    };
+    AppState& state = loaded(gpl);
+    for (const Step& step : steps) {
+        const QString file = path(QString::fromLatin1(step.file));
+        state.saveAs(file, step.format);
+        ASSERT_TRUE(lastNotice().startsWith(QStringLiteral("Saved "))) << lastNotice().toStdString();
+        EXPECT_EQ(heldIn(file), step.held) << step.file;
+        state.savePalette(); // and Ctrl+S on it
+        EXPECT_EQ(heldIn(file), step.held) << step.file << " saved again";
+    }
+
+    // Save As a.ase, a swatch deleted, Ctrl+S: the rest keep their names as held.
+    AppState& again = loaded(gpl);
+    const QString ase = path(QStringLiteral("again.ase"));
+    again.saveAs(ase, ExportFormat::ase);
+    again.setSelectedSwatch(0);
+    again.removeSelectedSwatch();
+    again.savePalette();
+    EXPECT_EQ(heldIn(ase), asRead.mid(1));
+    // Then Save As a GIMP palette: still as held.
+    const QString back = path(QStringLiteral("again.gpl"));
+    again.saveAs(back, ExportFormat::gpl);
+    EXPECT_EQ(heldIn(back), asRead.mid(1));
+
+    // From an ASE file and from a Photoshop file alike.
+    const QString held = path(QStringLiteral("held.ase"));
+    writeBytes(held, aseHeader(3) + aseColor("", "RGB ", {1, 1, 1}) + aseColor("Untitled", "RGB ", {0, 0, 0}) +
+                         aseColor(next, "RGB ", {0.5f, 0.5f, 0.5f}));
+    const QString aco = path(QStringLiteral("held.aco"));
+    writeBytes(aco, acoHeader(2, 3) + acoRecord2(0, 65535, 65535, 65535, 0, QString()) +
+                        acoRecord2(0, 0, 0, 0, 0, QStringLiteral("Untitled")) +
+                        acoRecord2(0, 32896, 32896, 32896, 0, next));
+    for (const QString& source : {held, aco}) {
+        for (const char* target : {"held-copy.gpl", "held-copy.clr", "held-copy.ase"}) {
+            AppState& from = loaded(source);
+            const QString file = path(QString::fromLatin1(target));
+            from.saveAs(file, *AppState::fileFormat(QUrl::fromLocalFile(file)));
+            EXPECT_EQ(heldIn(file), QStringList({"", "Untitled", next})) << source.toStdString() << " to " << target;
+        }
+    }
+}
+
+// Exported, a swatch its file holds nameless goes out nameless where the
+// format has a place for that, and "Untitled" as "Untitled"; a stylesheet
+// names the nameless one after its colour and says so.
+TEST_F(Kept, ExportsWriteNamesAsTheFileHoldsThem)
+{
+    const QString gpl = path(QStringLiteral("Ega.gpl"));
+    writeBytes(gpl, ega.toUtf8());
+    AppState& state = loaded(gpl);
+    const QString whiteName = ColorNames::shared().name(white);
+    const QString blackName = ColorNames::shared().name(TvColor(0, 0, 0, 1));
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+    for (const auto& [format, caseText] : EnumCases<ExportFormat>::cases) {
+        answer = path(QStringLiteral("out.") + ExportFormats::fileExtension(format));
+        ExportRunner::run(format, state);
+        const QString notice = lastNotice();
+        ASSERT_TRUE(notice.startsWith(QStringLiteral("Exported 7 swatches"))) << notice.toStdString();
+        if (format == ExportFormat::png)
+            continue;
+        const QString out = QString::fromUtf8(readBytes(*answer));
+        const std::string label = caseName(format).toStdString();
+        const bool sheet = format == ExportFormat::css || format == ExportFormat::scss ||
+                           format == ExportFormat::sass || format == ExportFormat::less;
+        EXPECT_FALSE(out.contains(blackName, Qt::CaseInsensitive)) << label;
+        if (sheet) {
+            EXPECT_TRUE(out.contains(QStringLiteral("untitled"))) << label;
+            EXPECT_TRUE(notice.endsWith(QStringLiteral(" needs a name for every colour, so 1 nameless swatch went in as ") +
+                                        whiteName))
+                << notice.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(notice.contains(QStringLiteral("nameless"))) << notice.toStdString();
+        if (format == ExportFormat::ase || format == ExportFormat::gpl || format == ExportFormat::clr) {
+            const QStringList held = heldIn(*answer);
+            ASSERT_EQ(held.size(), 7) << label;
+            EXPECT_EQ(held[3], QString()) << label;
+            EXPECT_EQ(held[4], QStringLiteral("Untitled")) << label;
+        } else {
+            EXPECT_FALSE(out.contains(whiteName, Qt::CaseInsensitive)) << label;
+            EXPECT_TRUE(out.contains(QStringLiteral("Untitled"))) << label;
+        }
+    }
+    Preferences::shared().setLastExport(lastExport);
+}
+
+// One colour left out is told as one.
+TEST_F(Kept, OneColourLeftOutIsToldAsOne)
+{
+    const QString file = path(QStringLiteral("Big.gpl"));
+    writeBytes(file, gplOf(257).toUtf8());
+    AppState& state = loaded(file);
+    alertAnswers = {2};
+    state.savePalette();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].informative, QStringLiteral("Replace writes these swatches over it and the other colour is "
+                                                    "gone. Save As… keeps the original whole."));
+}
+
+// Palettes as other programs ship them (a folder named by
+// TAVELO_SHIPPED_PALETTES, e.g. GIMP's, Inkscape's and Krita's): Save
+// without a change writes each back byte for byte, or asks first when it
+// holds more than a palette does.
+TEST_F(Kept, ShippedPalettesSaveBackByteForByte)
+{
+    const QString shipped = qEnvironmentVariable("TAVELO_SHIPPED_PALETTES");
+    if (shipped.isEmpty())
+        GTEST_SKIP() << "TAVELO_SHIPPED_PALETTES names no folder";
+    QDirIterator it(shipped, {QStringLiteral("*.gpl")}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString file = path(QStringLiteral("shipped-%1.gpl").arg(count++));
+        const QByteArray bytes = readBytes(source);
+        writeBytes(file, bytes);
+        AppState& state = loaded(file);
+        alerts.clear();
+        alertAnswers = {2}; // Cancel, if asked
+        state.savePalette();
+        if (!alerts.empty()) {
+            EXPECT_GT(PaletteFile::readNamed(file)->size(), AppState::maxSwatches) << source.toStdString();
+            EXPECT_EQ(readBytes(file), bytes) << source.toStdString();
+            continue;
+        }
+        EXPECT_EQ(readBytes(file), bytes) << source.toStdString();
+    }
+    EXPECT_GT(count, 0);
+    std::printf("%d shipped palettes saved\n", count);
 }
