@@ -648,9 +648,13 @@ TEST_F(DesktopJourney, NamesAsTheFileHeldThemSurviveSaveAsAndSave)
         QFile file(gpl);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(nameless) == nameless.size());
     }
+    // Each swatch's name as the file holds it, "" for none.
     const auto heldIn = [](const QString& path) {
         const auto opened = PaletteFile::readDocument(path);
-        return opened ? opened->held : QStringList{QStringLiteral("unreadable")};
+        QStringList held;
+        for (const auto& record : opened ? opened->document.records : QList<PaletteFile::Document::Record>())
+            held << record.heldName;
+        return held;
     };
     app->openFiles({QUrl::fromLocalFile(gpl)});
     ShellWindow* window = nullptr;
