@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -407,7 +408,12 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBar(new ThinScrollBar(m_scroll));
     m_scroll->viewport()->setAutoFillBackground(false);
-    column->addWidget(m_scroll);
+    // The scroll bar, when there is one, stands in the right margin: the
+    // columns keep their width and no text runs under it.
+    auto* scrollRow = new QHBoxLayout;
+    scrollRow->setContentsMargins(0, 0, -m_scroll->verticalScrollBar()->sizeHint().width(), 0);
+    scrollRow->addWidget(m_scroll);
+    column->addLayout(scrollRow);
 
     auto& p = Preferences::shared();
     connect(&p, &Preferences::shortcutsTabRequestedChanged, this, [this] {
