@@ -368,9 +368,15 @@ bool reachable(const QWidget* part, const QWidget* window, QString* where = null
             // `at` is the page: any part of it scrolls into view, along the
             // sides that scroll.
             const QRect view = parent->rect();
-            if (area->horizontalScrollBar()->maximum() <= area->horizontalScrollBar()->minimum() &&
-                (r.left() < view.left() || r.right() > view.right()))
+            // Sideways only where a bar shows the way: the wheel goes up and down.
+            const bool sideways = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                                  area->horizontalScrollBar()->maximum() > area->horizontalScrollBar()->minimum();
+            if (!sideways && (r.left() < view.left() || r.right() > view.right())) {
+                if (where)
+                    *where = QStringLiteral("out of the side of a %1 that does not scroll sideways")
+                                 .arg(QString::fromLatin1(area->metaObject()->className()));
                 return false;
+            }
             if (area->verticalScrollBar()->maximum() <= area->verticalScrollBar()->minimum() &&
                 (r.top() < view.top() || r.bottom() > view.bottom()))
                 return false;

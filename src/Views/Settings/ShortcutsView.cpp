@@ -364,14 +364,18 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
 {
     setFixedWidth(contentWidth);
     setFocusPolicy(Qt::ClickFocus);
+    // The scroll bar, when there is one, stands in the right margin: the
+    // columns keep their width and no text runs under it. The rows above keep
+    // the whole margin.
+    const int bar = ThinScrollBar(nullptr).sizeHint().width();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(34, 0, 34, 22);
+    column->setContentsMargins(34, 0, 34 - bar, 22);
     column->setSpacing(0);
 
     // The header reaches the top edge so the whole band drags the window.
     auto* header = new WindowDragHandle(this);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(-int(CloseDot::hitMargin), 22 - int(CloseDot::hitMargin), 0, 12);
+    headerRow->setContentsMargins(-int(CloseDot::hitMargin), 22 - int(CloseDot::hitMargin), bar, 12);
     m_close = new CloseDot(header);
     ViewEnvironment::labelled(m_close, ::tr("Close"));
     headerRow->addWidget(m_close, 0, Qt::AlignVCenter);
@@ -382,7 +386,7 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
     column->addWidget(header);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 14);
+    titleRow->setContentsMargins(0, 0, bar, 14);
     titleRow->setSpacing(14);
     auto* title = new TextLine(::tr("KEYBOARD"), Typeface::mono(9.5, QFont::Normal),
                                [](const Palette& p) { return p.inkTertiary; }, this);
@@ -408,12 +412,7 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBar(new ThinScrollBar(m_scroll));
     m_scroll->viewport()->setAutoFillBackground(false);
-    // The scroll bar, when there is one, stands in the right margin: the
-    // columns keep their width and no text runs under it.
-    auto* scrollRow = new QHBoxLayout;
-    scrollRow->setContentsMargins(0, 0, -m_scroll->verticalScrollBar()->sizeHint().width(), 0);
-    scrollRow->addWidget(m_scroll);
-    column->addLayout(scrollRow);
+    column->addWidget(m_scroll);
 
     auto& p = Preferences::shared();
     connect(&p, &Preferences::shortcutsTabRequestedChanged, this, [this] {

@@ -2,6 +2,8 @@
 #include "Views/Settings/ShortcutsView.h"
 
 #include <QScrollArea>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,4 +102,25 @@ TEST(ShortcutsView, ColumnsAreCappedByTheScreen)
         ASSERT_GT(view.columnsHeight(), 1);
         EXPECT_EQ(view.scrollArea()->height(), int(std::min<double>(c.cap, view.columnsHeight())));
     }
+}
+
+// When the columns scroll, the scroll bar stands beside them, never over
+// the right column's text, and inside the view.
+TEST(ShortcutsView, TheScrollBarStandsBesideTheColumns)
+{
+    FakeScreen screen(400);
+    ShortcutsView view;
+    view.show();
+    QApplication::processEvents();
+    QScrollArea* area = view.scrollArea();
+    const QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the columns scroll on a short screen";
+    const QWidget* columns = area->widget();
+    ASSERT_NE(columns, nullptr);
+    int right = 0;
+    for (const QWidget* child : columns->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        right = std::max(right, child->geometry().right() + 1);
+    EXPECT_LE(right, area->viewport()->width()) << "the columns are wider than the area shows";
+    const QRect barInView(bar->mapTo(&view, QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(view.rect().contains(barInView));
 }
