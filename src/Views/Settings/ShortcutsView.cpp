@@ -117,10 +117,21 @@ QWidget* groupView(const ShortcutsView::Group& group, bool last, QWidget* parent
         // keys' width rather than push the description out of the column.
         caps->setWrapWidth(ShortcutsView::keysWidth);
         caps->setFixedWidth(ShortcutsView::keysWidth);
-        line->addWidget(caps, 0, Qt::AlignTop);
-        auto* text = new WrappedText(description, Typeface::mincho(12, QFont::Normal),
-                                     [](const Palette& p) { return p.inkSecondary; }, row);
-        line->addWidget(text, 1, Qt::AlignTop);
+        const QFont textFont = Typeface::mincho(12, QFont::Normal);
+        auto* text = new WrappedText(description, textFont, [](const Palette& p) { return p.inkSecondary; }, row);
+        // The caps' first line and the description's share a baseline: the
+        // one whose baseline stands higher moves down to the other's.
+        const int shift = int(std::lround(QFontMetricsF(textFont).ascent() - caps->firstBaseline()));
+        const auto lowered = [](QWidget* w, int by) {
+            auto* box = new QVBoxLayout;
+            box->setContentsMargins(0, std::max(0, by), 0, 0);
+            box->setSpacing(0);
+            box->addWidget(w, 0, Qt::AlignTop);
+            box->addStretch(1);
+            return box;
+        };
+        line->addLayout(lowered(caps, shift), 0);
+        line->addLayout(lowered(text, -shift), 1);
         column->addWidget(row);
     }
     return box;
