@@ -456,6 +456,9 @@ TEST_F(HeldWindowJourney, EveryWindowFullOnTheSmallScreenIsWholeReachableAndUncu
         options.recents = 12;
         options.workspaceSize = QSize(464, 760);
         EveryWindow::Windows windows = EveryWindow::open(*app, options);
+        // A colour-vision simulation puts its chip in the palette's footer.
+        if (windows.palette)
+            windows.palette->setVision(Vision::deuteranopia);
         QTest::qWait(700); // windows ease to their sizes
         settle(8);
         for (const EveryWindow::Kind kind : EveryWindow::allKinds()) {
