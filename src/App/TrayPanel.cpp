@@ -3,14 +3,18 @@
 #include "Platform/DesktopHints.h"
 #include "Services/Palette.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/ContentScroll.h"
 #include "Views/Kit/MenuBarIcon.h"
 #include "Views/Kit/SymbolImage.h"
+#include "Views/Kit/ViewEnvironment.h"
 #include "App/MenuBarPanel.h"
 
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -23,19 +27,38 @@ namespace {
 // reaches the icon; within this time it counts as that same click.
 constexpr qint64 reopenGuardMs = 300;
 
+// The panel's window: the theme's ground with a hairline edge, also behind
+// the scroll bar when the list is cut to the screen.
+class PanelPopup final : public QWidget {
+public:
+    PanelPopup() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Palette& p = ViewEnvironment::palette(this);
+        QPainter painter(this);
+        painter.fillRect(rect(), p.ground);
+        painter.setPen(p.hairline);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
 } // namespace
 
 TrayPanel::TrayPanel(QObject* parent) : QObject(parent)
 {
-    m_popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+    m_popup = new PanelPopup;
     m_popup->setAttribute(Qt::WA_DeleteOnClose, false);
     m_popup->installEventFilter(this);
     auto* layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_panel = new MenuBarPanel(m_popup);
+    m_panel = new MenuBarPanel;
     m_panel->closePanel = [this] { closePanel(); };
-    layout->addWidget(m_panel);
+    // Held within the screen like every window: what does not fit scrolls.
+    m_scroll = new ContentScroll(m_panel, m_popup);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_scroll);
 }
 
 TrayPanel::~TrayPanel()
@@ -86,15 +109,23 @@ void TrayPanel::updateIcon()
 QRect TrayPanel::placement(QSize panel, const QRect& icon, QPoint pointer, const QRect& available)
 {
     const bool hasIcon = icon.isValid() && !icon.isEmpty();
-    QPoint topLeft = hasIcon ? QPoint(icon.x() + (icon.width() - panel.width()) / 2, icon.bottom() + 1) : pointer;
-    // An icon at the bottom of the screen opens the panel above it.
-    if (hasIcon && topLeft.y() + panel.height() > available.bottom() + 1)
-        topLeft.setY(icon.top() - panel.height());
-    topLeft.setX(std::clamp(topLeft.x(), available.left(),
-                            std::max(available.left(), available.right() + 1 - panel.width())));
-    topLeft.setY(std::clamp(topLeft.y(), available.top(),
-                            std::max(available.top(), available.bottom() + 1 - panel.height())));
-    return {topLeft, panel};
+    // The panel opens beside what was clicked, never over it: the button's
+    // release would land on a row.
+    const QRect anchor = hasIcon ? icon : QRect(pointer, QSize(1, 1));
+    const int left = hasIcon ? icon.x() + (icon.width() - panel.width()) / 2 : pointer.x();
+    const int below = std::max(0, available.bottom() - anchor.bottom());
+    const int above = std::max(0, anchor.top() - available.top());
+    // Under it where the panel fits, else above; else on the roomier side,
+    // cut to that room, its list scrolling.
+    const bool under = panel.height() <= below || (panel.height() > above && below >= above);
+    const int height = std::min(panel.height(), under ? below : above);
+    int top = under ? anchor.bottom() + 1 : anchor.top() - height;
+    if (!available.intersects(anchor) && !available.isEmpty()) {
+        // What was clicked lies off the area: the panel stays whole on it.
+        top = std::clamp(top, available.top(), std::max(available.top(), available.bottom() + 1 - height));
+    }
+    const int x = std::clamp(left, available.left(), std::max(available.left(), available.right() + 1 - panel.width()));
+    return {x, top, panel.width(), std::max(height, 1)};
 }
 
 bool TrayPanel::eventFilter(QObject* watched, QEvent* event)
@@ -116,15 +147,27 @@ void TrayPanel::toggle()
     if (m_sinceHidden.isValid() && m_sinceHidden.elapsed() < reopenGuardMs)
         return;
     m_panel->rebuild();
-    m_popup->adjustSize();
     const QRect icon = m_icon ? m_icon->geometry() : QRect();
     const QPoint pointer = QCursor::pos();
     QScreen* screen = QGuiApplication::screenAt(icon.isValid() && !icon.isEmpty() ? icon.center() : pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
-    m_popup->setGeometry(placement(m_popup->size(), icon, pointer, available));
+    m_popup->setGeometry(frameOn(screen ? screen->availableGeometry() : QRect(), icon, pointer));
     m_popup->show();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+QRect TrayPanel::frameOn(const QRect& available, const QRect& icon, QPoint pointer) const
+{
+    const QSize whole = m_scroll->sizeHint();
+    if (available.isEmpty())
+        return {pointer, whole};
+    QRect frame = placement(whole, icon, pointer, available);
+    // A cut panel keeps the rows' width, and the scroll bar stands beside them.
+    if (frame.height() < whole.height())
+        frame = placement(whole + QSize(m_scroll->verticalScrollBar()->sizeHint().width(), 0), icon, pointer,
+                          available);
+    return frame;
 }
 
 void TrayPanel::closePanel()

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+class ContentScroll;
 class MenuBarPanel;
 class QSystemTrayIcon;
 
@@ -34,8 +35,12 @@ public:
     // no recent colours, else a 15 pt swatch of the newest.
     [[nodiscard]] static QIcon iconImage();
 
-    // Where the panel goes: under `icon` (at `pointer` without one), kept in `available`.
+    // Where the panel goes: under `icon` (under `pointer` without one), else
+    // above it, in `available`; never over either. Where neither side has
+    // room for the whole panel it is cut to the roomier side (and scrolls).
     static QRect placement(QSize panel, const QRect& icon, QPoint pointer, const QRect& available);
+    // The popup's frame on `available` for the panel as it is now built.
+    [[nodiscard]] QRect frameOn(const QRect& available, const QRect& icon, QPoint pointer) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +51,7 @@ private:
     QSystemTrayIcon* m_icon = nullptr;
     QPointer<QWidget> m_popup;
     MenuBarPanel* m_panel = nullptr;
+    ContentScroll* m_scroll = nullptr;
     QElapsedTimer m_sinceHidden;
     bool m_closing = false;
 };

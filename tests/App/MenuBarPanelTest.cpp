@@ -331,17 +331,30 @@ TEST(TrayPanel, PlacementStaysOnTheScreen)
         QRect icon;
         QPoint pointer;
         QRect expected;
+        QSize panel = QSize(258, 300);
     };
     const QRect screen(0, 24, 1000, 776);
-    const QSize size(258, 300);
+    const QSize tall(258, 900);
     for (const Row& row : {
-             Row{QRect(500, 0, 24, 24), {}, QRect(QPoint(383, 24), size)},       // under the icon
-             Row{QRect(990, 0, 24, 24), {}, QRect(QPoint(742, 24), size)},       // kept off the right edge
-             Row{QRect(500, 776, 24, 24), {}, QRect(QPoint(383, 476), size)},    // above an icon at the bottom
-             Row{QRect(), QPoint(100, 100), QRect(QPoint(100, 100), size)},      // no geometry: at the pointer
-             Row{QRect(), QPoint(900, 700), QRect(QPoint(742, 500), size)},      // at the pointer, kept on screen
-         })
-        EXPECT_EQ(TrayPanel::placement(size, row.icon, row.pointer, screen), row.expected) << row.icon.x();
+             Row{QRect(500, 0, 24, 24), {}, QRect(383, 24, 258, 300)},    // under the icon
+             Row{QRect(990, 0, 24, 24), {}, QRect(742, 24, 258, 300)},    // kept off the right edge
+             Row{QRect(500, 776, 24, 24), {}, QRect(383, 476, 258, 300)}, // above an icon at the bottom
+             Row{QRect(), QPoint(100, 100), QRect(100, 101, 258, 300)},   // no geometry: under the pointer
+             Row{QRect(), QPoint(900, 700), QRect(742, 400, 258, 300)},   // above a pointer low on the screen
+             // Too tall for either side: cut to the roomier one, never over the icon.
+             Row{QRect(500, 0, 24, 24), {}, QRect(383, 24, 258, 776), tall},
+             Row{QRect(500, 24, 24, 24), {}, QRect(383, 48, 258, 752), tall},
+             Row{QRect(500, 700, 24, 24), {}, QRect(383, 24, 258, 676), tall},
+             Row{QRect(), QPoint(300, 30), QRect(300, 31, 258, 769), tall},
+         }) {
+        const QRect placed = TrayPanel::placement(row.panel, row.icon, row.pointer, screen);
+        EXPECT_EQ(placed, row.expected) << row.icon.x() << ", " << row.icon.y();
+        EXPECT_TRUE(screen.contains(placed));
+        EXPECT_FALSE(placed.intersects(row.icon));
+        if (row.icon.isNull()) {
+            EXPECT_FALSE(placed.contains(row.pointer)) << "under the pointer's release";
+        }
+    }
 }
 
 TEST_F(MenuBarPanelTest, TrayIconFollowsTheRecents)

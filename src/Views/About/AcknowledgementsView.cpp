@@ -41,6 +41,10 @@ public:
         setContentsMargins(0, 0, 0, 0);
     }
 
+    // A long word (an address) never widens the list past its column: the
+    // text wraps within the width it is given.
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -91,13 +95,18 @@ QWidget* creditView(const AcknowledgementsView::Credit& credit, const QString& r
 
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new TextLine(credit.name, Typeface::mincho(14, QFont::Medium), [](const Palette& p) { return p.ink; },
-                                 box),
-                    0, Qt::AlignBaseline);
-    head->addWidget(new TextLine(credit.by, Typeface::sans(11.5, QFont::Normal),
-                                 [](const Palette& p) { return p.inkSecondary; }, box),
-                    0, Qt::AlignBaseline);
-    head->addStretch(1);
+    // At a large type the row may not hold all three: the author gives way
+    // first, then the work's name, each ending in "…"; the licence stays whole.
+    auto* name = new TextLine(credit.name, Typeface::mincho(14, QFont::Medium), [](const Palette& p) { return p.ink; },
+                              box);
+    name->setElides(true);
+    name->setObjectName(QStringLiteral("name"));
+    auto* by = new TextLine(credit.by, Typeface::sans(11.5, QFont::Normal),
+                            [](const Palette& p) { return p.inkSecondary; }, box);
+    by->setElides(true);
+    by->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    head->addWidget(name, 0, Qt::AlignBaseline);
+    head->addWidget(by, 1, Qt::AlignBaseline);
     auto* licence = new TextLine(credit.licence.toUpper(), Typeface::mono(8.5, QFont::Normal),
                                  [](const Palette& p) { return p.inkTertiary; }, box);
     licence->setTracking(1.2);
@@ -105,8 +114,10 @@ QWidget* creditView(const AcknowledgementsView::Credit& credit, const QString& r
     head->addWidget(licence, 0, Qt::AlignBaseline);
     rows->addLayout(head);
 
-    rows->addWidget(new TextLine(credit.role, Typeface::sans(11.5, QFont::Normal),
-                                 [](const Palette& p) { return p.inkSecondary; }, box));
+    auto* role = new TextLine(credit.role, Typeface::sans(11.5, QFont::Normal),
+                              [](const Palette& p) { return p.inkSecondary; }, box);
+    role->setElides(true);
+    rows->addWidget(role);
     rows->addSpacing(8 - 6);
     const auto text = AcknowledgementsView::text(credit, root);
     auto* body = new LicenceText(text ? *text : tr("Licence text missing from this build."), box);

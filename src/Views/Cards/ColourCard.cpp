@@ -19,6 +19,7 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/WholeOnScreen.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Shell/WindowDragHandle.h"
@@ -338,6 +339,8 @@ void ColourCard::setWindowHeight(double h)
         return;
     QRect frame = own->geometry();
     frame.setHeight(int(std::lround(h)));
+    // A card that grows past the bottom of its screen moves up, wherever it stands.
+    frame = WholeOnScreen::frame(own, frame);
     if (ViewEnvironment::reduceMotion()) {
         own->setGeometry(frame);
         return;

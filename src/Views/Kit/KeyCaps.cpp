@@ -178,6 +178,18 @@ QSize KeyCaps::sizeHint() const
     return QSize(int(std::ceil(all.right())), int(std::ceil(all.bottom())));
 }
 
+double KeyCaps::firstBaseline() const
+{
+    const double textSize = drawnSize();
+    const QList<Piece> all = layout(textSize);
+    if (all.isEmpty())
+        return 0;
+    // As drawText centres the piece's one line in its box.
+    const Piece& first = all.front();
+    const QFontMetricsF metrics(first.isCap ? capFont(textSize) : plainFont(textSize));
+    return first.box.top() + (first.box.height() - metrics.height()) / 2 + metrics.ascent();
+}
+
 void KeyCaps::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] static QStringList pieces(const QString& text);
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The first line's text baseline, from the top: a row beside the caps
+    // sets its own text on it.
+    [[nodiscard]] double firstBaseline() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

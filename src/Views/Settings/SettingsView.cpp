@@ -4,6 +4,7 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/CloseDot.h"
+#include "Views/Kit/ContentScroll.h"
 #include "Views/Kit/PrefKit.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
@@ -151,10 +152,9 @@ SettingsView::SettingsView(StateSource state, QWidget* parent) : QWidget(parent)
     tabRow->addStretch(1);
     column->addWidget(strip);
 
-    // The pane area scrolls without indicators.
-    m_area = new QScrollArea(this);
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setWidgetResizable(true);
+    // The pane area scrolls without indicators, and no further than the
+    // pane's own height at the window's width.
+    m_area = new ContentScroll(new QWidget, this);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setMinimumHeight(minimumPaneHeight);

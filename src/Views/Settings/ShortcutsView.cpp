@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -116,10 +117,21 @@ QWidget* groupView(const ShortcutsView::Group& group, bool last, QWidget* parent
         // keys' width rather than push the description out of the column.
         caps->setWrapWidth(ShortcutsView::keysWidth);
         caps->setFixedWidth(ShortcutsView::keysWidth);
-        line->addWidget(caps, 0, Qt::AlignTop);
-        auto* text = new WrappedText(description, Typeface::mincho(12, QFont::Normal),
-                                     [](const Palette& p) { return p.inkSecondary; }, row);
-        line->addWidget(text, 1, Qt::AlignTop);
+        const QFont textFont = Typeface::mincho(12, QFont::Normal);
+        auto* text = new WrappedText(description, textFont, [](const Palette& p) { return p.inkSecondary; }, row);
+        // The caps' first line and the description's share a baseline: the
+        // one whose baseline stands higher moves down to the other's.
+        const int shift = int(std::lround(QFontMetricsF(textFont).ascent() - caps->firstBaseline()));
+        const auto lowered = [](QWidget* w, int by) {
+            auto* box = new QVBoxLayout;
+            box->setContentsMargins(0, std::max(0, by), 0, 0);
+            box->setSpacing(0);
+            box->addWidget(w, 0, Qt::AlignTop);
+            box->addStretch(1);
+            return box;
+        };
+        line->addLayout(lowered(caps, shift), 0);
+        line->addLayout(lowered(text, -shift), 1);
         column->addWidget(row);
     }
     return box;
@@ -363,14 +375,18 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
 {
     setFixedWidth(contentWidth);
     setFocusPolicy(Qt::ClickFocus);
+    // The scroll bar, when there is one, stands in the right margin: the
+    // columns keep their width and no text runs under it. The rows above keep
+    // the whole margin.
+    const int bar = ThinScrollBar(nullptr).sizeHint().width();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(34, 0, 34, 22);
+    column->setContentsMargins(34, 0, 34 - bar, 22);
     column->setSpacing(0);
 
     // The header reaches the top edge so the whole band drags the window.
     auto* header = new WindowDragHandle(this);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(-int(CloseDot::hitMargin), 22 - int(CloseDot::hitMargin), 0, 12);
+    headerRow->setContentsMargins(-int(CloseDot::hitMargin), 22 - int(CloseDot::hitMargin), bar, 12);
     m_close = new CloseDot(header);
     ViewEnvironment::labelled(m_close, ::tr("Close"));
     headerRow->addWidget(m_close, 0, Qt::AlignVCenter);
@@ -381,7 +397,7 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
     column->addWidget(header);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 14);
+    titleRow->setContentsMargins(0, 0, bar, 14);
     titleRow->setSpacing(14);
     auto* title = new TextLine(::tr("KEYBOARD"), Typeface::mono(9.5, QFont::Normal),
                                [](const Palette& p) { return p.inkTertiary; }, this);

@@ -3,6 +3,8 @@
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/PrefButton.h"
 #include "Views/Kit/TextLine.h"
+#include "Model/TypeSize.h"
+#include "Settings/Preferences.h"
 
 #include <QApplication>
 #include <QDir>
@@ -141,4 +143,35 @@ TEST(AcknowledgementsView, TheListIsCappedBelowTheScreenAndScrolls)
     EXPECT_EQ(view.list()->height(), 300);
     view.setContentHeight(1);
     EXPECT_EQ(view.contentHeight(), 300);
+}
+
+// At every type size the list keeps to its column: each licence text wraps
+// within the area beside the scroll bar, and each credit's head shows its
+// licence whole, the name and author ending in "…" where they must give way.
+TEST(AcknowledgementsView, AtTheLargestTypeEveryLineKeepsToTheColumn)
+{
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(int(size));
+        Preferences::shared().setTypeSize(size);
+        AcknowledgementsView view(nullptr, QStringLiteral(":/"), std::optional<double>(618));
+        view.show();
+        QApplication::processEvents();
+        QScrollArea* list = view.list();
+        QWidget* column = list->widget();
+        ASSERT_NE(column, nullptr);
+        const int shown = list->viewport()->width();
+        EXPECT_LE(column->width(), shown) << "the column is wider than the list shows";
+        for (const QLabel* body : view.findChildren<QLabel*>(QStringLiteral("licenceText")))
+            EXPECT_LE(body->mapTo(column, QPoint(body->width(), 0)).x(), shown);
+        for (const TextLine* line : view.findChildren<TextLine*>()) {
+            if (line->objectName() == QStringLiteral("licence")) {
+                EXPECT_EQ(line->shownText(), line->text()) << "the licence shows whole";
+                EXPECT_LE(line->mapTo(column, QPoint(line->width(), 0)).x(), shown) << line->text().toStdString();
+            }
+            if (line->naturalWidth() > line->width() + 0.5) {
+                EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->text().toStdString();
+            }
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }

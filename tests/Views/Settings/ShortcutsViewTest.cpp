@@ -1,7 +1,14 @@
 #include "Settings/Preferences.h"
 #include "Views/Settings/ShortcutsView.h"
+#include "Model/TypeSize.h"
+#include "Services/Typeface.h"
+#include "Views/Kit/KeyCaps.h"
+#include "Views/Kit/WrappedText.h"
 
 #include <QScrollArea>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,4 +107,49 @@ TEST(ShortcutsView, ColumnsAreCappedByTheScreen)
         ASSERT_GT(view.columnsHeight(), 1);
         EXPECT_EQ(view.scrollArea()->height(), int(std::min<double>(c.cap, view.columnsHeight())));
     }
+}
+
+// When the columns scroll, the scroll bar stands beside them, never over
+// the right column's text, and inside the view.
+TEST(ShortcutsView, TheScrollBarStandsBesideTheColumns)
+{
+    FakeScreen screen(400);
+    ShortcutsView view;
+    view.show();
+    QApplication::processEvents();
+    QScrollArea* area = view.scrollArea();
+    const QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the columns scroll on a short screen";
+    const QWidget* columns = area->widget();
+    ASSERT_NE(columns, nullptr);
+    int right = 0;
+    for (const QWidget* child : columns->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        right = std::max(right, child->geometry().right() + 1);
+    EXPECT_LE(right, area->viewport()->width()) << "the columns are wider than the area shows";
+    const QRect barInView(bar->mapTo(&view, QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(view.rect().contains(barInView));
+}
+
+// At every type size a row's key caps and its description stand on one
+// baseline.
+TEST(ShortcutsView, KeyCapsShareTheDescriptionsBaseline)
+{
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(int(size));
+        Preferences::shared().setTypeSize(size);
+        ShortcutsView view;
+        view.show();
+        QApplication::processEvents();
+        const QList<KeyCaps*> all = view.findChildren<KeyCaps*>();
+        ASSERT_FALSE(all.isEmpty());
+        for (const KeyCaps* caps : all) {
+            const auto* text = caps->parentWidget()->findChild<WrappedText*>();
+            ASSERT_NE(text, nullptr);
+            const QFont font = Typeface::mincho(12, QFont::Normal);
+            const double capsLine = caps->y() + caps->firstBaseline();
+            const double textLine = text->y() + QFontMetricsF(font).ascent();
+            EXPECT_NEAR(capsLine, textLine, 1.0) << caps->text().toStdString();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }

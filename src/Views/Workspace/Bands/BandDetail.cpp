@@ -12,6 +12,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/TearOff.h"
 #include "Views/Kit/AppGlyph.h"
+#include "Views/Kit/ElidedLines.h"
 #include "Views/Kit/BenchPeg.h"
 #include "Views/Kit/Checkerboard.h"
 #include "Views/Kit/ContrastPeg.h"
@@ -109,15 +110,27 @@ public:
         Checkerboard::watch(this);
     }
 
+    // The name as drawn: at most two lines, the second ending in "…" when
+    // the name needs more, in the face that draws it whole.
+    [[nodiscard]] QStringList nameLines(QFont* drawnFont = nullptr) const
+    {
+        const Typeface::Drawing drawn = Typeface::drawing(Typeface::mincho(14, QFont::Normal), m_detail->name());
+        if (drawnFont)
+            *drawnFont = drawn.font;
+        return ElidedLines::lines(drawn.text, drawn.font, nameWidth(), 2);
+    }
+
     [[nodiscard]] QRectF nameRect() const
     {
-        const QFont font = Typeface::mincho(14, QFont::Normal);
-        const double width = std::max(0.0, this->width() - 16.0 - 10.0);
+        QFont font;
+        const QStringList lines = nameLines(&font);
         const QFontMetricsF metrics(font);
-        const QRectF bound = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, m_detail->name());
-        const double height = std::min(bound.height(), 2 * metrics.lineSpacing());
+        double widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const double height = double(lines.size()) * metrics.lineSpacing();
         // The padded rectangle takes the clicks.
-        return {0, this->height() - 14 - height - 0.0, std::min(width, bound.width()) + 16 + 10, height + 14};
+        return {0, this->height() - 14 - height - 0.0, std::min(nameWidth(), widest) + 16 + 10, height + 14};
     }
 
 protected:
@@ -136,10 +149,16 @@ protected:
 
         const TvColor front = colour.readableForeground();
         painter.setPen(ofColour(TvColor(front.r, front.g, front.b, 0.94)));
-        const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(14, QFont::Normal), m_detail->name());
-        painter.setFont(drawnName.font);
+        QFont font;
+        const QStringList lines = nameLines(&font);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
         const QRectF label = nameRect().adjusted(16, 0, -10, -14);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, drawnName.text);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRectF line(label.left(), label.top() + double(i) * metrics.lineSpacing(), nameWidth(),
+                              metrics.lineSpacing());
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+        }
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -161,6 +180,8 @@ protected:
     }
 
 private:
+    [[nodiscard]] double nameWidth() const { return std::max(0.0, this->width() - 16.0 - 10.0); }
+
     BandDetail* m_detail;
 };
 

@@ -28,6 +28,9 @@ public:
           m_state(state)
     {
         setTracking(1.4);
+        // Where the row has no room for it whole, the caption ends in "…"
+        // rather than mid-letter.
+        setElides(true);
     }
 
 protected:

@@ -5,6 +5,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/DropZones.h"
 #include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/ContentScroll.h"
 #include "Views/Workspace/Frame/ControlRow.h"
 #include "Views/Workspace/Bands/ColourSpine.h"
 #include "Views/Workspace/Empty/EmptyState.h"
@@ -32,6 +33,14 @@
 #include <cmath>
 
 namespace {
+
+// What stands in the content area for a content view: its scroll, or itself.
+QWidget* contentHolder(QWidget* content)
+{
+    if (ContentScroll* scroll = ContentScroll::around(content); scroll && scroll->widget() == content)
+        return scroll;
+    return content;
+}
 
 constexpr int columnWidth = 464;
 constexpr int measuredWidth = 465; // beyond this the window has a width of its own
@@ -302,9 +311,15 @@ QWidget* MainView::makeContent(ContentForm form)
         return scroll;
     }
     case ContentForm::tiles:
-        return parts.paletteTiles ? parts.paletteTiles(m_state, m_contentArea) : nullptr;
-    case ContentForm::paddedTiles:
-        return parts.paddedTiles ? parts.paddedTiles(m_state, m_contentArea) : nullptr;
+    case ContentForm::paddedTiles: {
+        const auto& make = form == ContentForm::tiles ? parts.paletteTiles : parts.paddedTiles;
+        QWidget* tiles = make ? make(m_state, m_contentArea) : nullptr;
+        // A window held within its screen shows what does not fit by
+        // scrolling; the bar stands over the tiles, which keep the window's width.
+        if (tiles)
+            new ContentScroll(tiles, m_contentArea, ContentScroll::Bar::over);
+        return tiles;
+    }
     case ContentForm::columns:
         return parts.paletteColumns ? parts.paletteColumns(m_state, m_tracker, m_contentArea) : nullptr;
     }
@@ -320,9 +335,9 @@ void MainView::refreshContent()
         // The old view may be mid-event (a click that changed the form). Its
         // rows get no leave: nothing stays hovered.
         m_state.setHoveredSwatch(std::nullopt);
-        if (m_content) {
-            m_content->hide();
-            m_content->deleteLater();
+        if (QWidget* holder = contentHolder(m_content)) {
+            holder->hide();
+            holder->deleteLater();
         }
         if (m_spine) {
             m_spine->hide();
@@ -336,6 +351,7 @@ void MainView::refreshContent()
         if (m_content) {
             m_content->installEventFilter(this);
             m_content->show();
+            contentHolder(m_content)->show();
         }
         m_contentArea->updateGeometry();
     }
@@ -519,8 +535,10 @@ void MainView::placeContent()
         }
         case ContentForm::tiles:
         case ContentForm::paddedTiles:
-            r.setHeight(m_content->hasHeightForWidth() ? m_content->heightForWidth(area.width())
-                                                       : m_content->sizeHint().height());
+            // As tall as the tiles, or as the room where that is less.
+            r.setHeight(std::min(area.height(), m_content->hasHeightForWidth()
+                                                    ? m_content->heightForWidth(area.width())
+                                                    : m_content->sizeHint().height()));
             break;
         case ContentForm::columns: {
             const double rows = double(std::max<qint64>(1, qint64(m_state.customPalette().size())));
@@ -530,7 +548,7 @@ void MainView::placeContent()
         case ContentForm::empty:
             break;
         }
-        m_content->setGeometry(r);
+        contentHolder(m_content)->setGeometry(r);
     }
     if (m_spine && m_bandScroll) {
         const QRect band = m_bandScroll->geometry();

@@ -3,6 +3,7 @@
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/ContentScroll.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/Empty/EmptyPanel.h"
 #include "Views/Workspace/Palette/SelectionBar.h"
@@ -35,6 +36,11 @@ PaddedTiles::PaddedTiles(AppState& state, QWidget* parent) : TileSurface(state, 
     for (auto signal : {&AppState::windowSizeChanged, &AppState::customPaletteChanged,
                         &AppState::selectedSwatchChanged})
         connect(&state, signal, this, &PaddedTiles::refresh);
+    // Selected by keys, a swatch out of view is scrolled into it.
+    connect(&state, &AppState::selectedSwatchChanged, this, [this] {
+        if (const auto& selected = m_state.selectedSwatch(); selected && isVisible())
+            ContentScroll::reveal(this, tileRect(*selected).toAlignedRect());
+    });
     connect(&state, &AppState::visionChanged, this, qOverload<>(&PaddedTiles::update));
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&PaddedTiles::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&PaddedTiles::update));

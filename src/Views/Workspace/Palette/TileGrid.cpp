@@ -3,6 +3,7 @@
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/ContentScroll.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/SwatchPaint.h"
 #include "Views/Workspace/Palette/TileHover.h"
@@ -35,6 +36,9 @@ TileGrid::TileGrid(AppState& state, TileHover& hover, QWidget* parent)
         updateTile(m_selected);
         m_selected = m_state.selectedSwatch();
         updateTile(m_selected);
+        // Selected by keys, a tile out of view is scrolled into it.
+        if (m_selected && isVisible())
+            ContentScroll::reveal(this, tileRect(*m_selected).toAlignedRect());
     });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&TileGrid::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&TileGrid::update));

@@ -7,6 +7,10 @@
 #include "Views/Kit/VisionChip.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include "Model/TypeSize.h"
+#include "Settings/Preferences.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
 
 namespace {
@@ -69,6 +73,29 @@ TEST_F(FooterTest, TheVisionChipShowsOnlyWhileASimulationIsInForce)
     EXPECT_EQ(footer.visionChip()->shownTitle(), QStringLiteral("PROTANOPIA"));
     EXPECT_EQ(footer.visionChip()->toolTip(),
               QStringLiteral("Shown as protanopia sees it. Click to change, or Meta+Ctrl+V for the next"));
+}
+
+// At the largest type, with the longest colour-vision chip, a footer as
+// narrow as the window goes: the caption reads whole or ends in "…", never
+// cut mid-letter.
+TEST_F(FooterTest, TheCaptionIsNeverCutWithoutAnEllipsis)
+{
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    AppState& state = builder(13);
+    state.setVision(Vision::achromatopsia);
+    Footer footer(state, menu);
+    for (const int width : {464, 420}) {
+        footer.resize(width, footer.sizeHint().height());
+        footer.show();
+        QApplication::processEvents();
+        const TextLine* caption = footer.caption();
+        SCOPED_TRACE(width);
+        if (caption->naturalWidth() > caption->width() + 0.5) {
+            EXPECT_TRUE(caption->shownText().endsWith(QChar(0x2026))) << caption->shownText().toStdString();
+        }
+        EXPECT_LE(caption->geometry().right(), footer.visionChip()->geometry().left());
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
 TEST_F(FooterTest, TheVisionMenuListsFiveCasesWithTheCurrentChecked)

@@ -1,0 +1,495 @@
+// Windows held within a 1366 × 768 screen, at the regular and the largest
+// type: whatever they hold that is taller than the room scrolls (the wheel,
+// Page Down, End), the selection is scrolled into view, the last item can be
+// reached, and no line of text is cut without "…".
+//
+// Runs with the screen journeys, on the two screens of
+// tests/data/screens/two-screens.json; skipped on any other screens.
+#include "JourneyFixture.h"
+
+#include "EveryWindow.h"
+
+#include "App/MenuBarPanel.h"
+#include "App/TrayPanel.h"
+#include "Model/TypeSize.h"
+#include "Views/Cards/ColourCard.h"
+#include "Views/Kit/CloseDot.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/TearOff.h"
+#include "Views/Kit/TextLine.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Workspace/Palette/PaletteTiles.h"
+#include "Views/Workspace/Palette/TileGrid.h"
+#include "Views/Workspace/Palette/TileReadout.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+// Named: the journeys build as one unit with the other screen journeys.
+namespace HeldWindowJourneys {
+
+const QRect smallScreen(1920, 0, 1366, 768);
+
+QScreen* screenWith(const QRect& geometry)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry() == geometry)
+            return screen;
+    return nullptr;
+}
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The part of `rect` (in `part`'s coordinates) that shows: cut by every
+// widget around it up to its window, in the window's coordinates.
+QRect shownPart(const QWidget* part, const QRect& rect)
+{
+    QRect shown(part->mapTo(part->window(), rect.topLeft()), rect.size());
+    for (const QWidget* w = part; w; w = w->parentWidget()) {
+        shown &= QRect(w->mapTo(part->window(), QPoint(0, 0)), w->size());
+        if (w->isWindow())
+            break;
+    }
+    return shown;
+}
+
+bool showsWhole(const QWidget* part, const QRect& rect)
+{
+    return part->isVisible() && shownPart(part, rect).size() == rect.size();
+}
+
+// One notch of the wheel, down (or up), over `part`'s point `at`: handed
+// from the widget under the pointer to its parents until one takes it, as
+// the desktop's wheel is (a wheel event sent by hand goes no further).
+void wheel(QWidget* part, QPoint at, bool down = true)
+{
+    const QPointF global = part->mapToGlobal(QPointF(at));
+    for (QWidget* w = part; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted())
+            break;
+    }
+    RealInput::pump();
+}
+
+// Every line of text in `window` that is narrower than its text says "…".
+void expectNoLineCut(const QWidget* window, const char* what)
+{
+    for (const TextLine* line : window->findChildren<TextLine*>()) {
+        if (!line->isVisible() || line->text().isEmpty())
+            continue;
+        if (line->naturalWidth() <= line->width() + 0.5)
+            continue;
+        EXPECT_TRUE(line->shownText().contains(QChar(0x2026)))
+            << what << ": \"" << line->text().toStdString() << "\" is cut at " << line->width() << " of "
+            << line->naturalWidth();
+    }
+}
+
+class HeldWindowJourney : public Journey {
+protected:
+    void SetUp() override
+    {
+        m_screen = screenWith(smallScreen);
+        if (!m_screen || !screenWith(QRect(0, 0, 1920, 1200)))
+            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
+        m_started = true;
+        Journey::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        Preferences::shared().setRecents({});
+        Journey::TearDown();
+    }
+
+    // The pointer on the small screen: new windows open there.
+    QRect lookAtSmallScreen()
+    {
+        QCursor::setPos(m_screen->geometry().center());
+        return m_screen->availableGeometry();
+    }
+
+    // A GIMP palette of `count` swatches with long and non-Latin names.
+    QUrl paletteFile(int count)
+    {
+        const QString path = m_files.filePath(QStringLiteral("long-%1.gpl").arg(count));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray body = "GIMP Palette\nName: Ærøskøbing harbour at dawn 日没の港\n#\n";
+        for (int i = 0; i < count; ++i) {
+            body += QByteArray::number(i * 6 % 256) + ' ' + QByteArray::number(i * 37 % 256) + ' ' +
+                    QByteArray::number(255 - i * 5 % 256) + '\t';
+            body += i % 3 == 0 ? QByteArray("Glas — ærø ✦ 日 ") : QByteArray("A rather long swatch name, number ");
+            body += QByteArray::number(i + 1) + '\n';
+        }
+        file.write(body);
+        return QUrl::fromLocalFile(path);
+    }
+
+    QScreen* m_screen = nullptr;
+
+private:
+    QTemporaryDir m_files;
+    bool m_started = false;
+};
+
+const std::pair<TypeSize, const char*> typeSizes[] = {{TypeSize::regular, "regular type"},
+                                                      {TypeSize::largest, "largest type"}};
+
+// A 256-swatch palette in Tiles fills a window held to the small screen: the
+// wheel and Page Down scroll the grid, End selects the last swatch and
+// brings it into view, the readout strip under the grid can be reached.
+TEST_F(HeldWindowJourney, APaletteOfManyTilesScrollsWithinTheScreenAndKeepsTheSelectionInView)
+{
+    for (const auto& [size, name] : typeSizes) {
+        SCOPED_TRACE(name);
+        const QRect area = lookAtSmallScreen();
+        Preferences::shared().setTypeSize(size);
+        ShellWindow* home = frontWindow();
+        ASSERT_TRUE(newWindowFrom(home));
+        ShellWindow* window = frontWindow();
+        AppState& state = front();
+        app->openFiles({paletteFile(256)});
+        ASSERT_TRUE(QTest::qWaitFor([&state] { return state.customPalette().size() == 256u; }, 3000));
+        settle(8);
+        QTest::qWait(600); // the window eases to its size
+        settle(8);
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << text(window->frameGeometry()) << " is not whole on " << text(area);
+        auto* tiles = window->findChild<PaletteTiles*>();
+        ASSERT_NE(tiles, nullptr);
+        TileGrid* grid = tiles->grid();
+        const QRect first = grid->tileRect(0).toAlignedRect();
+        const QRect last = grid->tileRect(255).toAlignedRect().adjusted(1, 1, -1, -1);
+        ASSERT_TRUE(showsWhole(grid, first.adjusted(1, 1, -1, -1))) << "the first tile shows";
+        ASSERT_FALSE(showsWhole(grid, last)) << "a palette taller than the room";
+
+        // The wheel over the grid scrolls it, down to the last tile and the readout.
+        const QRect before = shownPart(grid, first);
+        wheel(grid, shownPart(grid, first).center() - grid->mapTo(window, QPoint(0, 0)));
+        EXPECT_NE(shownPart(grid, first), before) << "the wheel scrolls the tiles";
+        for (int notch = 0; notch < 40 && !showsWhole(tiles->readout(), tiles->readout()->rect()); ++notch)
+            wheel(grid, QPoint(grid->width() / 2, grid->mapFrom(window, QPoint(0, window->height() / 2)).y()));
+        EXPECT_TRUE(showsWhole(grid, last)) << "the last tile is reached";
+        EXPECT_TRUE(showsWhole(tiles->readout(), tiles->readout()->rect())) << "the readout is reached";
+
+        // Back to the top, then Page Down from the keyboard.
+        for (int notch = 0; notch < 40 && !showsWhole(grid, first); ++notch)
+            wheel(grid, QPoint(grid->width() / 2, grid->mapFrom(window, QPoint(0, window->height() / 2)).y()),
+                  false);
+        ASSERT_TRUE(showsWhole(grid, first));
+        activate(window);
+        RealInput::keys(window, Qt::Key_PageDown);
+        EXPECT_FALSE(showsWhole(grid, first)) << "Page Down scrolls";
+
+        // End selects the last swatch and shows it; Home the first.
+        RealInput::keys(window, Qt::Key_End);
+        EXPECT_EQ(state.selectedSwatch(), std::optional<qint64>(255));
+        EXPECT_TRUE(showsWhole(grid, last)) << "the selected swatch is scrolled into view";
+        RealInput::keys(window, Qt::Key_Home);
+        EXPECT_EQ(state.selectedSwatch(), std::optional<qint64>(0));
+        EXPECT_TRUE(showsWhole(grid, first.adjusted(1, 1, -1, -1))) << "and the first again";
+        // A key walk down from the top keeps the selection in view all the way.
+        RealInput::keys(window, Qt::Key_Down, 40);
+        ASSERT_TRUE(state.selectedSwatch());
+        EXPECT_TRUE(showsWhole(grid, grid->tileRect(*state.selectedSwatch()).toAlignedRect().adjusted(1, 1, -1, -1)));
+        expectNoLineCut(window, "the palette window");
+
+        state.setPaletteIsDirty(false);
+        window->close();
+        settle();
+    }
+}
+
+// With twelve recent colours the tray panel fits the small screen beside
+// the pointer that opened it, never under it; its list scrolls to the last
+// row.
+TEST_F(HeldWindowJourney, TheTrayPanelFitsTheScreenBesideThePointerAndScrollsToItsLastRow)
+{
+    QList<TvColor> recents;
+    for (int i = 0; i < 12; ++i)
+        recents.append(TvColor(0.08 * i, 0.5, 1 - 0.07 * i, 1));
+    Preferences::shared().setRecents(recents);
+    for (const auto& [size, name] : typeSizes) {
+        SCOPED_TRACE(name);
+        Preferences::shared().setTypeSize(size);
+        settle();
+        const QRect area = m_screen->availableGeometry();
+        // Clicked near the screen's top, where a tray stands.
+        for (const QPoint pointer : {area.topLeft() + QPoint(900, 10), area.bottomLeft() + QPoint(900, -10)}) {
+            SCOPED_TRACE(pointer.y());
+            QCursor::setPos(pointer);
+            TrayPanel tray;
+            tray.toggle();
+            settle(8);
+            QWidget* popup = tray.popup();
+            ASSERT_TRUE(popup->isVisible());
+            EXPECT_TRUE(area.contains(popup->frameGeometry()))
+                << text(popup->frameGeometry()) << " is not whole on " << text(area);
+            EXPECT_FALSE(popup->frameGeometry().contains(pointer)) << "the release would land on a row";
+            MenuBarPanel* panel = tray.panel();
+            QWidget* pick = panel->row(QStringLiteral("pick"));
+            QWidget* quit = panel->row(QStringLiteral("quit"));
+            ASSERT_NE(pick, nullptr);
+            ASSERT_NE(quit, nullptr);
+            EXPECT_TRUE(showsWhole(pick, pick->rect()))
+                << "the first row shows: " << text(shownPart(pick, pick->rect())) << " of "
+                << text(QRect(pick->mapTo(popup, QPoint(0, 0)), pick->size())) << " in " << text(popup->geometry());
+            for (int notch = 0; notch < 40 && !showsWhole(quit, quit->rect()); ++notch)
+                wheel(pick, pick->rect().center());
+            EXPECT_TRUE(showsWhole(quit, quit->rect()))
+                << "Quit is reached: " << text(shownPart(quit, quit->rect())) << " of "
+                << text(QRect(quit->mapTo(popup, QPoint(0, 0)), quit->size())) << " in " << text(popup->geometry());
+            expectNoLineCut(popup, "the tray panel");
+            tray.closePanel();
+            settle();
+        }
+    }
+}
+
+// A compacted card dragged low on the small screen and expanded again moves
+// up to stay whole, as it does anywhere else on the screen.
+TEST_F(HeldWindowJourney, ACompactCardExpandedLowOnTheScreenMovesUpToStayWhole)
+{
+    const QRect area = lookAtSmallScreen();
+    for (const auto& [size, name] : typeSizes) {
+        SCOPED_TRACE(name);
+        Preferences::shared().setTypeSize(size);
+        TearOff::open()(TearOff::Request{TvColor::fromHex(QStringLiteral("#3366CC")).value(), {}, {}, {}});
+        settle(8);
+        QWidget* window = WindowRegistry::shared().windows(Scenes::card).value(0);
+        ASSERT_NE(window, nullptr);
+        auto* card = window->findChild<ColourCard*>();
+        ASSERT_NE(card, nullptr);
+        const int full = window->height();
+        RealInput::click(card->compactButton(), card->compactButton()->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->height() < 200; }, 2000));
+        settle();
+        for (const QPoint at : {QPoint(983, 589), QPoint(200, 100)}) {
+            SCOPED_TRACE(at.y());
+            window->move(area.topLeft() + at);
+            settle();
+            if (!card->expandButton()->isVisible()) {
+                RealInput::click(card->compactButton(), card->compactButton()->rect().center());
+                ASSERT_TRUE(QTest::qWaitFor([window] { return window->height() < 200; }, 2000));
+                window->move(area.topLeft() + at);
+                settle();
+            }
+            RealInput::click(card->expandButton(), card->expandButton()->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([window, full] { return window->height() == full; }, 2000));
+            QTest::qWait(100);
+            settle();
+            EXPECT_TRUE(area.contains(window->frameGeometry()))
+                << text(window->frameGeometry()) << " is not whole on " << text(area);
+        }
+        window->close();
+        settle();
+    }
+}
+
+// The General pane of Settings scrolls as far as its last control and no
+// further, on the large screen where it fits and on the small one at the
+// largest type where it does not.
+TEST_F(HeldWindowJourney, TheSettingsPaneScrollsToItsEndAndNoFurther)
+{
+    for (const QRect& screen : {QRect(0, 0, 1920, 1200), smallScreen}) {
+        SCOPED_TRACE(text(screen));
+        QCursor::setPos(screen.center());
+        for (const auto& [size, name] : typeSizes) {
+            SCOPED_TRACE(name);
+            Preferences::shared().setTypeSize(size);
+            Preferences::shared().setSettingsTab(SettingsTab::general);
+            ASSERT_TRUE(Preferences::shared().openSettingsWindow);
+            Preferences::shared().openSettingsWindow();
+            settle(8);
+            QTest::qWait(300);
+            settle(8);
+            QWidget* window = WindowRegistry::shared().find(Scenes::settings);
+            ASSERT_NE(window, nullptr);
+            auto* view = window->findChild<SettingsView*>();
+            ASSERT_NE(view, nullptr);
+            QWidget* host = view->pane();
+            ASSERT_NE(host, nullptr);
+            ASSERT_GT(host->layout()->count(), 0);
+            QWidget* content = host->layout()->itemAt(0)->widget();
+            ASSERT_NE(content, nullptr);
+            QScrollArea* area = view->paneArea();
+            // The pane's end: its last control and the margin under it.
+            const int end = content->geometry().bottom() + 1 + host->layout()->contentsMargins().bottom();
+            const int most = std::max(0, end - area->viewport()->height());
+            EXPECT_LE(area->verticalScrollBar()->maximum(), most + 1)
+                << "the page is " << host->height() << " tall for a pane ending at " << end;
+            // The wheel reaches that end.
+            for (int notch = 0; notch < 60; ++notch)
+                wheel(content, QPoint(10, 10));
+            EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+            EXPECT_TRUE(showsWhole(content, QRect(0, content->height() - 8, content->width(), 8)))
+                << "the pane's last control is reached";
+            window->close();
+            settle();
+        }
+    }
+}
+
+// Whether `part` can be brought into view: each widget around it holds it
+// whole, except that a scroll area's page may be taller (or wider) than the
+// area where the area scrolls that way.
+bool reachable(const QWidget* part, const QWidget* window, QString* where = nullptr)
+{
+    // A close dot's hit area reaches past its face, out of its row on purpose.
+    const int margin = qobject_cast<const CloseDot*>(part) ? int(CloseDot::hitMargin) : 0;
+    QRect r = part->rect().adjusted(margin, margin, -margin, -margin);
+    const QWidget* at = part;
+    while (at != window) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent)
+            return false;
+        r.translate(at->pos());
+        auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (area && parent == area->viewport()) {
+            // `at` is the page: any part of it scrolls into view, along the
+            // sides that scroll.
+            const QRect view = parent->rect();
+            // Sideways only where a bar shows the way: the wheel goes up and down.
+            const bool sideways = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                                  area->horizontalScrollBar()->maximum() > area->horizontalScrollBar()->minimum();
+            if (!sideways && (r.left() < view.left() || r.right() > view.right())) {
+                if (where)
+                    *where = QStringLiteral("out of the side of a %1 that does not scroll sideways")
+                                 .arg(QString::fromLatin1(area->metaObject()->className()));
+                return false;
+            }
+            if (area->verticalScrollBar()->maximum() <= area->verticalScrollBar()->minimum() &&
+                (r.top() < view.top() || r.bottom() > view.bottom()))
+                return false;
+            r = parent->geometry();
+            at = area;
+            continue;
+        }
+        if (!QRect(QPoint(0, 0), parent->size()).contains(r)) {
+            if (where)
+                *where = QStringLiteral("%1 (%2, %3, %4 x %5) out of %6 %7 x %8")
+                             .arg(QString::fromLatin1(at->metaObject()->className()))
+                             .arg(r.x())
+                             .arg(r.y())
+                             .arg(r.width())
+                             .arg(r.height())
+                             .arg(QString::fromLatin1(parent->metaObject()->className()))
+                             .arg(parent->width())
+                             .arg(parent->height());
+            return false;
+        }
+        at = parent;
+    }
+    return true;
+}
+
+// Every text and control in `window` that cannot be brought into view, or
+// whose line of text is cut without "…".
+QStringList faults(const QWidget* window)
+{
+    QStringList out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        // Inside a holder folded to nothing (a row's controls that show on
+        // hover), it is not shown at all.
+        bool folded = false;
+        for (const QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget())
+            folded = folded || up->width() <= 0 || up->height() <= 0;
+        if (folded)
+            continue;
+        const auto* line = qobject_cast<const TextLine*>(w);
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool item = line || label || qobject_cast<const QAbstractButton*>(w) ||
+                          qobject_cast<const PaletteTiles*>(w) || qobject_cast<const QLineEdit*>(w);
+        if (!item)
+            continue;
+        QString name = QString::fromLatin1(w->metaObject()->className());
+        if (line)
+            name += QStringLiteral(" \"") + line->text() + u'"';
+        else if (label)
+            name += QStringLiteral(" \"") + label->text().left(40) + u'"';
+        if (QString where; !reachable(w, window, &where))
+            out << name + QStringLiteral(" cannot be reached: ") + where;
+        if (line && !line->text().isEmpty() && line->naturalWidth() > line->width() + 0.5 &&
+            !line->shownText().contains(QChar(0x2026)))
+            out << name + QStringLiteral(" is cut without \"…\"");
+        if (label && !label->wordWrap() && label->pixmap().isNull() && label->textFormat() == Qt::PlainText &&
+            QFontMetricsF(label->font()).horizontalAdvance(label->text()) > label->contentsRect().width() + 0.5)
+            out << name + QStringLiteral(" is cut");
+    }
+    return out;
+}
+
+// Every kind of window, full (256 swatches, 12 recents, long and non-Latin
+// names, every licence), open on the small screen at the regular and the
+// largest type: each is whole on the screen, everything in it can be
+// scrolled to, and no line of text is cut without "…".
+TEST_F(HeldWindowJourney, EveryWindowFullOnTheSmallScreenIsWholeReachableAndUncut)
+{
+    const QRect area = lookAtSmallScreen();
+    for (const auto& [size, name] : typeSizes) {
+        SCOPED_TRACE(name);
+        Preferences::shared().setTypeSize(size);
+        settle();
+        EveryWindow::Options options;
+        options.swatches = 256;
+        options.recents = 12;
+        options.workspaceSize = QSize(464, 760);
+        EveryWindow::Windows windows = EveryWindow::open(*app, options);
+        // A colour-vision simulation puts its chip in the palette's footer.
+        if (windows.palette)
+            windows.palette->setVision(Vision::deuteranopia);
+        QTest::qWait(700); // windows ease to their sizes
+        settle(8);
+        for (const EveryWindow::Kind kind : EveryWindow::allKinds()) {
+            SCOPED_TRACE(EveryWindow::nameOf(kind));
+            QWidget* window = windows.window(kind);
+            if (!window) {
+                ADD_FAILURE() << "not opened";
+                continue;
+            }
+            if (!window->isVisible() && kind == EveryWindow::Kind::tray)
+                continue; // a popup closes when another window comes forward
+            // Where a window opened on the large screen, it is brought here.
+            if (!area.intersects(window->frameGeometry())) {
+                window->move(area.topLeft() + QPoint(60, 40));
+                settle(8);
+            }
+            EXPECT_TRUE(area.contains(window->frameGeometry()))
+                << text(window->frameGeometry()) << " is not whole on " << text(area);
+            const QStringList found = faults(window);
+            EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        }
+        for (AppState* state : {windows.palette, windows.harmony, windows.pictured}) {
+            if (state)
+                state->setPaletteIsDirty(false);
+        }
+        for (QWidget* window : windows.byKind) {
+            if (window && window != windows.window(EveryWindow::Kind::tray))
+                window->close();
+        }
+        settle();
+    }
+}
+
+} // namespace HeldWindowJourneys
