@@ -13,6 +13,7 @@ libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
 libgtest-dev libgmock-dev
 clang libclang-rt-14-dev
 xvfb xauth dbus imagemagick trayer openbox
+weston qt6-wayland appstream desktop-file-utils dpkg-dev file
 fonts-dejavu-core locales-all
 $*
 "
