@@ -571,6 +571,9 @@ void MenuBarPanel::rebuild()
                    return;
                self->hidePanel();
                AppState* s = self->targetState();
+               // A workspace with no window open folds in view, not unseen.
+               if (s)
+                   s->showOwnWindow();
                bringForward(s);
                if (s)
                    s->toggleCollapsed();

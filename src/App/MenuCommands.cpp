@@ -4,6 +4,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Model/NaturalOrder.h"
 #include "Platform/AfterNestedLoops.h"
+#include "Platform/DesktopOpener.h"
 #include "Platform/KeyText.h"
 #include "Services/PaletteCache.h"
 #include "Services/PaletteLocation.h"
@@ -34,7 +35,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,9 +51,21 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <limits>
 #include <tuple>
 
 namespace {
+
+constexpr char openedOrderProperty[] = "tavelo.openedOrder";
+
+// The Window menu lists windows in the order they first showed.
+void noteOpened(QWidget* window)
+{
+    static qint64 opened = 0;
+    if (!window->property(openedOrderProperty).isValid())
+        window->setProperty(openedOrderProperty, ++opened);
+}
 
 QPointer<MenuCommands>& theInstance()
 {
@@ -337,8 +350,11 @@ MenuCommands& MenuCommands::install(QObject* owner)
     // sized, so the bar counts in their first size.
     connect(&WindowRegistry::shared(), &WindowRegistry::windowMade, commands,
             [commands](const QString&, QWidget* window) { commands->attach(window); });
-    for (QWidget* window : QApplication::topLevelWidgets())
+    for (QWidget* window : QApplication::topLevelWidgets()) {
         commands->attach(window);
+        if (window->isVisible())
+            noteOpened(window);
+    }
     // With a text field focused, undo and redo act on its text.
     WorkspaceServices::shared().textFieldUndo = [](bool redo) {
         QWidget* focus = QApplication::focusWidget();
@@ -479,8 +495,10 @@ bool MenuCommands::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow())
+        if (widget->isWindow()) {
             attach(widget);
+            noteOpened(widget);
+        }
     }
     return false;
 }
@@ -729,7 +747,7 @@ void MenuCommands::buildViewMenu()
             Preferences::shared().setLibraryTiles(tiles);
             return;
         }
-        target().setPaletteDisplay(tiles ? AppState::PaletteDisplay::tiles : AppState::PaletteDisplay::columns);
+        changing().setPaletteDisplay(tiles ? AppState::PaletteDisplay::tiles : AppState::PaletteDisplay::columns);
     };
     add(menu, QStringLiteral("view.list"), tr("List"), {}, QStringLiteral("list.bullet"), [display] { display(false); })
         ->setCheckable(true);
@@ -752,13 +770,13 @@ void MenuCommands::buildViewMenu()
     menu.addSeparator();
     add(menu, QStringLiteral("view.collapse"), tr("Collapse to Strip"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_Down),
         QStringLiteral("rectangle.compress.vertical"), [] {
-            AppState& state = target();
+            AppState& state = changing();
             if (!state.isCollapsed())
                 state.toggleCollapsed();
         });
     add(menu, QStringLiteral("view.expand"), tr("Expand Window"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_Up),
         QStringLiteral("rectangle.expand.vertical"), [] {
-            AppState& state = target();
+            AppState& state = changing();
             if (state.isCollapsed())
                 state.toggleCollapsed();
         });
@@ -1102,7 +1120,15 @@ void MenuCommands::buildWindowMenu()
             windows = new QActionGroup(&menu);
         for (QAction* a : windows->actions())
             delete a;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
+        // In the order they were opened, not the application's own (unordered) list.
+        QList<QWidget*> open = QApplication::topLevelWidgets();
+        const auto order = [](const QWidget* w) {
+            const QVariant at = w->property(openedOrderProperty);
+            return at.isValid() ? at.toLongLong() : std::numeric_limits<qint64>::max();
+        };
+        std::stable_sort(open.begin(), open.end(),
+                         [&order](const QWidget* a, const QWidget* b) { return order(a) < order(b); });
+        for (QWidget* w : std::as_const(open)) {
             if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
                 w->windowTitle().isEmpty())
                 continue;
@@ -1121,11 +1147,27 @@ void MenuCommands::buildWindowMenu()
     });
 }
 
+QString MenuCommands::readmePath()
+{
+    // Where the README is: installed, beside an installed program that was
+    // moved, or in the source tree of a build run from its tree.
+    const QString installed = QString::fromUtf8(BuildInfo::readmePath);
+    const QString candidates[] = {
+        installed,
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(BuildInfo::readmeFromProgram)),
+        QString::fromUtf8(BuildInfo::readmeInSources)};
+    for (const QString& path : candidates) {
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+    return installed;
+}
+
 void MenuCommands::openHelp()
 {
     const QString address = QString::fromUtf8(BuildInfo::helpUrl);
-    const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(QString::fromUtf8(BuildInfo::readmePath)) : QUrl(address);
-    if (QDesktopServices::openUrl(url))
+    const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(readmePath()) : QUrl(address);
+    if (DesktopOpener::open(url))
         return;
     // A desktop with no program for it (a build run from its tree) says
     // nothing at all: the click must not be lost in silence.

@@ -8,6 +8,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Settings/Preferences.h"
+#include "Services/PaletteStore.h"
 #include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "App/ColourControls.h"
@@ -29,11 +30,14 @@
 #include "Views/Library/LibraryRow.h"
 #include "Views/Library/LibraryWiring.h"
 #include "App/InteractionKit.h"
+#include "App/KeyWindow.h"
 #include "Views/Menus/MenuTheme.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 #include <QWindow>
 
@@ -66,7 +70,8 @@ void wireWorkspaces()
     s.launchPrimaryWindowOpen = [] { return Workspaces::shared().loadLaunchState().primaryWindowOpen; };
     s.adoptFirstExtra = [] { return Workspaces::shared().adoptFirstExtra(); };
     s.windowNumber = [](const AppState& state) { return numberOf(TaveloApp::windowOf(state)); };
-    s.keyWindowNumber = [] { return numberOf(QApplication::activeWindow()); };
+    // Read right after a dialog, the key window is the one the dialog goes back to.
+    s.keyWindowNumber = [] { return numberOf(KeyWindow::settled()); };
     s.windowFrame = [](const AppState& state) -> std::optional<StoredFrame> {
         const QWidget* window = TaveloApp::windowOf(state);
         if (!window)
@@ -81,6 +86,15 @@ void wireWorkspaces()
     s.frontmost = []() -> AppState* { return &Workspaces::shared().frontmost(); };
     WorkspaceDialogBoxes::install();
     BandDetail::install();
+    // In a sandboxed run colour lists are installed in a folder the user
+    // grants once, through this panel.
+    PaletteStore::setFolderChooser([](const QString& start) {
+        QString from = start;
+        while (!from.isEmpty() && !QFileInfo(from).isDir() && QFileInfo(from).dir().path() != from)
+            from = QFileInfo(from).dir().path();
+        return WorkspaceDialogBoxes::chooseFolder(
+            {PaletteStore::installMessage(), PaletteStore::installButtonTitle(), from});
+    });
 }
 
 void wireLinks()
@@ -153,7 +167,15 @@ void wireContrastBoard()
     ContrastBoard::setWorkspaceSource(std::move(source));
 
     auto& board = ContrastBoard::shared();
-    board.setNoticeSink([](const QString& message) { Toasts::shared().show(message); });
+    // The board's notices tell of colours let go from it: they show in its
+    // own window while that is open, whichever program is active.
+    board.setNoticeSink([](const QString& message) {
+        const QWidget* window = AppWindows::window(AppWindows::Kind::contrast);
+        std::optional<int> place;
+        if (window && window->isVisible() && !window->isMinimized())
+            place = WindowNumber::of(window);
+        Toasts::shared().show(message, 1.4, std::nullopt, place);
+    });
     board.setClearQuestion([](const ContrastBoard::Question& question) { return askDestructive(question); });
     board.setWindowShown([] {
         const QWidget* window = AppWindows::window(AppWindows::Kind::contrast);
@@ -176,6 +198,7 @@ void TaveloApp::wireNeighbours()
     wireBench();
     wireScreenAndHotKey();
     InteractionKit::install(this);
+    KeyWindow::follow(this);
     MenuTheme::install(this);
     AppAppearance::install(this);
     TileViews::install();

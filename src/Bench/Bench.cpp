@@ -244,13 +244,15 @@ std::optional<QString> Bench::name(const QUuid& id) const
 
 void Bench::checkpoint(const std::optional<QString>& key)
 {
-    AppUndo::shared().checkpointBench(m_columns, m_wells, key);
+    AppUndo::shared().checkpointBench(m_columns, m_wells, key, m_active);
 }
 
-void Bench::restoreColumnsAndWells(std::vector<BenchColumn> columns, std::vector<BenchWell> wells)
+void Bench::restoreColumnsAndWells(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
+                                   std::optional<BenchSelection> active)
 {
     setBenchColumns(std::move(columns));
     setBenchWells(std::move(wells));
+    setBenchActive(std::move(active));
     pruneBenchActiveIfInvalid();
 }
 

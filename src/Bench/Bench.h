@@ -194,9 +194,10 @@ public:
     void restoreIfNeeded();
 
     // --- Undo -------------------------------------------------------------------------
-    // Puts back the columns and wells of an undo step; an active item that names
-    // nothing any more is cleared.
-    void restoreColumnsAndWells(std::vector<BenchColumn> columns, std::vector<BenchWell> wells);
+    // Puts back the columns, wells and active item of an undo step; an active
+    // item that names nothing any more is cleared.
+    void restoreColumnsAndWells(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
+                                std::optional<BenchSelection> active = std::nullopt);
 
 signals:
     void benchColumnsChanged();

@@ -1,8 +1,9 @@
 #include "Platform/FileManagerReveal.h"
 
+#include "Platform/DesktopOpener.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -22,7 +23,7 @@ FileManagerReveal::Backend FileManagerReveal::desktopBackend()
         return reply.type() == QDBusMessage::ReplyMessage;
     };
     backend.openFolder = [](const QString& folder) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        return DesktopOpener::open(QUrl::fromLocalFile(folder));
     };
     return backend;
 }

@@ -51,6 +51,45 @@ QStringList SystemFontCatalogue::families() const
             out.append(std::move(family));
         }
     }
+    return distinctFamilies(out);
+}
+
+QStringList SystemFontCatalogue::distinctFamilies(const QStringList& families)
+{
+    // Qt lists fontconfig's generic names as families of their own, and a
+    // font's second family name (its legacy name, the family and a weight)
+    // as a family beside the first.
+    static const QSet<QString> generic{QStringLiteral("Serif"), QStringLiteral("Sans Serif"),
+                                       QStringLiteral("Monospace")};
+    static const QSet<QString> weights{
+        QStringLiteral("thin"),      QStringLiteral("hairline"),  QStringLiteral("extralight"),
+        QStringLiteral("ultralight"), QStringLiteral("light"),    QStringLiteral("semilight"),
+        QStringLiteral("book"),      QStringLiteral("regular"),   QStringLiteral("normal"),
+        QStringLiteral("medium"),    QStringLiteral("semibold"),  QStringLiteral("demibold"),
+        QStringLiteral("demi"),      QStringLiteral("bold"),      QStringLiteral("extrabold"),
+        QStringLiteral("ultrabold"), QStringLiteral("black"),     QStringLiteral("heavy"),
+        QStringLiteral("extrablack"), QStringLiteral("ultrablack")};
+    const QSet<QString> listed(families.begin(), families.end());
+    const auto weightNamed = [&](const QString& family) {
+        // The weight may be one word or two ("Semi Bold", "Extra Light").
+        for (int words = 1; words <= 2; ++words) {
+            qsizetype at = family.size();
+            for (int w = 0; w < words && at > 0; ++w)
+                at = family.lastIndexOf(u' ', at - 1);
+            if (at <= 0)
+                return false;
+            QString suffix = family.mid(at + 1).toLower();
+            suffix.remove(u' ').remove(u'-');
+            if (weights.contains(suffix) && listed.contains(family.left(at)))
+                return true;
+        }
+        return false;
+    };
+    QStringList out;
+    for (const QString& family : families) {
+        if (!generic.contains(family) && !weightNamed(family))
+            out.append(family);
+    }
     return out;
 }
 

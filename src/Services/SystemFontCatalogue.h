@@ -14,6 +14,11 @@ public:
 
     // A listed family's name without the foundry Qt adds to tell makers apart.
     [[nodiscard]] static QString withoutFoundry(const QString& listed);
+    // The families a person would choose among: without fontconfig's generic
+    // names ("Serif", "Sans Serif", "Monospace") and without a family named
+    // after another listed one and a weight ("… Medium", "… SemiBold"), which
+    // is that family's member listed again.
+    [[nodiscard]] static QStringList distinctFamilies(const QStringList& families);
     // Width class from style-name words, for fonts without an OS/2 table.
     [[nodiscard]] static int widthClassFromStyleName(const QString& style);
 };

@@ -78,6 +78,12 @@ void AppState::pictureDecoded(const PictureFile::Decoded& decoded, const QString
         absorb(image, fileName, {});
         return;
     }
+    // Asking to add a picture that gives nothing would be a question with no
+    // answer that adds anything. The sample is kept, so absorbing is quick.
+    if (ImagePalette::extract(image, firstCount, PictureEmphasis::dominant).empty()) {
+        showNotice(tr("Nothing to extract from %1").arg(fileName), noticeSeconds, ToastPlace::own);
+        return;
+    }
     const ExistingPalette answer = askAboutExisting(fileName);
     if (answer == ExistingPalette::cancel)
         return;

@@ -170,7 +170,7 @@ void AppUndo::checkpointPalette(const AppState& state, const std::optional<QStri
 }
 
 void AppUndo::checkpointBench(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
-                              const std::optional<QString>& key)
+                              const std::optional<QString>& key, std::optional<BenchSelection> active)
 {
     watchMouse();
     if (!m_entries.empty() && key) {
@@ -182,7 +182,7 @@ void AppUndo::checkpointBench(std::vector<BenchColumn> columns, std::vector<Benc
         }
     }
     m_topGesture = m_gesture;
-    append(Entry{Entry::Bench{std::move(columns), std::move(wells), key, now()}, 0});
+    append(Entry{Entry::Bench{std::move(columns), std::move(wells), key, now(), active}, 0});
 }
 
 void AppUndo::extendTopToMove(const AppState& from, const AppState& target)
@@ -278,7 +278,8 @@ std::optional<AppUndo::Entry> AppUndo::present(const Entry& entry) const
     }
     if (std::holds_alternative<Entry::Bench>(entry.step)) {
         auto [columns, wells] = services().benchState();
-        return Entry{Entry::Bench{std::move(columns), std::move(wells), std::nullopt, now()}, entry.id};
+        std::optional<BenchSelection> active = services().benchActive ? services().benchActive() : std::nullopt;
+        return Entry{Entry::Bench{std::move(columns), std::move(wells), std::nullopt, now(), active}, entry.id};
     }
     const auto& m = std::get<Entry::Move>(entry.step);
     const auto source = m.source ? present(*m.source) : std::nullopt;
@@ -325,7 +326,7 @@ void AppUndo::apply(const Entry& entry, const QString& verb)
         return;
     }
     if (const auto* b = std::get_if<Entry::Bench>(&entry.step)) {
-        services().setBenchState(b->columns, b->wells);
+        services().setBenchState(b->columns, b->wells, b->active);
         services().showNotice(verb + u' ' + (b->key ? tr("Bench change") : tr("clearing the Bench")),
                               AppState::noticeSeconds, std::nullopt, services().keyWindowNumber());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bench/BenchColumn.h"
+#include "Bench/BenchSelection.h"
 #include "Bench/BenchWell.h"
 #include "Model/TvColor.h"
 
@@ -46,12 +47,13 @@ public:
             std::optional<QString> key;
             QDateTime at;
         };
-        // The Bench's columns and wells.
+        // The Bench's columns and wells, and the item that was active.
         struct Bench {
             std::vector<BenchColumn> columns;
             std::vector<BenchWell> wells;
             std::optional<QString> key;
             QDateTime at;
+            std::optional<BenchSelection> active;
         };
         // The two seeds of one window.
         struct Seeds {
@@ -91,7 +93,7 @@ public:
     // The window's palette before a change, folding into the top step when allowed.
     void checkpointPalette(const AppState& state, const std::optional<QString>& key);
     void checkpointBench(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
-                         const std::optional<QString>& key);
+                         const std::optional<QString>& key, std::optional<BenchSelection> active = std::nullopt);
     // Turns the top palette step of `target` into a move that also restores
     // `from`; without one, records `from` as a step of its own.
     void extendTopToMove(const AppState& from, const AppState& target);

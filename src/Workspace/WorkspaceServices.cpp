@@ -55,8 +55,10 @@ WorkspaceServices defaultServices()
     s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
     s.reconcileBench = [] { Bench::shared().reconcileBenchProvenance(); };
     s.benchState = [] { return std::pair(Bench::shared().benchColumns(), Bench::shared().benchWells()); };
-    s.setBenchState = [](const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells) {
-        Bench::shared().restoreColumnsAndWells(columns, wells);
+    s.benchActive = [] { return Bench::shared().benchActive(); };
+    s.setBenchState = [](const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells,
+                         const std::optional<BenchSelection>& active) {
+        Bench::shared().restoreColumnsAndWells(columns, wells, active);
     };
     s.opensWith = [] { return Preferences::shared().opensWith(); };
     s.recents = [] {

@@ -2,6 +2,7 @@
 
 #include "Workspace/AppStateStored.h"
 #include "Bench/BenchColumn.h"
+#include "Bench/BenchSelection.h"
 #include "Bench/BenchWell.h"
 #include "Model/ExportFormat.h"
 #include "Services/PictureFile.h"
@@ -56,7 +57,10 @@ struct WorkspaceServices {
     // undo history copies them and puts them back.
     std::function<void()> reconcileBench;
     std::function<std::pair<std::vector<BenchColumn>, std::vector<BenchWell>>()> benchState;
-    std::function<void(const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells)> setBenchState;
+    std::function<std::optional<BenchSelection>()> benchActive;
+    std::function<void(const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells,
+                       const std::optional<BenchSelection>& active)>
+        setBenchState;
 
     // --- Settings
     std::function<QString()> opensWith;

@@ -72,8 +72,10 @@ protected:
             bench->reconcileBenchProvenance();
         };
         s.benchState = [this] { return std::pair(bench->benchColumns(), bench->benchWells()); };
-        s.setBenchState = [this](const std::vector<BenchColumn>& c, const std::vector<BenchWell>& w) {
-            bench->restoreColumnsAndWells(c, w);
+        s.benchActive = [this] { return bench->benchActive(); };
+        s.setBenchState = [this](const std::vector<BenchColumn>& c, const std::vector<BenchWell>& w,
+                                 const std::optional<BenchSelection>& active) {
+            bench->restoreColumnsAndWells(c, w, active);
         };
         s.opensWith = [this] { return opensWith; };
     }

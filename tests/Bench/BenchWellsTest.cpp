@@ -81,7 +81,8 @@ TEST_F(Bench_Wells, KeepingAMixAddsADerivedColumnAtTheEndAndUndoPutsTheWellBack)
     EXPECT_EQ(bench->benchColumns().size(), 3u);
     ASSERT_EQ(bench->benchWells().size(), 1u);
     EXPECT_EQ(bench->benchWells().front().id, well.id);
-    EXPECT_EQ(bench->benchActive(), std::nullopt); // the kept column is gone
+    // The kept column is gone; the well, active before the keep, is active again.
+    EXPECT_EQ(bench->benchActive(), std::optional<BenchSelection>(BenchSelection::well(well.id)));
 }
 
 TEST_F(Bench_Wells, AWellWithAMissingParentHasNoColourAndIsNotKept)

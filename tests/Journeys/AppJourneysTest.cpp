@@ -367,7 +367,7 @@ TEST_F(Journey, HelpThatNothingOpensSaysSoAndNamesTheFile)
     settle();
     const auto& shown = Toasts::shared().current();
     ASSERT_TRUE(shown.has_value()) << "the click went unanswered";
-    const QFileInfo readme(QString::fromUtf8(BuildInfo::readmePath));
+    const QFileInfo readme(MenuCommands::readmePath());
     EXPECT_TRUE(shown->message.contains(readme.fileName())) << shown->message.toStdString();
     EXPECT_TRUE(shown->message.contains(abbreviateTilde(readme.absolutePath()))) << shown->message.toStdString();
     EXPECT_FALSE(shown->windowNumber.has_value()) << "the key window shows it";

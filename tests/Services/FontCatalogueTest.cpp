@@ -65,6 +65,27 @@ TEST(SystemFontCatalogue, FoundryTagsAreDropped)
         EXPECT_EQ(families.count(family), 1) << family.toStdString();
 }
 
+// The families offered: fontconfig's generic names and a family's weights
+// listed as families of their own go; width cuts and look-alike names stay.
+TEST(SystemFontCatalogue, OnlyDistinctFamiliesAreOffered)
+{
+    const QStringList listed{QStringLiteral("IBM Plex Sans"),        QStringLiteral("IBM Plex Sans Medium"),
+                             QStringLiteral("IBM Plex Sans SemiBold"), QStringLiteral("IBM Plex Sans Semi Bold"),
+                             QStringLiteral("DejaVu Sans"),          QStringLiteral("DejaVu Sans Light"),
+                             QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Monospace"),
+                             QStringLiteral("Sans Serif"),           QStringLiteral("Serif"),
+                             QStringLiteral("Nimbus Sans Narrow"),   QStringLiteral("Archivo Black"),
+                             QStringLiteral("Bold"),                 QStringLiteral("Orphan Extra Light")};
+    EXPECT_EQ(SystemFontCatalogue::distinctFamilies(listed),
+              (QStringList{QStringLiteral("IBM Plex Sans"), QStringLiteral("DejaVu Sans"),
+                           QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Nimbus Sans Narrow"),
+                           QStringLiteral("Archivo Black"), QStringLiteral("Bold"),
+                           QStringLiteral("Orphan Extra Light")}));
+    const QStringList families = SystemFontCatalogue().families();
+    for (const char* generic : {"Monospace", "Sans Serif", "Serif"})
+        EXPECT_FALSE(families.contains(QString::fromLatin1(generic))) << generic;
+}
+
 TEST(SystemFontCatalogue, DejaVuSansMembers)
 {
     SystemFontCatalogue fonts;

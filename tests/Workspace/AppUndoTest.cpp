@@ -266,8 +266,8 @@ TEST_F(Undo, BenchStepsGoThroughTheBench)
     const BenchColumn before{QUuid::createUuid(), green, BenchColumn::Source::derived(), std::nullopt};
     std::pair<std::vector<BenchColumn>, std::vector<BenchWell>> bench{{now}, {}};
     WorkspaceServices::shared().benchState = [&] { return bench; };
-    WorkspaceServices::shared().setBenchState = [&](const std::vector<BenchColumn>& c,
-                                                    const std::vector<BenchWell>& w) { bench = {c, w}; };
+    WorkspaceServices::shared().setBenchState = [&](const std::vector<BenchColumn>& c, const std::vector<BenchWell>& w,
+                                                    const std::optional<BenchSelection>&) { bench = {c, w}; };
     WorkspaceServices::shared().keyWindowNumber = [] { return std::optional<qint64>(9); };
     history().checkpointBench({before}, {}, std::nullopt);
     history().undo();

@@ -8,6 +8,8 @@
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Workspace/AppState.h"
+#include "Workspace/Workspaces.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -128,6 +130,18 @@ ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, Q
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::modeChanged, &ContrastBoard::measureChanged,
                         &ContrastBoard::visionChanged})
         connect(&board, signal, this, &ContrastFooter::refresh);
+    connect(&Workspaces::shared(), &Workspaces::statesChanged, this, &ContrastFooter::watchWorkspaces);
+    connect(&Workspaces::shared(), &Workspaces::orderChanged, this, &ContrastFooter::watchWorkspaces);
+    watchWorkspaces();
+}
+
+void ContrastFooter::watchWorkspaces()
+{
+    for (const QMetaObject::Connection& c : m_watched)
+        disconnect(c);
+    m_watched.clear();
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        m_watched.push_back(connect(state, &AppState::customPaletteChanged, this, &ContrastFooter::refresh));
     refresh();
 }
 

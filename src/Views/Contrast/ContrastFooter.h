@@ -46,6 +46,8 @@ private:
     static constexpr int margin = 18;
     static constexpr int spacing = 7;
     void fit();
+    // Loose means in no open palette: the count follows every open palette.
+    void watchWorkspaces();
 
     ContrastBoard& m_board;
     ContrastViewState& m_state;
@@ -54,4 +56,5 @@ private:
     QAbstractButton* m_loose;
     QAbstractButton* m_clear;
     bool m_restWanted = false;
+    std::vector<QMetaObject::Connection> m_watched;
 };

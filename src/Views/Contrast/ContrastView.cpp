@@ -203,8 +203,11 @@ void ContrastView::rebuildBody()
             addRule();
         order.append(w);
     };
-    if (!m_type)
+    if (!m_type) {
         m_type = new TypeControls(m_board, this);
+        // Shown only where a body places it, never loose at the top.
+        m_type->hide();
+    }
 
     switch (body) {
     case Body::matrix:

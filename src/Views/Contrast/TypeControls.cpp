@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopHints.h"
 #include "Services/Typeface.h"
+#include "Views/Kit/FieldInk.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -114,6 +115,12 @@ public:
         setFixedSize(50, 26);
         setFont(Typeface::mono(11.5, QFont::Medium));
         setAttribute(Qt::WA_TranslucentBackground);
+        // The control's own tinted ground shows through: the field paints none.
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        setPalette(colours);
+        setAutoFillBackground(false);
+        FieldInk::follow(this, [](const Palette& p) { return p.ink; }, [](const Palette& p) { return p.inkTertiary; });
     }
 
 protected:

@@ -69,6 +69,10 @@ QAction* PaletteList::row(QMenu& menu, const PaletteStore::Entry& entry, AppStat
         action->setIcon(*icon);
     action->setIconVisibleInMenu(true);
     QObject::connect(action, &QAction::triggered, action, [entry, guarded = QPointer<AppState>(&state)] {
+        if (!guarded)
+            return;
+        // A workspace with no window open shows the palette it takes.
+        guarded->showOwnWindow();
         if (guarded)
             guarded->loadPalette(entry);
     });

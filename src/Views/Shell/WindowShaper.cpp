@@ -265,6 +265,8 @@ void WindowShaper::setFrame(QWidget* window, const QRect& frame)
     // Qt holds every frame to the limits, ours too: open them around it.
     window->setMinimumSize(window->minimumSize().boundedTo(frame.size()));
     window->setMaximumSize(window->maximumSize().expandedTo(frame.size()));
+    if (e.firstKeyArmed)
+        e.ourPlaces.push_back(frame.topLeft());
     window->setGeometry(frame);
     if (outer)
         e.shaping = false;
@@ -570,6 +572,7 @@ void WindowShaper::attach(QWidget* window, AppState& state, std::optional<QRectF
 
     e.firstKeyArmed = true;
     e.restoredFrame = restoredFrame;
+    e.ourPlaces = {window->geometry().topLeft()};
     QPointer<QWidget> guarded(window);
     Scheduler::shared().after(firstKeyWindow, this, [this, guarded] {
         if (Entry* found = find(guarded))
@@ -623,6 +626,14 @@ bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::WindowActivate:
         firstKey(window);
+        break;
+    case QEvent::Move:
+        // Moved by someone else before it first became key: it stays there.
+        if (e->firstKeyArmed && !e->shaping && window->isVisible() &&
+            std::find(e->ourPlaces.begin(), e->ourPlaces.end(), window->geometry().topLeft()) == e->ourPlaces.end()) {
+            qCDebug(shaperLog).noquote() << "moved before first key to" << window->geometry().topLeft();
+            e->firstKeyArmed = false;
+        }
         break;
     case QEvent::WindowStateChange:
         if (AppState* state = stateOf(window)) {

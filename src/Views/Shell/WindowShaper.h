@@ -103,6 +103,11 @@ private:
         std::vector<int> pendingReflow;
         bool firstKeyArmed = false;
         std::optional<QRectF> restoredFrame;
+        // While the return is armed: the places the window was found at or
+        // put at by us. A move elsewhere is the user's (or the window
+        // manager's) and cancels the return. The desktop may report our own
+        // moves late, so every one is kept.
+        std::vector<QPoint> ourPlaces;
         bool shaping = false; // inside a frame change of our own
     };
     struct HangEdge {

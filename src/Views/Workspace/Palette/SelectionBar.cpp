@@ -247,7 +247,10 @@ SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &SelectionBar::refresh);
     connect(&Preferences::shared(), &Preferences::rgbProfileChanged, this, &SelectionBar::refresh);
     connect(&Preferences::shared(), &Preferences::cmykProfileChanged, this, &SelectionBar::refresh);
+    // A removal shifts the swatches under the selection: the name follows the
+    // identities, which change after the colours.
     connect(&state, &AppState::paletteNamesChanged, this, &SelectionBar::refresh);
+    connect(&state, &AppState::paletteSwatchIDsChanged, this, &SelectionBar::refresh);
     connect(&state, &AppState::visionChanged, m_swatch, qOverload<>(&QWidget::update));
     connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
         applyFonts();
