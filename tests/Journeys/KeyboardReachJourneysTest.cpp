@@ -265,6 +265,7 @@ TEST_F(Journey, ACheckedItemWithAnIconShowsItsStateAtThreeToOne)
         EXPECT_GE(strongest, 3.0) << "the check mark's strongest contrast";
         leaveMenus(window);
     }
+    state.setPaletteDisplay(AppState::PaletteDisplay::columns);
     Preferences::shared().setAppearance(before);
 }
 
@@ -309,6 +310,7 @@ TEST_F(Journey, TheSpinesButtonsCarryTheSwatchesOwnNames)
         [](AppState& state) {
             state.setMode(HarmonyMode::paletteBuilder);
             state.setCustomPalette(someColours(30));
+            state.setPaletteDisplay(AppState::PaletteDisplay::columns);
         },
         {464, 600});
     opened.state->resetPaletteSwatchIDs();
