@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
@@ -210,11 +211,13 @@ public:
         m_steps.emplace_back([](QMenu& menu) { menu.addSeparator(); });
     }
 
-    // A submenu that `item` shows.
-    MenuPlan& addMenu(QAction* item)
+    // A submenu that `item` shows, beside `symbol` when one is named.
+    MenuPlan& addMenu(QAction* item, const QString& symbol = {})
     {
         MenuPlan& sub = *m_subs.emplace_back(std::make_unique<MenuPlan>());
-        m_steps.emplace_back([item, &sub](QMenu& menu) {
+        m_steps.emplace_back([item, symbol, &sub](QMenu& menu) {
+            if (!symbol.isEmpty())
+                item->setIcon(symbolIcon(symbol));
             auto* made = new QMenu(item->text(), &menu);
             item->setMenu(made);
             menu.addAction(item);
@@ -284,6 +287,9 @@ MenuCommands::MenuCommands(QObject* parent) : QObject(parent)
 MenuPlan& MenuCommands::plan(const QString& title)
 {
     auto* menu = new QMenu(title);
+    // Each bar's item stands in for the menu and sets its title (with the
+    // bar's underlined letter): the plain title is kept for the next bar.
+    menu->setProperty("tavelo.title", title);
     m_menus.append(menu);
     MenuPlan& made = *m_plans.emplace_back(std::make_unique<MenuPlan>(menu));
     // Laid out as it first opens; its other hooks are connected after this one.
@@ -291,7 +297,7 @@ MenuPlan& MenuCommands::plan(const QString& title)
     return made;
 }
 
-MenuPlan& MenuCommands::submenu(MenuPlan& parent, const QString& name, const QString& title)
+MenuPlan& MenuCommands::submenu(MenuPlan& parent, const QString& name, const QString& title, const QString& symbol)
 {
     auto* item = new QAction(title, this);
     if (!name.isEmpty()) {
@@ -299,7 +305,7 @@ MenuPlan& MenuCommands::submenu(MenuPlan& parent, const QString& name, const QSt
         m_actions.insert(name, item);
         m_rootOf.insert(name, m_plans.back().get());
     }
-    return parent.addMenu(item);
+    return parent.addMenu(item, symbol);
 }
 
 void MenuCommands::layOut(MenuPlan& root)
@@ -413,12 +419,23 @@ QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
     // type size is the windows' content's, and a bar that grew with it would
     // fold menus away and take height from the content it was sized around.
     bar->setFont(barFont());
+    // Each title underlines its first letter that no title before it took,
+    // so Alt and that letter open the menu, as on the desktop's other bars.
+    QString taken;
     for (QMenu* menu : menus()) {
         // Each bar has items of its own for the shared menus: assistive
         // technology places a bar's item by its action, so one action shared
-        // by every bar would give each window the first bar's places. The
-        // menus' titles never change once made.
-        auto* item = new QAction(menu->title(), bar);
+        // by every bar would give each window the first bar's places.
+        QString title = menu->property("tavelo.title").toString();
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            const QChar letter = title[i].toLower();
+            if (letter.isLetter() && !taken.contains(letter)) {
+                taken.append(letter);
+                title.insert(i, u'&');
+                break;
+            }
+        }
+        auto* item = new QAction(title, bar);
         item->setMenu(menu);
         bar->addAction(item);
     }
@@ -470,7 +487,22 @@ void MenuCommands::attach(QWidget* window)
     auto* shell = qobject_cast<ShellWindow*>(window);
     if (!shell || !carriesMenuBar(WindowRegistry::sceneOf(shell)))
         return;
-    shell->setMenuBar(makeMenuBar(shell));
+    QMenuBar* bar = makeMenuBar(shell);
+    shell->setMenuBar(bar);
+    // F10 opens the first menu, as on the desktop's other bars; the arrows
+    // then walk the bar and its menus.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), shell);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, bar, [bar] {
+        if (!bar->isVisible() || QApplication::activePopupWidget())
+            return;
+        for (QAction* menu : bar->actions()) {
+            if (menu->isVisible() && menu->isEnabled()) {
+                bar->setActiveAction(menu);
+                return;
+            }
+        }
+    });
     // The bar's room is added, so the content keeps the size it was given.
     if (const int h = shell->menuBarHeight())
         shell->resize(shell->width(), shell->height() + h);
@@ -591,7 +623,6 @@ void MenuCommands::follow()
     auto& board = ContrastBoard::shared();
     for (auto signal : {&ContrastBoard::modeChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,
                         &ContrastBoard::entriesChanged, &ContrastBoard::sizeChanged, &ContrastBoard::weightChanged,
-                        &ContrastBoard::measureChanged,
                         &ContrastBoard::familyChanged, &ContrastBoard::targetChanged})
         connect(&board, signal, this, later);
     // Focus decides the library's bare-key commands: recomputed at once.
@@ -838,14 +869,14 @@ void MenuCommands::buildPaletteMenu()
             if (hasSwatches(state))
                 state.sendAllToContrast();
         });
-    MenuPlan& space = submenu(menu, {}, tr("Colour Space"));
+    MenuPlan& space = submenu(menu, {}, tr("Colour Space"), QStringLiteral("circle.lefthalf.striped.horizontal"));
     for (const auto& [value, title] : {std::pair{BlendSpace::sRGB, QStringLiteral("sRGB (classic)")},
                                        std::pair{BlendSpace::okLab, QStringLiteral("OKLab (perceptual)")}}) {
         add(space, value == BlendSpace::sRGB ? QStringLiteral("palette.space.sRGB") : QStringLiteral("palette.space.okLab"),
             title, {}, {}, [value = value] { changing().setBlendSpace(value); })
             ->setCheckable(true);
     }
-    submenu(menu, {}, tr("Format")).onShow([](QMenu& format) {
+    submenu(menu, {}, tr("Format"), QStringLiteral("chevron.left.forwardslash.chevron.right")).onShow([](QMenu& format) {
         format.clear();
         FormatList::Options options;
         options.current = Preferences::shared().format();
@@ -854,7 +885,7 @@ void MenuCommands::buildPaletteMenu()
     });
     menu.addSeparator();
     // Built each time it opens, from the listing as it is then.
-    submenu(menu, QStringLiteral("palette.load"), tr("Load Palette")).onShow([](QMenu& load) {
+    submenu(menu, QStringLiteral("palette.load"), tr("Load Palette"), QStringLiteral("folder")).onShow([](QMenu& load) {
         // clear() leaves the folder submenus it made alive.
         for (QAction* action : load.actions()) {
             if (QMenu* sub = action->menu(); sub && sub->parent() == &load)
@@ -865,7 +896,8 @@ void MenuCommands::buildPaletteMenu()
             list(load, target());
     });
     menu.addSeparator();
-    MenuPlan& exports = submenu(menu, QStringLiteral("palette.export"), tr("Export"));
+    MenuPlan& exports =
+        submenu(menu, QStringLiteral("palette.export"), tr("Export"), QStringLiteral("square.and.arrow.up"));
     for (const auto& [value, name] : EnumCases<ExportFormat>::cases) {
         add(exports, QStringLiteral("palette.export.") + QString::fromLatin1(name.data(), qsizetype(name.size())),
             ExportFormats::title(value), {}, {}, [value = value] {
@@ -998,15 +1030,6 @@ void MenuCommands::buildContrastMenu()
     add(menu, QStringLiteral("contrast.sort"), tr("Sort Dark to Light"), {}, QStringLiteral("arrow.up.arrow.down"),
         [] { target().sortContrastByLightness(); });
     menu.addSeparator();
-    // The grids' measure, as the matrix's head switches it.
-    using Measure = ContrastBoard::Measure;
-    for (const auto& [value, name, title] : {std::tuple{Measure::wcag, "wcag", "WCAG"},
-                                             std::tuple{Measure::apca, "apca", "APCA Lc"}}) {
-        add(menu, QStringLiteral("contrast.measure.") + QString::fromLatin1(name), QString::fromLatin1(title), {}, {},
-            [&board, value = value] { board.setMeasure(value); })
-            ->setCheckable(true);
-    }
-    menu.addSeparator();
     add(menu, QStringLiteral("contrast.swap"), tr("Swap Text and Ground"), QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S),
         QStringLiteral("arrow.left.arrow.right"), [&board] {
             if (!board.text() && !board.ground())
@@ -1026,13 +1049,13 @@ void MenuCommands::buildContrastMenu()
         QStringLiteral("textformat.size.larger"), [] { sizeContrast(1); });
     add(menu, QStringLiteral("contrast.smaller"), tr("Smaller"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
         QStringLiteral("textformat.size.smaller"), [] { sizeContrast(-1); });
-    MenuPlan& weight = submenu(menu, {}, tr("Weight"));
+    MenuPlan& weight = submenu(menu, {}, tr("Weight"), QStringLiteral("bold"));
     for (int w : {300, 400, 500, 700}) {
         add(weight, QStringLiteral("contrast.weight.%1").arg(w), QString::number(w), {}, {},
             [&board, w] { board.setWeight(w); })
             ->setCheckable(true);
     }
-    submenu(menu, {}, tr("Face")).onShow([&board](QMenu& face) {
+    submenu(menu, {}, tr("Face"), QStringLiteral("textformat")).onShow([&board](QMenu& face) {
         face.clear();
         QAction* system = face.addAction(tr("System"));
         system->setCheckable(true);
@@ -1047,7 +1070,7 @@ void MenuCommands::buildContrastMenu()
         }
     });
     menu.addSeparator();
-    MenuPlan& reach = submenu(menu, {}, tr("Reach To"));
+    MenuPlan& reach = submenu(menu, {}, tr("Reach To"), QStringLiteral("arrow.up.right"));
     using Target = ContrastBoard::Target;
     for (const auto& [value, name] : {std::pair{Target::aa, "aa"}, std::pair{Target::aaa, "aaa"},
                                       std::pair{Target::parts, "parts"}}) {
@@ -1317,8 +1340,6 @@ void MenuCommands::refreshContrast()
         ->setText(board.mode() == Mode::ladder && board.isDarkToLight() ? tr("Sort Light to Dark")
                                                                         : tr("Sort Dark to Light"));
     item(QStringLiteral("contrast.swap"))->setEnabled(board.text() || board.ground());
-    item(QStringLiteral("contrast.measure.wcag"))->setChecked(board.measure() == ContrastBoard::Measure::wcag);
-    item(QStringLiteral("contrast.measure.apca"))->setChecked(board.measure() == ContrastBoard::Measure::apca);
     for (int w : {300, 400, 500, 700})
         item(QStringLiteral("contrast.weight.%1").arg(w))->setChecked(board.weight() == w);
     using Target = ContrastBoard::Target;

@@ -87,8 +87,9 @@ protected:
 private:
     // A menu of the bar, laid out when it first opens.
     MenuPlan& plan(const QString& title);
-    // A submenu of `parent`, shown by an item named `name` (none when empty).
-    MenuPlan& submenu(MenuPlan& parent, const QString& name, const QString& title);
+    // A submenu of `parent`, shown by an item named `name` (none when empty)
+    // beside the icon `symbol` (none when empty).
+    MenuPlan& submenu(MenuPlan& parent, const QString& name, const QString& title, const QString& symbol = {});
     void layOut(MenuPlan& root);
     // An action by its name, as it stands.
     [[nodiscard]] QAction* item(const QString& name) const;

@@ -241,20 +241,10 @@ TEST_F(MenuCommandsTest, GlyphItemsDrawTheApplicationsGlyphs)
     }
 }
 
-TEST_F(MenuCommandsTest, TheContrastMenuChoosesTheMeasure)
+// The measure is switched by the matrix's head; the Contrast menu offers no
+// choice of it.
+TEST_F(MenuCommandsTest, TheContrastMenuLeavesTheMeasureToTheMatrix)
 {
-    auto& board = ContrastBoard::shared();
-    board.setMeasure(ContrastBoard::Measure::wcag);
-    refresh();
-    EXPECT_TRUE(a("contrast.measure.wcag")->isChecked());
-    EXPECT_FALSE(a("contrast.measure.apca")->isChecked());
-    a("contrast.measure.apca")->trigger();
-    EXPECT_EQ(board.measure(), ContrastBoard::Measure::apca);
-    refresh();
-    EXPECT_TRUE(a("contrast.measure.apca")->isChecked());
-    EXPECT_FALSE(a("contrast.measure.wcag")->isChecked());
-    // The check follows a switch made elsewhere.
-    board.setMeasure(ContrastBoard::Measure::wcag);
-    refresh();
-    EXPECT_TRUE(a("contrast.measure.wcag")->isChecked());
+    for (const QString& name : commands->actionNames())
+        EXPECT_FALSE(name.startsWith(QStringLiteral("contrast.measure"))) << name.toStdString();
 }

@@ -222,7 +222,8 @@ TEST_F(Journey, KeysWorkBeforeAnyMenuOpensAndEachMenuIsRightWhenItFirstOpens)
     const auto open = [&](const QString& title) -> QMenu* {
         activate(window);
         for (QAction* item : bar->actions()) {
-            if (item->text() != title)
+            // The bar's titles underline their letter for Alt.
+            if (QString(item->text()).remove(u'&') != title)
                 continue;
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
             settle();

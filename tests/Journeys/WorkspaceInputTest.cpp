@@ -3,6 +3,7 @@
 #include "JourneyFixture.h"
 
 #include "Settings/Preferences.h"
+#include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Cards/ColourCard.h"
 #include "Views/Kit/ColorWheel.h"
@@ -804,6 +805,8 @@ TEST_F(WorkspaceInput, TabFollowsTheInspectorsOrderOnTheScreen)
             if (detail->stop(s) && detail->stop(s)->isVisible())
                 wanted.push_back(detail->stop(s));
         wanted.push_back(editor->hexField());
+        // The eyedropper beside it takes the keyboard too.
+        wanted.push_back(editor->eyedropper());
         const auto sliders = editor->componentSliders();
         const auto fields = editor->componentFields();
         for (int i = 0; i < sliders.size(); ++i) {

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include <cmath>
 
 GlyphButton::GlyphButton(QSizeF frame, QWidget* parent)
@@ -114,6 +116,12 @@ void GlyphButton::paintEvent(QPaintEvent*)
         QPainterPath path;
         path.addRoundedRect(area, m_radius, m_radius);
         painter.fillPath(path, fill);
+    }
+    // A button that takes the keyboard shows it has it.
+    if (hasFocus()) {
+        painter.setPen(QPen(ViewEnvironment::palette(this).seal, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area.adjusted(0.75, 0.75, -0.75, -0.75), std::max(m_radius, 4.0), std::max(m_radius, 4.0));
     }
     const QColor ink = currentInk();
     if (!m_symbol.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -67,7 +68,8 @@ bool KeyDispatcher::hasCommandModifiers(const QKeyEvent& event)
 
 bool KeyDispatcher::dispatch(QKeyEvent& event, QWidget* window)
 {
-    if (hasCommandModifiers(event) || textFocused())
+    // A menu bar given the keyboard (Alt, F10) walks its menus with the keys.
+    if (hasCommandModifiers(event) || textFocused() || qobject_cast<QMenuBar*>(QApplication::focusWidget()))
         return false;
     prune();
     // Copies: a handler may add or remove handlers.

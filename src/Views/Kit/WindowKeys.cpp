@@ -1,7 +1,9 @@
 #include "Views/Kit/WindowKeys.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWindow>
 
 namespace {
@@ -73,7 +75,8 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
-    if (!aimedHere(watched))
+    // A menu bar given the keyboard (Alt, F10) keeps the keys it walks with.
+    if (!aimedHere(watched) || qobject_cast<QMenuBar*>(QApplication::focusWidget()))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const Key* own = find(sequenceOf(*key));

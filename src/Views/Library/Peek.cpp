@@ -55,6 +55,8 @@ void fitPill(GlyphButton* button, const QString& title)
     const QFont font = Typeface::sans(11.5, QFont::Normal);
     button->setFrameSize(QSizeF(std::ceil(QFontMetricsF(font).horizontalAdvance(title) + 26), buttonHeight));
     button->setGlyphText(title, font);
+    // The title is drawn, not the button's text: a reader hears it by name.
+    button->setAccessibleName(title);
 }
 
 GlyphButton* pill(const QString& title, bool primary, QWidget* parent)

@@ -14,6 +14,8 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <initializer_list>
 #include <optional>
 
@@ -42,6 +44,38 @@ public:
         if (metric == PM_MenuBarItemSpacing)
             return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        // Alt pressed and released alone gives the bar the keyboard, as on
+        // the desktop's other bars; without it the key reached the window.
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // A checked item with an icon gets no check mark, only a sunken
+        // frame faint in either theme: a ring in the item's text colour
+        // around the icon shows the state plainly.
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item || !item->checked || item->icon.isNull() ||
+            item->checkType == QStyleOptionMenuItem::NotCheckable)
+            return;
+        const QRect ring = MenuTheme::checkedIconRing(*item, proxy()->pixelMetric(PM_SmallIconSize, option, widget));
+        const bool selected = item->state & State_Selected && item->state & State_Enabled;
+        QColor ink = item->palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (!(item->state & State_Enabled))
+            ink = item->palette.color(QPalette::Disabled, QPalette::Text);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(ring).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+        painter->restore();
     }
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -129,6 +163,18 @@ private:
 };
 
 } // namespace
+
+QRect MenuTheme::checkedIconRing(const QStyleOptionMenuItem& item, int iconSide)
+{
+    // The icon sits centred in the item's leading column, as the base style lays it out.
+    const QRect row = item.rect;
+    const int column = std::max({int(row.height() * 0.79), item.maxIconWidth, 21});
+    const QPoint centre(row.x() + 4 + column / 2, row.center().y());
+    const int side = std::min(iconSide + 6, row.height() - 2);
+    QRect ring(0, 0, side, side);
+    ring.moveCenter(centre);
+    return QStyle::visualRect(item.direction, row, ring);
+}
 
 void MenuTheme::apply()
 {

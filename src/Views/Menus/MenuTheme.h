@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QPalette>
+#include <QRect>
 
 class QObject;
+class QStyleOptionMenuItem;
 struct Palette;
 
 // The menu bar and every menu are drawn in Tavelo's dark or light theme, not
@@ -13,6 +15,10 @@ namespace MenuTheme {
 // to tell the titles apart, little enough that every menu shows by name at
 // the windows' default widths (452 for the Library).
 inline constexpr int barItemRoom = 7;
+
+// Where a checked item with an icon draws the ring that shows its state: around
+// the icon of side `iconSide` in the item's leading column.
+[[nodiscard]] QRect checkedIconRing(const QStyleOptionMenuItem& item, int iconSide);
 
 // The palette a menu or the menu bar takes for `theme`.
 [[nodiscard]] QPalette palette(const Palette& theme);

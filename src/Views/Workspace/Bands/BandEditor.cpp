@@ -152,6 +152,8 @@ BandEditor::BandEditor(AppState& state, qint64 band, const TvColor& color, QWidg
     m_eyedropper->setSymbol(QStringLiteral("eyedropper"), 11);
     m_eyedropper->setInk([](const Palette& p, const GlyphButton::Look&) { return ViewEnvironment::faded(p.ink, 0.6); });
     ViewEnvironment::labelled(m_eyedropper, tr("Pick this swatch from anywhere on screen"));
+    // Tab from the code field reaches it and Space starts the pick.
+    m_eyedropper->setFocusPolicy(Qt::TabFocus);
     connect(m_eyedropper, &QAbstractButton::clicked, this, [this] {
         ScreenSampler::shared().pick([state = QPointer<AppState>(&m_state), band = m_band](
                                          std::optional<TvColor> picked, Qt::KeyboardModifiers) {
@@ -589,6 +591,8 @@ void BandEditor::makePicker()
 QList<QWidget*> BandEditor::tabStops() const
 {
     QList<QWidget*> stops{m_hexField};
+    if (m_eyedropper)
+        stops << m_eyedropper;
     for (const Row& row : m_rows)
         stops << row.slider << row.field;
     stops << m_opacitySlider << m_opacityField;

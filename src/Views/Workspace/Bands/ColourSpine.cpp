@@ -46,7 +46,8 @@ public:
     {
         for (auto signal : {&AppState::customPaletteChanged, &AppState::customPaletteVersionChanged, &AppState::modeChanged, &AppState::firstChanged,
                             &AppState::lastChanged, &AppState::lastIsExplicitChanged, &AppState::stepCountChanged,
-                            &AppState::shadesPerAnchorChanged, &AppState::visionChanged})
+                            &AppState::shadesPerAnchorChanged, &AppState::visionChanged,
+                            &AppState::paletteNamesChanged})
             connect(&state, signal, this, &SpineFeed::refresh);
         refresh();
     }
@@ -65,7 +66,14 @@ public:
                 connect(&cell, &RowHeightCell::heightChanged, this, &SpineFeed::refresh);
             heights.push_back(cell.height().value_or(closed));
         }
-        m_spine->setRows(std::move(colours), std::move(heights));
+        // The palette's rows go by the swatches' own names; generated bands have none.
+        std::vector<QString> names;
+        if (m_state.mode() == HarmonyMode::paletteBuilder) {
+            names.reserve(colours.size());
+            for (qint64 i = 0; i < qint64(colours.size()); ++i)
+                names.push_back(m_state.swatchName(i));
+        }
+        m_spine->setRows(std::move(colours), std::move(heights), std::move(names));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -379,6 +380,9 @@ bool SwatchKeyDispatcher::eventFilter(QObject* watched, QEvent* event)
     // A key travels up from the focus widget: take it only where it starts.
     QWidget* focus = QApplication::focusWidget();
     if (focus ? receiver != focus : !receiver->isWindow())
+        return false;
+    // A menu bar given the keyboard (Alt, F10) walks its menus with the arrows.
+    if (qobject_cast<QMenuBar*>(focus))
         return false;
     auto* press = static_cast<QKeyEvent*>(event);
     if (press->isAutoRepeat() && type == QEvent::ShortcutOverride)
