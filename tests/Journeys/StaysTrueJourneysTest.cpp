@@ -379,7 +379,7 @@ TEST_F(StaysTrueJourney, TheWindowMenuListsWindowsInTheOrderTheyOpened)
     }
     QMenu* windowMenu = nullptr;
     for (QMenu* menu : MenuCommands::instance()->menus())
-        if (menu->title() == QStringLiteral("Window"))
+        if (QString(menu->title()).remove(u'&') == QStringLiteral("Window"))
             windowMenu = menu;
     ASSERT_NE(windowMenu, nullptr);
     emit windowMenu->aboutToShow();
