@@ -3,6 +3,7 @@
 #include "Platform/DesktopHints.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 
@@ -114,6 +115,7 @@ public:
         setFixedSize(50, 26);
         setFont(Typeface::mono(11.5, QFont::Medium));
         setAttribute(Qt::WA_TranslucentBackground);
+        SelectAllField::install(this);
     }
 
 protected:
