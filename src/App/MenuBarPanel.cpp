@@ -16,6 +16,7 @@
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "App/TaveloApp.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Workspace/Empty/EmptyState.h"
 #include "Workspace/AddToPaletteOptions.h"
 #include "Workspace/AppState.h"
@@ -218,6 +219,7 @@ MenuBarPanel::MenuBarPanel(QWidget* parent) : QWidget(parent)
 {
     setFixedWidth(panelWidth);
     setAttribute(Qt::WA_Hover);
+    PointerHover::follow(this);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 7, 0, 7);
     m_layout->setSpacing(0);

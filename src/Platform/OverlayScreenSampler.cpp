@@ -227,8 +227,14 @@ QImage OverlayScreenSampler::grabScreen(QScreen* screen)
 
 void OverlayScreenSampler::pick(Completion done)
 {
-    auto* pick = new OverlayPick(std::move(done), [](Completion c, std::optional<TvColor> color,
-                                                     Qt::KeyboardModifiers modifiers) {
+    if (*m_showing) {
+        deliver(std::move(done), std::nullopt, QGuiApplication::queryKeyboardModifiers());
+        return;
+    }
+    *m_showing = true;
+    auto* pick = new OverlayPick(std::move(done), [showing = m_showing](Completion c, std::optional<TvColor> color,
+                                                                        Qt::KeyboardModifiers modifiers) {
+        *showing = false;
         deliver(std::move(c), color, modifiers);
     });
     // Every screen is grabbed before any overlay shows, so no overlay is in the picture.

@@ -57,7 +57,9 @@ private:
 // The X11 sampler: grabs every screen, then covers each with an overlay that
 // holds the pointer and the keyboard. A left click picks the pixel under the
 // pointer with the click's modifiers; Escape, a closed overlay, an unplugged
-// screen or quitting ends the pick with no colour.
+// screen or quitting ends the pick with no colour. One pick shows at a time:
+// a pick asked for while one shows (the hot key pressed again) ends at once
+// with no colour, and the one showing goes on until its click or Escape.
 class OverlayScreenSampler final : public ScreenSampler {
 public:
     struct Options {
@@ -75,4 +77,6 @@ public:
 
 private:
     Options m_options;
+    // Whether a pick shows now; the pick clears it as it ends.
+    std::shared_ptr<bool> m_showing = std::make_shared<bool>(false);
 };

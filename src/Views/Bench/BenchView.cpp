@@ -20,6 +20,7 @@
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ToastStrip.h"
 #include "Views/Kit/DropOutline.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/ShellWindow.h"
 
@@ -231,6 +232,7 @@ BenchView::BenchView(Bench& bench, ShellWindow* window, QWidget* parent)
     m_row->setWidget(m_rowContent);
     // After setWidget, which turns the content's fill on: the cards lie on the window ground.
     m_rowContent->setAutoFillBackground(false);
+    PointerHover::follow(m_row);
     m_row->viewport()->installEventFilter(this);
     m_rowContent->installEventFilter(this);
     new HorizontalScrollOffset(m_row, m_tracker);

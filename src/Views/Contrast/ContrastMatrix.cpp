@@ -14,6 +14,7 @@
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/GradeMark.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -255,6 +256,7 @@ ContrastMatrix::ContrastMatrix(ContrastBoard& board, ContrastViewState& state, Q
 {
     setAcceptDrops(true);
     setMouseTracking(true);
+    PointerHover::follow(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_measure = new GridButton(QStringLiteral("slider.horizontal.3"), this);
     connect(m_measure, &QAbstractButton::clicked, this, [this] {

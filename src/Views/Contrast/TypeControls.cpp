@@ -4,6 +4,7 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/FieldInk.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 
@@ -121,6 +122,7 @@ public:
         setPalette(colours);
         setAutoFillBackground(false);
         FieldInk::follow(this, [](const Palette& p) { return p.ink; }, [](const Palette& p) { return p.inkTertiary; });
+        SelectAllField::install(this);
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "Views/Kit/ValueField.h"
 
 #include "Services/Typeface.h"
+#include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFocusEvent>
@@ -19,6 +20,7 @@ ValueField::ValueField(Qt::Alignment alignment, QWidget* parent) : QLineEdit(par
     colours.setColor(QPalette::Text, ViewEnvironment::palette(this).ink);
     setPalette(colours);
     setAutoFillBackground(false);
+    SelectAllField::install(this);
     connect(this, &QLineEdit::textEdited, this, &ValueField::typed);
     connect(this, &QLineEdit::returnPressed, this, [this] {
         endEditing();
@@ -140,11 +142,6 @@ void ValueField::keyPressEvent(QKeyEvent* event)
 void ValueField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    QPointer<ValueField> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->hasFocus())
-            self->selectAll();
-    });
 }
 
 void ValueField::focusOutEvent(QFocusEvent* event)

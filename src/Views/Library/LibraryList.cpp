@@ -3,6 +3,7 @@
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/Fade.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ThinScrollBar.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -63,6 +64,7 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
     // The style's bar is drawn in its own light colours; this one in the theme's ink.
     setVerticalScrollBar(new ThinScrollBar(this));
     viewport()->setMouseTracking(true);
+    PointerHover::follow(this);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     m_peekClip = new QWidget(viewport());
@@ -316,6 +318,7 @@ void LibraryList::relayout()
     }
     placePeek();
     viewport()->update();
+    PointerHover::recheck();
 }
 
 void LibraryList::placePeek()
@@ -400,6 +403,7 @@ void LibraryList::scrollContentsBy(int, int)
 {
     placePeek();
     viewport()->update();
+    PointerHover::recheck();
 }
 
 QPointF LibraryList::toContent(const QPoint& viewportPoint) const

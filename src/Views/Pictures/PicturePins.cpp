@@ -233,7 +233,7 @@ void PicturePins::mousePressEvent(QMouseEvent* event)
     m_removing = false;
     if (event->button() != Qt::LeftButton || !m_state.imageSource())
         return;
-    m_pressPoint = event->position();
+    m_pressPoint = event->globalPosition();
     if (const auto pin = pinAt(event->position())) {
         m_pressedPin = pin;
         setSelected(pin);
@@ -255,8 +255,12 @@ void PicturePins::mouseMoveEvent(QMouseEvent* event)
 {
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    if (m_pressedPicture && (event->position() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance())
-        m_pressedPicture = false; // a drag on the picture is no click
+    // A drag on the picture is no click. The travel is the pointer's own: a
+    // pan carries this view along with the pointer, so in the view's
+    // coordinates a Shift-drag hardly moves.
+    if (m_pressedPicture &&
+        (event->globalPosition() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance())
+        m_pressedPicture = false;
     if (!m_pressedPin || m_removing || (event->modifiers() & Qt::ShiftModifier))
         return;
     setDragging(m_pressedPin);

@@ -74,7 +74,7 @@ private:
     qint64 m_picture = 0; // the picture the selection belongs to
     bool m_pressedPicture = false;
     bool m_removing = false;
-    QPointF m_pressPoint;
+    QPointF m_pressPoint; // global
     // The pin last lifted, kept while it settles back.
     std::optional<qint64> m_lifted;
     Fade* m_lift = nullptr;

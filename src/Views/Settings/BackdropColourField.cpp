@@ -8,6 +8,7 @@
 #include "Views/Kit/FieldInk.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/InkGround.h"
+#include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/SwatchPaint.h"
 
@@ -79,6 +80,7 @@ BackdropColourField::BackdropColourField(std::function<TvColor()> colour, std::f
     // Drops belong to the row, which reads them as a colour; the field itself
     // would insert dropped text as if it were typed.
     m_field->setAcceptDrops(false);
+    SelectAllField::install(m_field);
     m_field->setPlaceholderText(tr("Hex"));
     m_field->setFont(Typeface::mono(11, QFont::Normal));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

@@ -7,6 +7,7 @@
 #include "Views/Kit/PrefControls.h"
 #include "Views/Kit/PrefKit.h"
 #include "Views/Kit/RevealFiles.h"
+#include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/SwatchPaint.h"
@@ -125,6 +126,7 @@ std::function<std::optional<QString>(QWidget*, const QString&)>& LocationRow::as
         column->addWidget(informative);
         auto* field = new QLineEdit(nickname, &dialog);
         field->setFixedSize(240, 24);
+        SelectAllField::install(field);
         column->addWidget(field);
         auto* buttons = new QDialogButtonBox(&dialog);
         QPushButton* rename = buttons->addButton(tr("Rename"), QDialogButtonBox::AcceptRole);

@@ -20,6 +20,7 @@
 #include "Views/Kit/GroundEdge.h"
 #include "Views/Kit/MenuAnchor.h"
 #include "Views/Kit/RowHeight.h"
+#include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/SystemColorPanel.h"
 #include "Views/Kit/TextLine.h"
@@ -342,6 +343,7 @@ BandDetail::BandDetail(AppState& state, const TvColor& color, const QString& nam
     }
     m_renameField->hide();
     m_renameField->installEventFilter(this);
+    SelectAllField::install(m_renameField);
     connect(m_renameField, &QLineEdit::returnPressed, this, &BandDetail::commitName);
     texts->addWidget(m_renameField);
     header->addLayout(texts, 1);
@@ -476,6 +478,10 @@ void BandDetail::followState()
             m_grow->setHeight(m_state->measuredEditorHeight());
     });
     connect(&s, &AppState::modeChanged, this, &BandDetail::refresh);
+    connect(&s, &AppState::isCollapsedChanged, this, [this] {
+        if (m_state && m_state->isCollapsed())
+            commitName();
+    });
     connect(&s, &AppState::renamingSwatchChanged, this, [this] {
         if (m_state && isVisible())
             takeRenameRequest(m_state->renamingSwatch());
@@ -746,7 +752,10 @@ bool BandDetail::eventFilter(QObject* watched, QEvent* event)
             commitName();
             return true;
         }
-        if (event->type() == QEvent::FocusOut && m_editingName)
+        // A field that goes from sight (its detail closed, the window folded
+        // or closed) ends the naming as a loss of the keyboard does.
+        if ((event->type() == QEvent::FocusOut || (event->type() == QEvent::Hide && !event->spontaneous())) &&
+            m_editingName)
             commitName();
     }
     return QWidget::eventFilter(watched, event);

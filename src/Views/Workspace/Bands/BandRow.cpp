@@ -10,6 +10,7 @@
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/Bands/BandRowMenu.h"
 #include "Views/Workspace/Palette/RowParts.h"
@@ -322,7 +323,7 @@ void BandRow::contextMenuEvent(QContextMenuEvent* event)
     m_menu->popUp(BandRowMenu::items(*m_state, m_color, m_index, ViewEnvironment::vision(this)));
     // The menu held the pointer: no leave came while it was open.
     if (self)
-        setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
+        setHovered(PointerHover::isUnder(this));
 }
 
 // An enter alone takes no hover: a window that opens, or a row laid out,

@@ -4,6 +4,7 @@
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Workspace/Empty/StarterRow.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -40,6 +41,7 @@ EmptyState::EmptyState(AppState& state, QWidget* parent) : QWidget(parent), m_st
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    PointerHover::follow(this);
 
     const Quote& quote = state.quote();
     m_quote = new WrappedText(

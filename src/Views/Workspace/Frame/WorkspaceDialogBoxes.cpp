@@ -1,5 +1,6 @@
 #include "Views/Workspace/Frame/WorkspaceDialogBoxes.h"
 
+#include "Views/Kit/SelectAllField.h"
 #include "Workspace/PaletteSaveAsPanel.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ std::optional<QString> WorkspaceDialogBoxes::askText(const WorkspaceDialogs::Tex
     }
     auto* field = new QLineEdit(prompt.text);
     field->setMinimumSize(240, 24);
+    SelectAllField::install(field);
     layout->addWidget(field);
     auto* buttonBox = new QDialogButtonBox;
     QAbstractButton* first = nullptr;
@@ -112,7 +114,6 @@ std::optional<QString> WorkspaceDialogBoxes::askText(const WorkspaceDialogs::Tex
     });
     layout->addWidget(buttonBox);
     field->setFocus();
-    field->selectAll();
     if (dialog.exec() != QDialog::Accepted || (clicked && clicked != first))
         return std::nullopt;
     return field->text();

@@ -8,8 +8,10 @@
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/DropZones.h"
 #include "Views/Kit/ElidedLine.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Kit/SwatchDrag.h"
 #include "Views/Kit/RowHover.h"
+#include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Workspace/Palette/SwatchMenu.h"
 #include "Views/Workspace/Palette/RowParts.h"
@@ -60,6 +62,10 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
     const auto look = [this] { refreshLook(); };
     connect(&state, &AppState::selectedSwatchChanged, this, look);
     connect(&state, &AppState::closingSwatchesChanged, this, look);
+    connect(&state, &AppState::isCollapsedChanged, this, [this] {
+        if (m_state && m_state->isCollapsed())
+            commitRename();
+    });
     // The open inspector sets its text at the type size it was made with: it is made again.
     connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] { refreshLook(true); });
     // The names follow the swatches' identities, which change after the colours.
@@ -349,7 +355,7 @@ void PaletteRow::contextMenuEvent(QContextMenuEvent* event)
     m_menu->popUp(SwatchMenu::items(*m_state, m_color, m_index, ViewEnvironment::vision(this)));
     // The menu held the pointer: no leave came while it was open.
     if (self)
-        setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
+        setHovered(PointerHover::isUnder(this));
 }
 
 bool PaletteRow::event(QEvent* event)
@@ -427,6 +433,7 @@ void PaletteRow::beginRename()
         m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
         m_field->setFont(nameFont());
         m_field->installEventFilter(this);
+        SelectAllField::install(m_field);
         ViewEnvironment::labelled(m_field, tr("The swatch’s name. Empty, the nearest name from the list stands in"));
         connect(m_field, &QLineEdit::returnPressed, this, &PaletteRow::commitRename);
     }
@@ -497,7 +504,9 @@ bool PaletteRow::eventFilter(QObject* watched, QEvent* event)
             commitRename();
             return true;
         }
-        if (event->type() == QEvent::FocusOut)
+        // A field that goes from sight (the window folded or closed) ends the
+        // naming as a loss of the keyboard does.
+        if (event->type() == QEvent::FocusOut || (event->type() == QEvent::Hide && !event->spontaneous()))
             commitRename();
     } else if (watched == m_detail && event->type() == QEvent::LayoutRequest) {
         resizeEvent(nullptr);

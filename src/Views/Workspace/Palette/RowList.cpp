@@ -1,6 +1,7 @@
 #include "Views/Workspace/Palette/RowList.h"
 
 #include "Platform/Scheduler.h"
+#include "Views/Kit/PointerHover.h"
 #include "Views/Kit/RowHeight.h"
 #include "Views/Kit/ViewEnvironment.h"
 
@@ -26,6 +27,7 @@ RowList::RowList(const RowHeights& heights, Factory make, Target target, Schedul
     // The window's ground and watermark show through between and behind the rows.
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    PointerHover::follow(this);
 }
 
 RowList::~RowList() = default;

@@ -1,5 +1,6 @@
 #include "Views/Workspace/Palette/TileSurface.h"
 
+#include "Views/Kit/PointerHover.h"
 #include "Views/Kit/SwatchSeams.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
@@ -14,6 +15,7 @@
 TileSurface::TileSurface(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
 {
     setMouseTracking(true);
+    PointerHover::follow(this);
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);

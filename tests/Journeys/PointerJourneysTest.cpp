@@ -1,0 +1,370 @@
+// The pointer, clicks and fields act on what is under them: fields that
+// open with their text chosen, a rename ended by a fold, a drag told from a
+// click, and one screen pick at a time.
+#include "JourneyFixture.h"
+
+#include "App/SystemWiring.h"
+#include "Platform/GlobalHotKey.h"
+#include "Platform/OverlayScreenSampler.h"
+#include "Views/Contrast/TypeControls.h"
+#include "Views/Pictures/PicturePins.h"
+#include "Views/Pictures/PictureWindow.h"
+#include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Workspace/Palette/PaletteRow.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <functional>
+#include <optional>
+
+namespace pointerTargets {
+
+template <typename T> QList<T*> visibleIn(QWidget* window)
+{
+    QList<T*> out;
+    for (T* w : window->findChildren<T*>())
+        if (w->isVisible())
+            out.append(w);
+    return out;
+}
+
+template <typename T> T* shownWithIndex(QWidget* window, qint64 index)
+{
+    for (T* row : visibleIn<T>(window))
+        if (row->index() == index)
+            return row;
+    return nullptr;
+}
+
+// The row of type T at `at` in `window`, if one lies there.
+template <typename T> T* rowAt(QWidget* window, QPoint at)
+{
+    for (QWidget* w = window->childAt(at); w; w = w->parentWidget())
+        if (auto* row = qobject_cast<T*>(w))
+            return row;
+    return nullptr;
+}
+
+template <typename T> QList<qint64> hoveredIn(QWidget* window)
+{
+    QList<qint64> out;
+    for (T* row : visibleIn<T>(window))
+        if (row->isHovered())
+            out.append(row->index());
+    return out;
+}
+
+class PointerJourney : public Journey {
+protected:
+    // A palette of `count` swatches in the front window, shown as a list.
+    ShellWindow* showPalette(int count)
+    {
+        Toasts::shared().dismiss();
+        ShellWindow* window = frontWindow();
+        press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        std::vector<TvColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back(TvColor((i % 16) / 15.0, (i / 16) / 15.0, 0.5, 1));
+        front().replacePalette(colours, std::vector<std::optional<QString>>(colours.size()));
+        front().setPaletteDisplay(AppState::PaletteDisplay::columns);
+        settle();
+        return window;
+    }
+
+    static void moveTo(QWidget* window, QPoint at)
+    {
+        QTest::mouseMove(window->windowHandle(), at);
+        settle();
+    }
+
+    // The row's own menu, opened with a right click where the pointer is, chooses `title`.
+    static void chooseFromMenu(QWidget* row, QPoint at, const QString& title)
+    {
+        QTimer::singleShot(50, [title] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (action->text() == title)
+                        action->trigger();
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+        QApplication::sendEvent(row, &event);
+        QTest::qWait(100);
+        settle();
+    }
+};
+
+// Every field that opens for editing takes the keyboard with its text
+// chosen: what is typed replaces it. The Contrast size figure opened by a
+// click or by Space, a palette row's name opened by a double click, and the
+// inspector's name opened by "Rename Swatch…".
+TEST_F(PointerJourney, AFieldOpenedForEditingTakesTheTypingInPlaceOfItsText)
+{
+    // The size figure of the Contrast window, opened by a click or by Space.
+    for (const bool bySpace : {false, true}) {
+        SCOPED_TRACE(bySpace ? "size figure, Space" : "size figure, click");
+        ContrastBoard& board = ContrastBoard::shared();
+        board.clear();
+        board.setTextID(board.hold(TvColor::fromHex(QStringLiteral("#303030")).value()).id);
+        board.setGroundID(board.hold(TvColor::fromHex(QStringLiteral("#E0E0E0")).value()).id);
+        board.setSize(96);
+        press(frontWindow(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+        ASSERT_NE(contrast, nullptr);
+        activate(contrast);
+        TypeControls* type = nullptr;
+        for (TypeControls* t : contrast->findChildren<TypeControls*>())
+            if (t->isVisible())
+                type = t;
+        ASSERT_NE(type, nullptr);
+        QWidget* figure = type->sizeFigureView();
+        RealInput::reveal(figure);
+        if (bySpace) {
+            figure->setFocus(Qt::TabFocusReason);
+            settle();
+            RealInput::keys(contrast, Qt::Key_Space);
+        } else {
+            RealInput::click(figure, QPointF(figure->width() / 2.0, figure->height() / 2.0));
+        }
+        ASSERT_TRUE(type->isTypingSize());
+        RealInput::type(contrast, QStringLiteral("20"));
+        RealInput::keys(contrast, Qt::Key_Return);
+        EXPECT_EQ(board.size(), 20.0);
+        contrast->close();
+        settle();
+        board.clear();
+    }
+
+    ShellWindow* window = showPalette(3);
+    window->resize(464, 700);
+    settle();
+    AppState& state = front();
+    state.renameSwatch(0, QStringLiteral("Sun"));
+    state.renameSwatch(1, QStringLiteral("Swatch 001"));
+    settle();
+
+    // A row's name, opened by a double click on it.
+    {
+        SCOPED_TRACE("row name, double click");
+        PaletteRow* row = shownWithIndex<PaletteRow>(window, 0);
+        ASSERT_NE(row, nullptr);
+        const QPoint name = row->mapTo(window, row->nameRect().center().toPoint());
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, name);
+        settle();
+        ASSERT_TRUE(row->isRenaming());
+        RealInput::type(window, QStringLiteral("Neu"));
+        RealInput::keys(window, Qt::Key_Return);
+        EXPECT_EQ(state.ownName(0), std::optional<QString>(QStringLiteral("Neu")));
+    }
+
+    // The inspector's name, opened by "Rename Swatch…" from the row's menu.
+    {
+        SCOPED_TRACE("Rename Swatch…");
+        PaletteRow* row = shownWithIndex<PaletteRow>(window, 1);
+        ASSERT_NE(row, nullptr);
+        const QPoint at(int(row->colourWidth()) + 40, row->height() / 2);
+        moveTo(window, row->mapTo(window, at));
+        chooseFromMenu(row, at, QStringLiteral("Rename Swatch…"));
+        QTest::qWait(200);
+        settle();
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr) << "no field took the keyboard";
+        RealInput::type(window, QStringLiteral("Neu"));
+        RealInput::keys(window, Qt::Key_Return);
+        EXPECT_EQ(state.ownName(1), std::optional<QString>(QStringLiteral("Neu")));
+    }
+    state.setPaletteIsDirty(false);
+}
+
+// A rename in progress ends when the window folds to its strip, as a loss of
+// the keyboard ends it: the typed name is kept, and Return after unfolding
+// renames nothing again.
+TEST_F(PointerJourney, FoldingTheWindowEndsARenameWithTheTypedName)
+{
+    ShellWindow* window = showPalette(3);
+    window->resize(464, 700);
+    settle();
+    AppState& state = front();
+    state.renameSwatch(0, QStringLiteral("Sun"));
+    state.renameSwatch(1, QStringLiteral("Moon"));
+    settle();
+    struct Case {
+        const char* name;
+        qint64 index;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"row name", 0,
+         [&] {
+             PaletteRow* row = shownWithIndex<PaletteRow>(window, 0);
+             ASSERT_NE(row, nullptr);
+             QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                                row->mapTo(window, row->nameRect().center().toPoint()));
+             settle();
+             ASSERT_TRUE(row->isRenaming());
+         }},
+        {"inspector name", 1,
+         [&] {
+             PaletteRow* row = shownWithIndex<PaletteRow>(window, 1);
+             ASSERT_NE(row, nullptr);
+             const QPoint at(int(row->colourWidth()) + 40, row->height() / 2);
+             chooseFromMenu(row, at, QStringLiteral("Rename Swatch…"));
+             QTest::qWait(200);
+             settle();
+             ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        if (HasFatalFailure())
+            return;
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(field), nullptr);
+        static_cast<QLineEdit*>(field)->selectAll();
+        RealInput::type(window, QStringLiteral("Tide"));
+        press(window, Qt::Key_Down, Qt::MetaModifier | Qt::ControlModifier);
+        QTest::qWait(400);
+        settle();
+        ASSERT_TRUE(state.isCollapsed());
+        EXPECT_EQ(state.ownName(c.index), std::optional<QString>(QStringLiteral("Tide")))
+            << "the fold left the name uncommitted";
+        state.toggleCollapsed();
+        QTest::qWait(400);
+        settle();
+        ASSERT_FALSE(state.isCollapsed());
+        for (PaletteRow* row : visibleIn<PaletteRow>(window))
+            EXPECT_FALSE(row->isRenaming());
+        state.setSelectedSwatch(std::nullopt);
+        settle();
+    }
+    state.setPaletteIsDirty(false);
+}
+
+// At 200 % a Shift-drag over the picture pans it and adds no pin; a Shift
+// click without movement still adds one.
+TEST_F(PointerJourney, AShiftDragOverThePicturePansAndAddsNoPin)
+{
+    AppState& state = front();
+    state.setMode(HarmonyMode::paletteBuilder);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage image(800, 600, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        for (int i = 0; i < 8; ++i)
+            p.fillRect(i * 100, 0, 100, 600, QColor::fromHsv(i * 45, 200, 200));
+    }
+    const QString file = folder.filePath(QStringLiteral("harbour.png"));
+    ASSERT_TRUE(image.save(file, "PNG"));
+    state.loadImage(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 5000));
+    state.setExtractionCount(5);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource()->found.size() == 5; }, 5000));
+    Preferences::shared().openPictureWindow(state.id());
+    settle();
+    PictureWindow* picture = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = top->findChild<PictureWindow*>(); found && found->isVisible())
+                picture = found;
+        return picture != nullptr;
+    }, 3000));
+    activate(picture->window());
+    picture->setZoom(PictureZoom::double_);
+    settle();
+    QScrollArea* scroll = picture->scrollArea();
+    ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0) << "nothing to pan at 200 %";
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum() / 2);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    settle();
+    QWindow* handle = picture->window()->windowHandle();
+    QWidget* port = scroll->viewport();
+    const size_t pins = state.imageSource()->found.size();
+    // A bare spot of the picture, away from the pins.
+    std::optional<QPoint> bare;
+    for (int y = port->height() / 3; !bare && y < port->height() * 2 / 3; y += 9)
+        for (int x = port->width() / 3; !bare && x < port->width() * 2 / 3; x += 9)
+            if (QWidget* at = picture->window()->childAt(RealInput::inWindow(port, QPointF(x, y)));
+                at == picture->pins() && !picture->pins()->pinAt(picture->pins()->mapFrom(port, QPoint(x, y))))
+                bare = QPoint(x, y);
+    ASSERT_TRUE(bare);
+    for (int round = 0; round < 2; ++round) {
+        const int before = scroll->horizontalScrollBar()->value();
+        const QPoint start = RealInput::inWindow(port, QPointF(*bare));
+        QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, start);
+        settle();
+        // One way, then back: the picture never meets its edge.
+        const int step = round == 0 ? -10 : 10;
+        for (int i = 1; i <= 6; ++i) {
+            QTest::mouseMove(handle, start + QPoint(step * i, 0));
+            settle();
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, start + QPoint(step * 6, 0));
+        settle();
+        EXPECT_NE(scroll->horizontalScrollBar()->value(), before) << "the drag did not pan";
+        EXPECT_EQ(state.imageSource()->found.size(), pins) << "a pan added a pin";
+    }
+    // A Shift click without movement is still a click on the picture.
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::ShiftModifier, RealInput::inWindow(port, QPointF(*bare)));
+    settle();
+    EXPECT_EQ(state.imageSource()->found.size(), pins + 1);
+    state.setPaletteIsDirty(false);
+}
+
+// The hot key pressed again while a pick shows starts no second one: one
+// loupe, which Escape ends, and the clipboard keeps what it held.
+TEST_F(PointerJourney, TheHotKeyAgainDuringAPickShowsOneLoupeThatEscapeEnds)
+{
+    OverlayScreenSampler::Options options;
+    options.grab = [](QScreen* screen) {
+        QImage still(screen->geometry().size(), QImage::Format_RGB32);
+        still.fill(QColor(0xa0, 0x57, 0xc3));
+        return still;
+    };
+    options.holdInput = false;
+    OverlayScreenSampler sampler(options);
+    ScreenSampler::setShared(&sampler);
+    const auto loupes = [] {
+        int shown = 0;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (qobject_cast<ScreenPickOverlay*>(w) && w->isVisible())
+                ++shown;
+        return shown;
+    };
+    GlobalHotKey* hotKey = applicationHotKey();
+    ASSERT_NE(hotKey, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("keep me"));
+    const int screens = int(QGuiApplication::screens().size());
+    hotKey->backend().pressed();
+    settle();
+    ASSERT_EQ(loupes(), screens);
+    hotKey->backend().pressed();
+    settle();
+    EXPECT_EQ(loupes(), screens) << "a second pick shows beside the first";
+    QWindow* overlay = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (qobject_cast<ScreenPickOverlay*>(w) && w->isVisible())
+            overlay = w;
+    ASSERT_NE(overlay, nullptr);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(loupes(), 0) << "a loupe still follows the pointer after Escape";
+    QTest::qWait(50);
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
+    ScreenSampler::setShared(nullptr);
+}
+
+} // namespace pointerTargets
