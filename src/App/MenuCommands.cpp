@@ -9,6 +9,7 @@
 #include "Services/PaletteLocation.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/ColourMenuSeams.h"
 #include "Views/Kit/SymbolImage.h"
@@ -397,6 +398,7 @@ QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
     // type size is the windows' content's, and a bar that grew with it would
     // fold menus away and take height from the content it was sized around.
     bar->setFont(barFont());
+    TypeSizeFollowing::keepFont(bar);
     for (QMenu* menu : menus()) {
         // Each bar has items of its own for the shared menus: assistive
         // technology places a bar's item by its action, so one action shared
