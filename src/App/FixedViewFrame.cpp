@@ -9,6 +9,43 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// Keeps room beside the view for the scroll bar while the view is taller than
+// its screen; decided again when the view's size changes (a new type size).
+class RoomForBar : public QObject {
+public:
+    RoomForBar(QWidget* view, QVBoxLayout* box, ContentScroll* scroll)
+        : QObject(view), m_view(view), m_box(box), m_scroll(scroll)
+    {
+        view->installEventFilter(this);
+        keep();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Resize)
+            keep();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void keep()
+    {
+        const QScreen* screen = m_view->screen() ? m_view->screen() : QGuiApplication::primaryScreen();
+        if (!screen || m_view->width() > screen->availableGeometry().width())
+            return;
+        const bool taller = m_view->height() > screen->availableGeometry().height();
+        m_box->setContentsMargins(0, 0, taller ? m_scroll->verticalScrollBar()->sizeHint().width() : 0, 0);
+    }
+
+    QWidget* m_view;
+    QVBoxLayout* m_box;
+    ContentScroll* m_scroll;
+};
+
+} // namespace
+
 void FixedViewFrame::fill(ShellWindow* window, QWidget* view)
 {
     // A scroll area reads its page's own hint, which knows nothing of the
@@ -23,8 +60,7 @@ void FixedViewFrame::fill(ShellWindow* window, QWidget* view)
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen && view->width() <= screen->availableGeometry().width()) {
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        if (view->height() > screen->availableGeometry().height())
-            box->setContentsMargins(0, 0, scroll->verticalScrollBar()->sizeHint().width(), 0);
+        new RoomForBar(view, box, scroll);
     }
     window->setContent(scroll);
     window->setResizable(false);

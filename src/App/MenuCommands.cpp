@@ -10,6 +10,7 @@
 #include "Services/PaletteLocation.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/AppGlyph.h"
 #include "Views/Kit/ColourMenuSeams.h"
 #include "Views/Kit/SymbolImage.h"
@@ -419,6 +420,7 @@ QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
     // type size is the windows' content's, and a bar that grew with it would
     // fold menus away and take height from the content it was sized around.
     bar->setFont(barFont());
+    TypeSizeFollowing::keepFont(bar);
     // Each title underlines its first letter that no title before it took,
     // so Alt and that letter open the menu, as on the desktop's other bars.
     QString taken;

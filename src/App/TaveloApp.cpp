@@ -12,6 +12,7 @@
 #include "App/LibraryScene.h"
 #include "App/SettingsScenes.h"
 #include "App/TrayPanel.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "App/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -252,6 +253,8 @@ TaveloApp::TaveloApp(QObject* parent, const std::function<void()>& fontsReady) :
     if (fontsReady)
         fontsReady();
     Typeface::registerFonts();
+    // Before any window: a new type size reaches every window by one path.
+    TypeSizeFollowing::install();
 }
 
 TaveloApp::~TaveloApp()

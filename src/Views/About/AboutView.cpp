@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/PrefButton.h"
 #include "Views/Kit/SealMark.h"
@@ -192,6 +193,16 @@ AboutView::AboutView(QWidget* parent) : QWidget(parent)
     column->addSpacing(34);
     // As tall as the content at its one width; larger type makes it taller.
     setFixedHeight(column->totalHeightForWidth(contentWidth));
+}
+
+bool AboutView::event(QEvent* event)
+{
+    // Its parts have taken the new type size: as tall as they are now.
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::measures)) {
+        layout()->invalidate();
+        setFixedHeight(layout()->totalHeightForWidth(contentWidth));
+    }
+    return QWidget::event(event);
 }
 
 void AboutView::paintEvent(QPaintEvent*)

@@ -56,6 +56,7 @@ public:
     [[nodiscard]] PrefButton* acknowledgementsButton() const { return m_acknowledgements; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

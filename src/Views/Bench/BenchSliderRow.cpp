@@ -1,7 +1,6 @@
 #include "Views/Bench/BenchSliderRow.h"
 
 #include "Services/Typeface.h"
-#include "Settings/Preferences.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 
@@ -58,8 +57,6 @@ BenchSliderRow::BenchSliderRow(const QString& label, const QString& spokenLabel,
         m_field.widget->setFixedWidth(30);
         row->addWidget(m_field.widget, 0, Qt::AlignVCenter);
     }
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this,
-            [this] { m_label->setTextFont(labelFont()); });
 }
 
 void BenchSliderRow::show(double value, const QString& display, const QList<QColor>& stops)
@@ -118,10 +115,6 @@ WhoLabel::WhoLabel(const QString& verb, const QString& subject, QWidget* parent)
     : QWidget(parent), m_verb(verb), m_subject(subject)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
 void WhoLabel::setSubject(const QString& subject)

@@ -3,6 +3,7 @@
 #include "Model/EnumNames.h"
 #include "Services/Typeface.h"
 #include "Views/Contrast/ContrastViewState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SymbolCache.h"
@@ -107,6 +108,13 @@ GlyphButton* ContrastHeader::tab(ContrastBoard::Mode mode) const
     return nullptr;
 }
 
+bool ContrastHeader::event(QEvent* event)
+{
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::measures))
+        refresh();
+    return QWidget::event(event);
+}
+
 void ContrastHeader::refresh()
 {
     m_tabs->setVisible(m_board.entries().size() >= 2);
@@ -114,6 +122,8 @@ void ContrastHeader::refresh()
         const bool on = tab->property("mode").toInt() == int(m_board.mode());
         tab->setOn(on);
         tab->setGlyphText(tab->glyphText(), tabFont(on));
+        // As wide as the title in the selected weight, at the type size now set.
+        tab->setFrameSize(QSizeF(std::ceil(QFontMetricsF(tabFont(true)).horizontalAdvance(tab->glyphText())) + 20, 22));
     }
     m_vision->updateGeometry();
     m_vision->update();

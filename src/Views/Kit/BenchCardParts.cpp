@@ -21,10 +21,7 @@ namespace BenchCardParts {
 GlyphButton* removeButton(const QString& help, QWidget* parent)
 {
     auto* button = new GlyphButton(QSizeF(18, 18), parent);
-    const auto glyph = [button] { button->setGlyphText(QStringLiteral("✕"), Typeface::sans(10, QFont::Normal)); };
-    glyph();
-    // A card already shown takes a new type size as it is chosen.
-    QObject::connect(&Preferences::shared(), &Preferences::typeSizeChanged, button, glyph);
+    button->setGlyphText(QStringLiteral("✕"), Typeface::sans(10, QFont::Normal));
     button->setInk([](const Palette& p, const GlyphButton::Look&) { return p.inkTertiary; });
     button->setFill([](const Palette& p, const GlyphButton::Look&) { return ViewEnvironment::faded(p.ground, 0.5); },
                     9);

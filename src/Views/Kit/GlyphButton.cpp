@@ -1,7 +1,9 @@
 #include "Views/Kit/GlyphButton.h"
 
+#include "Services/Typeface.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/SymbolCache.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QEnterEvent>
@@ -35,6 +37,7 @@ void GlyphButton::setGlyphText(const QString& text, const QFont& font)
 {
     m_glyphText = text;
     m_font = font;
+    m_fontScale = Typeface::scale();
     m_symbol.clear();
     update();
 }
@@ -146,6 +149,20 @@ void GlyphButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
     if (m_hover)
         m_hover->setTarget(0);
+}
+
+bool GlyphButton::event(QEvent* event)
+{
+    // The glyph text's font follows the type size as the text line's does.
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::fonts) && !m_glyphText.isEmpty() &&
+        TypeSizeFollowing::follows(m_font)) {
+        const double scale = Typeface::scale();
+        m_font = TypeSizeFollowing::rescaled(m_font, m_fontScale, scale);
+        m_fontScale = scale;
+        updateGeometry();
+        update();
+    }
+    return QAbstractButton::event(event);
 }
 
 void GlyphButton::changeEvent(QEvent* event)

@@ -61,6 +61,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     // The part of the frame the glyph and fill are drawn in (all of it by default).
     [[nodiscard]] virtual QRectF glyphRect() const;
 
@@ -70,6 +71,8 @@ private:
     double m_pointSize = 11;
     QString m_glyphText;
     QFont m_font;
+    // The type-size scale the glyph text's font was made at.
+    double m_fontScale = 1;
     Paint m_ink;
     Paint m_fill;
     double m_radius = 0;

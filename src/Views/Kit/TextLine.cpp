@@ -1,6 +1,6 @@
 #include "Views/Kit/TextLine.h"
 
-#include "Settings/Preferences.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -12,7 +12,7 @@ TextLine::TextLine(QWidget* parent) : QWidget(parent), m_colour([](const Palette
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &TextLine::followTypeSize);
+    TypeSizeFollowing::install();
 }
 
 TextLine::TextLine(const QString& text, const QFont& font, Colour colour, QWidget* parent) : TextLine(parent)
@@ -36,6 +36,13 @@ void TextLine::setTextFont(const QFont& font)
     m_font = font;
     m_fontScale = Typeface::scale();
     changed();
+}
+
+bool TextLine::event(QEvent* event)
+{
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::fonts))
+        followTypeSize();
+    return QWidget::event(event);
 }
 
 void TextLine::followTypeSize()

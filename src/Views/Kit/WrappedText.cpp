@@ -2,6 +2,7 @@
 
 #include "Services/Typeface.h"
 
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -14,6 +15,8 @@ WrappedText::WrappedText(const QString& text, const QFont& font, Colour colour, 
     : QWidget(parent), m_text(text), m_font(font), m_colour(std::move(colour))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    m_fontScale = Typeface::scale();
+    TypeSizeFollowing::install();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -103,6 +106,20 @@ QSize WrappedText::sizeHint() const
 QSize WrappedText::minimumSizeHint() const
 {
     return {1, int(std::ceil(QFontMetricsF(Typeface::drawing(m_font, m_text).font).height()))};
+}
+
+bool WrappedText::event(QEvent* event)
+{
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::fonts) && TypeSizeFollowing::follows(m_font)) {
+        const double scale = Typeface::scale();
+        m_font = TypeSizeFollowing::rescaled(m_font, m_fontScale, scale);
+        m_fontScale = scale;
+        m_heightAtWidth.reset();
+        m_naturalWidth.reset();
+        updateGeometry();
+        update();
+    }
+    return QWidget::event(event);
 }
 
 void WrappedText::paintEvent(QPaintEvent*)

@@ -37,6 +37,7 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -45,6 +46,8 @@ private:
 
     QString m_text;
     QFont m_font;
+    // The type-size scale the font was made at.
+    double m_fontScale = 1;
     Colour m_colour;
     double m_lineSpacing = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;

@@ -89,8 +89,6 @@ void LibraryView::buildHeader()
     row->addWidget(new ThemedSeal(m_header));
     auto* title = new TextLine(tr("PALETTE LIBRARY"), tracked(Typeface::mono(10, QFont::Normal), 2),
                                [](const Palette& p) { return p.inkTertiary; }, m_header);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, title,
-            [title] { title->setTextFont(tracked(Typeface::mono(10, QFont::Normal), 2)); });
     row->addWidget(title);
     auto* options = new GlyphButton(QSizeF(14, 16), m_header);
     options->setObjectName(QStringLiteral("libraryOptions"));

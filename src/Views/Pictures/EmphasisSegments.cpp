@@ -1,7 +1,6 @@
 #include "Views/Pictures/EmphasisSegments.h"
 
 #include "Services/Typeface.h"
-#include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -32,10 +31,6 @@ EmphasisSegments::EmphasisSegments(QStringList titles, QWidget* parent) : QWidge
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
     // The titles' font follows the type size, and the segments' widths with it.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
 void EmphasisSegments::setSelected(int index)

@@ -15,8 +15,6 @@ GlyphButton* stepButton(const QString& symbol, const QString& help, QWidget* par
 {
     auto* button = new GlyphButton(QSizeF(24, 21), parent);
     button->setGlyphText(symbol, Typeface::sans(13, QFont::Normal));
-    QObject::connect(&Preferences::shared(), &Preferences::typeSizeChanged, button,
-                     [button, symbol] { button->setGlyphText(symbol, Typeface::sans(13, QFont::Normal)); });
     button->setInk([](const Palette& p, const GlyphButton::Look& look) {
         return ViewEnvironment::faded(p.ink, look.enabled ? 0.45 : 0.16);
     });

@@ -1,7 +1,6 @@
 #include "Views/Pictures/TextPill.h"
 
 #include "Services/Typeface.h"
-#include "Settings/Preferences.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SymbolCache.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -29,10 +28,6 @@ TextPill::TextPill(const QString& title, QWidget* parent) : QAbstractButton(pare
     setText(title);
     setFocusPolicy(Qt::TabFocus);
     // The title's font follows the type size, and the pill's size with it.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
 void TextPill::setChevron(bool chevron)

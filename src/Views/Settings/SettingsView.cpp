@@ -8,6 +8,7 @@
 #include "Views/Kit/PrefKit.h"
 #include "Views/Kit/SealMark.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Settings/SettingsPanes.h"
 #include "Views/Settings/SettingsSizer.h"
@@ -169,16 +170,20 @@ SettingsView::SettingsView(StateSource state, QWidget* parent) : QWidget(parent)
         if (Preferences::shared().settingsTab() != m_shownTab)
             showPane();
     });
-    connect(&preferences, &Preferences::typeSizeChanged, this, [this] {
-        m_title->setTextFont(titleFont());
-        for (auto* button : m_tabs)
-            button->updateGeometry();
-        showPane();
-    });
     showPane();
 }
 
 SettingsView::~SettingsView() = default;
+
+bool SettingsView::event(QEvent* event)
+{
+    // The panes measured at the old size are measured again, as in a new window.
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::measures)) {
+        m_heights.clear();
+        showPane();
+    }
+    return QWidget::event(event);
+}
 
 void SettingsView::setPaneFactory(PaneFactory factory)
 {

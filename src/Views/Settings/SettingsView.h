@@ -69,6 +69,7 @@ public:
     [[nodiscard]] SettingsTabButton* tabButton(SettingsTab tab) const;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

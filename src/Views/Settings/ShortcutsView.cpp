@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/CloseDot.h"
 #include "Views/Kit/InkGround.h"
 #include "Views/Kit/KeyCaps.h"
@@ -487,6 +488,14 @@ void ShortcutsView::showColumns()
     columns->setAutoFillBackground(false);
     m_columns = columns;
     fitHeight();
+}
+
+bool ShortcutsView::event(QEvent* event)
+{
+    // The descriptions have taken the new type size: measured again.
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::measures) && m_columns)
+        fitHeight();
+    return QWidget::event(event);
 }
 
 void ShortcutsView::fitHeight()

@@ -68,6 +68,7 @@ public:
     [[nodiscard]] QList<QPair<QString, int>> shownGroups(bool leftColumn) const;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
