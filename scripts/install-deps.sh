@@ -13,7 +13,7 @@ libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
 libgtest-dev libgmock-dev
 clang libclang-rt-14-dev
 xvfb xauth dbus imagemagick trayer openbox
-fonts-dejavu-core locales-all
+fonts-dejavu-core fonts-wqy-microhei locales-all
 $*
 "
 

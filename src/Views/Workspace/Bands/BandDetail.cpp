@@ -8,6 +8,7 @@
 #include "Model/ColorProfiles.h"
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Services/Vision.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/TearOff.h"
@@ -136,10 +137,9 @@ protected:
 
         const TvColor front = colour.readableForeground();
         painter.setPen(ofColour(TvColor(front.r, front.g, front.b, 0.94)));
-        const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(14, QFont::Normal), m_detail->name());
-        painter.setFont(drawnName.font);
         const QRectF label = nameRect().adjusted(16, 0, -10, -14);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, drawnName.text);
+        Typeset(Typeface::mincho(14, QFont::Normal), m_detail->name())
+            .draw(painter, label, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
