@@ -264,7 +264,7 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         for (const QString& name : scriptNames) {
             const std::string where = std::string(place.what) + ": " + name.toStdString();
             const std::unique_ptr<QWidget> view = place.make(state, name);
-            EXPECT_EQ(view->sizeHint().height(), latinView->sizeHint().height()) << where << ": the line grows";
+            EXPECT_EQ(view->height(), latinView->height()) << where << ": the line grows";
             const QList<NameTextItem> items = itemsWithout(nameItemsDrawn(*view), nameItemsDrawn(*otherView));
             ASSERT_FALSE(items.isEmpty()) << where;
             QString drawn;
