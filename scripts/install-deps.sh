@@ -14,7 +14,7 @@ libgtest-dev libgmock-dev
 clang libclang-rt-14-dev
 xvfb xauth dbus imagemagick trayer openbox
 weston qt6-wayland appstream desktop-file-utils dpkg-dev file
-fonts-dejavu-core locales-all
+fonts-dejavu-core fonts-wqy-microhei locales-all
 $*
 "
 

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstring>
 #include <system_error>
 
 FontConfigurationLoad::FontConfigurationLoad()
@@ -47,38 +48,66 @@ bool FontConfiguration::anyFontHas(char32_t character)
     return has;
 }
 
-std::optional<QString> FontConfiguration::familyHoldingAll(const QList<char32_t>& characters, const char* generic,
-                                                           const std::function<bool(const QString&)>& skipped)
+FontConfiguration::FaceOrder::FaceOrder(const char* generic, const char* language)
 {
-    std::optional<QString> out;
-    FcCharSet* wanted = FcCharSetCreate();
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(generic));
-    bool ready = wanted && pattern;
-    for (const char32_t c : characters)
-        ready = ready && FcCharSetAddChar(wanted, c);
     FcFontSet* sorted = nullptr;
-    if (ready && FcPatternAddCharSet(pattern, FC_CHARSET, wanted) &&
+    if (pattern && (!language || FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language))) &&
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     }
-    for (int i = 0; sorted && i < sorted->nfont && !out; ++i) {
-        FcCharSet* has = nullptr;
-        FcChar8* family = nullptr;
-        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
-            !FcCharSetIsSubset(wanted, has) ||
-            FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
-            continue;
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
-        if (!skipped || !skipped(name))
-            out = name;
-    }
-    if (sorted)
-        FcFontSetDestroy(sorted);
     if (pattern)
         FcPatternDestroy(pattern);
-    if (wanted)
-        FcCharSetDestroy(wanted);
-    return out;
+    if (!sorted)
+        return;
+    // Only the faces kept stay in the set, so an index names both.
+    FcFontSet* kept = FcFontSetCreate();
+    for (int i = 0; kept && i < sorted->nfont; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        FcChar8* family = nullptr;
+        FcChar8* format = nullptr;
+        FcCharSet* has = nullptr;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch ||
+            FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch ||
+            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
+            continue;
+        if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+            std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0 &&
+            std::strcmp(reinterpret_cast<const char*>(format), "CFF") != 0)
+            continue;
+        FcPatternReference(font);
+        if (!FcFontSetAdd(kept, font)) {
+            FcPatternDestroy(font);
+            continue;
+        }
+        m_families.append(QString::fromUtf8(reinterpret_cast<const char*>(family)));
+    }
+    FcFontSetDestroy(sorted);
+    if (kept)
+        m_set.reset(kept, [](void* set) { FcFontSetDestroy(static_cast<FcFontSet*>(set)); });
+}
+
+bool FontConfiguration::FaceOrder::holds(int index, char32_t character) const
+{
+    const auto* set = static_cast<const FcFontSet*>(m_set.get());
+    FcCharSet* has = nullptr;
+    if (!set || index < 0 || index >= set->nfont ||
+        FcPatternGetCharSet(set->fonts[index], FC_CHARSET, 0, &has) != FcResultMatch)
+        return false;
+    return FcCharSetHasChar(has, character);
+}
+
+int FontConfiguration::FaceOrder::firstHoldingAll(const QList<char32_t>& characters) const
+{
+    for (int i = 0; i < size(); ++i) {
+        bool all = true;
+        for (const char32_t c : characters)
+            all = all && holds(i, c);
+        if (all)
+            return i;
+    }
+    return -1;
 }

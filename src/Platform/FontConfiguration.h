@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -32,11 +33,24 @@ namespace FontConfiguration {
 // has it sort every installed font into its fallback order first.
 [[nodiscard]] bool anyFontHas(char32_t character);
 
-// The family of the first font, in the system's order of preference for
-// `generic` ("serif", "sans-serif", "monospace"), that holds every one of
-// `characters`; families `skipped` answers yes for are passed over. None
-// when no font holds them all.
-[[nodiscard]] std::optional<QString> familyHoldingAll(const QList<char32_t>& characters, const char* generic,
-                                                      const std::function<bool(const QString&)>& skipped);
+// The installed faces, the application's own included, in the system's
+// order of preference for `generic` ("serif", "sans-serif", "monospace") and,
+// when given, `language` ("ja"), each with the characters it holds. Taken
+// once and kept: a font added later needs a new order. Faces Qt cannot
+// draw (bitmap and Type 1 files) are left out.
+class FaceOrder {
+public:
+    FaceOrder(const char* generic, const char* language = nullptr);
+
+    [[nodiscard]] int size() const { return int(m_families.size()); }
+    [[nodiscard]] const QString& family(int index) const { return m_families[index]; }
+    [[nodiscard]] bool holds(int index, char32_t character) const;
+    // The first face that holds every one of `characters`; -1 for none.
+    [[nodiscard]] int firstHoldingAll(const QList<char32_t>& characters) const;
+
+private:
+    QList<QString> m_families;
+    std::shared_ptr<void> m_set;
+};
 
 } // namespace FontConfiguration

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QFontDatabase>
 #include <QResource>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -57,31 +58,6 @@ QString weightStyle(QFont::Weight weight)
     return {};
 }
 
-// The design of a face we ship, by its family name.
-std::optional<Typeface::Design> shippedDesign(const QString& family)
-{
-    QString name = family;
-    name.remove(u' ');
-    for (const auto design : {Typeface::Design::standard, Typeface::Design::monospaced, Typeface::Design::serif}) {
-        if (name.startsWith(wantedName(design)))
-            return design;
-    }
-    return std::nullopt;
-}
-
-const char* genericName(Typeface::Design design)
-{
-    switch (design) {
-    case Typeface::Design::standard:
-        return "sans-serif";
-    case Typeface::Design::monospaced:
-        return "monospace";
-    case Typeface::Design::serif:
-        return "serif";
-    }
-    return "sans-serif";
-}
-
 // The characters a face must hold to draw a text: spaces, controls, format
 // characters and variation selectors draw nothing of their own.
 QList<char32_t> drawnCharacters(QStringView text)
@@ -95,6 +71,23 @@ QList<char32_t> drawnCharacters(QStringView text)
         out.append(c);
     }
     return out;
+}
+
+// Kana, kanji, hangul and the marks and punctuation that go with them.
+bool isCjk(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        break;
+    }
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x30FB && c <= 0x30FC) || (c >= 0x3190 && c <= 0x31FF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 QString squeezed(QString name)
@@ -191,72 +184,189 @@ QFont Typeface::Library::font(Design design, double size, QFont::Weight weight, 
     return f;
 }
 
-bool Typeface::Library::holdsAll(const QString& family, QStringView text)
+struct Typeface::Library::Orders {
+    // Serif, as the names are set; the CJK order asks for Japanese, as the
+    // mincho face we ship is.
+    FontConfiguration::FaceOrder any{"serif"};
+    FontConfiguration::FaceOrder cjk{"serif", "ja"};
+};
+
+void Typeface::Library::watchFonts()
 {
-    auto it = m_faces.find(family);
-    if (it == m_faces.end()) {
-        QFont f;
-        f.setFamilies({family});
-        it = m_faces.insert(family, QRawFont::fromFont(f));
-    }
-    // A face that cannot be read is left to draw as it would.
-    if (!it->isValid() || it->familyName() != family)
-        return true;
-    for (const char32_t c : drawnCharacters(text)) {
-        if (!it->supportsCharacter(c))
-            return false;
-    }
-    return true;
+    if (m_watchesFonts || !qGuiApp)
+        return;
+    // A font added or removed may hold what none held before.
+    m_watchesFonts = true;
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [this] {
+        m_faces.clear();
+        m_chosen.clear();
+        m_orders.reset();
+    });
 }
 
-Typeface::Drawing Typeface::Library::drawing(const QFont& font, const QString& text)
+const QRawFont& Typeface::Library::ownFace(const QString& key, const QFont& font)
 {
-    // Only the mincho face is a subset of its script (some kana and kanji):
-    // the others hold none of a script they lack, which then falls back whole.
-    // A caller's own list of families is its own choice of fallback.
-    const QString family = font.families().value(0, font.family());
-    const std::optional<Design> design = shippedDesign(family);
-    if (design != Design::serif || font.families().size() > 1 || text.isEmpty() || holdsAll(family, text))
-        return {font, text};
-    if (!m_watchesFonts && qGuiApp) {
-        // A font added or removed may hold a text that none held before.
-        m_watchesFonts = true;
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [this] {
-            m_faces.clear();
-            m_wholeFamilies.clear();
-        });
+    auto it = m_faces.find(key);
+    if (it == m_faces.end()) {
+        QFont own = font;
+        own.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
+        own.setPixelSize(64);
+        it = m_faces.insert(key, QRawFont::fromFont(own));
     }
-    Drawing out{Typeface::system(layoutSize(font), QFont::Weight(font.weight()), *design), text};
-    out.font.setItalic(font.italic());
-    out.font.setLetterSpacing(font.letterSpacingType(), font.letterSpacing());
-    const QString key = QString::number(int(*design)) + u'\n' + text;
-    auto it = m_wholeFamilies.find(key);
-    if (it == m_wholeFamilies.end()) {
-        if (m_wholeFamilies.size() > 512)
-            m_wholeFamilies.clear();
-        it = m_wholeFamilies.insert(
-            key, FontConfiguration::familyHoldingAll(drawnCharacters(text), genericName(*design),
-                                                     [](const QString& name) { return shippedDesign(name).has_value(); }));
+    return *it;
+}
+
+Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
+{
+    watchFonts();
+    const QString ownKey = font.families().join(u',') + u'\n' + QString::number(font.weight()) + u'\n' +
+                           QString::number(int(font.style())) + u'\n' + QString::number(int(font.styleHint()));
+    const QRawFont& own = ownFace(ownKey, font);
+    const QString key = ownKey + u'\n' + text;
+    if (auto it = m_chosen.constFind(key); it != m_chosen.cend())
+        return *it;
+    if (!m_orders)
+        m_orders = std::make_shared<Orders>();
+    const FontConfiguration::FaceOrder& any = m_orders->any;
+    const FontConfiguration::FaceOrder& cjk = m_orders->cjk;
+    const auto ownHolds = [&](const QList<char32_t>& characters) {
+        if (!own.isValid())
+            return true;
+        for (const char32_t c : characters)
+            if (!own.supportsCharacter(c))
+                return false;
+        return true;
+    };
+
+    // The text's characters as the reader sees them (a letter with its marks).
+    struct Cluster {
+        int start = 0;
+        int end = 0;
+        QList<char32_t> drawn;
+        bool cjk = false;
+        // The face: -2 not chosen yet, -1 the font's own, else an index in `order`.
+        int face = -2;
+        const FontConfiguration::FaceOrder* order = nullptr;
+        bool boxed = false;
+    };
+    QList<Cluster> clusters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (int start = 0, end = int(finder.toNextBoundary()); end > start;
+         start = end, end = int(finder.toNextBoundary())) {
+        Cluster c{start, end, drawnCharacters(QStringView(text).mid(start, end - start))};
+        c.cjk = !c.drawn.isEmpty() && isCjk(c.drawn.front());
+        clusters.append(c);
     }
-    if (*it) {
-        out.font.setFamilies({**it});
-        return out;
+
+    // A run of CJK text (with the spaces inside it) goes to one face where one holds it all.
+    for (int i = 0; i < clusters.size();) {
+        if (!clusters[i].cjk) {
+            ++i;
+            continue;
+        }
+        int last = i;
+        for (int j = i + 1; j < clusters.size() && (clusters[j].cjk || clusters[j].drawn.isEmpty()); ++j)
+            if (clusters[j].cjk)
+                last = j;
+        QList<char32_t> characters;
+        for (int j = i; j <= last; ++j)
+            characters += clusters[j].drawn;
+        // -1 the font's own face, else an index in the CJK order.
+        int face = -1;
+        if (!ownHolds(characters)) {
+            face = cjk.firstHoldingAll(characters);
+            if (face < 0) {
+                // None holds it all: the face that holds the most of it, where it beats the font's own.
+                const auto heldBy = [&](int f, const Cluster& c) {
+                    bool all = c.cjk;
+                    for (const char32_t ch : c.drawn)
+                        all = all && (f < 0 ? ownHolds({ch}) : cjk.holds(f, ch));
+                    return all;
+                };
+                const auto count = [&](int f) {
+                    int n = 0;
+                    for (int j = i; j <= last; ++j)
+                        n += heldBy(f, clusters[j]) ? 1 : 0;
+                    return n;
+                };
+                int most = count(-1);
+                for (int f = 0; f < cjk.size(); ++f) {
+                    if (const int n = count(f); n > most) {
+                        most = n;
+                        face = f;
+                    }
+                }
+                // The rest goes character by character, below.
+                for (int j = i; j <= last; ++j) {
+                    if (heldBy(face, clusters[j])) {
+                        clusters[j].face = face;
+                        clusters[j].order = face >= 0 ? &cjk : nullptr;
+                    }
+                }
+                i = last + 1;
+                continue;
+            }
+        }
+        for (int j = i; j <= last; ++j) {
+            if (clusters[j].cjk) {
+                clusters[j].face = face;
+                clusters[j].order = face >= 0 ? &cjk : nullptr;
+            }
+        }
+        i = last + 1;
     }
-    // No font holds it all: the system face draws what it has and a box for
-    // each character it lacks, rather than the subset's kana beside another
-    // face's boxes, or nothing at all where a face's missing glyph is blank.
-    const QRawFont face = QRawFont::fromFont(out.font);
-    if (!face.isValid())
-        return out;
-    QString marked;
-    for (const char32_t c : text.toUcs4()) {
-        const QList<char32_t> one = drawnCharacters(QString::fromUcs4(&c, 1));
-        if (!one.isEmpty() && !face.supportsCharacter(c))
-            marked += QChar(0x25A1); // □
+
+    // Every other character: its own face, else the first installed face that holds it.
+    for (Cluster& c : clusters) {
+        if (c.face != -2 || c.drawn.isEmpty())
+            continue;
+        if (ownHolds(c.drawn)) {
+            c.face = -1;
+            continue;
+        }
+        int face = any.firstHoldingAll(c.drawn);
+        if (face < 0)
+            face = any.firstHoldingAll({c.drawn.front()});
+        if (face >= 0) {
+            c.face = face;
+            c.order = &any;
+            continue;
+        }
+        // No face holds it: a box, where the reader sees that something is there.
+        c.boxed = true;
+        const QList<char32_t> box{0x25A1};
+        c.face = ownHolds(box) ? -1 : any.firstHoldingAll(box);
+        c.order = c.face >= 0 ? &any : nullptr;
+    }
+    // Spaces and marks that draw nothing go with the character before them.
+    for (int i = 0; i < clusters.size(); ++i) {
+        if (clusters[i].face != -2)
+            continue;
+        const Cluster* near = nullptr;
+        for (int j = i - 1; j >= 0 && !near; --j)
+            if (!clusters[j].drawn.isEmpty())
+                near = &clusters[j];
+        for (int j = i + 1; j < clusters.size() && !near; ++j)
+            if (!clusters[j].drawn.isEmpty())
+                near = &clusters[j];
+        clusters[i].face = near ? near->face : -1;
+        clusters[i].order = near ? near->order : nullptr;
+    }
+
+    Faces out;
+    for (const Cluster& c : clusters) {
+        const QString family = c.face >= 0 && c.order ? c.order->family(c.face) : QString();
+        const int start = int(out.text.size());
+        out.text += c.boxed ? QStringLiteral("\u25A1") : text.mid(c.start, c.end - c.start);
+        const int length = int(out.text.size()) - start;
+        if (!out.runs.isEmpty() && out.runs.back().family == family)
+            out.runs.back().length += length;
         else
-            marked += QString::fromUcs4(&c, 1);
+            out.runs.append({start, length, family});
     }
-    out.text = marked;
+    if (m_chosen.size() > 2048)
+        m_chosen.clear();
+    m_chosen.insert(key, out);
     return out;
 }
 
@@ -296,9 +406,9 @@ QFont Typeface::mincho(double size, QFont::Weight weight)
     return shared().font(Design::serif, size, weight, scale());
 }
 
-Typeface::Drawing Typeface::drawing(const QFont& font, const QString& text)
+Typeface::Faces Typeface::faces(const QFont& font, const QString& text)
 {
-    return shared().drawing(font, text);
+    return shared().faces(font, text);
 }
 
 QFont Typeface::system(double size, QFont::Weight weight, Design design)

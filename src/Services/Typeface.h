@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The application's own typefaces: IBM Plex Sans for interface text, IBM Plex
@@ -49,19 +50,27 @@ public:
     // and the "system font" of views that ask for it by name).
     static QFont system(double size, QFont::Weight weight, Design design = Design::standard);
 
-    // How to draw `text` set in `font`. The mincho face we ship holds only a
-    // part of Japanese (some kana and kanji): where it lacks a character of
-    // the text, the whole text goes to one system face of the serif design,
-    // size and weight, the first that holds all of it; where none does, to the
-    // system serif font alone, with "□" for each character it lacks. So a
-    // name is never drawn half in one face and half in another, nor loses a
-    // character unseen. Other fonts, and texts the face holds whole, come
-    // back as they are.
-    struct Drawing {
-        QFont font;
+    // The faces that draw `text` set in `font`, as desktop text chooses
+    // them: each character in the font's own face where it holds it; a run
+    // of CJK text (kana, kanji, hangul and their marks) that the face holds
+    // only in part in one face that holds all of it (the mincho face we ship
+    // has only some kana and kanji); every other character in the first
+    // installed face, in the system's order for serif text, that holds it.
+    // A character no face holds is drawn as "□". The choice depends on the
+    // font's face and the text alone, so a name is drawn alike wherever its
+    // face is the same. Typeset draws by it.
+    struct Faces {
+        // The text as drawn: the text given, with "□" for each character no face holds.
         QString text;
+        struct Run {
+            int start = 0;
+            int length = 0;
+            // The face's family; empty for the font's own face.
+            QString family;
+        };
+        QList<Run> runs;
     };
-    static Drawing drawing(const QFont& font, const QString& text);
+    static Faces faces(const QFont& font, const QString& text);
 
     // The type-size setting as its case index (0 regular, 1 larger, 2 largest);
     // the settings install the provider. Without one, or out of range, regular.
@@ -81,20 +90,24 @@ public:
         // names are kept, misses are not.
         std::optional<QString> resolved(const QString& wanted);
         QFont font(Design design, double size, QFont::Weight weight, double factor);
-        Drawing drawing(const QFont& font, const QString& text);
+        Faces faces(const QFont& font, const QString& text);
 
         QSet<QString> registered;
         QSet<QString> available;
 
     private:
-        // Whether the shipped face of `family` holds every character of `text`.
-        bool holdsAll(const QString& family, QStringView text);
+        struct Orders;
+        // The font's own face, read once per family, weight and slant (`key`).
+        const QRawFont& ownFace(const QString& key, const QFont& font);
+        void watchFonts();
 
         QStringList m_roots;
         QHash<QString, QString> m_resolvedNames;
         QHash<QString, QRawFont> m_faces;
-        // The system family for a text, by design and text (none: no font holds it all).
-        QHash<QString, std::optional<QString>> m_wholeFamilies;
+        QHash<QString, Faces> m_chosen;
+        // The installed faces in the system's orders, taken when first needed
+        // and again after fonts are added or removed.
+        std::shared_ptr<Orders> m_orders;
         bool m_watchesFonts = false;
     };
     static Library& shared();

@@ -20,7 +20,7 @@
 
 namespace {
 
-const TvColor& colour(const char* hex)
+const TvColor& hexColour(const char* hex)
 {
     static QHash<QString, TvColor> made;
     const QString key = QString::fromLatin1(hex);
@@ -341,7 +341,7 @@ TEST_F(Journey, TheSpinesButtonsCarryTheSwatchesOwnNames)
 // they are drawn.
 TEST_F(Journey, TheLibraryPeeksLoadAndDuplicateAreNamedWhereTheyShow)
 {
-    const QList<TvColor> colours{colour("#112233"), colour("#445566")};
+    const QList<TvColor> colours{hexColour("#112233"), hexColour("#445566")};
     ASSERT_FALSE(PaletteStore::save(colours, {QStringLiteral("Harbour"), QStringLiteral("Slate")},
                                     QStringLiteral("Quay"))
                      .has_value());
@@ -409,8 +409,8 @@ TEST_F(Journey, TabAndSpaceStartAPickFromTheEditorsEyedropper)
     RealInput::keys(window, Qt::Key_Space);
     EXPECT_EQ(sampler.waiting(), 1) << "Space started no pick";
     const auto last = state.customPalette().size() - 1;
-    ASSERT_TRUE(sampler.finish(colour("#AA3300")));
+    ASSERT_TRUE(sampler.finish(hexColour("#AA3300")));
     settle();
-    EXPECT_EQ(state.customPalette()[last].hex(), colour("#AA3300").hex());
+    EXPECT_EQ(state.customPalette()[last].hex(), hexColour("#AA3300").hex());
     ScreenSampler::setShared(nullptr);
 }

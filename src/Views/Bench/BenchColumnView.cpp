@@ -5,6 +5,7 @@
 #include "Model/ColorKeys.h"
 #include "Model/ColorProfiles.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/BenchCardParts.h"
 #include "Views/Bench/BenchView.h"
@@ -233,12 +234,11 @@ void BenchColumnView::paintEvent(QPaintEvent*)
     painter.setFont(badgeFont());
     painter.setPen(p.inkTertiary);
     painter.drawText(QRectF(inset, m_badgeTop, textWidth, m_badgeHeight + 1), Qt::TextWordWrap, badge());
-    const Typeface::Drawing drawnName = Typeface::drawing(nameFont(), name());
-    painter.setFont(drawnName.font);
     painter.setPen(p.ink);
     const QFontMetricsF nameMetrics(nameFont());
-    painter.drawText(QRectF(inset, m_nameTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
-                     QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, textWidth));
+    Typeset(nameFont(), name())
+        .elided(textWidth)
+        .draw(painter, QRectF(inset, m_nameTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignTop);
     painter.setFont(codeFont());
     painter.setPen(p.inkTertiary);
     painter.drawText(QRectF(inset, m_codeTop, textWidth, QFontMetricsF(codeFont()).height()),

@@ -1,6 +1,8 @@
 #include "Views/Bench/BenchSliderRow.h"
 
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
+#include "Settings/Preferences.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 
@@ -134,7 +136,8 @@ QString WhoLabel::text() const
 QSize WhoLabel::sizeHint() const
 {
     const QFontMetricsF metrics(whoFont());
-    return {int(std::ceil(metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height()))};
+    return {int(std::ceil(metrics.horizontalAdvance(m_verb + QStringLiteral(" · ")) + Typeset(whoFont(), m_subject).width())),
+            int(std::ceil(metrics.height()))};
 }
 
 QSize WhoLabel::minimumSizeHint() const
@@ -155,6 +158,6 @@ void WhoLabel::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, head);
     const double x = metrics.horizontalAdvance(head);
     painter.setPen(p.inkSecondary);
-    painter.drawText(QRectF(x, 0, std::max(0.0, width() - x), height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(m_subject, Qt::ElideRight, std::max(0.0, width() - x)));
+    const double room = std::max(0.0, width() - x);
+    Typeset(font, m_subject).elided(room).draw(painter, QRectF(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter);
 }

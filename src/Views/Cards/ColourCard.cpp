@@ -7,6 +7,7 @@
 #include "Model/ColorNames.h"
 #include "Platform/ScreenSampler.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Services/Pasteboard.h"
 #include "Services/Toasts.h"
@@ -60,6 +61,69 @@ QLabel* textLabel(QWidget* parent, bool selectable)
     if (selectable)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// The name: its text read as a label's, its lines drawn each in the faces
+// the whole name takes (Typeset), one line height apart.
+class NameLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setLines(QList<Typeset> lines, double lineHeight)
+    {
+        m_lines = std::move(lines);
+        m_lineHeight = lineHeight;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(palette().color(QPalette::WindowText));
+        double y = 0;
+        for (const Typeset& line : std::as_const(m_lines)) {
+            line.draw(painter, QRectF(0, y, width(), m_lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+            y += m_lineHeight;
+        }
+    }
+
+private:
+    QList<Typeset> m_lines;
+    double m_lineHeight = 0;
+};
+
+// `set` without the spaces at its ends.
+Typeset trimmedSet(const Typeset& set)
+{
+    const QString& text = set.text();
+    int from = 0;
+    int to = int(text.size());
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
+    return set.mid(from, to - from);
+}
+
+// The name in at most two lines `width` wide, broken as a label breaks it; a
+// third line's text goes into the second, which is then cut at its end.
+QList<Typeset> twoLineSets(const Typeset& name, double width)
+{
+    QTextLayout layout;
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    name.layOut(layout, width, option, 0);
+    QList<Typeset> lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (lines.size() == 1) {
+            lines << trimmedSet(name.mid(line.textStart())).elided(width);
+            break;
+        }
+        lines << trimmedSet(name.mid(line.textStart(), line.textLength()));
+    }
+    return lines;
 }
 
 void colourLabel(QLabel* label, const QFont& font, const QColor& colour)
@@ -144,7 +208,8 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
     connect(m_expandButton, &QAbstractButton::clicked, this, &ColourCard::expand);
     connect(m_resampleButton, &QAbstractButton::clicked, this, &ColourCard::resample);
 
-    m_name = textLabel(this, false);
+    m_name = new NameLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setWordWrap(true);
     m_name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_code = textLabel(this, true);
@@ -457,24 +522,9 @@ QRectF ColourCard::blockRect() const
 
 QStringList ColourCard::twoLines(const QString& text, const QFont& font, double width)
 {
-    // Broken as the label breaks it; a third line's text goes into the
-    // second, which is then cut at its end.
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == 1) {
-            const QString rest = text.mid(line.textStart()).trimmed();
-            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
+    for (const Typeset& line : twoLineSets(Typeset(font, text), width))
+        lines << line.text();
     return lines;
 }
 
@@ -512,10 +562,13 @@ void ColourCard::place()
         const double x = block.right() + 14;
         const double textWidth = std::max(0.0, w - 14 - x);
         m_name->setWordWrap(false);
-        const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(13, QFont::Normal), name());
-        colourLabel(m_name, drawnName.font, ViewEnvironment::palette(this).ink);
-        showName(QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, textWidth));
-        const int nameHeight = m_name->sizeHint().height();
+        const QFont nameFont = Typeface::mincho(13, QFont::Normal);
+        colourLabel(m_name, nameFont, ViewEnvironment::palette(this).ink);
+        const Typeset shown = Typeset(nameFont, name()).elided(textWidth);
+        showName(shown.text());
+        // The font's own height, whatever faces the name takes.
+        const int nameHeight = QFontMetrics(nameFont).height();
+        static_cast<NameLabel*>(m_name)->setLines({shown}, nameHeight);
         const int codeHeight = m_code->sizeHint().height();
         const double columnHeight = nameHeight + 5 + codeHeight;
         const double y = block.center().y() - columnHeight / 2;
@@ -530,11 +583,15 @@ void ColourCard::place()
     }
 
     m_name->setWordWrap(true);
-    const Typeface::Drawing drawnName = Typeface::drawing(Typeface::mincho(19, QFont::Normal), name());
-    colourLabel(m_name, drawnName.font, ViewEnvironment::palette(this).ink);
-    const QFontMetricsF nameMetrics(m_name->font());
+    const QFont nameFont = Typeface::mincho(19, QFont::Normal);
+    colourLabel(m_name, nameFont, ViewEnvironment::palette(this).ink);
+    const QFontMetricsF nameMetrics(nameFont);
     const double nameWidth = w - 32;
-    const QStringList nameLines = twoLines(drawnName.text, m_name->font(), nameWidth);
+    const QList<Typeset> nameSets = twoLineSets(Typeset(nameFont, name()), nameWidth);
+    QStringList nameLines;
+    for (const Typeset& line : nameSets)
+        nameLines << line.text();
+    static_cast<NameLabel*>(m_name)->setLines(nameSets, nameMetrics.lineSpacing());
     showName(nameLines.join(u'\n'));
     const double nameHeight = double(nameLines.size()) * nameMetrics.lineSpacing();
     m_name->setGeometry(16, int(top + 22 + 13), int(nameWidth), int(std::ceil(nameHeight)));

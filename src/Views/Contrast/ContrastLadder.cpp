@@ -1,6 +1,7 @@
 #include "Views/Contrast/ContrastLadder.h"
 
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Views/Contrast/ContrastGrids.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/GradeKey.h"
@@ -126,11 +127,10 @@ protected:
         const double left = sample.right() + 14;
         const double room = std::max(0.0, figureLeft - 14 - left);
         const double top = (height() - nm.height() - 2 - cm.height()) / 2;
-        const Typeface::Drawing drawnName = Typeface::drawing(nameFont, ContrastBoard::displayName(m_entry));
-        painter.setFont(drawnName.font);
         painter.setPen(p.ink);
-        painter.drawText(QRectF(left, top, room, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, room));
+        Typeset(nameFont, ContrastBoard::displayName(m_entry))
+            .elided(room)
+            .draw(painter, QRectF(left, top, room, nm.height()), Qt::AlignLeft | Qt::AlignVCenter);
         painter.setFont(codeFont);
         painter.setPen(p.inkTertiary);
         painter.drawText(QRectF(left, top + nm.height() + 2, room, cm.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -4,6 +4,7 @@
 #include "Services/Pasteboard.h"
 #include "Services/Toasts.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastGrids.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
@@ -711,11 +712,11 @@ void MatrixRowLabel::paintEvent(QPaintEvent*)
     const double after = wide ? 8 : 2;
     const double nameLeft = chip.right() + space;
     const double nameRight = frame.right() - after - (wide ? chevron + space : 0);
-    const Typeface::Drawing drawn = Typeface::drawing(Typeface::mincho(m_nameSize, QFont::Normal), m_name);
-    painter.setFont(drawn.font);
     painter.setPen(p.ink);
-    painter.drawText(QRectF(nameLeft, 0, std::max(0.0, nameRight - nameLeft), m_height), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(drawn.font).elidedText(drawn.text, Qt::ElideRight, std::max(0.0, nameRight - nameLeft)));
+    const double room = std::max(0.0, nameRight - nameLeft);
+    Typeset(Typeface::mincho(m_nameSize, QFont::Normal), m_name)
+        .elided(room)
+        .draw(painter, QRectF(nameLeft, 0, room, m_height), Qt::AlignLeft | Qt::AlignVCenter);
     if (wide)
         SymbolCache::paint(painter, QStringLiteral("chevron.down"),
                            QRectF(frame.right() - after - chevron, (m_height - chevron) / 2, chevron, chevron),

@@ -2,6 +2,7 @@
 
 #include "Model/ColorKeys.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastSources.h"
@@ -84,11 +85,10 @@ protected:
         const double block = nm.height() + 2 + cm.height();
         const double top = (height() - block) / 2;
         const bool has = m_role.current().has_value();
-        const Typeface::Drawing drawnName = Typeface::drawing(nameFont, m_role.nameLine());
-        painter.setFont(drawnName.font);
         painter.setPen(has ? p.ink : p.inkTertiary);
-        painter.drawText(QRectF(textLeft, top, textRight - textLeft, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, textRight - textLeft));
+        Typeset(nameFont, m_role.nameLine())
+            .elided(textRight - textLeft)
+            .draw(painter, QRectF(textLeft, top, textRight - textLeft, nm.height()), Qt::AlignLeft | Qt::AlignVCenter);
         painter.setFont(codeFont);
         painter.setPen(p.inkTertiary);
         painter.drawText(QRectF(textLeft, top + nm.height() + 2, textRight - textLeft, cm.height()),

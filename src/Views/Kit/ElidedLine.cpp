@@ -1,5 +1,7 @@
 #include "Views/Kit/ElidedLine.h"
 
+#include "Services/Typeset.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -23,9 +25,32 @@ bool drawsAsItIs(const QString& text)
 ElidedLine::ElidedLine() = default;
 ElidedLine::~ElidedLine() = default;
 
+void ElidedLine::draw(QPainter& painter, const QRectF& box, const Typeset& text)
+{
+    if (text.isPlain()) {
+        m_set.reset();
+        painter.setFont(text.font());
+        draw(painter, box, text.text(), text.font(), QFontMetricsF(text.font()));
+        return;
+    }
+    if (!m_set || box.width() != m_width || text.text() != m_text || text.font() != m_font) {
+        m_text = text.text();
+        m_font = text.font();
+        m_width = box.width();
+        m_set = std::make_unique<Typeset>(text.elided(box.width()));
+        m_shown = m_set->text();
+        m_layout.reset();
+    }
+    m_set->draw(painter, box, int(Qt::AlignLeft | Qt::AlignVCenter));
+}
+
 void ElidedLine::draw(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
                       const QFontMetricsF& metrics)
 {
+    if (m_set) {
+        m_set.reset();
+        m_width = -1;
+    }
     const double width = box.width();
     if (width != m_width || text != m_text || font != m_font) {
         m_text = text;

@@ -9,6 +9,7 @@ class QFontMetricsF;
 class QPainter;
 class QRectF;
 class QTextLayout;
+class Typeset;
 
 // One line of text drawn left-aligned and centred vertically in a box, cut
 // with an ellipsis to the box's width, as QPainter::drawText(box,
@@ -27,6 +28,9 @@ public:
     // `metrics` are `font`'s; the painter's pen draws.
     void draw(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
               const QFontMetricsF& metrics);
+    // A text set in its faces (Typeset): one the font's own face draws
+    // whole as above, any other cut and drawn by the Typeset.
+    void draw(QPainter& painter, const QRectF& box, const Typeset& text);
     // The text as cut for the last width drawn.
     [[nodiscard]] const QString& shown() const { return m_shown; }
 
@@ -42,4 +46,5 @@ private:
     int m_dpi = 0;
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
     double m_height = 0;
+    std::unique_ptr<Typeset> m_set;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Services/Typeset.h"
+
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,5 +13,8 @@
 namespace ElidedLines {
 
 [[nodiscard]] QStringList lines(const QString& text, const QFont& font, double width, int most);
+// The same for a text set in its faces: each line keeps the faces the
+// characters have in the whole, and is measured in them.
+[[nodiscard]] QList<Typeset> lines(const Typeset& text, double width, int most);
 
 } // namespace ElidedLines

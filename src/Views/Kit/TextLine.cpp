@@ -93,17 +93,17 @@ void TextLine::setAlignment(Qt::Alignment alignment)
     update();
 }
 
-const Typeface::Drawing& TextLine::drawing() const
+const Typeset& TextLine::typeset() const
 {
-    if (!m_drawing)
-        m_drawing = Typeface::drawing(m_font, m_text);
-    return *m_drawing;
+    if (!m_typeset)
+        m_typeset.emplace(m_font, m_text);
+    return *m_typeset;
 }
 
 double TextLine::naturalWidth() const
 {
     if (!m_naturalWidth)
-        m_naturalWidth = QFontMetricsF(drawnFont()).horizontalAdvance(drawing().text);
+        m_naturalWidth = typeset().width();
     return *m_naturalWidth;
 }
 
@@ -111,39 +111,35 @@ QString TextLine::shownText() const
 {
     if (!m_elides || naturalWidth() <= width())
         return m_text;
-    return QFontMetricsF(drawnFont()).elidedText(m_text, m_elideMode, width());
+    return typeset().elided(width(), m_elideMode).text();
 }
 
 QSize TextLine::sizeHint() const
 {
-    return {int(std::ceil(naturalWidth())), int(std::ceil(QFontMetricsF(drawnFont()).height()))};
+    return {int(std::ceil(naturalWidth())), int(std::ceil(typeset().height()))};
 }
 
 QSize TextLine::minimumSizeHint() const
 {
     if (!m_elides)
         return sizeHint();
-    return {int(std::ceil(QFontMetricsF(drawnFont()).horizontalAdvance(QStringLiteral("…")))),
-            sizeHint().height()};
+    return {int(std::ceil(Typeset(m_font, QStringLiteral("…")).width())), sizeHint().height()};
 }
 
 void TextLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(drawnFont());
     painter.setPen(colour());
-    // What is drawn may mark characters no font holds (Typeface::drawing).
-    const QString& drawn = drawing().text;
     const bool whole = !m_elides || naturalWidth() <= width();
-    painter.drawText(QRectF(rect()), int(m_alignment) | Qt::TextSingleLine,
-                     whole ? drawn : QFontMetricsF(drawnFont()).elidedText(drawn, m_elideMode, width()));
+    (whole ? typeset() : typeset().elided(width(), m_elideMode))
+        .draw(painter, QRectF(rect()), int(m_alignment) | Qt::TextSingleLine);
 }
 
 void TextLine::changed()
 {
     m_naturalWidth.reset();
-    m_drawing.reset();
+    m_typeset.reset();
     updateGeometry();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "Services/Palette.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 
 #include <QFont>
 #include <QString>
@@ -26,9 +27,8 @@ public:
     [[nodiscard]] const QString& text() const { return m_text; }
     void setTextFont(const QFont& font);
     [[nodiscard]] const QFont& textFont() const { return m_font; }
-    // The font the text is drawn in: the text font, or for a text its face
-    // cannot draw whole, one system face (Typeface::drawing).
-    [[nodiscard]] const QFont& drawnFont() const { return drawing().font; }
+    // The text as drawn: each character in the face Typeface::faces chose.
+    [[nodiscard]] const Typeset& typeset() const;
     // Extra space after each character, in points.
     void setTracking(double tracking);
     void setColour(Colour colour);
@@ -63,8 +63,7 @@ private:
     // Layouts ask for the size hint many times; shaping the text each time
     // was a good part of building a window.
     mutable std::optional<double> m_naturalWidth;
-    [[nodiscard]] const Typeface::Drawing& drawing() const;
-    mutable std::optional<Typeface::Drawing> m_drawing;
+    mutable std::optional<Typeset> m_typeset;
     bool m_elides = false;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -1,6 +1,6 @@
 #include "Views/Kit/WrappedText.h"
 
-#include "Services/Typeface.h"
+#include "Services/Typeset.h"
 
 #include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -47,27 +47,11 @@ void WrappedText::setAlignment(Qt::Alignment alignment)
 
 double WrappedText::layOut(QTextLayout& layout, double width) const
 {
-    const Typeface::Drawing drawn = Typeface::drawing(m_font, m_text);
-    layout.setText(drawn.text);
-    layout.setFont(drawn.font);
+    // Each line the font's own height, whatever faces its characters take.
+    const Typeset set(m_font, m_text);
     QTextOption option(m_alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const double leading = QFontMetricsF(drawn.font).leading();
-    double y = 0;
-    layout.beginLayout();
-    for (int n = 0;; ++n) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(width, 1.0));
-        if (n > 0)
-            y += m_lineSpacing + leading;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    return y;
+    return set.layOut(layout, width, option, m_lineSpacing + QFontMetricsF(m_font).leading());
 }
 
 int WrappedText::lineCount(double width) const
@@ -95,17 +79,14 @@ int WrappedText::heightForWidth(int width) const
 QSize WrappedText::sizeHint() const
 {
     if (!m_naturalWidth)
-    {
-        const Typeface::Drawing drawn = Typeface::drawing(m_font, m_text);
-        m_naturalWidth = QFontMetricsF(drawn.font).horizontalAdvance(drawn.text);
-    }
+        m_naturalWidth = Typeset(m_font, m_text).width();
     const double width = std::min(*m_naturalWidth, 400.0);
     return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
 }
 
 QSize WrappedText::minimumSizeHint() const
 {
-    return {1, int(std::ceil(QFontMetricsF(Typeface::drawing(m_font, m_text).font).height()))};
+    return {1, int(std::ceil(QFontMetricsF(m_font).height()))};
 }
 
 bool WrappedText::event(QEvent* event)

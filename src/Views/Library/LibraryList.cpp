@@ -2,6 +2,7 @@
 
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Views/Kit/Fade.h"
 #include "Views/Kit/PointerHover.h"
 #include "Views/Kit/SymbolCache.h"
@@ -541,10 +542,10 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const double top = row.center().y() - block / 2;
     const bool showsLoad = hover > 0 && !open;
     const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
-    painter.setFont(nameFont);
     painter.setPen(p.ink);
-    painter.drawText(QRectF(textX, top, textRight - textX, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(entry.name, Qt::ElideRight, std::max(0.0, textRight - textX)));
+    Typeset(nameFont, entry.name)
+        .elided(std::max(0.0, textRight - textX))
+        .draw(painter, QRectF(textX, top, textRight - textX, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter);
 
     const double lineY = top + nameMetrics.height() + 3;
     double x = textX;

@@ -7,6 +7,7 @@
 #include "Services/Pasteboard.h"
 #include "Services/Toasts.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Checkerboard.h"
 #include "Views/Kit/GlyphButton.h"
@@ -248,12 +249,9 @@ void Peek::paintEvent(QPaintEvent*)
         const QRectF codeBox(textX, chip.top(), width() - textX, chip.height());
         painter.drawText(codeBox, Qt::AlignVCenter | Qt::AlignLeft, codeText);
         const double nameX = textX + QFontMetricsF(code).horizontalAdvance(codeText) + 10;
-        const Typeface::Drawing drawnName = Typeface::drawing(name, nameOf(index));
-        painter.setFont(drawnName.font);
         painter.setPen(p.inkTertiary);
         const QRectF nameBox(nameX, chip.top(), std::max(0.0, width() - nameX - 8), chip.height());
-        painter.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, nameBox.width()));
+        Typeset(name, nameOf(index)).elided(nameBox.width()).draw(painter, nameBox, Qt::AlignVCenter | Qt::AlignLeft);
     }
     double y = double(m_shown.size()) * rowHeight;
     if (m_colors.size() > shownAtMost) {

@@ -2,11 +2,14 @@
 
 #include "Platform/DesktopHints.h"
 #include "Services/Palette.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QIconEngine>
+#include <QMenu>
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
@@ -15,7 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
-
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 
@@ -31,12 +34,53 @@ class MenuBarStyle final : public QProxyStyle {
 public:
     // A bar item takes its title and a little room either side, no more, so
     // the menus show by name at the windows' default widths; the height stays.
+    // A menu item's title that the menu's face cannot draw whole is drawn as
+    // every view draws a name (Typeset): each character in the face chosen
+    // for it, on the face's own baseline. Where Fusion draws menus; other
+    // styles draw their own.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        const std::optional<Typeset> title = item && element == CE_MenuItem ? setTitle(*item, widget) : std::nullopt;
+        if (!title) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            ringCheckedIcon(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem rest = *item;
+        const qsizetype tab = item->text.indexOf(u'\t');
+        rest.text = tab >= 0 ? item->text.mid(tab) : QString();
+        QProxyStyle::drawControl(element, &rest, painter, widget);
+        // Where Fusion puts the title: past the check column, centred in the row.
+        const int frame = 2;
+        const int margin = 3;
+        const int rightBorder = 15;
+        const double dpi = widget ? widget->logicalDpiX() : 96.0;
+        const int check = std::max(int(item->rect.height() * 0.79), std::max(item->maxIconWidth, int(21 * dpi / 96)));
+        const int x = margin + frame - 1 + check + margin;
+        const QRect box(item->rect.x() + x, item->rect.y(), item->rect.width() - x - rightBorder - item->reservedShortcutWidth + 2,
+                        item->rect.height());
+        painter->save();
+        const bool selected = (item->state & State_Selected) && (item->state & State_Enabled);
+        painter->setPen(selected ? item->palette.highlightedText().color() : item->palette.text().color());
+        title->elided(box.width(), Qt::ElideMiddle)
+            .draw(*painter, visualRect(item->direction, item->rect, box), Qt::AlignLeft | Qt::AlignVCenter);
+        painter->restore();
+        ringCheckedIcon(element, option, painter, widget);
+    }
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                            const QWidget* widget) const override
     {
-        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
-        if (type == CT_MenuBarItem && !contents.isEmpty())
-            size.setWidth(contents.width() + MenuTheme::barItemRoom);
+        QSize size = barSize(type, option, contents, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item) {
+            // The menu measured the title with its own face; room for the faces it takes.
+            if (const std::optional<Typeset> title = setTitle(*item, widget)) {
+                const double own = QFontMetricsF(title->font()).horizontalAdvance(title->text());
+                size.rwidth() += std::max(0, int(std::ceil(title->width() - own)));
+            }
+        }
         return size;
     }
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
@@ -54,10 +98,22 @@ public:
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
-        QProxyStyle::drawControl(element, option, painter, widget);
+        // As Qt decides it: the option's direction, else the application's.
+        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+        if (which == SP_ToolBarHorizontalExtensionButton)
+            return QIcon(new QtPictures(direction == Qt::RightToLeft ? u"toolbar-ext-h-rtl-" : u"toolbar-ext-h-",
+                                        {8, 16, 32}, widget));
+        if (which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new QtPictures(u"toolbar-ext-v-", {5, 10, 20}, widget));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+private:
+    void ringCheckedIcon(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const
+    {
         // A checked item with an icon gets no check mark, only a sunken
         // frame faint in either theme: a ring in the item's text colour
         // around the icon shows the state plainly.
@@ -77,19 +133,39 @@ public:
         painter->drawRoundedRect(QRectF(ring).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
         painter->restore();
     }
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    QSize barSize(ContentsType type, const QStyleOption* option, const QSize& contents, const QWidget* widget) const
     {
-        // As Qt decides it: the option's direction, else the application's.
-        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
-        if (which == SP_ToolBarHorizontalExtensionButton)
-            return QIcon(new QtPictures(direction == Qt::RightToLeft ? u"toolbar-ext-h-rtl-" : u"toolbar-ext-h-",
-                                        {8, 16, 32}, widget));
-        if (which == SP_ToolBarVerticalExtensionButton)
-            return QIcon(new QtPictures(u"toolbar-ext-v-", {5, 10, 20}, widget));
-        return QProxyStyle::standardIcon(which, option, widget);
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_MenuBarItem && !contents.isEmpty())
+            size.setWidth(contents.width() + MenuTheme::barItemRoom);
+        return size;
+    }
+    // A menu's title set in its faces, where the menu's own face cannot draw it whole.
+    std::optional<Typeset> setTitle(const QStyleOptionMenuItem& item, const QWidget* widget) const
+    {
+        if (!qobject_cast<const QMenu*>(widget) || baseStyle()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0 ||
+            item.menuItemType == QStyleOptionMenuItem::Separator)
+            return std::nullopt;
+        QString title = item.text.left(item.text.indexOf(u'\t'));
+        // The mnemonic marks: "&&" is an ampersand, a lone "&" marks a key.
+        QString plain;
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            if (title[i] == u'&' && i + 1 < title.size())
+                ++i;
+            plain += title[i];
+        }
+        if (plain.isEmpty())
+            return std::nullopt;
+        QFont font = item.font;
+        font.setPointSizeF(QFontInfo(item.font).pointSizeF());
+        if (item.menuItemType == QStyleOptionMenuItem::DefaultItem)
+            font.setBold(true);
+        Typeset set(font, plain);
+        if (set.isPlain())
+            return std::nullopt;
+        return set;
     }
 
-private:
     class QtPictures final : public QIconEngine {
     public:
         // With a widget (the menu bar), the pictures are drawn in its text

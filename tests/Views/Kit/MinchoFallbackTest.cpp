@@ -1,7 +1,8 @@
-// The mincho face we ship holds only some kana and kanji: a name it cannot
-// draw whole is drawn whole in one system face, and no character of it
-// vanishes unseen.
+// The mincho face we ship holds only some kana and kanji: a run of CJK text
+// it holds in part is drawn in one face that holds it all, where one is
+// installed, and no character of it vanishes unseen.
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Views/Kit/TextLine.h"
 
 #include <QFontDatabase>
@@ -11,20 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
-struct Drawn {
+struct RunsDrawn {
     QStringList faces;
     int missing = 0; // glyphs drawn as the face's missing-glyph mark
 };
 
-Drawn drawn(const QString& text, const QFont& font)
+RunsDrawn runsDrawn(const Typeset& set)
 {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    Drawn out;
+    QTextLayout layout;
+    set.layOut(layout, 1e6, QTextOption(), 0);
+    RunsDrawn out;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         if (!out.faces.contains(run.rawFont().familyName()))
             out.faces << run.rawFont().familyName();
@@ -39,10 +40,9 @@ int inkedCharacters(TextLine& line)
 {
     line.resize(line.sizeHint());
     const QImage image = line.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QTextLayout layout(Typeface::drawing(line.textFont(), line.text()).text, line.drawnFont());
-    layout.beginLayout();
-    const QTextLine laid = layout.createLine();
-    layout.endLayout();
+    QTextLayout layout;
+    line.typeset().layOut(layout, 1e6, QTextOption(), 0);
+    const QTextLine laid = layout.lineAt(0);
     int inked = 0;
     for (int i = 0; i < line.text().size(); ++i) {
         const int from = int(laid.cursorToX(i)) + 1;
@@ -63,19 +63,18 @@ TextLine* nameLine(const QString& text)
 
 } // namespace
 
-TEST(MinchoFallback, ANameTheSubsetHoldsInPartIsDrawnWholeInOneFaceWithNothingLost)
+TEST(MinchoFallback, ACjkRunTheSubsetHoldsInPartIsDrawnInOneFaceWithNothingLost)
 {
     Typeface::registerFonts();
     const QFont mincho = Typeface::mincho(16, QFont::Normal);
     ASSERT_TRUE(Typeface::registered().contains(QStringLiteral("ZenOldMincho-Regular")));
     const QString name = QStringLiteral("日没の空"); // の is in the subset, the kanji are not
 
-    // As it is on this machine (with or without a CJK font of its own): one
-    // face draws it all, and each character leaves a mark, a glyph or a box.
+    // As it is on this machine (with or without a CJK font of its own): each
+    // character leaves a mark, a glyph or a box.
     {
         std::unique_ptr<TextLine> line(nameLine(name));
-        const Drawn d = drawn(Typeface::drawing(line->textFont(), name).text, line->drawnFont());
-        EXPECT_EQ(d.faces.size(), 1) << d.faces.join(u", ").toStdString();
+        const RunsDrawn d = runsDrawn(line->typeset());
         EXPECT_EQ(d.missing, 0) << "a character no font holds is marked, never blank";
         EXPECT_EQ(inkedCharacters(*line), 4);
     }
@@ -85,17 +84,14 @@ TEST(MinchoFallback, ANameTheSubsetHoldsInPartIsDrawnWholeInOneFaceWithNothingLo
     ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(TAVELO_TEST_DATA "/fonts/TestKanji.ttf")), 0);
     {
         std::unique_ptr<TextLine> line(nameLine(name));
-        const Drawn d = drawn(name, line->drawnFont());
+        const RunsDrawn d = runsDrawn(line->typeset());
         EXPECT_EQ(d.faces.size(), 1) << d.faces.join(u", ").toStdString();
         EXPECT_FALSE(d.faces.contains(QStringLiteral("Zen Old Mincho")));
         EXPECT_EQ(d.missing, 0);
         EXPECT_EQ(inkedCharacters(*line), 4);
-        EXPECT_EQ(QFontInfo(line->drawnFont()).pointSizeF(), QFontInfo(mincho).pointSizeF()) << "the same size";
+        EXPECT_EQ(line->sizeHint().height(), int(std::ceil(QFontMetricsF(mincho).height()))) << "the mincho face's line";
     }
-    // What the subset holds whole stays in the face we ship; other faces are left as they are.
+    // What the subset holds whole stays in the face we ship.
     for (const QString& held : {QStringLiteral("タヴェロ"), QStringLiteral("濃淡"), QStringLiteral("Blue Cola")})
-        EXPECT_EQ(Typeface::drawing(mincho, held).font, mincho) << held.toStdString();
-    const QFont sans = Typeface::sans(12, QFont::Normal);
-    EXPECT_EQ(Typeface::drawing(sans, name).font, sans);
-    EXPECT_EQ(Typeface::drawing(sans, name).text, name);
+        EXPECT_TRUE(Typeset(mincho, held).isPlain()) << held.toStdString();
 }

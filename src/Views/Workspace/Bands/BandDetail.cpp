@@ -8,6 +8,7 @@
 #include "Model/ColorProfiles.h"
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Services/Vision.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/TearOff.h"
@@ -113,23 +114,19 @@ public:
 
     // The name as drawn: at most two lines, the second ending in "…" when
     // the name needs more, in the face that draws it whole.
-    [[nodiscard]] QStringList nameLines(QFont* drawnFont = nullptr) const
+    [[nodiscard]] QList<Typeset> nameLines() const
     {
-        const Typeface::Drawing drawn = Typeface::drawing(Typeface::mincho(14, QFont::Normal), m_detail->name());
-        if (drawnFont)
-            *drawnFont = drawn.font;
-        return ElidedLines::lines(drawn.text, drawn.font, nameWidth(), 2);
+        return ElidedLines::lines(Typeset(Typeface::mincho(14, QFont::Normal), m_detail->name()), nameWidth(), 2);
     }
 
     [[nodiscard]] QRectF nameRect() const
     {
-        QFont font;
-        const QStringList lines = nameLines(&font);
-        const QFontMetricsF metrics(font);
+        const QList<Typeset> lines = nameLines();
+        const double spacing = QFontMetricsF(Typeface::mincho(14, QFont::Normal)).lineSpacing();
         double widest = 0;
-        for (const QString& line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        const double height = double(lines.size()) * metrics.lineSpacing();
+        for (const Typeset& line : lines)
+            widest = std::max(widest, line.width());
+        const double height = double(lines.size()) * spacing;
         // The padded rectangle takes the clicks.
         return {0, this->height() - 14 - height - 0.0, std::min(nameWidth(), widest) + 16 + 10, height + 14};
     }
@@ -150,15 +147,12 @@ protected:
 
         const TvColor front = colour.readableForeground();
         painter.setPen(ofColour(TvColor(front.r, front.g, front.b, 0.94)));
-        QFont font;
-        const QStringList lines = nameLines(&font);
-        painter.setFont(font);
-        const QFontMetricsF metrics(font);
+        const QList<Typeset> lines = nameLines();
+        const double spacing = QFontMetricsF(Typeface::mincho(14, QFont::Normal)).lineSpacing();
         const QRectF label = nameRect().adjusted(16, 0, -10, -14);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QRectF line(label.left(), label.top() + double(i) * metrics.lineSpacing(), nameWidth(),
-                              metrics.lineSpacing());
-            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+            const QRectF line(label.left(), label.top() + double(i) * spacing, nameWidth(), spacing);
+            lines[i].draw(painter, line, Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
     void mousePressEvent(QMouseEvent* event) override

@@ -4,6 +4,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorNames.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/DropZones.h"
@@ -248,11 +249,10 @@ void BandRow::paintEvent(QPaintEvent*)
         p.drawText(QRectF(left, top, width, codeMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    codeMetrics.elidedText(codeText(), Qt::ElideRight, width));
         p.setPen(theme.inkTertiary);
-        const Typeface::Drawing drawnName = Typeface::drawing(name, ColorNames::shared().name(m_color));
-        p.setFont(drawnName.font);
-        p.drawText(QRectF(left, top + codeMetrics.height() + 4, width, nameMetrics.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(drawnName.font).elidedText(drawnName.text, Qt::ElideRight, width));
+        Typeset(name, ColorNames::shared().name(m_color))
+            .elided(width)
+            .draw(p, QRectF(left, top + codeMetrics.height() + 4, width, nameMetrics.height()),
+                  Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (m_dropTarget)
         RowParts::paintDropLight(p, this);

@@ -4,6 +4,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/DropZones.h"
@@ -253,10 +254,8 @@ void PaletteRow::paintEvent(QPaintEvent*)
         m_codeLine.draw(p, QRectF(left, top, width, codeMetrics.height()), codeText(), code, codeMetrics);
         if (m_showsNames && !m_renaming) {
             p.setPen(theme.inkSecondary);
-            const Typeface::Drawing drawnName = Typeface::drawing(name, m_state->swatchName(m_index));
-            p.setFont(drawnName.font);
             m_nameLine.draw(p, QRectF(left, top + codeMetrics.height() + 2, width, nameMetrics.height()),
-                            drawnName.text, drawnName.font, QFontMetricsF(drawnName.font));
+                            Typeset(name, m_state->swatchName(m_index)));
         }
     }
     if (m_dropTarget)

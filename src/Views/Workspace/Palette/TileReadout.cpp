@@ -1,6 +1,7 @@
 #include "Views/Workspace/Palette/TileReadout.h"
 
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/SwatchPaint.h"
@@ -96,14 +97,12 @@ void TileReadout::paintEvent(QPaintEvent*)
     double x = swatch.right() + spacing;
     const double right = width() - padding;
     auto drawLine = [&](const QString& text, const QFont& font, const QColor& colour, bool elide) {
-        const Typeface::Drawing drawn = Typeface::drawing(font, text);
-        const QFontMetricsF metrics(drawn.font);
         const double room = std::max(0.0, right - x);
-        const QString shown = elide ? metrics.elidedText(drawn.text, Qt::ElideRight, room) : drawn.text;
-        painter.setFont(drawn.font);
+        const Typeset whole(font, text);
+        const Typeset shown = elide ? whole.elided(room) : whole;
         painter.setPen(colour);
-        const QRectF box(x, 0, metrics.horizontalAdvance(shown) + 1, height());
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        const QRectF box(x, 0, shown.width() + 1, height());
+        shown.draw(painter, box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
         x = box.right() - 1 + spacing;
     };
     if (!index) {

@@ -1,0 +1,245 @@
+#include "Services/Typeset.h"
+
+#include "Services/Typeface.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The share of the size a face takes so that its ascent and descent stay
+// within the font's own: faces drawn beside each other on one baseline keep
+// to the line of the font the text was set in.
+double fitWithin(const QFont& own, const QFont& face)
+{
+    static QHash<QString, double> kept;
+    const QString key = own.key() + u'\n' + face.key();
+    if (auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+    const QFontMetricsF o(own);
+    const QFontMetricsF f(face);
+    double share = 1;
+    if (f.ascent() > 0 && o.ascent() > 0)
+        share = std::min(share, o.ascent() / f.ascent());
+    if (f.descent() > 0 && o.descent() > 0)
+        share = std::min(share, o.descent() / f.descent());
+    if (kept.size() > 512)
+        kept.clear();
+    kept.insert(key, share);
+    return share;
+}
+
+QFont faceFont(const QFont& own, const QString& family)
+{
+    QFont f = own;
+    f.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
+    if (family.isEmpty())
+        return f;
+    f.setFamilies({family});
+    const double share = fitWithin(own, f);
+    if (share < 1) {
+        if (own.pixelSize() > 0)
+            f.setPixelSize(std::max(1, int(std::floor(own.pixelSize() * share))));
+        else
+            f.setPointSizeF(own.pointSizeF() * share);
+    }
+    return f;
+}
+
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
+} // namespace
+
+Typeset::Typeset(const QFont& font, const QString& text) : m_font(font)
+{
+    const Typeface::Faces faces = Typeface::faces(font, text);
+    m_text = faces.text;
+    m_plain = faces.text == text;
+    for (const Typeface::Faces::Run& run : faces.runs) {
+        m_runs.append({run.start, run.length, faceFont(font, run.family)});
+        m_plain = m_plain && run.family.isEmpty();
+    }
+}
+
+double Typeset::ascent() const
+{
+    return QFontMetricsF(m_font).ascent();
+}
+
+double Typeset::descent() const
+{
+    return QFontMetricsF(m_font).descent();
+}
+
+double Typeset::height() const
+{
+    return QFontMetricsF(m_font).height();
+}
+
+void Typeset::setFormats(QTextLayout& layout) const
+{
+    QList<QTextLayout::FormatRange> formats;
+    for (const Run& run : m_runs) {
+        QTextLayout::FormatRange range;
+        range.start = run.start;
+        range.length = run.length;
+        range.format.setFont(run.font, QTextCharFormat::FontPropertiesAll);
+        formats.append(range);
+    }
+    layout.setFormats(formats);
+}
+
+double Typeset::width() const
+{
+    if (!m_width) {
+        QTextLayout layout(oneLine(m_text), faceFont(m_font, {}));
+        setFormats(layout);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLineWidth(1e6);
+        layout.endLayout();
+        m_width = line.isValid() ? line.naturalTextWidth() : 0.0;
+    }
+    return *m_width;
+}
+
+Typeset Typeset::mid(int start, int length) const
+{
+    Typeset out;
+    out.m_font = m_font;
+    out.m_plain = m_plain;
+    start = std::clamp(start, 0, int(m_text.size()));
+    const int end = length < 0 ? int(m_text.size()) : std::min(int(m_text.size()), start + length);
+    out.m_text = m_text.mid(start, end - start);
+    for (const Run& run : m_runs) {
+        const int from = std::max(start, run.start);
+        const int to = std::min(end, run.start + run.length);
+        if (to > from)
+            out.m_runs.append({from - start, to - from, run.font});
+    }
+    return out;
+}
+
+Typeset Typeset::joined(const Typeset& after) const
+{
+    Typeset out = *this;
+    out.m_width.reset();
+    const int offset = int(m_text.size());
+    out.m_text += after.m_text;
+    out.m_plain = m_plain && after.m_plain;
+    for (Run run : after.m_runs) {
+        run.start += offset;
+        out.m_runs.append(run);
+    }
+    return out;
+}
+
+Typeset Typeset::elided(double width, Qt::TextElideMode mode) const
+{
+    if (mode == Qt::ElideNone || this->width() <= width)
+        return *this;
+    const Typeset ellipsis(m_font, QStringLiteral("…"));
+    QList<int> cuts;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text);
+    for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+        cuts.append(int(at));
+    if (cuts.back() != m_text.size())
+        cuts.append(int(m_text.size()));
+    // `kept` characters (as boundaries) of the text and the ellipsis, as the mode places them.
+    const auto cut = [&](int kept) {
+        const int n = int(cuts.size()) - 1;
+        switch (mode) {
+        case Qt::ElideLeft:
+            return ellipsis.joined(mid(cuts[n - kept]));
+        case Qt::ElideMiddle: {
+            const int head = (kept + 1) / 2;
+            return mid(0, cuts[head]).joined(ellipsis).joined(mid(cuts[n - (kept - head)]));
+        }
+        default:
+            return mid(0, cuts[kept]).joined(ellipsis);
+        }
+    };
+    int low = 0;
+    int high = int(cuts.size()) - 2;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (cut(middle).width() <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cut(low);
+}
+
+double Typeset::layOut(QTextLayout& layout, double width, const QTextOption& option, double gap) const
+{
+    layout.setText(m_text);
+    layout.setFont(faceFont(m_font, {}));
+    setFormats(layout);
+    layout.setTextOption(option);
+    const double ownAscent = ascent();
+    const double lineHeight = ascent() + descent();
+    double y = 0;
+    layout.beginLayout();
+    for (int n = 0;; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(width, 1.0));
+        if (n > 0)
+            y += gap;
+        // The line's baseline where the font's own would put it, however tall its other faces.
+        line.setPosition(QPointF(0, y + ownAscent - line.ascent()));
+        y += lineHeight;
+    }
+    layout.endLayout();
+    return y;
+}
+
+void Typeset::draw(QPainter& painter, const QRectF& box, int flags) const
+{
+    const bool wraps = (flags & Qt::TextWordWrap) && !(flags & Qt::TextSingleLine);
+    const double leading = QFontMetricsF(m_font).leading();
+    QTextLayout layout;
+    double x = box.left();
+    if (wraps) {
+        QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layOut(layout, box.width(), option, leading);
+    } else {
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        Typeset line = *this;
+        line.m_text = oneLine(m_text);
+        line.layOut(layout, 1e6, option, 0);
+        const double w = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0.0;
+        if (flags & Qt::AlignRight)
+            x = box.right() - w;
+        else if (flags & Qt::AlignHCenter)
+            x = box.left() + (box.width() - w) / 2;
+    }
+    const int lines = layout.lineCount();
+    const double used = lines > 0 ? (lines - 1) * leading + lines * (ascent() + descent()) : 0.0;
+    double y = box.top();
+    if (flags & Qt::AlignBottom)
+        y = box.bottom() - used;
+    else if (flags & Qt::AlignVCenter)
+        y = box.top() + (box.height() - used) / 2;
+    layout.draw(&painter, QPointF(x, y));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+class QTextLayout;
+class QTextOption;
+
+// A text set in a font as the views draw it: each run of it in the face
+// Typeface::faces chose, every face at the font's size (a face taller than
+// the font's own a little smaller, so that it stays within the line), all on
+// the font's own baseline. The line's ascent, descent and height are the
+// font's own whatever faces the text takes, so a row, card or caption keeps
+// its height and its text does not jump. Cheap to copy; main thread only.
+class Typeset {
+public:
+    Typeset() = default;
+    Typeset(const QFont& font, const QString& text);
+
+    struct Run {
+        int start = 0;
+        int length = 0;
+        QFont font;
+    };
+
+    // The text as drawn ("□" for each character no face holds).
+    [[nodiscard]] const QString& text() const { return m_text; }
+    // The font the text was set in.
+    [[nodiscard]] const QFont& font() const { return m_font; }
+    [[nodiscard]] const QList<Run>& runs() const { return m_runs; }
+    // True when the font's own face draws it all.
+    [[nodiscard]] bool isPlain() const { return m_plain; }
+
+    [[nodiscard]] double width() const;
+    [[nodiscard]] double ascent() const;
+    [[nodiscard]] double descent() const;
+    [[nodiscard]] double height() const;
+
+    // A part of the text, each character in the face it has in the whole.
+    [[nodiscard]] Typeset mid(int start, int length = -1) const;
+    // The text cut with "…" to fit `width` (whole when it fits), cut between
+    // characters as the reader sees them.
+    [[nodiscard]] Typeset elided(double width, Qt::TextElideMode mode = Qt::ElideRight) const;
+
+    // Draws the text in `box` as QPainter::drawText would with `flags`
+    // (alignment; Qt::TextWordWrap breaks it into lines, Qt::TextDontClip is
+    // implied), in the painter's pen.
+    void draw(QPainter& painter, const QRectF& box, int flags) const;
+    // Lays the text out in `layout` in lines `width` wide, each the font's
+    // own height, `gap` apart; returns the height they take.
+    double layOut(QTextLayout& layout, double width, const QTextOption& option, double gap) const;
+
+private:
+    void setFormats(QTextLayout& layout) const;
+    [[nodiscard]] Typeset joined(const Typeset& after) const;
+
+    QFont m_font;
+    QString m_text;
+    QList<Run> m_runs;
+    bool m_plain = true;
+    mutable std::optional<double> m_width;
+};
