@@ -288,6 +288,28 @@ TEST_F(DesktopJourney, ANewWindowCascadingPastTheScreensCornerStaysWholeOnIt)
     EXPECT_EQ(second->x(), available.left());
 }
 
+// Settings opens in the screen's centre, unless a window of ours is showing
+// there already: it then cascades from the front window rather than hide it.
+TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryCascadesFromIt)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    frontWindow()->showMinimized();
+    settle();
+    openScene(Scenes::library);
+    settle(10);
+    ShellWindow* library = shellOf(Scenes::library);
+    ASSERT_TRUE(library && library->isVisible());
+    openScene(Scenes::settings);
+    settle(10);
+    ShellWindow* settings = shellOf(Scenes::settings);
+    ASSERT_TRUE(settings && settings->isVisible());
+    EXPECT_NE(settings->frameGeometry().left(), library->frameGeometry().left());
+    EXPECT_NE(settings->frameGeometry().topLeft(), library->frameGeometry().topLeft());
+    EXPECT_TRUE(available.contains(settings->frameGeometry()));
+}
+
 TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)
 {
     // Workspace windows and the other kinds opened with their keys and closed

@@ -19,6 +19,8 @@
 
 #include <QCursor>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -124,8 +126,9 @@ protected:
         return QUrl::fromLocalFile(path);
     }
 
-private:
     QTemporaryDir m_files;
+
+private:
     bool m_started = false;
 };
 
@@ -332,6 +335,52 @@ TEST_F(ScreenJourney, TheBenchKeepsItsHeightAsLooseColoursComeAndStaysWhole)
         for (const TvColor& colour : held)
             bench.addStagedToBench(colour);
         settle();
+    }
+}
+
+// On the small screen the picture window opens beside its workspace, on the
+// side with room for it, never at the cascade's wrap to the screen's edge.
+TEST_F(ScreenJourney, ThePictureWindowOpensBesideItsWorkspace)
+{
+    QScreen* small = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().size() == QSize(1366, 768))
+            small = screen;
+    ASSERT_NE(small, nullptr);
+    const QRect area = lookAt(small);
+    ShellWindow* window = frontWindow();
+    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    AppState& state = front();
+    QImage image(300, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 150, 200, Qt::darkBlue);
+    painter.fillRect(150, 0, 150, 200, Qt::yellow);
+    painter.end();
+    const QString file = m_files.filePath(QStringLiteral("harbour.png"));
+    ASSERT_TRUE(image.save(file, "PNG"));
+    state.loadImage(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 3000));
+    settle();
+
+    for (const bool onTheLeft : {true, false}) {
+        SCOPED_TRACE(onTheLeft ? "workspace on the left" : "workspace on the right");
+        const QRect ws = window->frameGeometry();
+        window->move(onTheLeft ? area.left() + 100 : area.right() + 1 - ws.width() - 100, area.top() + 60);
+        settle();
+        const QRect at = window->frameGeometry();
+        Preferences::shared().openPictureWindow(state.id());
+        settle(10);
+        QWidget* picture = WindowRegistry::shared().find(Scenes::picture, state.id());
+        ASSERT_TRUE(picture && picture->isVisible());
+        const QRect frame = picture->frameGeometry();
+        expectWhole(picture, area, "the picture window");
+        if (onTheLeft)
+            EXPECT_EQ(frame.left(), at.right() + 1) << text(frame) << " beside " << text(at);
+        else
+            EXPECT_EQ(frame.right(), at.left() - 1) << text(frame) << " beside " << text(at);
+        EXPECT_EQ(frame.top(), at.top());
+        Preferences::shared().closePictureWindow(state.id());
+        settle(10);
     }
 }
 

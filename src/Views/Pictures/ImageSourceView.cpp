@@ -43,6 +43,7 @@ ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(par
     column->setSpacing(0);
 
     m_pins = new PicturePins(state, this);
+    m_pins->keepRoomOnlyForPins(true);
     m_pins->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_pins->setMinimumHeight(0);
     column->addWidget(m_pins);

@@ -11,8 +11,11 @@
 #include "Workspace/Workspaces.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QPointer>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,27 @@ QUuid workspaceOf(const QVariant& value)
     return id.isNull() ? Workspaces::primaryID() : id;
 }
 
+// Beside the workspace's window on its screen: right of it, else left of it,
+// else against the screen edge on the side with more room, top edges level.
+void placeBeside(QWidget* window, const QWidget* workspace)
+{
+    const QScreen* screen = workspace->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect ws = workspace->frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    int x = ws.right() + 1;
+    if (x + size.width() > area.right() + 1) {
+        x = ws.left() - size.width();
+        if (x < area.left())
+            x = area.right() - ws.right() >= ws.left() - area.left() ? area.right() + 1 - size.width() : area.left();
+    }
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(ws.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    window->move(x, y);
+}
+
 } // namespace
 
 QWidget* PictureViews::makeWindow(AppState& state)
@@ -73,8 +97,17 @@ void PictureViews::install()
     scene.kind = WindowRegistry::Kind::windowGroup;
     scene.defaultSize = QSize(780, 620);
     scene.make = [](const QVariant& value) -> QWidget* {
-        return makeWindow(Workspaces::shared().stateFor(workspaceOf(value)));
+        QWidget* window = makeWindow(Workspaces::shared().stateFor(workspaceOf(value)));
+        window->setProperty("tavelo.workspace", workspaceOf(value));
+        return window;
     };
     scene.valueKey = [](const QVariant& value) { return workspaceOf(value).toString(); };
     registry.declare(std::move(scene));
+    QObject::connect(&registry, &WindowRegistry::windowOpened, &registry, [](const QString& id, QWidget* window) {
+        if (id != Scenes::picture)
+            return;
+        const QWidget* workspace = WindowRegistry::shared().find(Scenes::main, window->property("tavelo.workspace"));
+        if (workspace && workspace->isVisible())
+            placeBeside(window, workspace);
+    });
 }

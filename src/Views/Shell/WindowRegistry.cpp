@@ -173,7 +173,16 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
-            window->move(frame.topLeft());
+            // A window of ours already showing there would be hidden behind
+            // this one: it cascades from the front window instead.
+            bool hides = false;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top != window && top->isVisible() && !top->isMinimized() && !sceneOf(top).isEmpty() &&
+                    top->frameGeometry().left() == frame.left() && top->frameGeometry().intersects(frame))
+                    hides = true;
+            }
+            if (!hides)
+                window->move(frame.topLeft());
         }
     }
 }

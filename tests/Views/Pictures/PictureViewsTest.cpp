@@ -482,6 +482,34 @@ TEST_F(PictureViewsTest, PinsOnThePicturesEdgeAreWhole)
     }
 }
 
+// At the smallest share the row is as tall as a wide picture: the picture
+// keeps its own size there, and gives up room only on a side a pin nears.
+TEST_F(PictureViewsTest, TheSmallestShareDrawsThePictureAtTheRowsHeight)
+{
+    Preferences::shared().setPictureShare(QStringLiteral("tenth"));
+    AppState& state = withPicture(300, 100, 2);
+    state.movePin(0, QPointF(0.25, 0.5));
+    state.movePin(1, QPointF(0.75, 0.5));
+    state.setWindowSize(QSizeF(464, 671));
+    ImageSourceView panel(state);
+    panel.setFixedWidth(464);
+    panel.resize(464, panel.sizeHint().height());
+    panel.show();
+    settle();
+    PicturePins& pins = *panel.pins();
+    ASSERT_EQ(pins.height(), 64);
+    EXPECT_EQ(pins.pictureArea(), QRectF(136, 0, 192, 64));
+    EXPECT_TRUE(cutPins(pins, state).isEmpty()) << qPrintable(cutPins(pins, state).join(u'\n'));
+
+    // A pin on the top edge: room above, none needed beside.
+    state.addPin(QPointF(0.5, 0));
+    settle();
+    const QRectF area = pins.pictureArea();
+    EXPECT_EQ(area.top(), PicturePins::reach);
+    EXPECT_EQ(area.height(), 64 - PicturePins::reach);
+    EXPECT_TRUE(cutPins(pins, state).isEmpty()) << qPrintable(cutPins(pins, state).join(u'\n'));
+}
+
 TEST_F(PictureViewsTest, TheStepsFollowWhatTheWorkspaceCanExtract)
 {
     AppState& state = withPicture(400, 100, 2);
