@@ -55,6 +55,7 @@ TrayPanel::TrayPanel(QObject* parent) : QObject(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_panel = new MenuBarPanel;
     m_panel->closePanel = [this] { closePanel(); };
+    m_panel->installEventFilter(this);
     // Held within the screen like every window: what does not fit scrolls.
     m_scroll = new ContentScroll(m_panel, m_popup);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -133,6 +134,16 @@ bool TrayPanel::eventFilter(QObject* watched, QEvent* event)
     // Only a close by a click outside the panel guards the icon's click.
     if (watched == m_popup && event->type() == QEvent::Hide && !m_closing)
         m_sinceHidden.start();
+    // The panel fits its rows where it was opened whenever they change
+    // (a new type size, a new recent colour), once their layout has settled.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && m_popup && m_popup->isVisible())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_popup && m_popup->isVisible())
+                    m_popup->setGeometry(frameOn(m_openedFor, m_icon ? m_icon->geometry() : QRect(), m_openedAt));
+            },
+            Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
@@ -152,7 +163,9 @@ void TrayPanel::toggle()
     QScreen* screen = QGuiApplication::screenAt(icon.isValid() && !icon.isEmpty() ? icon.center() : pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    m_popup->setGeometry(frameOn(screen ? screen->availableGeometry() : QRect(), icon, pointer));
+    m_openedFor = screen ? screen->availableGeometry() : QRect();
+    m_openedAt = pointer;
+    m_popup->setGeometry(frameOn(m_openedFor, icon, pointer));
     m_popup->show();
     m_scroll->verticalScrollBar()->setValue(0);
 }
