@@ -52,19 +52,6 @@ QList<QColor> spread(int count, int hueStep, int value)
     return out;
 }
 
-// Writes a GIMP palette whole, as another program saving it would.
-void writePalette(const QString& path, const QList<QColor>& colours)
-{
-    QByteArray text = "GIMP Palette\nName: x\n#\n";
-    for (const QColor& c : colours)
-        text += QByteArray::number(c.red()) + ' ' + QByteArray::number(c.green()) + ' ' +
-                QByteArray::number(c.blue()) + " Untitled\n";
-    QSaveFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    ASSERT_TRUE(file.commit());
-}
-
 class FollowingJourney : public Journey {
 protected:
     void TearDown() override

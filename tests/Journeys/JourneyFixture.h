@@ -36,7 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
+#include <QSaveFile>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -44,6 +46,29 @@
 
 #include <functional>
 #include <memory>
+
+// The widgets of kind T that `window` shows.
+template <typename T> QList<T*> visibleIn(QWidget* window)
+{
+    QList<T*> out;
+    for (T* w : window->findChildren<T*>())
+        if (w->isVisible())
+            out.append(w);
+    return out;
+}
+
+// Writes a GIMP palette whole, as another program saving it would.
+inline void writePalette(const QString& path, const QList<QColor>& colours)
+{
+    QByteArray text = "GIMP Palette\nName: x\n#\n";
+    for (const QColor& c : colours)
+        text += QByteArray::number(c.red()) + ' ' + QByteArray::number(c.green()) + ' ' +
+                QByteArray::number(c.blue()) + " Untitled\n";
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    ASSERT_TRUE(file.commit());
+}
 
 class Journey : public ::testing::Test {
 protected:

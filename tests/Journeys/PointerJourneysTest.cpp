@@ -28,15 +28,6 @@
 
 namespace pointerTargets {
 
-template <typename T> QList<T*> visibleIn(QWidget* window)
-{
-    QList<T*> out;
-    for (T* w : window->findChildren<T*>())
-        if (w->isVisible())
-            out.append(w);
-    return out;
-}
-
 template <typename T> T* shownWithIndex(QWidget* window, qint64 index)
 {
     for (T* row : visibleIn<T>(window))

@@ -27,15 +27,6 @@
 
 namespace seenTargets {
 
-template <typename T> QList<T*> visibleIn(QWidget* window)
-{
-    QList<T*> out;
-    for (T* w : window->findChildren<T*>())
-        if (w->isVisible())
-            out.append(w);
-    return out;
-}
-
 // Runs `act` once the next question shows, with the question; the question is
 // then answered with the button titled `answer`. The watch ends at the
 // first question, or when the returned handle goes.

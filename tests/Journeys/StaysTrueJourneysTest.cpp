@@ -107,18 +107,6 @@ void chooseIn(QFileDialog* dialog, const QString& folder)
     static_cast<QDialog*>(dialog)->accept();
 }
 
-void writePalette(const QString& path, const QList<QColor>& colours)
-{
-    QByteArray text = "GIMP Palette\nName: x\n#\n";
-    for (const QColor& c : colours)
-        text += QByteArray::number(c.red()) + ' ' + QByteArray::number(c.green()) + ' ' +
-                QByteArray::number(c.blue()) + " Untitled\n";
-    QSaveFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    ASSERT_TRUE(file.commit());
-}
-
 class StaysTrueJourney : public Journey {
 protected:
     void TearDown() override
