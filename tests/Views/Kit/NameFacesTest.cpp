@@ -4,29 +4,48 @@
 // face on the baseline and within the line of a Latin name in that place.
 // Run with the system's fonts, and by CTest once with a font set holding a
 // CJK face and once with one holding none (TAVELO_TEST_FONT_SET).
+#include "Bench/Bench.h"
+#include "Contrast/ContrastTestSupport.h"
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
+#include "Services/PaletteLocation.h"
+#include "Settings/Preferences.h"
+#include "Views/Bench/BenchColumnView.h"
 #include "Views/Bench/BenchSliderRow.h"
+#include "Views/Cards/ColourCard.h"
+#include "Views/Contrast/ContrastParts.h"
+#include "Views/Contrast/ContrastSources.h"
+#include "Views/Contrast/ContrastView.h"
+#include "Views/Contrast/PairColumns.h"
+#include "Views/Contrast/RoleChip.h"
 #include "Views/Kit/ClosureMenu.h"
 #include "Views/Kit/RowHover.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/WrappedText.h"
+#include "Views/Library/LibraryView.h"
 #include "Views/Menus/MenuTheme.h"
+#include "Views/Workspace/Bands/BandDetail.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Workspace/Palette/TileHover.h"
+#include "Views/Workspace/Palette/TileReadout.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMenu>
 #include <QPainterPath>
 #include <QPaintEngine>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace {
@@ -168,18 +187,47 @@ QString nameAsDrawn(const QString& name)
     return out;
 }
 
+// A place's view showing a name, with what it needs kept alive and let go of
+// in reverse order.
+struct ShownName {
+    QWidget* drawn = nullptr; // what is rendered: the view, or its part that draws the name
+    std::vector<std::shared_ptr<void>> kept;
+
+    template <class T> T* keep(std::shared_ptr<T> thing)
+    {
+        kept.push_back(thing);
+        return thing.get();
+    }
+    ShownName() = default;
+    ShownName(const ShownName&) = delete;
+    ShownName& operator=(const ShownName&) = delete;
+    ~ShownName()
+    {
+        while (!kept.empty())
+            kept.pop_back();
+    }
+};
+
 struct NamePlace {
     const char* what;
     // Makes the place showing `name`, laid out.
-    std::function<std::unique_ptr<QWidget>(AppState&, const QString&)> make;
+    std::function<void(ShownName&, const QString&)> make;
+    // The name may take more than one line, each a line height from the last.
+    bool wraps = false;
+    // The view grows by a line height for each further line.
+    bool grows = false;
 };
 
 class NameFaces : public WindowFixture {
+public:
+    AppState& workspaceFor() { return make(); }
+
 protected:
     RowHover hover;
 };
 
 const QString latinName = QStringLiteral("Blue Cola");
+const QString otherLatinName = QStringLiteral("Quiet Grey");
 
 const QStringList scriptNames{
     QStringLiteral("Glas — ærø ✦ 日"),
@@ -193,6 +241,135 @@ const QStringList scriptNames{
     QStringLiteral("Name the open swatch; ⏎ again keeps the name, ⇧ by ten"),
 };
 
+// The colour every place shows; its name is the name under test.
+const TvColor namedColour(0.2, 0.4, 0.6, 1);
+
+std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QString& libraryFolder)
+{
+    auto workspace = [&fixture](const QString& name) -> AppState& {
+        AppState& state = fixture.workspaceFor();
+        state.setCustomPalette({namedColour});
+        state.resetPaletteSwatchIDs();
+        state.renameSwatch(0, name);
+        return state;
+    };
+    auto card = [](ShownName& shown, int height) {
+        TearOff::Request request;
+        request.color = namedColour;
+        auto* view = shown.keep(std::make_shared<ColourCard>(request));
+        view->resize(int(ColourCard::width), height);
+        shown.drawn = view->nameLabel();
+    };
+    return {
+        {"text line (panel)",
+         [](ShownName& shown, const QString& name) {
+             auto* line = shown.keep(std::make_shared<TextLine>(name, Typeface::mincho(12, QFont::Normal),
+                                                                [](const Palette& p) { return p.ink; }));
+             line->resize(line->sizeHint().width() + 20, line->sizeHint().height());
+             shown.drawn = line;
+         }},
+        {"wrapped text (shortcut description)",
+         [](ShownName& shown, const QString& name) {
+             auto* text = shown.keep(std::make_shared<WrappedText>(name, Typeface::mincho(12, QFont::Normal),
+                                                                   [](const Palette& p) { return p.ink; }));
+             text->resize(1600, text->heightForWidth(1600));
+             shown.drawn = text;
+         }},
+        {"Bench caption",
+         [](ShownName& shown, const QString& name) {
+             auto* caption = shown.keep(std::make_shared<WhoLabel>(QStringLiteral("ADJUSTING"), name));
+             caption->resize(caption->sizeHint().width() + 20, caption->sizeHint().height());
+             shown.drawn = caption;
+         }},
+        {"palette row",
+         [workspace, &hover](ShownName& shown, const QString& name) {
+             // A workspace of its own: the row reads the name when it paints.
+             AppState& state = workspace(name);
+             auto* row = shown.keep(
+                 std::make_shared<PaletteRow>(state, 0, state.customPalette()[0], 1600, 60, true, &hover));
+             row->resize(1600, row->sizeHint().height());
+             shown.drawn = row;
+         }},
+        {"tile readout",
+         [workspace](ShownName& shown, const QString& name) {
+             AppState& state = workspace(name);
+             auto* tileHover = shown.keep(std::make_shared<TileHover>());
+             auto* readout = shown.keep(std::make_shared<TileReadout>(state, *tileHover));
+             tileHover->setIndex(0);
+             // A window's width: long names are cut.
+             readout->resize(420, readout->sizeHint().height());
+             shown.drawn = readout;
+         }},
+        {"inspector",
+         [workspace](ShownName& shown, const QString& name) {
+             AppState& state = workspace(name);
+             auto* detail =
+                 shown.keep(std::make_shared<BandDetail>(state, state.customPalette()[0], state.swatchName(0), 0));
+             detail->resize(560, 300);
+             detail->show();
+             shown.drawn = detail;
+         },
+         true},
+        {"compact card", [card](ShownName& shown, const QString&) { card(shown, 150); }},
+        {"full card", [card](ShownName& shown, const QString&) { card(shown, 430); }, true, true},
+        {"Bench card",
+         [](ShownName& shown, const QString& name) {
+             BenchColumn column;
+             column.id = QUuid::createUuid();
+             column.color = namedColour;
+             column.keptName = name;
+             auto* view = shown.keep(std::make_shared<BenchColumnView>(Bench::shared(), column));
+             view->resize(180, 200);
+             view->resize(180, view->contentHeight());
+             shown.drawn = view;
+         }},
+        {"Contrast chip",
+         [](ShownName& shown, const QString&) {
+             auto* board = shown.keep(std::make_shared<ContrastBoard>());
+             auto* view = shown.keep(std::make_shared<ContrastView>(*board));
+             board->send(namedColour);
+             view->resize(760, 560);
+             view->show();
+             shown.drawn = view->pair()->textChip();
+         }},
+        {"Library row",
+         [libraryFolder](ShownName& shown, const QString& name) {
+             PaletteLocation folder;
+             folder.nickname = QStringLiteral("Swatches");
+             folder.path = libraryFolder;
+             Preferences::shared().setPaletteLocations({folder});
+             const QString path = libraryFolder + QStringLiteral("/palette.gpl");
+             QFile out(path);
+             EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write("GIMP Palette\nName: palette\n#\n 51 102 153\tBlue\n");
+             out.close();
+             Preferences::shared().setAvailablePalettes({{name, folder.id, path, std::nullopt}});
+             auto* view = shown.keep(std::make_shared<LibraryView>());
+             view->resize(452, 640);
+             view->show();
+             shown.drawn = view;
+         }},
+        {"menu",
+         [](ShownName& shown, const QString& name) {
+             // The application's style, which draws the menus.
+             static QObject styleOwner;
+             MenuTheme::install(&styleOwner);
+             static ClosureMenu closures;
+             std::vector<ClosureMenu::Item> items;
+             items.push_back(ClosureMenu::Item::row(name, TvColor(0.2, 0.4, 0.6, 1), false, [] {}));
+             auto* menu = shown.keep(std::shared_ptr<QMenu>(closures.build(items).release()));
+             menu->resize(menu->sizeHint());
+             shown.drawn = menu;
+         }},
+    };
+}
+
+QString withoutSpaces(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
 } // namespace
 
 TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNamesLine)
@@ -205,89 +382,116 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         ASSERT_FALSE(someFaceInSetHolds(U'日')) << "the Latin font set holds no CJK face";
     }
 
-    const std::vector<NamePlace> places{
-        {"text line (inspector, panel)",
-         [](AppState&, const QString& name) {
-             auto line = std::make_unique<TextLine>(name, Typeface::mincho(12, QFont::Normal),
-                                                    [](const Palette& p) { return p.ink; });
-             line->resize(line->sizeHint().width() + 20, line->sizeHint().height());
-             return std::unique_ptr<QWidget>(std::move(line));
-         }},
-        {"wrapped text (shortcut description)",
-         [](AppState&, const QString& name) {
-             auto text = std::make_unique<WrappedText>(name, Typeface::mincho(12, QFont::Normal),
-                                                       [](const Palette& p) { return p.ink; });
-             text->resize(1600, text->heightForWidth(1600));
-             return std::unique_ptr<QWidget>(std::move(text));
-         }},
-        {"Bench caption",
-         [](AppState&, const QString& name) {
-             auto caption = std::make_unique<WhoLabel>(QStringLiteral("ADJUSTING"), name);
-             caption->resize(caption->sizeHint().width() + 20, caption->sizeHint().height());
-             return std::unique_ptr<QWidget>(std::move(caption));
-         }},
-        {"palette row",
-         [this](AppState&, const QString& name) {
-             // A workspace of its own: the row reads the name when it paints.
-             AppState& state = make();
-             state.setCustomPalette({TvColor(0.2, 0.4, 0.6, 1)});
-             state.resetPaletteSwatchIDs();
-             state.renameSwatch(0, name);
-             auto row = std::make_unique<PaletteRow>(state, 0, state.customPalette()[0], 1600, 60, true, &hover);
-             row->resize(1600, row->sizeHint().height());
-             return std::unique_ptr<QWidget>(std::move(row));
-         }},
-        {"menu",
-         [](AppState&, const QString& name) {
-             // The application's style, which draws the menus.
-             static QObject styleOwner;
-             MenuTheme::install(&styleOwner);
-             static ClosureMenu closures;
-             std::vector<ClosureMenu::Item> items;
-             items.push_back(ClosureMenu::Item::row(name, TvColor(0.2, 0.4, 0.6, 1), false, [] {}));
-             std::unique_ptr<QMenu> menu = closures.build(items);
-             menu->resize(menu->sizeHint());
-             return std::unique_ptr<QWidget>(std::move(menu));
-         }},
+    // The open palette, as cards and Contrast read a colour's name from it
+    // when they draw: each view is drawn as soon as it is made.
+    ContrastTest::FakeWorkspaces open;
+    open.registered.append({QUuid::createUuid(), {namedColour}, {}});
+    auto drawnWith = [&](const NamePlace& place, ShownName& view, const QString& name) {
+        open.registered[0].names = {name};
+        place.make(view, name);
+        settle();
+        return nameItemsDrawn(*view.drawn);
     };
+    ContrastParts::resetToDefaults();
+    ContrastSources::setProvider({});
+    const QTemporaryDir library;
+    const auto savedLocations = Preferences::shared().paletteLocations();
+    const auto savedPalettes = Preferences::shared().availablePalettes();
 
-    AppState& state = builder(1);
-    for (const NamePlace& place : places) {
+    // What each name looks like in every place: for each character, the faces
+    // drawing it by the places' own faces.
+    std::map<QString, std::map<QString, std::map<QString, std::set<QString>>>> facesOfName;
+    std::set<QString> ownFaces;
+    for (const NamePlace& place : namePlaces(*this, hover, library.path())) {
         // The Latin name beside a name that needs no other face.
-        const std::unique_ptr<QWidget> latinView = place.make(state, latinName);
-        const std::unique_ptr<QWidget> otherView = place.make(state, QStringLiteral("Quiet Grey"));
-        const QList<NameTextItem> latinItems = itemsWithout(nameItemsDrawn(*latinView), nameItemsDrawn(*otherView));
-        ASSERT_EQ(latinItems.size(), 1) << place.what;
-        const NameTextItem line = latinItems.front();
-        const QString ownFace = ownFaceOf(line.font).familyName();
+        ShownName latinView;
+        const QList<NameTextItem> latinDrawn = drawnWith(place, latinView, latinName);
+        ShownName otherView;
+        const QList<NameTextItem> otherDrawn = drawnWith(place, otherView, otherLatinName);
+        const QList<NameTextItem> latinItems = itemsWithout(latinDrawn, otherDrawn);
+        // Each line a name is drawn on (a place may show it more than once).
+        ASSERT_FALSE(latinItems.isEmpty()) << place.what;
+        QList<NameTextItem> nameLines;
+        for (const NameTextItem& item : latinItems) {
+            EXPECT_EQ(withoutSpaces(item.text), withoutSpaces(latinName)) << place.what << " at " << item.baseline.y();
+            nameLines << item;
+        }
+        const QString ownFace = ownFaceOf(nameLines.front().font).familyName();
+        ownFaces.insert(ownFace);
 
         for (const QString& name : scriptNames) {
             const std::string where = std::string(place.what) + ": " + name.toStdString();
-            const std::unique_ptr<QWidget> view = place.make(state, name);
-            EXPECT_EQ(view->height(), latinView->height()) << where << ": the line grows";
-            const QList<NameTextItem> items = itemsWithout(nameItemsDrawn(*view), nameItemsDrawn(*otherView));
+            ShownName view;
+            const QList<NameTextItem> items = itemsWithout(drawnWith(place, view, name), otherDrawn);
             ASSERT_FALSE(items.isEmpty()) << where;
-            QString drawn;
+            // The items of each showing of the name: those nearest its Latin line.
+            QList<QString> drawn(nameLines.size());
+            QList<std::set<long>> linesTaken(nameLines.size());
             for (const NameTextItem& item : items) {
-                drawn += item.text;
+                qsizetype at = 0;
+                for (qsizetype i = 1; i < nameLines.size(); ++i)
+                    if (std::abs(item.baseline.y() - nameLines[i].baseline.y()) <
+                        std::abs(item.baseline.y() - nameLines[at].baseline.y()))
+                        at = i;
+                const NameTextItem& line = nameLines[at];
+                const double lineHeight = QFontMetricsF(line.font).lineSpacing();
+                drawn[at] += item.text;
                 const QRawFont face = ownFaceOf(item.font);
-                for (const char32_t c : item.text.toUcs4())
+                for (const char32_t c : item.text.toUcs4()) {
                     EXPECT_TRUE(nameDrawsNothing(c) || face.supportsCharacter(c))
                         << where << ": U+" << std::hex << unsigned(c) << " drawn as a missing glyph of "
                         << face.familyName().toStdString();
-                EXPECT_NEAR(item.baseline.y(), line.baseline.y(), 0.01) << where << ": off the baseline in "
-                                                                         << face.familyName().toStdString();
+                    if (!nameDrawsNothing(c) && c != U'…' && c != U'\u25A1')
+                        facesOfName[name][QString::fromUcs4(&c, 1)][ownFace].insert(face.familyName());
+                }
+                // Off the Latin name's baseline only by whole lines, where the place wraps.
+                const double below = item.baseline.y() - line.baseline.y();
+                const long step = place.wraps ? std::lround(below / lineHeight) : 0;
+                linesTaken[at].insert(step);
+                EXPECT_NEAR(below, double(step) * lineHeight, 0.5)
+                    << where << ": off the baseline in " << face.familyName().toStdString();
                 EXPECT_LE(item.ascent, line.ascent + 0.5) << where << ": " << face.familyName().toStdString();
                 EXPECT_LE(item.descent, line.descent + 0.5) << where << ": " << face.familyName().toStdString();
             }
-            // A row narrower than the name cuts it: what is shown is the name's beginning.
-            const QString expected = nameAsDrawn(name);
-            if (drawn.endsWith(u'…') && drawn != expected)
-                EXPECT_TRUE(expected.startsWith(drawn.chopped(1))) << where << ": " << drawn.toStdString();
-            else
-                EXPECT_EQ(drawn, expected) << where << " (in " << ownFace.toStdString() << ")";
+            const double grown =
+                place.grows ? double(linesTaken.front().size() - 1) * QFontMetricsF(nameLines.front().font).lineSpacing()
+                            : 0;
+            EXPECT_NEAR(view.drawn->height(), latinView.drawn->height() + grown, 1.0) << where << ": the line grows";
+            // A place narrower than the name cuts it: what is shown is the name's
+            // beginning. Spaces where a line breaks are not drawn.
+            const QString expected = withoutSpaces(nameAsDrawn(name));
+            for (const QString& text : std::as_const(drawn)) {
+                const QString shown = withoutSpaces(text);
+                if (shown.endsWith(u'…') && shown != expected)
+                    EXPECT_TRUE(expected.startsWith(shown.chopped(1))) << where << ": " << text.toStdString();
+                else
+                    EXPECT_EQ(shown, expected) << where << " (in " << ownFace.toStdString() << ")";
+            }
         }
     }
+    Preferences::shared().setPaletteLocations(savedLocations);
+    Preferences::shared().setAvailablePalettes(savedPalettes);
+    ContrastSources::setProvider({});
+    ContrastParts::resetToDefaults();
+
+    // A character is drawn in one face by all places of one face; one that
+    // none of the places' own faces holds, in one face everywhere.
+    for (const auto& [name, characters] : facesOfName)
+        for (const auto& [character, byOwnFace] : characters) {
+            std::set<QString> everywhere;
+            for (const auto& [own, families] : byOwnFace) {
+                EXPECT_EQ(families.size(), 1u) << name.toStdString() << ": " << character.toStdString() << " in places of "
+                                               << own.toStdString();
+                everywhere.insert(families.begin(), families.end());
+            }
+            const bool anOwnFace = std::any_of(everywhere.begin(), everywhere.end(),
+                                               [&](const QString& family) { return ownFaces.count(family) > 0; });
+            if (!anOwnFace) {
+                EXPECT_EQ(everywhere.size(), 1u)
+                    << name.toStdString() << ": " << character.toStdString() << " in "
+                    << QStringList(everywhere.begin(), everywhere.end()).join(u", ").toStdString();
+            }
+        }
 }
 
 // Where two places' own faces both lack a character, it takes the same face in
