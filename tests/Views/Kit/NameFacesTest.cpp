@@ -395,8 +395,18 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
     ContrastParts::resetToDefaults();
     ContrastSources::setProvider({});
     const QTemporaryDir library;
-    const auto savedLocations = Preferences::shared().paletteLocations();
-    const auto savedPalettes = Preferences::shared().availablePalettes();
+    // The library's folders and palettes as they were, whatever the table finds.
+    struct PutBack {
+        QList<PaletteLocation> locations = Preferences::shared().paletteLocations();
+        QList<PaletteStore::Entry> palettes = Preferences::shared().availablePalettes();
+        ~PutBack()
+        {
+            Preferences::shared().setPaletteLocations(locations);
+            Preferences::shared().setAvailablePalettes(palettes);
+            ContrastSources::setProvider({});
+            ContrastParts::resetToDefaults();
+        }
+    } putBack;
 
     // What each name looks like in every place: for each character, the faces
     // drawing it by the places' own faces.
@@ -469,10 +479,6 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
             }
         }
     }
-    Preferences::shared().setPaletteLocations(savedLocations);
-    Preferences::shared().setAvailablePalettes(savedPalettes);
-    ContrastSources::setProvider({});
-    ContrastParts::resetToDefaults();
 
     // A character is drawn in one face by all places of one face; one that
     // none of the places' own faces holds, in one face everywhere.
