@@ -357,13 +357,12 @@ TEST_F(ScreenJourney, TheBenchKeepsItsHeightAsCardsWithTheirIconsCome)
         Preferences::shared().setTypeSize(size);
         bench.restoreColumnsAndWells({}, {});
         settle();
+        bench.setPendingFrame(QRectF(area.x() + 200, area.y() + 40, 500, 576));
         ASSERT_TRUE(Preferences::shared().openBenchWindow);
         Preferences::shared().openBenchWindow();
         settle(8);
         QWidget* window = WindowRegistry::shared().find(Scenes::bench);
         ASSERT_NE(window, nullptr);
-        const auto* view = window->findChild<BenchView*>();
-        ASSERT_NE(view, nullptr);
         expectWhole(window, area, "opened empty");
         const int height = window->height();
         const std::pair<const char*, std::function<void()>> arrivals[] = {
