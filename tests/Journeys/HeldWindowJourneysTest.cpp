@@ -380,6 +380,26 @@ bool reachable(const QWidget* part, const QWidget* window, QString* where = null
             if (area->verticalScrollBar()->maximum() <= area->verticalScrollBar()->minimum() &&
                 (r.top() < view.top() || r.bottom() > view.bottom()))
                 return false;
+            // A scroll bar stands beside what it scrolls, never over it.
+            const int left = r.left() + parent->x();
+            const int right = r.right() + parent->x();
+            for (const QScrollBar* bar : area->findChildren<QScrollBar*>()) {
+                if (bar->orientation() != Qt::Vertical || !bar->isVisibleTo(area))
+                    continue;
+                const QWidget* owner = bar->parentWidget();
+                while (owner && !qobject_cast<const QAbstractScrollArea*>(owner))
+                    owner = owner->parentWidget();
+                if (owner != area)
+                    continue; // a bar of a scroll area inside the page
+                const QRect barAt(bar->mapTo(area, QPoint(0, 0)), bar->size());
+                if (barAt.left() <= right && barAt.right() >= left &&
+                    barAt.top() <= parent->geometry().bottom() && barAt.bottom() >= parent->geometry().top()) {
+                    if (where)
+                        *where = QStringLiteral("under the scroll bar of a %1")
+                                     .arg(QString::fromLatin1(area->metaObject()->className()));
+                    return false;
+                }
+            }
             r = parent->geometry();
             at = area;
             continue;

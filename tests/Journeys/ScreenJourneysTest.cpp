@@ -340,6 +340,51 @@ TEST_F(ScreenJourney, TheBenchKeepsItsHeightAsLooseColoursComeAndStaysWhole)
 
 // On the small screen the picture window opens beside its workspace, on the
 // side with room for it, never at the cascade's wrap to the screen's edge.
+// Cards come to an empty Bench one by one: one tied to a palette swatch, one
+// loose with its add-to-palette icon, a well with its icons. The window's
+// height is pinned: it does not grow as they come.
+TEST_F(ScreenJourney, TheBenchKeepsItsHeightAsCardsWithTheirIconsCome)
+{
+    const QRect area = lookAt(screenWith(screens[1].geometry));
+    Bench& bench = Bench::shared();
+    const TvColor held = TvColor::fromHex(QStringLiteral("#C83232")).value();
+    AppState& palette = front();
+    palette.setMode(HarmonyMode::paletteBuilder);
+    palette.setCustomPalette({held});
+    palette.resetPaletteSwatchIDs();
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(QStringLiteral("type size %1").arg(int(size)).toStdString());
+        Preferences::shared().setTypeSize(size);
+        bench.restoreColumnsAndWells({}, {});
+        settle();
+        bench.setPendingFrame(QRectF(area.x() + 200, area.y() + 40, 500, 576));
+        ASSERT_TRUE(Preferences::shared().openBenchWindow);
+        Preferences::shared().openBenchWindow();
+        settle(8);
+        QWidget* window = WindowRegistry::shared().find(Scenes::bench);
+        ASSERT_NE(window, nullptr);
+        expectWhole(window, area, "opened empty");
+        const int height = window->height();
+        const std::pair<const char*, std::function<void()>> arrivals[] = {
+            {"a card tied to a swatch", [&] { bench.addStagedToBench(held); }},
+            {"a loose card with its icon", [&] { bench.addStagedToBench(TvColor(0.1, 0.6, 0.3, 1)); }},
+            {"a second loose card", [&] { bench.addStagedToBench(TvColor(0.2, 0.3, 0.7, 1)); }},
+            {"a well with its icons",
+             [&] { bench.toggleWell(bench.benchColumns()[1].id, bench.benchColumns()[2].id); }},
+        };
+        for (const auto& [what, arrive] : arrivals) {
+            SCOPED_TRACE(what);
+            arrive();
+            settle(8);
+            EXPECT_EQ(window->height(), height) << "the window keeps its height";
+            expectWhole(window, area, what);
+        }
+        ASSERT_EQ(bench.benchWells().size(), 1u);
+        window->close();
+        settle();
+    }
+}
+
 TEST_F(ScreenJourney, ThePictureWindowOpensBesideItsWorkspace)
 {
     QScreen* small = nullptr;

@@ -165,34 +165,52 @@ void BenchColumnView::refresh()
     update();
 }
 
+BenchColumnView::Stack BenchColumnView::stack(double width, const QString& badge, int rowsHeight)
+{
+    Stack st;
+    double y = blockHeight;
+    st.badgeTop = y + 11;
+    st.badgeHeight = QFontMetricsF(badgeFont())
+                         .boundingRect(QRectF(0, 0, std::max(1.0, width - 2 * inset), 1e6), Qt::TextWordWrap, badge)
+                         .height();
+    y = st.badgeTop + st.badgeHeight;
+    st.nameTop = y + 3;
+    y = st.nameTop + QFontMetricsF(nameFont()).height();
+    st.codeTop = y + 3;
+    y = st.codeTop + QFontMetricsF(codeFont()).height() + 11;
+    st.rowsTop = y;
+    y += rowsHeight;
+    st.markersTop = y + 13;
+    const int icon = AddToPaletteIcon::side;
+    st.iconTop = int(std::lround(st.markersTop + pegSize / 2 - icon / 2.0));
+    st.bottom = int(std::ceil(y));
+    st.bottomWithMarkers = int(std::ceil(std::max(st.markersTop + pegSize, double(st.iconTop + icon)) + 12));
+    return st;
+}
+
+int BenchColumnView::tallestContentHeight(int rowsHeight)
+{
+    // A badge of one line, and the marker row with its icon.
+    return stack(1e6, QStringLiteral("X"), rowsHeight).bottomWithMarkers;
+}
+
 void BenchColumnView::place()
 {
     const double w = width();
-    double y = blockHeight;
-    m_badgeTop = y + 11;
-    m_badgeHeight = QFontMetricsF(badgeFont())
-                        .boundingRect(QRectF(0, 0, std::max(1.0, w - 2 * inset), 1e6), Qt::TextWordWrap, badge())
-                        .height();
-    y = m_badgeTop + m_badgeHeight;
-    m_nameTop = y + 3;
-    y = m_nameTop + QFontMetricsF(nameFont()).height();
-    m_codeTop = y + 3;
-    y = m_codeTop + QFontMetricsF(codeFont()).height() + 11;
-    if (m_rows.widget) {
-        const int h = m_rows.widget->sizeHint().height();
-        m_rows.widget->setGeometry(int(inset), int(std::lround(y)), std::max(1, int(w - 2 * inset)), h);
-        y += h;
-    }
-    m_markerTop = y + 13;
+    const int rowsHeight = m_rows.widget ? m_rows.widget->sizeHint().height() : 0;
+    const Stack st = stack(w, badge(), rowsHeight);
+    m_badgeTop = st.badgeTop;
+    m_badgeHeight = st.badgeHeight;
+    m_nameTop = st.nameTop;
+    m_codeTop = st.codeTop;
+    if (m_rows.widget)
+        m_rows.widget->setGeometry(int(inset), int(std::lround(st.rowsTop)), std::max(1, int(w - 2 * inset)),
+                                   rowsHeight);
+    m_markerTop = st.markersTop;
     const QSize s = m_addIcon->sizeHint();
-    const int iconTop = int(std::lround(m_markerTop + pegSize / 2 - s.height() / 2.0));
-    m_addIcon->setGeometry(int(w - inset) - s.width(), iconTop, s.width(), s.height());
+    m_addIcon->setGeometry(int(w - inset) - s.width(), st.iconTop, s.width(), s.height());
     BenchCardParts::placeRemoveButton(m_remove, this);
-
-    double bottom = y;
-    if (showsMarkerRow())
-        bottom = std::max(m_markerTop + pegSize, double(iconTop + s.height())) + 12;
-    setContentHeight(int(std::ceil(bottom)));
+    setContentHeight(showsMarkerRow() ? st.bottomWithMarkers : st.bottom);
 }
 
 void BenchColumnView::setContentHeight(int height)

@@ -51,6 +51,9 @@ public:
     // How tall the card's content stands at its width, down to the marker
     // row's bottom padding: the row gives every card at least this much.
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
+    // The tallest a card's content stands with values rows `rowsHeight`
+    // tall: a badge of one line and the marker row with its icon.
+    [[nodiscard]] static int tallestContentHeight(int rowsHeight);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +65,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Where the card's parts stand, top to bottom, at `width`.
+    struct Stack {
+        double badgeTop = 0;
+        double badgeHeight = 0;
+        double nameTop = 0;
+        double codeTop = 0;
+        double rowsTop = 0;
+        double markersTop = 0;
+        int iconTop = 0;
+        int bottom = 0;
+        int bottomWithMarkers = 0;
+    };
+    [[nodiscard]] static Stack stack(double width, const QString& badge, int rowsHeight);
     void refresh();
     void place();
     void setContentHeight(int height);

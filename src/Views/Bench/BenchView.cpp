@@ -244,6 +244,11 @@ BenchView::BenchView(Bench& bench, ShellWindow* window, QWidget* parent)
     empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_empty = empty;
     stack->addWidget(m_empty, 1);
+    if (const auto& rows = ColourParts::shared().valuesRows) {
+        m_rowsProbe = rows(true, this).widget;
+        if (m_rowsProbe)
+            m_rowsProbe->hide();
+    }
 
     stack->addWidget(new Hairline(this));
     m_editor = new BenchEditor(bench, this);
@@ -389,10 +394,19 @@ void BenchView::placeSlots()
             view->setGeometry(int(std::lround(x)), 0, int(std::lround(x + w)) - int(std::lround(x)), height);
         x += w;
     }
+    // The row keeps room for the tallest card it may hold, with its marker
+    // or action row, whichever cards it holds now (none at all, too): a card
+    // that comes or goes leaves the window's height as it is.
+    const int rowsHeight = m_rowsProbe ? m_rowsProbe->sizeHint().height() : 0;
+    const int reserve =
+        std::max({int(BenchMetrics::current().minimumRowHeight), BenchColumnView::tallestContentHeight(rowsHeight),
+                  BenchWellView::contentHeightFor(rowsHeight)});
+    if (m_empty->minimumHeight() != reserve)
+        m_empty->setMinimumHeight(reserve);
     // Laid out at their widths (a long badge wraps in a narrow card), the
     // cards say how tall their content stands: the row is never shorter than
     // the tallest, so no card's last row or icon is cut at a short window.
-    int needed = int(BenchMetrics::current().minimumRowHeight);
+    int needed = reserve;
     for (QWidget* view : std::as_const(m_slotViews)) {
         if (const auto* card = qobject_cast<const BenchColumnView*>(view))
             needed = std::max(needed, card->contentHeight());

@@ -143,6 +143,8 @@ private:
     QScrollArea* m_row = nullptr;
     QWidget* m_rowContent = nullptr;
     QWidget* m_empty = nullptr;
+    // Values rows never shown, measured for the tallest card the row may hold.
+    QWidget* m_rowsProbe = nullptr;
     BenchEditor* m_editor = nullptr;
     BenchFooter* m_footer = nullptr;
     QWidget* m_highlight = nullptr;

@@ -153,23 +153,31 @@ void BenchWellView::refresh()
     update();
 }
 
+double BenchWellView::codeTop()
+{
+    return dishHeight + 11 + QFontMetricsF(titleFont()).height() + 3;
+}
+
+int BenchWellView::contentHeightFor(int rowsHeight)
+{
+    const double y = codeTop() + QFontMetricsF(codeFont()).height() + 11 + rowsHeight + 13;
+    return int(std::ceil(y)) + actionsHeight + 12;
+}
+
 void BenchWellView::place()
 {
     const double w = width();
+    const int rowsHeight = m_rows.widget ? m_rows.widget->sizeHint().height() : 0;
     m_titleTop = dishHeight + 11;
-    double y = m_titleTop + QFontMetricsF(titleFont()).height();
-    m_codeTop = y + 3;
-    y = m_codeTop + QFontMetricsF(codeFont()).height() + 11;
-    if (m_rows.widget) {
-        const int h = m_rows.widget->sizeHint().height();
-        m_rows.widget->setGeometry(int(inset), int(std::lround(y)), std::max(1, int(w - 2 * inset)), h);
-        y += h;
-    }
-    y += 13;
-    m_actions->setGeometry(int(inset), int(std::lround(y)), std::max(1, int(w - 2 * inset)), 27);
+    m_codeTop = codeTop();
+    const double rowsTop = m_codeTop + QFontMetricsF(codeFont()).height() + 11;
+    if (m_rows.widget)
+        m_rows.widget->setGeometry(int(inset), int(std::lround(rowsTop)), std::max(1, int(w - 2 * inset)), rowsHeight);
+    m_actions->setGeometry(int(inset), int(std::lround(rowsTop + rowsHeight + 13)), std::max(1, int(w - 2 * inset)),
+                           actionsHeight);
     BenchCardParts::placeRemoveButton(m_remove, this);
 
-    const int bottom = int(std::ceil(y)) + 27 + 12;
+    const int bottom = contentHeightFor(rowsHeight);
     if (bottom != m_contentHeight) {
         m_contentHeight = bottom;
         // The row hears of it and gives the card the room.

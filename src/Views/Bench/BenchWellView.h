@@ -37,7 +37,10 @@ public:
     // How tall the card's content stands, down to the action row's bottom
     // padding: the row gives every card at least this much.
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
+    // That height with values rows `rowsHeight` tall.
+    [[nodiscard]] static int contentHeightFor(int rowsHeight);
     static constexpr int discSize = 68;
+    static constexpr int actionsHeight = 27;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    [[nodiscard]] static double codeTop();
     void refresh();
     void place();
 

@@ -6,6 +6,7 @@
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SelectAllField.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -59,13 +60,30 @@ QWidget* group(const QString& title, QWidget* control, QWidget* parent)
     return box;
 }
 
+QFont figureFont()
+{
+    return Typeface::mono(11.5, QFont::Medium);
+}
+
+// The figure's width: 50 at the regular type, wider by as much as the widest
+// figure grows with the type, so its ring keeps its distance from the text.
+int figureWidth()
+{
+    const QFont now = figureFont();
+    const QFont regular = TypeSizeFollowing::rescaled(now, Typeface::scale(), 1.0);
+    const QString widest = TypeControls::sizeFigure(ContrastBoard::maximumSize);
+    const double grown =
+        QFontMetricsF(now).horizontalAdvance(widest) - QFontMetricsF(regular).horizontalAdvance(widest);
+    return 50 + std::max(0, int(std::ceil(grown)));
+}
+
 // The size as a figure that opens the field on a click, or Space or Return.
 class SizeFigure final : public QWidget {
 public:
     SizeFigure(ContrastBoard& board, std::function<void()> begin, QWidget* parent)
         : QWidget(parent), m_board(board), m_begin(std::move(begin))
     {
-        setFixedSize(50, 26);
+        setFixedSize(figureWidth(), 26);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::IBeamCursor);
         setToolTip(TypeControls::tr("Click, or Space with the keyboard, to type a size"));
@@ -76,7 +94,7 @@ protected:
     {
         QPainter painter(this);
         const Palette& p = ViewEnvironment::palette(this);
-        painter.setFont(Typeface::mono(11.5, QFont::Medium));
+        painter.setFont(figureFont());
         painter.setPen(p.ink);
         painter.drawText(rect(), Qt::AlignCenter, TypeControls::sizeFigure(m_board.size()));
         if (hasFocus()) {
@@ -113,8 +131,8 @@ public:
     {
         setFrame(false);
         setAlignment(Qt::AlignCenter);
-        setFixedSize(50, 26);
-        setFont(Typeface::mono(11.5, QFont::Medium));
+        setFixedSize(figureWidth(), 26);
+        setFont(figureFont());
         setAttribute(Qt::WA_TranslucentBackground);
         // The control's own tinted ground shows through: the field paints none.
         QPalette colours = palette();
@@ -215,7 +233,7 @@ TypeControls::TypeControls(ContrastBoard& board, QWidget* parent) : QWidget(pare
 
     // SIZE
     auto* sizeControl = new Tinted(this);
-    sizeControl->setFixedSize(102, 26);
+    m_sizeControl = sizeControl;
     auto* sizeRow = new QHBoxLayout(sizeControl);
     sizeRow->setContentsMargins(0, 0, 0, 0);
     sizeRow->setSpacing(0);
@@ -231,6 +249,7 @@ TypeControls::TypeControls(ContrastBoard& board, QWidget* parent) : QWidget(pare
     sizeRow->addWidget(m_figure);
     sizeRow->addWidget(m_field);
     sizeRow->addWidget(m_larger);
+    fitSizeControl();
     row->addWidget(group(tr("SIZE"), sizeControl, this), 0, Qt::AlignBottom);
 
     // WEIGHT
@@ -290,6 +309,22 @@ GlyphButton* TypeControls::weightButton(int weight) const
             return b;
     }
     return nullptr;
+}
+
+void TypeControls::fitSizeControl()
+{
+    // The steps keep their 26; the figure and its field take the rest.
+    const int width = figureWidth();
+    m_figure->setFixedSize(width, 26);
+    m_field->setFixedSize(width, 26);
+    m_sizeControl->setFixedSize(2 * 26 + width, 26);
+}
+
+bool TypeControls::event(QEvent* event)
+{
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::measures))
+        fitSizeControl();
+    return QWidget::event(event);
 }
 
 void TypeControls::refresh()

@@ -45,12 +45,17 @@ public:
 
     static constexpr int weights[4] = {300, 400, 500, 700};
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void refresh();
+    void fitSizeControl();
 
     ContrastBoard& m_board;
     GlyphButton* m_smaller;
     GlyphButton* m_larger;
+    QWidget* m_sizeControl;
     QWidget* m_figure;
     QLineEdit* m_field;
     QList<GlyphButton*> m_weights;

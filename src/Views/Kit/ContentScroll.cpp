@@ -9,29 +9,12 @@
 
 #include <algorithm>
 
-ContentScroll::ContentScroll(QWidget* page, QWidget* parent, Bar bar) : QScrollArea(parent), m_bar(bar)
+ContentScroll::ContentScroll(QWidget* page, QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBar(new ThinScrollBar(this));
-    if (bar == Bar::over) {
-        // The area's own bar keeps the range and takes the wheel; a second
-        // one, standing over the page, shows and drags it.
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_overBar = new ThinScrollBar(this);
-        QScrollBar* own = verticalScrollBar();
-        connect(own, &QScrollBar::rangeChanged, m_overBar, [this](int least, int most) {
-            m_overBar->setRange(least, most);
-            m_overBar->setPageStep(verticalScrollBar()->pageStep());
-            m_overBar->setVisible(most > least);
-            placeBar();
-        });
-        connect(own, &QScrollBar::valueChanged, m_overBar, &QScrollBar::setValue);
-        connect(m_overBar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
-        m_overBar->hide();
-    }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setWidget(page);
     // setWidget fills the page; the window's ground is drawn behind both.
@@ -159,7 +142,6 @@ void ContentScroll::resizeEvent(QResizeEvent* event)
     if (event->oldSize().width() != event->size().width() && widget() && widget()->hasHeightForWidth())
         updateGeometry();
     holdPage();
-    placeBar();
 }
 
 void ContentScroll::showEvent(QShowEvent* event)
@@ -179,16 +161,6 @@ void ContentScroll::watchKeys()
     top->installEventFilter(this);
 }
 
-void ContentScroll::placeBar()
-{
-    if (!m_overBar)
-        return;
-    const QRect view = viewport()->geometry();
-    const int w = m_overBar->sizeHint().width();
-    m_overBar->setGeometry(view.right() + 1 - w, view.top(), w, view.height());
-    m_overBar->raise();
-}
-
 void ContentScroll::holdPage()
 {
     // The area lays its page out no shorter than the page's minimum; with the
@@ -197,7 +169,18 @@ void ContentScroll::holdPage()
     QWidget* page = widget();
     if (!page)
         return;
-    const int width = std::max(viewport()->width(), 1);
+    int width = std::max(viewport()->width(), 1);
+    if (page->hasHeightForWidth() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        // A page whose height follows its width may be taller than the room
+        // at the area's whole width and fit beside the bar: it keeps the bar
+        // then, rather than trading it back and forth.
+        const QSize room = maximumViewportSize();
+        const bool taller = page->heightForWidth(room.width()) > room.height();
+        const Qt::ScrollBarPolicy policy = taller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        if (verticalScrollBarPolicy() != policy)
+            setVerticalScrollBarPolicy(policy);
+        width = std::max(room.width() - (taller ? verticalScrollBar()->sizeHint().width() : 0), 1);
+    }
     int height = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
     // A page with no hint of its own keeps the size it was given.
     if (height < 0)

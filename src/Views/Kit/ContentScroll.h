@@ -3,12 +3,11 @@
 #include <QPointer>
 #include <QScrollArea>
 
-class ThinScrollBar;
-
 // The scrolling part of a window held within its screen: it asks for the
 // whole of its page (the page's height for the area's width) and scrolls only
 // where the window gives it less. Frameless and unfilled, so the window's own
-// ground shows through, with the thin themed scroll bar.
+// ground shows through, with the thin themed scroll bar, which stands beside
+// the page (it takes its width), never over it.
 //
 // What every such window does with it: the wheel scrolls the page; Page Up,
 // Page Down, Home and End that nothing else in the window takes scroll it too;
@@ -17,12 +16,8 @@ class ThinScrollBar;
 class ContentScroll : public QScrollArea {
     Q_OBJECT
 public:
-    // Where the scroll bar stands: beside the page (it takes its width), or
-    // over the page's right edge (the page keeps the area's whole width).
-    enum class Bar { beside, over };
-
     // Shows `page`, which it takes over.
-    explicit ContentScroll(QWidget* page, QWidget* parent = nullptr, Bar bar = Bar::beside);
+    explicit ContentScroll(QWidget* page, QWidget* parent = nullptr);
 
     // Scrolls the nearest ContentScroll around `part` (if any) so that
     // `rect`, in `part`'s coordinates, shows whole (its top where it is
@@ -45,11 +40,8 @@ protected:
 
 private:
     void holdPage();
-    void placeBar();
     void watchKeys();
     bool scrollByKey(int key);
 
-    Bar m_bar;
-    ThinScrollBar* m_overBar = nullptr;
     QPointer<QWidget> m_keyWindow;
 };

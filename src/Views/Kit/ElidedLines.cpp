@@ -5,11 +5,36 @@
 
 namespace ElidedLines {
 
-QStringList lines(const QString& text, const QFont& font, double width, int most)
+namespace {
+
+// Line breaks of any kind become the layout's own line separator.
+QString withLineSeparators(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    for (QChar& c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\x0b' || c == u'\x0c' ||
+            c == QChar(0x85))
+            c = QChar::LineSeparator;
+    }
+    return text;
+}
+
+QString trimmedEnd(QString s)
+{
+    while (!s.isEmpty() && (s.back().isSpace() || s.back() == QChar::LineSeparator))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+QStringList lines(const QString& source, const QFont& font, double width, int most, Breaks breaks)
 {
     QStringList out;
-    if (text.isEmpty() || most < 1 || !(width > 0))
+    if (source.isEmpty() || most < 1 || !(width > 0))
         return out;
+    const bool kept = breaks == Breaks::kept;
+    const QString text = kept ? withLineSeparators(source) : source;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -20,13 +45,19 @@ QStringList lines(const QString& text, const QFont& font, double width, int most
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (out.size() + 1 == most) {
+        const QString shown = text.mid(line.textStart(), line.textLength());
+        // A kept line that ends the text needs no cutting: its indent stays.
+        const bool last = out.size() + 1 == most;
+        if (last && !(kept && line.textStart() + line.textLength() >= text.size())) {
             // The last line allowed takes the rest of the text, cut to fit.
-            const QString rest = text.mid(line.textStart()).simplified();
-            out.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+            QString rest = text.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, u' ');
+            out.append(QFontMetricsF(font).elidedText(rest.simplified(), Qt::ElideRight, width));
             break;
         }
-        out.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        out.append(kept ? trimmedEnd(shown) : shown.trimmed());
+        if (last)
+            break;
     }
     layout.endLayout();
     return out;

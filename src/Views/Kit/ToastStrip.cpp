@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopHints.h"
 #include "Services/Typeface.h"
+#include "Views/Kit/ElidedLines.h"
 #include "Views/Kit/WindowNumber.h"
 
 #include <QAbstractButton>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QVariantAnimation>
 #include <QWindow>
 
@@ -52,55 +52,11 @@ QColor withOpacity(QColor c, double opacity)
     return c;
 }
 
-// Line breaks of any kind become the layout's own line separator.
-QString withLineSeparators(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    for (QChar& c : text) {
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\x0b' || c == u'\x0c' ||
-            c == QChar(0x85))
-            c = QChar::LineSeparator;
-    }
-    return text;
-}
-
-QString trimmedEnd(QString s)
-{
-    while (!s.isEmpty() && (s.back().isSpace() || s.back() == QChar::LineSeparator))
-        s.chop(1);
-    return s;
-}
-
-// The message as at most two lines within `width`; the second ends in an
-// ellipsis when the text goes on.
+// The message as at most two lines within `width`, its own line breaks kept;
+// the second ends in an ellipsis when the text goes on.
 QStringList messageLines(const QString& message, const QFont& font, double width)
 {
-    const QString text = withLineSeparators(message);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    std::vector<std::pair<int, int>> spans;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        spans.emplace_back(line.textStart(), line.textLength());
-        if (int(spans.size()) > maxLines)
-            break;
-    }
-    layout.endLayout();
-
-    QStringList lines;
-    for (int i = 0; i < std::min(int(spans.size()), maxLines); ++i)
-        lines << trimmedEnd(text.mid(spans[std::size_t(i)].first, spans[std::size_t(i)].second));
-    if (int(spans.size()) > maxLines) {
-        QString rest = text.mid(spans[maxLines - 1].first);
-        rest.replace(QChar::LineSeparator, u' ');
-        lines.back() = QFontMetricsF(font).elidedText(rest.simplified(), Qt::ElideRight, width);
-    }
+    QStringList lines = ElidedLines::lines(message, font, width, maxLines, ElidedLines::Breaks::kept);
     if (lines.isEmpty())
         lines << QString();
     return lines;

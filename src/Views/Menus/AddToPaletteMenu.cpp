@@ -97,7 +97,7 @@ void AddAllToPaletteMenu::add(QMenu& menu, const std::vector<TvColor>& colors, A
 AddToPaletteIcon::AddToPaletteIcon(const TvColor& color, AppState* home, QWidget* parent)
     : QAbstractButton(parent), m_color(color), m_home(home), m_hasHome(home != nullptr)
 {
-    setFixedSize(27, 27);
+    setFixedSize(side, side);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, &AddToPaletteIcon::activate);

@@ -59,7 +59,8 @@ public:
     // The list as it would open now (owned by the caller).
     [[nodiscard]] std::unique_ptr<QMenu> buildMenu() const;
 
-    [[nodiscard]] QSize sizeHint() const override { return {27, 27}; }
+    static constexpr int side = 27;
+    [[nodiscard]] QSize sizeHint() const override { return {side, side}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,16 @@
 #include "Contrast/ContrastTestSupport.h"
 #include "Views/Contrast/TypeControls.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Model/TypeSize.h"
+#include "Settings/Preferences.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/ViewEnvironment.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <memory>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -124,4 +133,82 @@ TEST(TypeControls, WeightsLargeTextAndFaces)
     EXPECT_TRUE(menu->actions()[3]->isChecked());
     menu->actions()[0]->trigger();
     EXPECT_EQ(board.family(), std::nullopt);
+}
+
+namespace {
+
+// The room between the size figure's focus ring and the figure's text, on
+// the left and on the right, as drawn: the ring in the seal's red, the text
+// in the dark ink.
+std::pair<int, int> ringRoom(TypeControls& row)
+{
+    QWidget* figure = row.sizeFigureView();
+    figure->setFocus();
+    EXPECT_TRUE(figure->hasFocus());
+    const QImage whole = row.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = whole.devicePixelRatio();
+    const QRect at(figure->mapTo(&row, QPoint(0, 0)) * dpr, figure->size() * dpr);
+    const QImage image = whole.copy(at);
+    const auto ring = [](QRgb c) { return qRed(c) - (qGreen(c) + qBlue(c)) / 2 > 30; };
+    const auto ink = [&ring](QRgb c) { return !ring(c) && qGreen(c) < 170; };
+    const int middle = image.height() / 2;
+    int ringLeft = -1, ringRight = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (ring(image.pixel(x, middle))) {
+            ringRight = x;
+            if (ringLeft < 0)
+                ringLeft = x;
+        }
+    }
+    int textLeft = image.width(), textRight = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = ringLeft + 1; x < ringRight; ++x) {
+            if (ink(image.pixel(x, y))) {
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x);
+            }
+        }
+    }
+    EXPECT_GE(ringLeft, 0) << "no ring drawn";
+    EXPECT_GE(textRight, 0) << "no text drawn";
+    return {int(std::lround((textLeft - ringLeft) / dpr)), int(std::lround((ringRight - textRight) / dpr))};
+}
+
+} // namespace
+
+// At the largest type the focus ring stands as far from "16 px" as at the
+// regular type, whether the row was made at that type or followed it.
+TEST(TypeControls, TheFigureRingKeepsItsRoomAroundTheTextAtEveryTypeSize)
+{
+    ContrastBoard board;
+    board.setSize(16);
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    TypeSizeFollowing::follow();
+    const auto shownRoom = [&board](TypeControls* made) {
+        std::unique_ptr<TypeControls> own(made ? nullptr : new TypeControls(board));
+        TypeControls& row = made ? *made : *own;
+        row.show();
+        row.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&row));
+        QApplication::processEvents();
+        return ringRoom(row);
+    };
+    const auto [left, right] = shownRoom(nullptr);
+    EXPECT_GE(left, 4) << "the ring keeps clear of the text at the regular type";
+    EXPECT_GE(right, 4);
+
+    TypeControls followed(board);
+    shownRoom(&followed);
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    TypeSizeFollowing::follow();
+    for (TypeControls* made : {static_cast<TypeControls*>(nullptr), &followed}) {
+        SCOPED_TRACE(made ? "followed the type" : "made at the largest type");
+        const auto [bigLeft, bigRight] = shownRoom(made);
+        EXPECT_NEAR(bigLeft, left, 1);
+        EXPECT_NEAR(bigRight, right, 1);
+    }
+    const QWidget* figure = followed.sizeFigureView();
+    EXPECT_EQ(figure->parentWidget()->width(), 2 * 26 + figure->width()) << "the steps stand beside the figure";
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    TypeSizeFollowing::follow();
 }

@@ -48,4 +48,42 @@ TEST(ElidedLines, WrapsOntoAtMostTheLinesAllowedAndMarksTheCut)
     }
 }
 
+// Kept breaks (a notice's message): every kind of line break starts a line,
+// a line keeps its indent and loses only its trailing spaces, and text past
+// the last line allowed joins it, cut to fit.
+TEST(ElidedLines, KeptBreaksStartLinesAndKeepTheirIndent)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        int most;
+        QStringList lines;
+    };
+    const Row rows[] = {
+        {"newline", QStringLiteral("one\ntwo"), 2, {QStringLiteral("one"), QStringLiteral("two")}},
+        {"carriage return and newline", QStringLiteral("one\r\ntwo"), 2, {QStringLiteral("one"), QStringLiteral("two")}},
+        {"paragraph separator", QStringLiteral("one\u2029two"), 2, {QStringLiteral("one"), QStringLiteral("two")}},
+        {"indent and trailing spaces", QStringLiteral("  one  \n  two  "), 2,
+         {QStringLiteral("  one"), QStringLiteral("  two")}},
+        {"trailing break", QStringLiteral("one\ntwo\n"), 2, {QStringLiteral("one"), QStringLiteral("two")}},
+        {"more lines than allowed", QStringLiteral("one\ntwo\nthree"), 2,
+         {QStringLiteral("one"), QStringLiteral("two three")}},
+        {"one line allowed", QStringLiteral("one\ntwo"), 1, {QStringLiteral("one two")}},
+        {"empty", QString(), 2, {}},
+    };
+    const QFont font = Typeface::sans(11.5, QFont::Normal);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ElidedLines::lines(row.text, font, 400, row.most, ElidedLines::Breaks::kept), row.lines);
+    }
+    // A long last line is cut with "…" within the width; the first keeps its words.
+    const QString longText = QStringLiteral("Could not read the palette file\nbecause its swatch table ends before the "
+                                            "number of swatches its header promises");
+    const QStringList lines = ElidedLines::lines(longText, font, 300, 2, ElidedLines::Breaks::kept);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Could not read the palette file"));
+    EXPECT_TRUE(lines[1].endsWith(ellipsis)) << lines[1].toStdString();
+    EXPECT_LE(QFontMetricsF(font).horizontalAdvance(lines[1]), 300.5);
+}
+
 } // namespace

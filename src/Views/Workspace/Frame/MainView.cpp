@@ -315,9 +315,9 @@ QWidget* MainView::makeContent(ContentForm form)
         const auto& make = form == ContentForm::tiles ? parts.paletteTiles : parts.paddedTiles;
         QWidget* tiles = make ? make(m_state, m_contentArea) : nullptr;
         // A window held within its screen shows what does not fit by
-        // scrolling; the bar stands over the tiles, which keep the window's width.
+        // scrolling; the tiles narrow to stand beside the bar.
         if (tiles)
-            new ContentScroll(tiles, m_contentArea, ContentScroll::Bar::over);
+            new ContentScroll(tiles, m_contentArea);
         return tiles;
     }
     case ContentForm::columns:

@@ -57,21 +57,42 @@ qint64 TileGrid::perRow() const
 
 double TileGrid::side() const
 {
-    return WorkspaceGeometry::windowWidth(m_state.windowSize()) / double(perRow());
+    return sideAt(width());
+}
+
+double TileGrid::sideAt(int width) const
+{
+    // A row spans the window's width, or in a scrolling window the room left
+    // beside its bar; the count per row stays the window's, as the keys step by it.
+    const double full = WorkspaceGeometry::windowWidth(m_state.windowSize());
+    const double room = width > 0 && ContentScroll::around(this) ? std::min(full, double(width)) : full;
+    return room / double(perRow());
 }
 
 double TileGrid::gridHeight() const
 {
+    return gridHeightAt(width());
+}
+
+double TileGrid::gridHeightAt(int width) const
+{
     const qint64 n = qint64(m_state.customPalette().size());
     const qint64 rows = (n + perRow() - 1) / perRow();
-    return double(rows) * side();
+    return double(rows) * sideAt(width);
+}
+
+double TileGrid::leftEdge() const
+{
+    // A row that fills the width starts at 0, not a rounding error before it.
+    const double spare = width() - double(perRow()) * side();
+    return std::abs(spare) < 1e-6 ? 0 : spare / 2;
 }
 
 QRectF TileGrid::tileRect(qint64 index) const
 {
     const qint64 columns = perRow();
     const double s = side();
-    const double left = (width() - double(columns) * s) / 2;
+    const double left = leftEdge();
     return {left + double(index % columns) * s, double(index / columns) * s, s, s};
 }
 
@@ -79,7 +100,7 @@ std::optional<qint64> TileGrid::tileAt(QPointF point) const
 {
     const qint64 columns = perRow();
     const double s = side();
-    const double left = (width() - double(columns) * s) / 2;
+    const double left = leftEdge();
     if (point.x() < left || point.y() < 0 || s <= 0)
         return std::nullopt;
     const auto column = qint64(std::floor((point.x() - left) / s));
@@ -92,9 +113,9 @@ std::optional<qint64> TileGrid::tileAt(QPointF point) const
     return index;
 }
 
-int TileGrid::heightForWidth(int) const
+int TileGrid::heightForWidth(int width) const
 {
-    return int(std::ceil(gridHeight() - 1e-9));
+    return int(std::ceil(gridHeightAt(width) - 1e-9));
 }
 
 void TileGrid::relayout()

@@ -15,7 +15,8 @@ public:
     TileGrid(AppState& state, TileHover& hover, QWidget* parent = nullptr);
     ~TileGrid() override;
 
-    // Tiles per row and their side, from the window's width alone.
+    // Tiles per row and their side, from the window's width (less a scroll
+    // bar's beside the grid).
     [[nodiscard]] qint64 perRow() const;
     [[nodiscard]] double side() const;
     [[nodiscard]] double gridHeight() const;
@@ -33,6 +34,9 @@ protected:
     void pointerGone() override { giveUpHover(); }
 
 private:
+    [[nodiscard]] double sideAt(int width) const;
+    [[nodiscard]] double gridHeightAt(int width) const;
+    [[nodiscard]] double leftEdge() const;
     void updateTile(std::optional<qint64> tile);
     void relayout();
     void giveUpHover();
