@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -22,7 +23,7 @@ public:
     static Keeper* of(QWidget* control)
     {
         for (QObject* child : control->children())
-            if (auto* keeper = dynamic_cast<Keeper*>(child))
+            if (auto* keeper = dynamic_cast<Keeper*>(child); keeper && !keeper->m_done)
                 return keeper;
         return nullptr;
     }
@@ -32,13 +33,16 @@ public:
         if (!m_wanted) {
             m_wanted = m_control->mapToGlobal(QPoint(0, 0)).y();
             watch(m_control->window());
+            // The wheel or a key scrolls on purpose: the hold ends there.
+            if (QWindow* handle = m_control->window()->windowHandle())
+                handle->installEventFilter(this);
             if (ContentScroll* scroll = ContentScroll::around(m_control))
                 watch(scroll->widget());
         }
         const int generation = ++m_generation;
         Scheduler::shared().after(seconds, this, [this, generation] {
             if (generation == m_generation)
-                deleteLater();
+                finish();
         });
     }
 
@@ -52,6 +56,10 @@ protected:
             // Once the layouts that follow the change have settled.
             QTimer::singleShot(0, this, [this] { restore(); });
             break;
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            finish();
+            break;
         default:
             break;
         }
@@ -60,6 +68,13 @@ protected:
 
 private:
     static constexpr double seconds = 0.5;
+
+    void finish()
+    {
+        m_done = true;
+        m_wanted.reset();
+        deleteLater();
+    }
 
     void watch(QWidget* widget)
     {
@@ -104,6 +119,7 @@ private:
     QPointer<QWidget> m_control;
     std::optional<int> m_wanted;
     int m_generation = 0;
+    bool m_done = false;
 };
 
 } // namespace
