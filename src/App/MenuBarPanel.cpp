@@ -618,10 +618,14 @@ void MenuBarPanel::rebuild()
             }
         }
     });
-    // Quitting leaves the panel as it is: a cancelled quit finds it unchanged.
-    addRow(QStringLiteral("quit"), tr("Quit Tavelo"), {}, QStringLiteral("⌘Q"), [] {
-        if (TaveloApp* app = TaveloApp::instance())
-            app->quit();
+    // Quitting leaves the panel as it is: a cancelled quit finds it unchanged,
+    // though the question in front, and the click that answers it, close it.
+    addRow(QStringLiteral("quit"), tr("Quit Tavelo"), {}, QStringLiteral("⌘Q"), [self] {
+        TaveloApp* app = TaveloApp::instance();
+        if (!app || app->quit())
+            return;
+        if (self && self->reopenPanel)
+            self->reopenPanel();
     });
     // 258 wide at every type size.
     setFixedWidth(panelWidth);

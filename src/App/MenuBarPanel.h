@@ -31,6 +31,8 @@ public:
 
     // Hides the panel; the tray sets it (none: hides the panel's window).
     std::function<void()> closePanel;
+    // Shows the panel again where it was if it has gone; the tray sets it.
+    std::function<void()> reopenPanel;
     // The workspace the rows act on (none: the front workspace).
     std::function<AppState*()> target;
 

@@ -55,6 +55,14 @@ TrayPanel::TrayPanel(QObject* parent) : QObject(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_panel = new MenuBarPanel;
     m_panel->closePanel = [this] { closePanel(); };
+    m_panel->reopenPanel = [this] {
+        if (!m_popup || m_popup->isVisible() || m_openedFor.isNull())
+            return;
+        const int scrolled = m_scroll->verticalScrollBar()->value();
+        m_popup->setGeometry(frameOn(m_openedFor, m_icon ? m_icon->geometry() : QRect(), m_openedAt));
+        m_popup->show();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    };
     m_panel->installEventFilter(this);
     // Held within the screen like every window: what does not fit scrolls.
     m_scroll = new ContentScroll(m_panel, m_popup);

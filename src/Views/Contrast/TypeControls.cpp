@@ -5,6 +5,7 @@
 #include "Views/Kit/FieldInk.h"
 #include "Views/Kit/GlyphButton.h"
 #include "Views/Kit/SelectAllField.h"
+#include "Views/Kit/StayUnderPointer.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/ViewEnvironment.h"
@@ -240,8 +241,16 @@ TypeControls::TypeControls(ContrastBoard& board, QWidget* parent) : QWidget(pare
     m_smaller = stepButton(QStringLiteral("\u2212"), tr("Smaller"), sizeControl);
     m_larger = stepButton(QStringLiteral("+"), tr("Larger"), sizeControl);
     // No rounding and no clamping here: the board holds the size to 9...96.
-    connect(m_smaller, &QAbstractButton::clicked, this, [this] { m_board.setSize(m_board.size() - 1); });
-    connect(m_larger, &QAbstractButton::clicked, this, [this] { m_board.setSize(m_board.size() + 1); });
+    // The text grows or shrinks above the steps: the step clicked stays
+    // under the pointer for the next click.
+    connect(m_smaller, &QAbstractButton::clicked, this, [this] {
+        StayUnderPointer::hold(m_smaller);
+        m_board.setSize(m_board.size() - 1);
+    });
+    connect(m_larger, &QAbstractButton::clicked, this, [this] {
+        StayUnderPointer::hold(m_larger);
+        m_board.setSize(m_board.size() + 1);
+    });
     m_figure = new SizeFigure(board, [this] { beginTypingSize(); }, sizeControl);
     m_field = new SizeField([this] { commitSize(); }, [this] { cancelSize(); }, sizeControl);
     m_field->hide();

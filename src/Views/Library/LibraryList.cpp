@@ -29,6 +29,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -366,9 +367,9 @@ void LibraryList::revealOpened()
         return;
     for (const Item& item : std::as_const(m_items)) {
         if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && entryOf(item).id() == *opened) {
-            QRectF wanted = item.rect;
-            if (item.kind == Item::Kind::row && !m_peek->isHidden())
-                wanted.setBottom(wanted.bottom() + m_peek->height());
+            // The row alone: the row just clicked stays under the pointer
+            // when its peek opens below the list's edge.
+            const QRectF wanted = item.rect;
             const bool scrolling = m_scroll->state() == QAbstractAnimation::Running;
             const int top = scrolling ? m_scroll->endValue().toInt() : verticalScrollBar()->value();
             const int bottom = top + viewport()->height();
@@ -724,18 +725,60 @@ void LibraryList::mouseReleaseEvent(QMouseEvent* event)
 
 void LibraryList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const auto at = itemAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !at)
+    // A double click whose first click hit a row or tile loads it before it
+    // gets here (eventFilter); any other is a press of its own.
+    mousePressEvent(event);
+}
+
+void LibraryList::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    QWindow* shown = window()->windowHandle();
+    if (shown == m_watched)
         return;
-    const Item& item = m_items[*at];
-    if (item.kind == Item::Kind::row || item.kind == Item::Kind::tile) {
-        // The release that follows is not a click of its own.
-        m_pressed.reset();
-        const PaletteStore::Entry entry = entryOf(item);
-        LibraryEntryMenu::load(entry, m_view.state());
-    } else {
-        mousePressEvent(event);
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = shown;
+    if (m_watched)
+        m_watched->installEventFilter(this);
+}
+
+std::optional<PaletteStore::Entry> LibraryList::entryUnder(const QPoint& global) const
+{
+    const QPoint at = viewport()->mapFromGlobal(global);
+    if (!viewport()->isVisible() || !viewport()->rect().contains(at) ||
+        window()->childAt(window()->mapFromGlobal(global)) != viewport())
+        return std::nullopt;
+    const auto index = itemAt(at);
+    if (!index || (m_items[*index].kind != Item::Kind::row && m_items[*index].kind != Item::Kind::tile))
+        return std::nullopt;
+    return entryOf(m_items[*index]);
+}
+
+bool LibraryList::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window's own events, before any widget has them: the first click
+    // opens the row or tile and may move it (scrolled into view, a peek or
+    // the tile pane taking room), so the second lands elsewhere.
+    if (watched != m_watched || !m_watched)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_firstHit = std::exchange(m_lastHit, mouse->button() == Qt::LeftButton
+                                                  ? entryUnder(mouse->globalPosition().toPoint())
+                                                  : std::nullopt);
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto first = std::exchange(m_firstHit, std::nullopt);
+        m_lastHit.reset();
+        if (mouse->button() == Qt::LeftButton && first) {
+            // The release that follows is no click of its own.
+            m_pressed.reset();
+            LibraryEntryMenu::load(*first, m_view.state());
+            return true;
+        }
     }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void LibraryList::contextMenuEvent(QContextMenuEvent* event)

@@ -12,6 +12,7 @@ class Fade;
 class LibraryView;
 class Peek;
 class QVariantAnimation;
+class QWindow;
 
 // The scrolling middle of the library window: the groups under their
 // headings as rows (with the opened row's peek beneath it) or as a grid of
@@ -47,7 +48,8 @@ public:
     // memory; the pieces name no entries until relayout().
     void letGoOfGroups();
     [[nodiscard]] bool isMoving() const;
-    // Scrolls as little as shows the opened entry whole, easing there.
+    // Scrolls as little as shows the opened row or tile whole (not its
+    // peek), easing there.
     void revealOpened();
 
     [[nodiscard]] const QList<Item>& items() const { return m_items; }
@@ -79,6 +81,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void paintHeading(QPainter& painter, const Item& item);
@@ -96,6 +100,9 @@ private:
     [[nodiscard]] double hoverOf(qsizetype index) const;
     void setHover(std::optional<qsizetype> index);
     void scrollTo(int value);
+    // The palette of the row or tile at a point of the screen, when nothing
+    // lies over it.
+    [[nodiscard]] std::optional<PaletteStore::Entry> entryUnder(const QPoint& global) const;
 
     [[nodiscard]] static const PaletteStore::Entry& entryIn(const QList<LibraryDerivation::Group>& groups,
                                                             const Item& item);
@@ -111,6 +118,11 @@ private:
     std::optional<qsizetype> m_pressed;
     QPoint m_pressPoint;
     bool m_dragged = false;
+    // What the window's last two presses hit: a double click loads the
+    // palette its first click hit, wherever that click moved the list.
+    QPointer<QWindow> m_watched;
+    std::optional<PaletteStore::Entry> m_firstHit;
+    std::optional<PaletteStore::Entry> m_lastHit;
     Peek* m_peek = nullptr;
     QWidget* m_peekClip = nullptr; // the peek slides down inside it
     quint64 m_peekRead = 0;        // the palette cache's generation the peek was built from

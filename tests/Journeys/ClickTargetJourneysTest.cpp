@@ -1,0 +1,245 @@
+// A click acts on what the user aimed it at, though the click before it
+// moved things: a library double click loads what its first click hit, a
+// run of quick clicks on the Contrast window's "+" stays on it while the
+// text grows, and the tray panel is still open after a cancelled quit.
+#include "JourneyFixture.h"
+
+#include "App/MenuBarPanel.h"
+#include "App/TrayPanel.h"
+#include "Model/TypeSize.h"
+#include "Services/PaletteLocation.h"
+#include "Services/PaletteStore.h"
+#include "Views/Contrast/TypeControls.h"
+#include "Views/Kit/GlyphButton.h"
+#include "Views/Library/LibraryList.h"
+#include "Views/Library/LibraryView.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <optional>
+
+namespace {
+
+// Two clicks at `at` (window coordinates) as a hand makes them: press and
+// release, a short pause in which the program answers the first, then the
+// second, all within the double-click time.
+void doubleClick(QWindow* window, QPoint at)
+{
+    const QPointF global = window->mapToGlobal(QPointF(at));
+    int t = QTest::lastMouseTimestamp + 1000;
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held, int after) {
+        t += after;
+        qt_handleMouseEvent(window, QPointF(at), global, held, Qt::LeftButton, type, {}, t);
+        RealInput::pump();
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, 0);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, 70);
+    QTest::qWait(60);
+    RealInput::pump();
+    send(QEvent::MouseButtonPress, Qt::LeftButton, 110);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, 70);
+    QTest::lastMouseTimestamp = t + 1000;
+}
+
+class ClickTargetJourney : public Journey {
+protected:
+    void TearDown() override
+    {
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        Preferences::shared().setLibraryTiles(false);
+        Preferences::shared().setLibraryExpanded({});
+        Preferences::shared().setPaletteLocations({});
+        Preferences::shared().setAvailablePalettes({});
+        Journey::TearDown();
+    }
+
+    // A watched folder of `count` palettes of twelve colours, shown in full.
+    void watchPalettes(int count)
+    {
+        ASSERT_TRUE(folder.isValid());
+        PaletteLocation location;
+        location.nickname = QStringLiteral("Shelf");
+        location.path = folder.path();
+        for (int p = 0; p < count; ++p) {
+            QList<QColor> colours;
+            for (int i = 0; i < 12; ++i)
+                colours.append(QColor::fromHsv((p * 23 + i * 29) % 360, 180, 80 + i * 12));
+            writePalette(folder.filePath(QStringLiteral("P%1.gpl").arg(p + 10)), colours);
+        }
+        Preferences::shared().setPaletteLocations({location});
+        Preferences::shared().setLibraryExpanded({location.id.toString(QUuid::WithoutBraces).toUpper()});
+        Preferences::shared().rescanPalettes();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Preferences::shared().availablePalettes().size() == count; }, 5000));
+    }
+
+    QTemporaryDir folder;
+};
+
+// With text on the clipboard, a double click on a palette in the lower half
+// of the list loads it and copies nothing: in rows, where the first click
+// opens its peek below it, and in tiles at the largest type, where it opens
+// the tile pane under the list.
+TEST_F(ClickTargetJourney, ALibraryDoubleClickLoadsThePaletteItsFirstClickHit)
+{
+    struct Case {
+        const char* name;
+        bool tiles;
+        TypeSize size;
+    };
+    const Case cases[] = {{"rows", false, TypeSize::regular}, {"tiles at largest", true, TypeSize::largest}};
+    watchPalettes(16);
+    if (HasFatalFailure())
+        return;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::shared().setTypeSize(c.size);
+        Preferences::shared().setLibraryTiles(c.tiles);
+        AppState& target = front();
+        target.setCustomPalette({});
+        settle();
+        Preferences::shared().openLibraryWindow();
+        settle();
+        QWidget* window = WindowRegistry::shared().find(Scenes::library);
+        ASSERT_NE(window, nullptr);
+        window->resize(window->width(), 520);
+        activate(window);
+        auto* view = window->findChild<LibraryView*>();
+        ASSERT_NE(view, nullptr);
+        LibraryList* list = view->list();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->contentHeight() > list->viewport()->height(); }, 3000));
+
+        // Scrolled to the end, the last palette shown whole in the lower half.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        settle();
+        const int top = list->verticalScrollBar()->value();
+        const int height = list->viewport()->height();
+        std::optional<QRect> aimed;
+        QString name;
+        for (const LibraryList::Item& item : list->items()) {
+            const QRect r = item.rect.toRect().translated(0, -top);
+            if ((item.kind == LibraryList::Item::Kind::row || item.kind == LibraryList::Item::Kind::tile) &&
+                r.top() >= height / 2 && r.bottom() < height) {
+                aimed = r;
+                name = list->entryOf(item).name;
+            }
+        }
+        ASSERT_TRUE(aimed.has_value());
+        // On the name of a row (its "Load" button stands at the right), near
+        // the foot of a tile, where the pane comes up.
+        const QPoint at = c.tiles ? QPoint(aimed->center().x(), aimed->bottom() - 6)
+                                  : QPoint(int(LibraryList::ribbonWidth) + 40, aimed->center().y());
+        QGuiApplication::clipboard()->setText(QStringLiteral("keep me"));
+        QTest::mouseMove(window->windowHandle(), RealInput::inWindow(list->viewport(), at));
+        settle();
+
+        doubleClick(window->windowHandle(), RealInput::inWindow(list->viewport(), at));
+        settle();
+        EXPECT_EQ(target.currentPaletteName(), std::optional<QString>(name));
+        EXPECT_EQ(target.customPalette().size(), 12u);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
+        window->close();
+        settle();
+    }
+}
+
+// Twelve quick clicks on "+" at one point of the screen, with the Contrast
+// window at the screen's top, where it cannot grow upwards: the text grows
+// by twelve steps, no menu opens and the text colour stays.
+TEST_F(ClickTargetJourney, QuickClicksOnLargerAtTheScreensTopEachTakeOneStep)
+{
+    ContrastBoard& board = ContrastBoard::shared();
+    board.clear();
+    board.setTextID(board.hold(TvColor::fromHex(QStringLiteral("#303030")).value()).id);
+    board.setGroundID(board.hold(TvColor::fromHex(QStringLiteral("#E0E0E0")).value()).id);
+    board.setSize(16);
+    press(frontWindow(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+    ASSERT_NE(contrast, nullptr);
+    const QRect area = contrast->screen()->availableGeometry();
+    contrast->move(contrast->x(), area.top());
+    activate(contrast);
+    TypeControls* type = nullptr;
+    for (TypeControls* t : contrast->findChildren<TypeControls*>())
+        if (t->isVisible())
+            type = t;
+    ASSERT_NE(type, nullptr);
+    GlyphButton* larger = type->larger();
+    RealInput::reveal(larger);
+    const QPoint point = larger->mapToGlobal(larger->rect().center());
+    const QString text = board.text()->color.hex();
+
+    for (int i = 0; i < 12; ++i) {
+        QWindow* window = contrast->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(point));
+        QTest::qWait(40);
+        RealInput::pump();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    settle();
+    EXPECT_EQ(board.size(), 28.0);
+    EXPECT_EQ(board.text()->color.hex(), text);
+    EXPECT_EQ(QApplication::widgetAt(point), larger);
+    EXPECT_EQ(contrast->geometry().top(), area.top());
+    contrast->close();
+    settle();
+}
+
+// "Quit Tavelo" in the tray panel, cancelled at the question about an
+// unsaved palette: the program goes on and the panel is open as it was.
+TEST_F(ClickTargetJourney, ACancelledQuitFromTheTrayPanelLeavesThePanelOpen)
+{
+    // A launch that opens clean asks about an unsaved palette at a quit.
+    Preferences::shared().setOpensWith(QStringLiteral("clean"));
+    const auto resume = qScopeGuard([] { Preferences::shared().setOpensWith(QStringLiteral("resume")); });
+    AppState& state = front();
+    state.setCustomPalette({TvColor::fromHex(QStringLiteral("#AA3300")).value()});
+    state.setPaletteIsDirty(true);
+    TrayPanel tray;
+    tray.toggle();
+    settle(8);
+    QWidget* popup = tray.popup();
+    ASSERT_TRUE(popup->isVisible());
+    QWidget* quit = tray.panel()->row(QStringLiteral("quit"));
+    ASSERT_NE(quit, nullptr);
+    RealInput::reveal(quit);
+    const QRect frame = popup->geometry();
+
+    // The question is answered with a click on its Cancel button.
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Cancel")) {
+                answer.stop();
+                asked = true;
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                                  RealInput::inWindow(button, QPointF(button->rect().center())));
+                return;
+            }
+        }
+    });
+    answer.start();
+    RealInput::click(quit, QPointF(quit->rect().center()));
+    settle(8);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(state.paletteIsDirty());
+    EXPECT_TRUE(frontWindow() && frontWindow()->isVisible());
+    EXPECT_TRUE(popup->isVisible()) << "the panel closed";
+    EXPECT_EQ(popup->geometry(), frame);
+    state.setPaletteIsDirty(false);
+}
+
+} // namespace
