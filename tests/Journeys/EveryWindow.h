@@ -343,6 +343,8 @@ inline Windows open(TaveloApp& app, const Options& options = {})
                 s.setCustomPalette(colours);
                 s.resetPaletteSwatchIDs();
                 s.setMode(HarmonyMode::paletteBuilder);
+                // As a list, whatever view an earlier window was left in.
+                s.setPaletteDisplay(AppState::PaletteDisplay::columns);
                 for (int i = 0; i < std::min(count, 5); ++i)
                     s.renameSwatch(i, swatchName(i));
             }));

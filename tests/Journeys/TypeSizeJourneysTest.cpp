@@ -56,8 +56,8 @@ protected:
                     auto* view = window->findChild<SettingsView*>();
                     if (view)
                         (void)QTest::qWaitFor([view, tab = tab] { return view->heights().contains(tab); }, 2000);
-                    QTest::qWait(100);
-                    settle(8);
+                    // The window eases to the pane's height: measured once there.
+                    waitUntilStill(window);
                     out.insert(name + u'/' + QString::fromLatin1(label.data(), qsizetype(label.size())),
                                EveryWindow::lookOf(window));
                 }
@@ -69,15 +69,37 @@ protected:
         return out;
     }
 
+    // Waits until `window` keeps its size for a while (an eased resize has ended).
+    void waitUntilStill(QWidget* window)
+    {
+        QSize last;
+        for (int i = 0; i < 40 && window->size() != last; ++i) {
+            last = window->size();
+            QTest::qWait(100);
+            settle(4);
+        }
+    }
+
     void setTypeSize(TypeSize size)
     {
         Preferences::shared().setTypeSize(size);
         QTest::qWait(50);
         settle(10);
+        waitUntilAllStill();
     }
 
-    // The windows opened again from nothing, in a new launch at `size`.
-    QMap<QString, Look> freshLooksAt(TypeSize size)
+    // Windows that ease to a new size are measured once there.
+    void waitUntilAllStill()
+    {
+        for (const QPointer<QWidget>& window : std::as_const(windows.byKind))
+            if (window)
+                waitUntilStill(window);
+    }
+
+    // The windows opened again from nothing, in a new launch at `size`. The
+    // Bench keeps a width its user gave it through a type-size change, so a
+    // fresh one is given `benchWidth` first where there is one.
+    QMap<QString, Look> freshLooksAt(TypeSize size, int benchWidth = 0)
     {
         windows = {};
         stop();
@@ -85,28 +107,21 @@ protected:
         forgetLastSession();
         start();
         windows = EveryWindow::open(*app);
+        if (QWidget* bench = windows.window(Kind::bench); bench && benchWidth > 0) {
+            bench->resize(benchWidth, bench->height());
+            settle(10);
+        }
         settle(10);
+        waitUntilAllStill();
         return looks();
     }
 
     static void expectSame(const QMap<QString, Look>& live, const QMap<QString, Look>& fresh, const char* when)
     {
-        // Still apart from a fresh window, left for later: the Bench keeps the
-        // width its user gave it (a fresh one opens at a width for its
-        // columns), the Library's open preview sits a few points off, and a
-        // harmony's open band detail back at Default sits lower.
-        static const QStringList apart{QStringLiteral("Bench"), QStringLiteral("Library"),
-                                       QStringLiteral("harmony workspace")};
         EXPECT_EQ(live.keys(), fresh.keys()) << when;
         for (auto it = fresh.begin(); it != fresh.end(); ++it) {
-            if (apart.contains(it.key()))
-                continue;
             const Look now = live.value(it.key());
-            // Settings sizes its window from the heights of panes measured so
-            // far, so its height depends on the panes seen before: not compared.
-            if (!it.key().startsWith(QStringLiteral("Settings/"))) {
-                EXPECT_EQ(now.size, it->size) << when << ": " << it.key().toStdString() << " window size";
-            }
+            EXPECT_EQ(now.size, it->size) << when << ": " << it.key().toStdString() << " window size";
             EXPECT_EQ(now.items, it->items)
                 << when << ": " << it.key().toStdString() << "\n  shown live, not fresh:\n    "
                 << join(EveryWindow::missingFrom(now, *it)).toStdString()
@@ -132,9 +147,13 @@ TEST_F(TypeSizeJourney, EveryOpenWindowTakesANewTypeSizeAsIfOpenedAtIt)
         const QMap<QString, Look> liveDefault = looks();
         expectSame(liveDefault, freshDefault, "back at Default");
 
-        const QMap<QString, Look> freshLargest = freshLooksAt(TypeSize::largest);
+        // The Bench keeps the width it had; a fresh one at Largest would open wider.
+        const int benchWidth = liveLargest.value(QStringLiteral("Bench")).size.width();
+        EXPECT_EQ(benchWidth, freshDefault.value(QStringLiteral("Bench")).size.width());
+        const QMap<QString, Look> freshLargest = freshLooksAt(TypeSize::largest, benchWidth);
         expectSame(liveLargest, freshLargest, "at Largest");
         if (HasFailure())
             break;
     }
 }
+

@@ -19,6 +19,7 @@
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -75,7 +76,7 @@ BenchColumnView::BenchColumnView(Bench& bench, const BenchColumn& column, QWidge
     connect(&bench, &Bench::benchWellsChanged, this, &BenchColumnView::refresh);
     connect(&bench, &Bench::benchColumnsChanged, this, &BenchColumnView::refresh);
     connect(&ContrastBoard::shared(), &ContrastBoard::entriesChanged, this, &BenchColumnView::refresh);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchColumnView::refresh);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refresh(); });
     refresh();
 }
 

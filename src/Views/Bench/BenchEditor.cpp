@@ -13,6 +13,7 @@
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -98,7 +99,7 @@ public:
         // The editor moves within the pane without moving the menu within it.
         if (host != parent)
             parent->installEventFilter(this);
-        connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+        TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
             setFixedSize(sizeHint());
             update();
         });
@@ -216,14 +217,12 @@ BenchEditor::BenchEditor(Bench& bench, QWidget* parent) : QWidget(parent), m_ben
     connect(&bench, &Bench::benchActiveChanged, this, &BenchEditor::choose);
     connect(&bench, &Bench::benchColumnsChanged, this, &BenchEditor::choose);
     connect(&bench, &Bench::benchWellsChanged, this, &BenchEditor::choose);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+    // Measured again once every part in it has taken the new type.
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         if (auto* prompt = qobject_cast<TextLine*>(m_view.data()))
             prompt->setTextFont(Typeface::mincho(12, QFont::Normal));
-        // The pane is measured again once every part has taken the new type.
-        QTimer::singleShot(0, this, [this] {
-            m_tallest = 0;
-            fitHeight();
-        });
+        m_tallest = 0;
+        fitHeight();
     });
     choose();
 }

@@ -14,6 +14,7 @@
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Workspace/Workspaces.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -147,7 +148,7 @@ BenchFooter::BenchFooter(BenchView& view, QWidget* parent) : QWidget(parent), m_
     connect(&Workspaces::shared(), &Workspaces::orderChanged, this, &BenchFooter::watchWorkspaces);
     connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, &BenchFooter::refresh);
     watchWorkspaces();
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchFooter::refreshFonts);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshFonts(); });
     refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "Views/Kit/VisionButton.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/Kit/VisionChip.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -63,7 +64,7 @@ BenchHeader::BenchHeader(BenchView& view, QWidget* parent) : QWidget(parent), m_
     connect(&bench, &Bench::benchActiveChanged, this, &BenchHeader::refresh);
     connect(&bench, &Bench::visionChanged, this, &BenchHeader::refresh);
     connect(&view, &BenchView::rowChanged, this, &BenchHeader::refresh);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchHeader::refreshFonts);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshFonts(); });
     refreshFonts();
 }
 

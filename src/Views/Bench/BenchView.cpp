@@ -23,6 +23,7 @@
 #include "Views/Kit/PointerHover.h"
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/ShellWindow.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QDragEnterEvent>
 #include <QPainter>
@@ -279,7 +280,7 @@ BenchView::BenchView(Bench& bench, ShellWindow* window, QWidget* parent)
         m_highlight->raise();
     });
     connect(m_tracker, &ScrollTracker::offsetChanged, this, &BenchView::rowChanged);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchView::applySizes);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { applySizes(); });
 
     updateVision();
     applySizes();

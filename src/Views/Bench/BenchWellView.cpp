@@ -11,6 +11,7 @@
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -116,7 +117,7 @@ BenchWellView::BenchWellView(Bench& bench, const BenchWell& well, QWidget* paren
     ViewEnvironment::labelled(this, QString());
     connect(&bench, &Bench::benchActiveChanged, this, qOverload<>(&QWidget::update));
     connect(&bench, &Bench::benchColumnsChanged, this, &BenchWellView::refresh);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchWellView::refresh);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refresh(); });
     refresh();
 }
 

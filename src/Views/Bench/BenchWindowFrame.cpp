@@ -13,6 +13,7 @@
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ QString frameText(const QRect& r)
 BenchWindowFrame::BenchWindowFrame(QWidget* window, Bench& bench) : QObject(window), m_window(window), m_bench(bench)
 {
     window->installEventFilter(this);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &BenchWindowFrame::pinHeight);
+    TypeSizeFollowing::onStep(window, TypeSizeChange::Step::measures, [this] { pinHeight(); });
 }
 
 QPointF BenchWindowFrame::placeBeside(const QSizeF& size, const QRectF& r, const QRectF& v)

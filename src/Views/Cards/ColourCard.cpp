@@ -25,6 +25,7 @@
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -244,7 +245,7 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
     for (auto signal : {&Preferences::rgbProfileChanged, &Preferences::cmykProfileChanged,
                         &Preferences::labIlluminantChanged})
         connect(&prefs, signal, this, &ColourCard::invalidateRows);
-    connect(&prefs, &Preferences::typeSizeChanged, this, &ColourCard::refresh);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refresh(); });
     setMinimumSize(int(width), int(minimumHeight));
     setMaximumWidth(int(width));
     refresh();

@@ -177,7 +177,7 @@ void ListTimeline::retarget(const QString& reason, std::optional<qint64> show)
         // that ask for a new plan; replacing the plan under the step would
         // pull its rows out from under it. Plan again once the step is done.
         const auto earlier = m_deferred ? m_deferred->show : std::nullopt;
-        m_deferred = Deferred{reason, show ? show : earlier};
+        m_deferred = Deferred{reason, show ? show : earlier, m_fromTop || (m_deferred && m_deferred->fromTop)};
         return;
     }
     const auto targets = targetHeights();
@@ -207,7 +207,7 @@ void ListTimeline::retarget(const QString& reason, std::optional<qint64> show)
     }
     from.offset = port->offset();
     const std::optional<qint64> shown = show ? show : defaultShown();
-    Layout to{targets, targetOffset(shown, targets, viewport, from.offset)};
+    Layout to{targets, targetOffset(shown, targets, viewport, m_fromTop ? 0 : from.offset)};
 
     std::vector<qint64> moving;
     for (qint64 i = 0; i < count; ++i) {
@@ -261,6 +261,13 @@ void ListTimeline::retarget(const QString& reason, std::optional<qint64> show)
         startLink();
 }
 
+void ListTimeline::retargetFromTop(const QString& reason, std::optional<qint64> show)
+{
+    m_fromTop = true;
+    retarget(reason, show);
+    m_fromTop = false;
+}
+
 void ListTimeline::observeDocument(ScrollPort* port)
 {
     if (m_frameToken || !port->hasDocument())
@@ -304,8 +311,12 @@ void ListTimeline::tick(double now)
         const QScopedValueRollback stepping(m_stepping, true);
         step(now);
     }
-    if (auto deferred = std::exchange(m_deferred, std::nullopt))
-        retarget(deferred->reason, deferred->show);
+    if (auto deferred = std::exchange(m_deferred, std::nullopt)) {
+        if (deferred->fromTop)
+            retargetFromTop(deferred->reason, deferred->show);
+        else
+            retarget(deferred->reason, deferred->show);
+    }
 }
 
 void ListTimeline::step(double now)

@@ -57,6 +57,9 @@ public:
     // redirects the running one. `show`: the row to keep in view (none: the
     // selected swatch, or the last expanded band). `reason` is for diagnostics.
     void retarget(const QString& reason, std::optional<qint64> show) override;
+    // As retarget, but the row is brought into view as in a list shown anew
+    // (from the top), not from where the list stands now.
+    void retargetFromTop(const QString& reason, std::optional<qint64> show);
 
     // --- What the kind decides, read from the workspace
     [[nodiscard]] qint64 rowCount() const;
@@ -103,6 +106,7 @@ private:
     struct Deferred {
         QString reason;
         std::optional<qint64> show;
+        bool fromTop = false;
     };
 
     Kind m_kind;
@@ -126,4 +130,5 @@ private:
     quint64 m_holdToken = 0;
     bool m_stepping = false;
     std::optional<Deferred> m_deferred;
+    bool m_fromTop = false;
 };

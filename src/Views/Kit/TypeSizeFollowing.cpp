@@ -86,6 +86,27 @@ void relayout(QWidget* window)
     });
 }
 
+// Hears one step of the path on one widget.
+class StepHook final : public QObject {
+public:
+    StepHook(QWidget* widget, TypeSizeChange::Step step, std::function<void()> react)
+        : QObject(widget), m_step(step), m_react(std::move(react))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && TypeSizeChange::is(event, m_step))
+            m_react();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TypeSizeChange::Step m_step;
+    std::function<void()> m_react;
+};
+
 } // namespace
 
 QEvent::Type TypeSizeChange::eventType()
@@ -127,6 +148,12 @@ bool TypeSizeFollowing::follows(const QFont& font)
             return true;
     }
     return false;
+}
+
+void TypeSizeFollowing::onStep(QWidget* widget, TypeSizeChange::Step step, std::function<void()> react)
+{
+    install();
+    new StepHook(widget, step, std::move(react));
 }
 
 void TypeSizeFollowing::keepFont(QWidget* widget)

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <functional>
+
 class QFont;
 class QWidget;
 
@@ -17,6 +19,7 @@ class QWidget;
 //      again there, and nowhere else;
 //   5. the layouts settle again, and a window that takes its content's size
 //      fits it, as a window opened at the new size would.
+// A view takes a step in its event(), or with onStep() below.
 // Text painted with fonts made at paint time needs nothing: the windows are
 // repainted. Main thread only.
 namespace TypeSizeFollowing {
@@ -65,3 +68,11 @@ private:
     double m_from;
     double m_to;
 };
+
+namespace TypeSizeFollowing {
+
+// Runs `react` whenever `widget` takes `step` of a type-size change, inside the
+// one path; it goes with the widget.
+void onStep(QWidget* widget, TypeSizeChange::Step step, std::function<void()> react);
+
+} // namespace TypeSizeFollowing

@@ -6,6 +6,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/TextLine.h"
 #include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -197,7 +198,7 @@ ValuesTableRows::ValuesTableRows(const TvColor& color, bool showsAlpha, QWidget*
     connect(&preferences, &Preferences::cmykProfileChanged, this, &ValuesTableRows::refresh);
     connect(&preferences, &Preferences::labIlluminantChanged, this, &ValuesTableRows::refresh);
     // Rows already shown take a new type size as it is chosen.
-    connect(&preferences, &Preferences::typeSizeChanged, this, [this] {
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         for (TextLine* label : std::as_const(m_labels))
             label->setTextFont(labelFont());
         for (QLabel* value : std::as_const(m_values))

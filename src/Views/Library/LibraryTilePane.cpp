@@ -10,6 +10,7 @@
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Ribbon.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ LibraryTilePane::LibraryTilePane(Workspace workspace, QWidget* parent)
     connect(m_load, &QAbstractButton::clicked, this, [this] { LibraryRow::load(m_entry, m_workspace()); });
     // Fitted when first given a palette: most windows never show the pane.
     // A pane already fitted takes a new type size as it is chosen.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         if (m_fitted)
             fitToTypeSize();
     });

@@ -15,6 +15,7 @@
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -163,7 +164,7 @@ void LibraryView::buildFooter()
         folder->setGlyphText(folderTitle, folderFont);
     };
     fitFolder();
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, folder, fitFolder);
+    TypeSizeFollowing::onStep(folder, TypeSizeChange::Step::measures, fitFolder);
     folder->setInk([](const Palette& p, const GlyphButton::Look&) { return p.inkTertiary; });
     ViewEnvironment::labelled(folder, tr("Watch another folder of palettes"));
     connect(folder, &QAbstractButton::clicked, this, [this] { state().addPaletteLocation(); });

@@ -24,6 +24,7 @@
 #include "Model/ColorFormat.h"
 #include "Views/Kit/ColourDropReader.h"
 #include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -123,8 +125,16 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
         searchField()->selectAll();
     });
     // A new type size reaches the open window: its rows and headings are
-    // laid out again at the new sizes (each part sets its own fonts).
-    connect(&p, &Preferences::typeSizeChanged, this, [this] { refreshParts(); });
+    // laid out again at the new sizes (each part sets its own fonts), and an
+    // open preview shows as in a window opened at that size: brought into
+    // view from the top of the list.
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
+        refreshParts();
+        if (m_opened) {
+            m_list->verticalScrollBar()->setValue(0);
+            m_list->revealOpened();
+        }
+    });
     // The loaded mark follows the front workspace and the palette it holds.
     const auto marks = [this] { m_list->viewport()->update(); };
     connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, marks);

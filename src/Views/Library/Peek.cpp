@@ -20,6 +20,7 @@
 #include "Views/Library/LibraryDerivation.h"
 #include "Views/Library/LibraryRow.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -89,7 +90,7 @@ Peek::Peek(Workspace workspace, QWidget* parent)
     connect(m_duplicate, &QAbstractButton::clicked, this, [this] { m_workspace().duplicatePalette(m_entry); });
     connect(m_trash, &QAbstractButton::clicked, this, [this] { m_workspace().trashPalette(m_entry); });
     // A peek already open takes a new type size as it is chosen.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         fitPill(m_load, tr("Load"));
         fitPill(m_duplicate, tr("Duplicate"));
         fitPill(m_trash, tr("Move to Trash"));

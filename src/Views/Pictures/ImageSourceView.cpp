@@ -10,6 +10,7 @@
 #include "Views/Pictures/StepGroup.h"
 #include "Views/Pictures/TextPill.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
@@ -107,7 +108,7 @@ ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(par
                         &AppState::paletteSwatchIDsChanged})
         connect(&state, signal, this, &ImageSourceView::refresh);
     connect(&Preferences::shared(), &Preferences::pictureShareChanged, this, &ImageSourceView::refresh);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &ImageSourceView::applyTypeSize);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { applyTypeSize(); });
     applyTypeSize();
 }
 

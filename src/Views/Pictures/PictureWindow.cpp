@@ -15,6 +15,7 @@
 #include "Views/Pictures/TextPill.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -148,7 +149,7 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     for (auto signal : {&AppState::imageSourceChanged, &AppState::customPaletteChanged,
                         &AppState::paletteSwatchIDsChanged, &AppState::currentPaletteNameChanged})
         connect(&state, signal, this, &PictureWindow::refresh);
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &PictureWindow::applyTypeSize);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { applyTypeSize(); });
     applyTypeSize();
 }
 

@@ -186,6 +186,24 @@ TEST_F(ListTimelineTest, TargetOffsetShowsTheRowAsTheRulesSay)
     }
 }
 
+// A list laid out anew (a new type size) shows its open row as a list shown
+// for the first time does, not as far down as an earlier size left it.
+TEST_F(ListTimelineTest, ARetargetFromTheTopShowsTheOpenRowAsAFreshListDoes)
+{
+    makeBuilder(20);
+    state->setSelectedSwatch(6); // rows 0...5 above, 60 each: its lower edge at 580
+    clock.advance(1);
+    ASSERT_DOUBLE_EQ(port->y, 580 - 300);
+    port->y = 400; // the row in view, the list further down
+    timeline->retarget(QStringLiteral("plain"), std::nullopt);
+    clock.advance(1);
+    EXPECT_NEAR(port->y, 360, 0.5) << "a plain retarget stays where the row is in view";
+    timeline->retargetFromTop(QStringLiteral("type size"), std::nullopt);
+    clock.advance(1);
+    EXPECT_NEAR(port->y, 280, 0.5) << "from the top: just far enough for the row's lower edge";
+    EXPECT_DOUBLE_EQ(shown(6), 220);
+}
+
 TEST_F(ListTimelineTest, ARetargetMidMotionContinuesFromWhereTheRowsAre)
 {
     makeBuilder(8);

@@ -19,6 +19,7 @@
 #include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -76,7 +77,7 @@ BandRow::BandRow(AppState& state, qint64 index, const TvColor& color, bool isSee
     connect(&state, &AppState::expandedBandsChanged, this, look);
     connect(&state, &AppState::closingBandsChanged, this, look);
     // The open inspector sets its text at the type size it was made with: it is made again.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] { refreshLook(true); });
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshLook(true); });
     for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged, &AppState::visionChanged})
         connect(&state, signal, this, [this] {
             updateGeometry();

@@ -2,6 +2,7 @@
 
 #include "Views/Kit/ListTimeline.h"
 #include "Views/Kit/ScrollOffset.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Palette/RowParts.h"
 #include "Workspace/AppState.h"
@@ -33,6 +34,12 @@ BandStrip::BandStrip(AppState& state, std::shared_ptr<ScrollTracker> tracker, Sc
         for (const auto& [index, widget] : builtRows())
             widget->updateGeometry();
         refit();
+    });
+    // A new type size shows the open band as a window opened at that size
+    // does: brought into view from the top of the list.
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
+        if (m_timeline && !m_state.expandedBands().empty())
+            m_timeline->retargetFromTop(QStringLiteral("type size"), std::nullopt);
     });
     setCount(qint64(state.currentBands()->swatches.size()));
 }

@@ -13,6 +13,7 @@
 #include "Views/Kit/ViewEnvironment.h"
 #include "Views/Kit/WindowParts.h"
 #include "Workspace/Workspaces.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
@@ -69,7 +70,7 @@ TitleRow::TitleRow(AppState& state, QWidget* parent) : QWidget(parent), m_state(
     connect(&registry, &Workspaces::orderChanged, this, &TitleRow::refreshSeal);
     connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, this, &TitleRow::refreshSeal);
     // The menu's words are measured in the type size: a new size re-places the row.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         if (m_modeMenu)
             m_modeMenu->updateGeometry();
         updateGeometry();

@@ -10,6 +10,7 @@
 #include "Views/Kit/SwatchPaint.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -44,7 +45,7 @@ PaddedTiles::PaddedTiles(AppState& state, QWidget* parent) : TileSurface(state, 
     connect(&state, &AppState::visionChanged, this, qOverload<>(&PaddedTiles::update));
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&PaddedTiles::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&PaddedTiles::update));
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, &PaddedTiles::refresh);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refresh(); });
     refresh();
 }
 

@@ -19,6 +19,7 @@
 #include "Views/Kit/SwatchPaint.h"
 #include "Views/Kit/WindowParts.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -68,7 +69,7 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
             commitRename();
     });
     // The open inspector sets its text at the type size it was made with: it is made again.
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] { refreshLook(true); });
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshLook(true); });
     // The names follow the swatches' identities, which change after the colours.
     for (auto signal : {&AppState::paletteNamesChanged, &AppState::paletteSwatchIDsChanged, &AppState::windowSizeChanged,
                         &AppState::windowSizeStaleChanged, &AppState::visionChanged})

@@ -13,6 +13,7 @@
 #include "Views/Kit/SwatchPaint.h"
 #include "Views/Kit/SwatchSeams.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -252,7 +253,7 @@ SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(&state, &AppState::paletteNamesChanged, this, &SelectionBar::refresh);
     connect(&state, &AppState::paletteSwatchIDsChanged, this, &SelectionBar::refresh);
     connect(&state, &AppState::visionChanged, m_swatch, qOverload<>(&QWidget::update));
-    connect(&Preferences::shared(), &Preferences::typeSizeChanged, this, [this] {
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         applyFonts();
         refresh();
     });
