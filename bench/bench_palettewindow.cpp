@@ -1,46 +1,132 @@
 // A palette of 256 swatches shown as its list of rows in the real workspace
-// window, as the program makes and wires it (on the offscreen platform): a row
-// opening while another closes, frame by frame; and the list shown in place of
-// the tiles, its rows growing in. Each step is one change (the
-// next row, far from the last, is selected) and every frame of the motion it
-// starts, until nothing more is scheduled; each frame is one tick of the
-// clock (the motion's step), the posted layouts, then the window's own update,
-// which paints only what changed into the window's surface and flushes it.
-// The first frame of a change holds the change itself, as the click that
-// makes it comes in the frame it shows in. The time is a change's; the
-// counters give the frames it took, the mean frame and the slowest (the
-// clock's time and this thread's CPU), and a change's CPU in all.
+// window, as the program makes and wires it, on a private X server (Xvfb) of
+// 1366 x 768 with its own clock: the user's input goes in through the X
+// server (XTEST), as a keyboard and mouse send it, and reaches the window
+// through the platform's input method. Each step is one change: Down to the
+// next row, a click on a row out of the open one's way, or a click on the
+// List or Tiles button. A change lasts from its input to the last frame it
+// causes (the window paints nothing more for 0.2 s). The CPU is the whole
+// process's, every thread; a frame's is what the process used from the end
+// of the frame before (or the input) to the end of its own paint, so the
+// ticks and layouts between paints count too. Aims: a selection change by
+// key or click within 16 ms of CPU over all its frames, its slowest frame
+// within 8 ms; a switch between tiles and list with no frame over 16 ms.
+// Without Xvfb the benchmarks skip.
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 #include "Platform/DesktopHints.h"
-#include "Platform/ManualScheduler.h"
+#include "Views/Workspace/Palette/PaletteRow.h"
 #include "Workspace/AppState.h"
 #include "Workspace/RowHeights.h"
 #include "Workspace/Workspaces.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+// Under callgrind (--collect-atstart=no) only the changes are collected.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define COLLECT(on) CALLGRIND_TOGGLE_COLLECT
+#else
+#define COLLECT(on)
+#endif
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
 constexpr int swatches = 256;
-constexpr double frameSeconds = 1.0 / 120;
+constexpr std::uint32_t keyDown = 0xff54; // XK_Down
+constexpr std::uint32_t keyUp = 0xff52;   // XK_Up
 
-double threadCpuMs()
+// The private X server, started before the application is made (this file's
+// statics run before main), so that the application takes Qt's xcb platform.
+struct PrivateDisplay {
+    pid_t server = -1;
+    bool ready = false;
+
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24",
+                              "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int spawned =
+            posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            ::close(fds[0]);
+            server = -1;
+            return;
+        }
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty())
+            return;
+        ::setenv("DISPLAY", (':' + number).c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        ready = true;
+    }
+
+    ~PrivateDisplay()
+    {
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            ::waitpid(server, nullptr, 0);
+        }
+    }
+};
+
+PrivateDisplay privateDisplay;
+
+double processCpuMs()
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double wallMs()
+{
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
 
 std::vector<TvColor> palette(int n)
@@ -51,19 +137,140 @@ std::vector<TvColor> palette(int n)
     return colors;
 }
 
-// The program, made once for every run of the benchmark. Its clock is a
-// manual one, so the motion moves only as the frames say.
+// The user's hands: a client of its own on the X server, sending input
+// through XTEST.
+class Hands {
+public:
+    Hands() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~Hands() { xcb_disconnect(m_connection); }
+
+    void tap(std::uint32_t keysym)
+    {
+        const std::uint8_t code = keycode(keysym);
+        fake(XCB_KEY_PRESS, code);
+        fake(XCB_KEY_RELEASE, code);
+    }
+    void moveTo(QPoint at) { fake(XCB_MOTION_NOTIFY, 0, std::int16_t(at.x()), std::int16_t(at.y())); }
+    void click()
+    {
+        fake(XCB_BUTTON_PRESS, 1);
+        fake(XCB_BUTTON_RELEASE, 1);
+    }
+
+private:
+    std::uint8_t keycode(std::uint32_t keysym)
+    {
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
+        std::uint8_t code = 0;
+        if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
+            code = codes[0] == XCB_NO_SYMBOL ? 0 : codes[0];
+            std::free(codes);
+        }
+        xcb_key_symbols_free(symbols);
+        return code;
+    }
+
+    void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
+    {
+        xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME,
+                            type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE, x, y, 0);
+        xcb_flush(m_connection);
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+};
+
+// Each paint of the window, timed from the end of the one before.
+class FrameWatch final : public QObject {
+public:
+    explicit FrameWatch(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+
+    struct Frame {
+        double cpu;
+        double wall;
+    };
+
+    // From now on, frames are timed from this moment.
+    void mark()
+    {
+        COLLECT(true);
+        m_collecting = true;
+        m_frames.clear();
+        m_cpu = processCpuMs();
+        m_wall = wallMs();
+        m_start = {m_cpu, m_wall};
+    }
+    [[nodiscard]] const std::vector<Frame>& frames() const { return m_frames; }
+    [[nodiscard]] Frame start() const { return m_start; }
+    [[nodiscard]] Frame end() const { return {m_cpu, m_wall}; }
+
+    // Runs the event loop until the window has painted nothing for `quietMs`
+    // (at most `longestMs` in all).
+    void settle(int quietMs = 200, int longestMs = 5000)
+    {
+        QEventLoop loop;
+        QTimer quiet;
+        quiet.setSingleShot(true);
+        QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QTimer longest;
+        longest.setSingleShot(true);
+        QObject::connect(&longest, &QTimer::timeout, &loop, &QEventLoop::quit);
+        m_quiet = &quiet;
+        m_quietMs = quietMs;
+        quiet.start(quietMs);
+        longest.start(longestMs);
+        loop.exec();
+        m_quiet = nullptr;
+        if (std::exchange(m_collecting, false))
+            COLLECT(false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || event->type() != QEvent::UpdateRequest || m_inside)
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        const double cpu = processCpuMs();
+        const double wall = wallMs();
+        m_frames.push_back({cpu - m_cpu, wall - m_wall});
+        m_cpu = cpu;
+        m_wall = wall;
+        if (m_quiet)
+            m_quiet->start(m_quietMs);
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_inside = false;
+    bool m_collecting = false;
+    std::vector<Frame> m_frames;
+    double m_cpu = 0;
+    double m_wall = 0;
+    Frame m_start{0, 0};
+    QTimer* m_quiet = nullptr;
+    int m_quietMs = 200;
+};
+
+// The program, made once for every run of the benchmarks.
 struct PaletteWindow {
     FixedDesktopHints hints{{.reduceMotion = false}};
-    ManualScheduler clock;
     std::unique_ptr<TaveloApp> app;
     QWidget* window = nullptr;
     AppState* state = nullptr;
+    std::unique_ptr<Hands> hands;
+    std::unique_ptr<FrameWatch> watch;
 
     PaletteWindow()
     {
         DesktopHints::setShared(&hints);
-        Scheduler::setShared(&clock);
         app = Program::makeApplication();
         app->launch({});
         window = app->openWindow(TaveloApp::mainScene);
@@ -72,117 +279,207 @@ struct PaletteWindow {
         // The list of rows, as the user picks it over the tiles a palette this long shows first.
         state->setPaletteDisplay(AppState::PaletteDisplay::columns);
         state->setSelectedSwatch(std::nullopt);
+        hands = std::make_unique<Hands>();
+        watch = std::make_unique<FrameWatch>(window);
+        window->show();
+        window->raise();
+        window->activateWindow();
         // Past the window's first settling and every start-up timer.
-        for (int turn = 0; turn < 40; ++turn) {
-            for (int i = 0; i < 4; ++i) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-            }
-            clock.advance(0.25);
-        }
-        frame();
+        watch->settle(600, 8000);
+        hands->moveTo(window->mapToGlobal(QPoint(window->width() / 2, window->height() - 4)));
+        watch->settle();
     }
 
-    void frame() const
+    [[nodiscard]] QAbstractButton* button(const QString& name) const
     {
-        QCoreApplication::sendPostedEvents();
-        QEvent update(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(window, &update);
-        // What was let go during the frame goes as the event loop would take it.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* b : window->findChildren<QAbstractButton*>()) {
+            if (b->accessibleName() == name && b->isVisible())
+                return b;
+        }
+        return nullptr;
+    }
+
+    // Where a click opens a row: on its code, in view.
+    static QPoint clickPoint(const PaletteRow* row) { return {int(row->colourWidth()) + 30, row->height() / 2}; }
+
+    // A closed row whose code is in view, the farthest from the open one.
+    [[nodiscard]] PaletteRow* rowToClick(qint64 open) const
+    {
+        PaletteRow* best = nullptr;
+        for (auto* row : window->findChildren<PaletteRow*>()) {
+            if (!row->isVisible() || row->isOpen() || row->index() == open ||
+                !row->visibleRegion().contains(clickPoint(row)))
+                continue;
+            if (!best || std::abs(row->index() - open) > std::abs(best->index() - open))
+                best = row;
+        }
+        return best;
     }
 };
 
 // Never ended: the program would outlive the application object at exit.
-PaletteWindow& sharedWindow()
+PaletteWindow* sharedWindow(benchmark::State& run)
 {
-    static PaletteWindow& shown = *new PaletteWindow;
+    if (!privateDisplay.ready) {
+        run.SkipWithError("Xvfb could not start");
+        return nullptr;
+    }
+    static PaletteWindow* shown = new PaletteWindow;
     return shown;
 }
 
-// Frames timed one by one: what comes in (a change, or the clock's tick and
-// the motion's step it runs), then the paint.
-struct TimedFrames {
-    PaletteWindow& shown;
+// The frames of every change of a run.
+struct Changes {
+    double count = 0;
     double frames = 0;
-    double total = 0;
-    double slowest = 0;
-    double slowestCpu = 0;
     double cpu = 0;
+    double wall = 0;
+    double slowestCpu = 0;
+    double slowestWall = 0;
+    double firstCpu = 0;
 
-    void operator()(const std::function<void()>& input)
+    // Adds the change the watch last saw; returns its time (ms).
+    double add(const FrameWatch& watch)
     {
-        using Clock = std::chrono::steady_clock;
-        const auto began = Clock::now();
-        const double cpuBefore = threadCpuMs();
-        input();
-        shown.frame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-        const double cpuMs = threadCpuMs() - cpuBefore;
-        total += ms;
-        slowest = std::max(slowest, ms);
-        slowestCpu = std::max(slowestCpu, cpuMs);
-        cpu += cpuMs;
-        ++frames;
+        const auto& f = watch.frames();
+        const double cpu = watch.end().cpu - watch.start().cpu;
+        const double wall = watch.end().wall - watch.start().wall;
+        ++count;
+        frames += double(f.size());
+        this->cpu += cpu;
+        this->wall += wall;
+        for (const auto& frame : f) {
+            slowestCpu = std::max(slowestCpu, frame.cpu);
+            slowestWall = std::max(slowestWall, frame.wall);
+        }
+        if (!f.empty())
+            firstCpu += f.front().cpu;
+        return wall;
     }
 
-    // The motion's frames, up to the last.
-    void untilStill()
+    void report(benchmark::State& run, const std::string& prefix = {}) const
     {
-        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i)
-            (*this)([this] { shown.clock.advance(frameSeconds); });
-    }
-
-    void report(benchmark::State& run) const
-    {
-        run.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-        run.counters["frame_ms"] = frames > 0 ? total / frames : 0;
-        run.counters["slowest_frame_ms"] = slowest;
+        const double n = std::max(count, 1.0);
+        run.counters[prefix + "frames"] = frames / n;
+        run.counters[prefix + "cpu_ms"] = cpu / n;
+        run.counters[prefix + "first_frame_cpu_ms"] = firstCpu / n;
+        run.counters[prefix + "slowest_frame_cpu_ms"] = slowestCpu;
+        run.counters[prefix + "slowest_frame_ms"] = slowestWall;
     }
 };
 
-void BM_PaletteRowOpensInWindow(benchmark::State& run)
+// Down, row after row: the open row closes as the next one opens.
+void BM_PaletteRowOpensByKey(benchmark::State& run)
 {
-    PaletteWindow& shown = sharedWindow();
-    int change = 0;
-    TimedFrames timed{shown};
+    PaletteWindow* shown = sharedWindow(run);
+    if (!shown)
+        return;
+    Changes changes;
+    bool down = true;
+    shown->state->setSelectedSwatch(100);
+    shown->watch->settle();
     for (auto _ : run) {
-        timed([&] { shown.state->setSelectedSwatch((change++ * 37) % swatches); });
-        timed.untilStill();
-    }
-    timed.report(run);
-    run.counters["slowest_frame_cpu_ms"] = timed.slowestCpu;
-    run.counters["change_cpu_ms"] = benchmark::Counter(timed.cpu, benchmark::Counter::kAvgIterations);
-    run.counters["rows"] = double(shown.state->customPalette().size());
-}
-BENCHMARK(BM_PaletteRowOpensInWindow)->Unit(benchmark::kMillisecond);
-
-// The tiles give way to the list of rows, whose heights are not known yet (a
-// palette set by hand, not read from a file): every row grows in at once. The
-// time is the switch's, from the change to the last frame of the growth.
-void BM_PaletteListShows(benchmark::State& run)
-{
-    PaletteWindow& shown = sharedWindow();
-    TimedFrames timed{shown};
-    const auto settle = [&] {
-        for (int i = 0; i < 240 && shown.clock.pending() > 0; ++i) {
-            shown.clock.advance(frameSeconds);
-            shown.frame();
+        const qint64 before = shown->state->selectedSwatch().value_or(-1);
+        shown->watch->mark();
+        shown->hands->tap(down ? keyDown : keyUp);
+        shown->watch->settle();
+        if (shown->state->selectedSwatch().value_or(-1) == before) {
+            run.SkipWithError("the key changed nothing");
+            return;
         }
-    };
-    for (auto _ : run) {
-        run.PauseTiming();
-        shown.state->setSelectedSwatch(std::nullopt);
-        shown.state->setPaletteDisplay(AppState::PaletteDisplay::tiles);
-        settle();
-        shown.state->displayedRowHeights().clearFrom(0);
-        run.ResumeTiming();
-        timed([&] { shown.state->setPaletteDisplay(AppState::PaletteDisplay::columns); });
-        timed.untilStill();
+        run.SetIterationTime(changes.add(*shown->watch) / 1000);
+        // Back and forth over the same stretch of rows.
+        const qint64 now = *shown->state->selectedSwatch();
+        if (now >= 140)
+            down = false;
+        else if (now <= 100)
+            down = true;
     }
-    timed.report(run);
-    run.counters["switch_cpu_ms"] = benchmark::Counter(timed.cpu, benchmark::Counter::kAvgIterations);
+    changes.report(run);
 }
-BENCHMARK(BM_PaletteListShows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteRowOpensByKey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A click on the code of a closed row in view, the farthest from the open
+// one: the pointer is on the row before the change (its hover is not timed).
+void BM_PaletteRowOpensByClick(benchmark::State& run)
+{
+    PaletteWindow* shown = sharedWindow(run);
+    if (!shown)
+        return;
+    Changes changes;
+    shown->state->setSelectedSwatch(10);
+    shown->watch->settle();
+    for (auto _ : run) {
+        PaletteRow* row = shown->rowToClick(shown->state->selectedSwatch().value_or(-10));
+        if (!row) {
+            run.SkipWithError("no row to click");
+            return;
+        }
+        const qint64 index = row->index();
+        shown->hands->moveTo(row->mapToGlobal(PaletteWindow::clickPoint(row)));
+        shown->watch->settle();
+        shown->watch->mark();
+        shown->hands->click();
+        shown->watch->settle();
+        if (shown->state->selectedSwatch() != index) {
+            run.SkipWithError("the click did not open the row");
+            return;
+        }
+        run.SetIterationTime(changes.add(*shown->watch) / 1000);
+    }
+    changes.report(run);
+}
+BENCHMARK(BM_PaletteRowOpensByClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The List and Tiles buttons, one after the other. The list's rows have no
+// heights yet each time (a palette set by hand, not read from a file): every
+// row grows in at once, the longest way the list can show. The time is the
+// switch to the list's, from the click to its last frame.
+void BM_PaletteListTilesSwitch(benchmark::State& run)
+{
+    PaletteWindow* shown = sharedWindow(run);
+    if (!shown)
+        return;
+    shown->state->setSelectedSwatch(std::nullopt);
+    shown->watch->settle();
+    Changes toList;
+    Changes toTiles;
+    for (auto _ : run) {
+        QAbstractButton* tiles = shown->button(QStringLiteral("Tiles"));
+        if (!tiles) {
+            run.SkipWithError("no Tiles button");
+            return;
+        }
+        shown->hands->moveTo(tiles->mapToGlobal(tiles->rect().center()));
+        shown->watch->settle();
+        shown->watch->mark();
+        shown->hands->click();
+        shown->watch->settle();
+        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::tiles) {
+            run.SkipWithError("the click did not show the tiles");
+            return;
+        }
+        toTiles.add(*shown->watch);
+        shown->state->displayedRowHeights().clearFrom(0);
+        QAbstractButton* list = shown->button(QStringLiteral("List"));
+        if (!list) {
+            run.SkipWithError("no List button");
+            return;
+        }
+        shown->hands->moveTo(list->mapToGlobal(list->rect().center()));
+        shown->watch->settle();
+        shown->watch->mark();
+        shown->hands->click();
+        shown->watch->settle();
+        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::columns) {
+            run.SkipWithError("the click did not show the list");
+            return;
+        }
+        run.SetIterationTime(toList.add(*shown->watch) / 1000);
+    }
+    toList.report(run, "list_");
+    toTiles.report(run, "tiles_");
+}
+BENCHMARK(BM_PaletteListTilesSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace

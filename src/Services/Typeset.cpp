@@ -101,20 +101,25 @@ void Typeset::setFormats(QTextLayout& layout) const
     layout.setFormats(formats);
 }
 
+const QTextLayout& Typeset::line() const
+{
+    if (!m_line) {
+        auto layout = std::make_shared<QTextLayout>();
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        Typeset one = *this;
+        one.m_text = oneLine(m_text);
+        one.layOut(*layout, 1e6, option, 0);
+        m_line = std::move(layout);
+    }
+    return *m_line;
+}
+
 double Typeset::width() const
 {
     if (!m_width) {
-        QTextLayout layout(oneLine(m_text), faceFont(m_font, {}));
-        setFormats(layout);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid())
-            line.setLineWidth(1e6);
-        layout.endLayout();
-        m_width = line.isValid() ? line.naturalTextWidth() : 0.0;
+        const QTextLayout& layout = line();
+        m_width = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0.0;
     }
     return *m_width;
 }
@@ -140,6 +145,7 @@ Typeset Typeset::joined(const Typeset& after) const
 {
     Typeset out = *this;
     out.m_width.reset();
+    out.m_line.reset();
     const int offset = int(m_text.size());
     out.m_text += after.m_text;
     out.m_plain = m_plain && after.m_plain;
@@ -216,30 +222,27 @@ void Typeset::draw(QPainter& painter, const QRectF& box, int flags) const
 {
     const bool wraps = (flags & Qt::TextWordWrap) && !(flags & Qt::TextSingleLine);
     const double leading = QFontMetricsF(m_font).leading();
-    QTextLayout layout;
+    QTextLayout wrapped;
+    const QTextLayout* shaped = &wrapped;
     double x = box.left();
     if (wraps) {
         QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layOut(layout, box.width(), option, leading);
+        layOut(wrapped, box.width(), option, leading);
     } else {
-        QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        Typeset line = *this;
-        line.m_text = oneLine(m_text);
-        line.layOut(layout, 1e6, option, 0);
-        const double w = layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0.0;
+        shaped = &line();
+        const double w = width();
         if (flags & Qt::AlignRight)
             x = box.right() - w;
         else if (flags & Qt::AlignHCenter)
             x = box.left() + (box.width() - w) / 2;
     }
-    const int lines = layout.lineCount();
+    const int lines = shaped->lineCount();
     const double used = lines > 0 ? (lines - 1) * leading + lines * (ascent() + descent()) : 0.0;
     double y = box.top();
     if (flags & Qt::AlignBottom)
         y = box.bottom() - used;
     else if (flags & Qt::AlignVCenter)
         y = box.top() + (box.height() - used) / 2;
-    layout.draw(&painter, QPointF(x, y));
+    shaped->draw(&painter, QPointF(x, y));
 }

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -58,10 +59,14 @@ public:
 private:
     void setFormats(QTextLayout& layout) const;
     [[nodiscard]] Typeset joined(const Typeset& after) const;
+    // The text shaped on one line, made once for its width and its drawing.
+    [[nodiscard]] const QTextLayout& line() const;
 
     QFont m_font;
     QString m_text;
     QList<Run> m_runs;
     bool m_plain = true;
     mutable std::optional<double> m_width;
+    // Shared by copies of the same text; shaping is most of what a line costs.
+    mutable std::shared_ptr<QTextLayout> m_line;
 };

@@ -123,7 +123,9 @@ QSize TextLine::minimumSizeHint() const
 {
     if (!m_elides)
         return sizeHint();
-    return {int(std::ceil(Typeset(m_font, QStringLiteral("…")).width())), sizeHint().height()};
+    if (!m_ellipsisWidth)
+        m_ellipsisWidth = Typeset(m_font, QStringLiteral("…")).width();
+    return {int(std::ceil(*m_ellipsisWidth)), sizeHint().height()};
 }
 
 void TextLine::paintEvent(QPaintEvent*)
@@ -140,6 +142,7 @@ void TextLine::changed()
 {
     m_naturalWidth.reset();
     m_typeset.reset();
+    m_ellipsisWidth.reset();
     updateGeometry();
     update();
 }

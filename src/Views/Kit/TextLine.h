@@ -64,6 +64,8 @@ private:
     // was a good part of building a window.
     mutable std::optional<double> m_naturalWidth;
     mutable std::optional<Typeset> m_typeset;
+    // The cut line's least width: an ellipsis in the font.
+    mutable std::optional<double> m_ellipsisWidth;
     bool m_elides = false;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -25,7 +25,7 @@ WrappedText::WrappedText(const QString& text, const QFont& font, Colour colour, 
 void WrappedText::setText(const QString& text)
 {
     m_text = text;
-    m_heightAtWidth.reset();
+    m_heightAtWidth.clear();
     m_naturalWidth.reset();
     updateGeometry();
     update();
@@ -34,7 +34,7 @@ void WrappedText::setText(const QString& text)
 void WrappedText::setLineSpacing(double extra)
 {
     m_lineSpacing = extra;
-    m_heightAtWidth.reset();
+    m_heightAtWidth.clear();
     updateGeometry();
     update();
 }
@@ -63,11 +63,14 @@ int WrappedText::lineCount(double width) const
 
 double WrappedText::heightFor(double width) const
 {
-    if (m_heightAtWidth && m_heightAtWidth->first == width)
-        return m_heightAtWidth->second;
+    for (const auto& [at, height] : m_heightAtWidth)
+        if (at == width)
+            return height;
     QTextLayout layout(m_text);
     const double height = layOut(layout, width);
-    m_heightAtWidth.emplace(width, height);
+    if (m_heightAtWidth.size() >= 4)
+        m_heightAtWidth.erase(m_heightAtWidth.begin());
+    m_heightAtWidth.emplace_back(width, height);
     return height;
 }
 
@@ -95,7 +98,7 @@ bool WrappedText::event(QEvent* event)
         const double scale = Typeface::scale();
         m_font = TypeSizeFollowing::rescaled(m_font, m_fontScale, scale);
         m_fontScale = scale;
-        m_heightAtWidth.reset();
+        m_heightAtWidth.clear();
         m_naturalWidth.reset();
         updateGeometry();
         update();

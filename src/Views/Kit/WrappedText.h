@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QTextLayout;
 
@@ -51,8 +52,9 @@ private:
     Colour m_colour;
     double m_lineSpacing = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    // Layouts ask for the height at one width many times over; each ask would
-    // break the text into lines again. Kept until the text or spacing changes.
-    mutable std::optional<std::pair<double, double>> m_heightAtWidth;
+    // Layouts ask for the height at a few widths (least, preferred, its own)
+    // many times over; each ask would shape the text and break it into lines
+    // again. The last few are kept until the text, font or spacing changes.
+    mutable std::vector<std::pair<double, double>> m_heightAtWidth;
     mutable std::optional<double> m_naturalWidth;
 };

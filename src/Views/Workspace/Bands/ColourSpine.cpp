@@ -63,7 +63,7 @@ public:
         for (qint64 i = 0; i < qint64(colours.size()); ++i) {
             auto& cell = m_state.displayedRowHeights().cell(i);
             if (m_watched.insert(i).second)
-                connect(&cell, &RowHeightCell::heightChanged, this, &SpineFeed::refresh);
+                connect(&cell, &RowHeightCell::heightChanged, this, [this, i] { refreshHeight(i); });
             heights.push_back(cell.height().value_or(closed));
         }
         // The palette's rows go by the swatches' own names; generated bands have none.
@@ -73,13 +73,31 @@ public:
             for (qint64 i = 0; i < qint64(colours.size()); ++i)
                 names.push_back(m_state.swatchName(i));
         }
+        m_colours = colours;
+        m_heights = heights;
+        m_names = names;
         m_spine->setRows(std::move(colours), std::move(heights), std::move(names));
+    }
+
+    // A row opening or closing moves its height at every frame, and a list
+    // shown anew gives every row its height at once: only that row's height
+    // is read, the bands and names stay as the last refresh found them.
+    void refreshHeight(qint64 row)
+    {
+        if (row < 0 || row >= qint64(m_heights.size()))
+            return;
+        const double closed = m_state.mode() == HarmonyMode::paletteBuilder ? 60 : 74;
+        m_heights[std::size_t(row)] = m_state.displayedRowHeights().cell(row).height().value_or(closed);
+        m_spine->setRows(m_colours, m_heights, m_names);
     }
 
 private:
     AppState& m_state;
     ColourSpine* m_spine;
     std::set<qint64> m_watched;
+    std::vector<TvColor> m_colours;
+    std::vector<double> m_heights;
+    std::vector<QString> m_names;
 };
 
 } // namespace

@@ -71,12 +71,14 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
     // The open inspector sets its text at the type size it was made with: it is made again.
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshLook(true); });
     // The names follow the swatches' identities, which change after the colours.
-    for (auto signal : {&AppState::paletteNamesChanged, &AppState::paletteSwatchIDsChanged, &AppState::windowSizeChanged,
-                        &AppState::windowSizeStaleChanged, &AppState::visionChanged})
+    for (auto signal : {&AppState::paletteNamesChanged, &AppState::paletteSwatchIDsChanged})
         connect(&state, signal, this, [this] {
             refreshAccessibility();
             update();
         });
+    // What is said about a row keeps through a new size or vision; only its look changes.
+    for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged, &AppState::visionChanged})
+        connect(&state, signal, this, qOverload<>(&QWidget::update));
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&QWidget::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&QWidget::update));
     // One row is under the pointer at a time: a row entered takes the tint
@@ -219,8 +221,13 @@ void PaletteRow::refreshAccessibility()
 {
     if (!m_state)
         return;
-    setAccessibleName(m_state->swatchName(m_index) + QStringLiteral(", ") + codeText());
-    setAccessibleDescription(isOpen() ? QString() : tr("Opens this colour’s card"));
+    // Each change is announced to assistive technology: only real ones are made.
+    const QString name = m_state->swatchName(m_index) + QStringLiteral(", ") + codeText();
+    if (name != accessibleName())
+        setAccessibleName(name);
+    const QString description = isOpen() ? QString() : tr("Opens this colour’s card");
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
 }
 
 void PaletteRow::paintEvent(QPaintEvent*)
