@@ -33,8 +33,8 @@
 
 #include <benchmark/benchmark.h>
 
-// Under callgrind (--collect-atstart=no) each phase is collected and dumped
-// on its own: the opening, the first key and the later keys.
+// Under callgrind (--instr-atstart=no) each phase is collected and dumped
+// on its own: the opening, the idle wait, the first key and the later keys.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define PHASE_START() CALLGRIND_START_INSTRUMENTATION
@@ -266,6 +266,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             idle.exec();
         }
         state.counters["idle_cpu_ms"] = processCpuMs() - idleFrom;
+        PHASE_END("idle");
         double first = 0;
         double slowest = 0;
         double later = 0;
