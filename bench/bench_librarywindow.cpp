@@ -1,11 +1,17 @@
-// The Palette Library window in the real program (on the offscreen platform),
-// from a cold start: the program made and launched with 5,000 palettes in 40
-// watched folders (5 to 64 named swatches each), its read-ahead left to finish
-// as at any start, then the window opened the first time through the program
-// and "lagoon" typed into its search field key by key. Each figure is the
-// main thread's CPU from the action until the window has painted the result
-// into its surface. Aims: opening within 20 ms, every key within 8 ms, the
-// first included; and the window painted before it is first exposed.
+// The Palette Library window in the real program on an X server (Xvfb, as
+// scripts/bench.sh runs it), from a cold start: the program made and launched
+// with 5,000 palettes in 40 watched folders (5 to 64 swatches each, with
+// everyday names past ASCII: "Café crème", "日没", Cyrillic, Greek, mixed),
+// its read-ahead left to finish as at any start, then the window opened the
+// first time through the program and "lagoon" typed key by key as a user's
+// keyboard types it: XTest key presses through the X server, so each key
+// comes through the platform's input method. Each figure is the CPU of every
+// thread of the process from the action until the window's paints have
+// settled, with the frames that took. Aims: opening within 20 ms, every key
+// within 8 ms, the first included; and the window painted before it is first
+// exposed. Without an X server (QT_QPA_PLATFORM other than xcb) it is skipped.
+#include "EverydayNames.h"
+
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 #include "Services/PaletteCache.h"
@@ -17,16 +23,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
 #include <QWidget>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
-// Under callgrind (--collect-atstart=no) each phase is collected and dumped
-// on its own: the opening, the first key and the later keys.
+// Under callgrind (--instr-atstart=no) each phase is collected and dumped
+// on its own: the opening, the idle wait, the first key and the later keys.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define PHASE_START() CALLGRIND_START_INSTRUMENTATION
@@ -36,36 +44,25 @@
 #define PHASE_END(name)
 #endif
 
-#include <algorithm>
-#include <ctime>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
-#include <sys/resource.h>
-#include <memory>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
 
 namespace {
 
-// Pages the main thread was handed (each a trap into the system, about
-// 10 µs on a virtual machine): memory a phase touched for the first time.
-long threadFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
-
-double threadCpuMs()
+// Every thread of the process.
+double processCpuMs()
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
-
-const QStringList words{QStringLiteral("Blue"),   QStringLiteral("Coral"),  QStringLiteral("Sand"),
-                        QStringLiteral("Moss"),   QStringLiteral("Slate"),  QStringLiteral("Ember"),
-                        QStringLiteral("Lagoon"), QStringLiteral("Rust"),   QStringLiteral("Ivory"),
-                        QStringLiteral("Plum"),   QStringLiteral("Fern"),   QStringLiteral("Dusk"),
-                        QStringLiteral("Ochre"),  QStringLiteral("Teal"),   QStringLiteral("Pearl"),
-                        QStringLiteral("Cobalt")};
 
 // 5,000 palettes in 40 folders, written once.
 QList<PaletteLocation> writeLibrary(const QString& root)
@@ -85,11 +82,9 @@ QList<PaletteLocation> writeLibrary(const QString& root)
             for (int i = 0; i < count; ++i) {
                 const quint32 v = quint32(seed * 2654435761u + i * 40503u) & 0xFFFFFF;
                 colours << TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0);
-                const quint32 h = quint32(seed) * 2246822519u + quint32(i) * 3266489917u;
-                names << words[qsizetype(h % 16u)] + u' ' + words[qsizetype((h >> 8) % 16u)] + u' ' +
-                             QString::number(i + 1);
+                names << EverydayNames::swatch(seed, i);
             }
-            const QString name = QStringLiteral("%1 %2").arg(words[seed % 16]).arg(seed);
+            const QString name = EverydayNames::palette(seed);
             QFile out(location.path + u'/' + name + QStringLiteral(".gpl"));
             if (out.open(QIODevice::WriteOnly))
                 out.write(*PaletteExport::data(ExportFormat::gpl, colours, names, name, {}));
@@ -98,48 +93,137 @@ QList<PaletteLocation> writeLibrary(const QString& root)
     return locations;
 }
 
-// Sees the Library window's first paint and first expose, and counts its paints.
+// A keyboard of its own: another client of the X server, whose key presses
+// reach the program as a user's do.
+class Keyboard {
+public:
+    Keyboard()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(m_connection, &xcb_test_id);
+        if (xtest && xtest->present)
+            m_symbols = xcb_key_symbols_alloc(m_connection);
+    }
+    ~Keyboard()
+    {
+        if (m_symbols)
+            xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    [[nodiscard]] bool ready() const { return m_symbols != nullptr; }
+
+    void tap(xcb_keysym_t keysym)
+    {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        std::free(codes);
+        for (const std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)})
+            xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        // A round trip: the server has taken both before the program is watched.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_key_symbols_t* m_symbols = nullptr;
+};
+
+// Watches the Library window: its first paint and first expose, and its
+// frames (an update request or expose followed by painting).
 class Watch : public QObject {
 public:
     int paints = 0;
+    int frames = 0;
     bool exposed = false;
     bool paintedBeforeExposed = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QString title = QStringLiteral("Palette Library");
-        if (event->type() == QEvent::Paint) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() &&
-                                                                 widget->windowTitle() == title) {
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && inLibrary(widget->window())) {
                 if (paints == 0 && !exposed)
                     paintedBeforeExposed = true;
                 ++paints;
+                if (std::exchange(m_frameOpen, false))
+                    ++frames;
             }
-        } else if (event->type() == QEvent::Expose) {
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->title() == title)
-                exposed = exposed || window->isExposed();
+            break;
+        case QEvent::UpdateRequest:
+        case QEvent::Expose:
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->title() == title()) {
+                m_frameOpen = true;
+                if (event->type() == QEvent::Expose)
+                    exposed = exposed || window->isExposed();
+            } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && inLibrary(widget)) {
+                m_frameOpen = true;
+            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    static QString title() { return QStringLiteral("Palette Library"); }
+    static bool inLibrary(const QWidget* window) { return window && window->isWindow() && window->windowTitle() == title(); }
+    bool m_frameOpen = false;
 };
 
-// Runs the loop until the window has painted once more (or 3 s have passed),
-// then until nothing more is waiting.
-void untilPainted(const Watch& watch, int before)
+struct Change {
+    double cpuMs = 0;
+    int frames = 0;
+};
+
+// Runs the loop until the window has painted and then stayed still for
+// 300 ms (or 5 s have passed): the CPU of every thread from `cpuBefore` to
+// the end of the last paint, and the frames since `framesBefore`.
+Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int framesBefore)
 {
     QElapsedTimer clock;
     clock.start();
-    while (watch.paints <= before && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+    QElapsedTimer still;
+    still.start();
+    int paints = watch.paints;
+    double lastPaintCpu = processCpuMs();
+    // Waits for events rather than polling, which would count as CPU; the
+    // timer wakes the wait to look at the clock.
+    QTimer tick;
+    tick.start(20);
+    while (clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (watch.paints != paints) {
+            paints = watch.paints;
+            lastPaintCpu = processCpuMs();
+            still.restart();
+        } else if (paints > paintsBefore && still.elapsed() >= 300) {
+            break;
+        }
     }
+    return {lastPaintCpu - cpuBefore, watch.frames - framesBefore};
 }
 
 void BM_LibraryWindowFromColdStart(benchmark::State& state)
 {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        state.SkipWithError("needs an X server: run with QT_QPA_PLATFORM=xcb on Xvfb, as scripts/bench.sh does");
+        return;
+    }
+    Keyboard keyboard;
+    if (!keyboard.ready()) {
+        state.SkipWithError("the X server has no XTEST extension");
+        return;
+    }
+    // The caret's blink would repaint the field every half second: still, so
+    // that what a change paints is all that is counted.
+    QApplication::setCursorFlashTime(0);
     static QTemporaryDir dir;
     const QList<PaletteLocation> locations = writeLibrary(dir.path());
     // Never ended: the program would outlive the application object at exit.
@@ -151,7 +235,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     clock.start();
     while (PaletteCache::shared().count() < 5000 && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (PaletteCache::shared().count() < 5000) {
         state.SkipWithError("the library was not read ahead within 60 s");
@@ -161,46 +245,58 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     qApp->installEventFilter(&watch);
     for (auto _ : state) {
         PHASE_START();
-        const long openingFaults = threadFaults();
-        const double opening = threadCpuMs();
+        const double opening = processCpuMs();
         QWidget* window = app->openWindow(TaveloApp::libraryScene);
-        untilPainted(watch, 0);
+        const Change open = untilSettled(watch, opening, 0, 0);
         PHASE_END("open");
-        state.counters["open_cpu_ms"] = threadCpuMs() - opening;
-        state.counters["open_faults"] = double(threadFaults() - openingFaults);
+        state.counters["open_cpu_ms"] = open.cpuMs;
+        state.counters["open_frames"] = open.frames;
         state.counters["painted_before_exposed"] = watch.paintedBeforeExposed ? 1 : 0;
         auto* field = window ? window->findChild<QLineEdit*>() : nullptr;
-        if (!field) {
-            state.SkipWithError("no search field");
+        if (!field || !field->hasFocus() || !window->isActiveWindow()) {
+            state.SkipWithError("the search field does not hold the keyboard");
             return;
         }
+        // What the program does on its own between the opening and the
+        // first key (a user takes at least this long).
+        const double idleFrom = processCpuMs();
+        {
+            QEventLoop idle;
+            QTimer::singleShot(500, &idle, &QEventLoop::quit);
+            idle.exec();
+        }
+        state.counters["idle_cpu_ms"] = processCpuMs() - idleFrom;
+        PHASE_END("idle");
         double first = 0;
         double slowest = 0;
         double later = 0;
+        int frames = 0;
+        int within = 0;
         const QString word = QStringLiteral("lagoon");
         for (qsizetype i = 0; i < word.size(); ++i) {
-            const long typingFaults = threadFaults();
-            const double typing = threadCpuMs();
+            const double typing = processCpuMs();
             const int paints = watch.paints;
-            const int key = Qt::Key_A + (word[i].unicode() - u'a');
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(word[i]));
-            QCoreApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(word[i]));
-            QCoreApplication::sendEvent(field, &release);
-            untilPainted(watch, paints);
-            const double ms = threadCpuMs() - typing;
+            const int framesBefore = watch.frames;
+            keyboard.tap(xcb_keysym_t(word[i].unicode())); // a Latin letter's keysym is its code
+            const Change key = untilSettled(watch, typing, paints, framesBefore);
             PHASE_END(i == 0 ? "first key" : "later key");
-            if (i == 0) {
-                first = ms;
-                state.counters["first_key_faults"] = double(threadFaults() - typingFaults);
-            } else {
-                later += ms;
-            }
-            slowest = std::max(slowest, ms);
+            if (i == 0)
+                first = key.cpuMs;
+            else
+                later += key.cpuMs;
+            slowest = std::max(slowest, key.cpuMs);
+            within += key.cpuMs <= 8.0 ? 1 : 0;
+            frames = std::max(frames, key.frames);
+        }
+        if (field->text() != word) {
+            state.SkipWithError("the keys did not reach the search field");
+            return;
         }
         state.counters["first_key_cpu_ms"] = first;
         state.counters["later_key_cpu_ms"] = later / double(word.size() - 1);
         state.counters["slowest_key_cpu_ms"] = slowest;
+        state.counters["most_key_frames"] = frames;
+        state.counters["keys_within_8ms"] = within;
     }
     qApp->removeEventFilter(&watch);
 }

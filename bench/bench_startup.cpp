@@ -9,6 +9,8 @@
 // ratios compare like with like. Skipped where Xvfb is not installed.
 #include <benchmark/benchmark.h>
 
+#include "EverydayNames.h"
+
 #include "Model/ColorProfiles.h"
 #include "Model/TvColor.h"
 #include "Platform/UserDefaults.h"
@@ -367,7 +369,7 @@ double median(std::vector<double> values)
 }
 
 // A home of its own whose settings watch one folder of 5,000 palettes of 5 to
-// 64 swatches, written once.
+// 64 swatches with everyday names, most past ASCII, written once.
 class LibraryHome {
 public:
     static LibraryHome& shared()
@@ -395,9 +397,9 @@ private:
             for (int i = 0; i < count; ++i) {
                 const quint32 v = (quint32(p) * 2654435761u + quint32(i) * 40503u) & 0xFFFFFFu;
                 colours << TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0);
-                names << QStringLiteral("Swatch %1").arg(i + 1);
+                names << EverydayNames::swatch(p, i);
             }
-            const QString name = QStringLiteral("Palette %1").arg(p);
+            const QString name = EverydayNames::palette(p);
             QFile out(folder + u'/' + name + QStringLiteral(".gpl"));
             if (out.open(QIODevice::WriteOnly))
                 out.write(*PaletteExport::data(ExportFormat::gpl, colours, names, name, {}));

@@ -3,6 +3,8 @@
 // page cache) and warm, beside `cat` of the same files as the input floor.
 // Warming and rescanning also report how long the main thread was kept from
 // its event loop (see MainThreadWatch).
+#include "EverydayNames.h"
+
 #include "Services/PaletteLocation.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteCache.h"
@@ -349,7 +351,8 @@ void warmCachedEntries(benchmark::State& state)
 BENCHMARK(warmCachedEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The library the start-up benchmark watches: 5,000 GIMP palettes of 5 to 64
-// named swatches (171,368 in all), written as the program writes them.
+// named swatches (171,368 in all) with everyday names, most past ASCII,
+// written as the program writes them.
 struct StartLibrary {
     QTemporaryDir root{QDir::currentPath() + QStringLiteral("/tavelo-bench-start-XXXXXX")};
     QList<PaletteStore::Entry> entries;
@@ -365,11 +368,11 @@ struct StartLibrary {
             for (int i = 0; i < count; ++i) {
                 const quint32 v = (quint32(p) * 2654435761u + quint32(i) * 40503u) & 0xFFFFFFu;
                 colours << TvColor(((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, 1.0);
-                names << QStringLiteral("Swatch %1").arg(i + 1);
+                names << EverydayNames::swatch(p, i);
             }
-            const QString name = QStringLiteral("Palette %1").arg(p);
+            const QString name = EverydayNames::palette(p);
             const QByteArray out = *PaletteExport::data(ExportFormat::gpl, colours, names, name, {});
-            QFile file(folder + QStringLiteral("/Palette %1.gpl").arg(p));
+            QFile file(folder + u'/' + name + QStringLiteral(".gpl"));
             file.open(QIODevice::WriteOnly);
             file.write(out);
         }

@@ -8,7 +8,8 @@ BUILD="${TAVELO_BENCH_DIR:-$ROOT/build-bench}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELO_BUILD_TESTS=OFF -DTAVELO_BUILD_BENCH=ON
 cmake --build "$BUILD"
 # The screen sampler's programs show a window over the whole screen and take
-# the input: on a private X server of 1920 x 1080 when Xvfb is there.
+# the input, and the Library window's program is typed into through the X
+# server: on a private X server of 1920 x 1080 when Xvfb is there.
 on_x() {
     if ! command -v Xvfb >/dev/null 2>&1; then
         "$@"
@@ -42,7 +43,7 @@ for b in "$BUILD"/bench/bench_*; do
     echo "== $(basename "$b")"
     status=0
     case "$(basename "$b")" in
-    bench_sampler) on_x "$b" "$@" || status=$? ;;
+    bench_sampler | bench_librarywindow) on_x "$b" "$@" || status=$? ;;
     *) "$b" "$@" || status=$? ;;
     esac
     if [ "$status" -ne 0 ]; then

@@ -1,5 +1,6 @@
 // The application object: scenes, launch, the workspace window and the quit.
 #include "App/TaveloApp.h"
+#include "Platform/InputMethodWarmup.h"
 
 #include "App/AboutScenes.h"
 #include "Contrast/ContrastBoard.h"
@@ -353,6 +354,7 @@ void TaveloApp::launch(const QList<QUrl>& files)
         held->deleteLater();
         Preferences::shared().startHeldListing();
         installTray();
+        InputMethodWarmup::install();
     });
 }
 

@@ -91,15 +91,177 @@ bool isAsciiText(const QByteArray& bytes)
 
 } // namespace
 
-// A GIMP palette of ASCII text straight into the kept form, without the
-// reader's strings: the same rules as PaletteFile::gpl and the name rule, for
-// the characters ASCII has (line breaks LF and CR; blanks space and
-// tab; control characters become spaces).
-std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray& bytes, Scratch& scratch)
+namespace {
+
+// The code point of the valid UTF-8 sequence at `p`, and its length.
+char32_t decodeAt(const uchar* p, int& length)
+{
+    if (p[0] < 0x80) {
+        length = 1;
+        return p[0];
+    }
+    if (p[0] < 0xE0) {
+        length = 2;
+        return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    }
+    if (p[0] < 0xF0) {
+        length = 3;
+        return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    }
+    length = 4;
+    return char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+}
+
+// Whether `bytes` is UTF-8 as strict as any decoder reads it: no overlong
+// forms, surrogates, code points past U+10FFFF or noncharacters. Anything
+// else is left to the reader, which falls back to Latin-1.
+bool isStrictUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = *p >= 0xC2 && *p <= 0xDF ? 2 : *p >= 0xE0 && *p <= 0xEF ? 3 : *p >= 0xF0 && *p <= 0xF4 ? 4 : 0;
+        if (length == 0 || end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        int decoded = 0;
+        const char32_t c = decodeAt(p, decoded);
+        if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+            (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+// The lower case of each two-byte code point (U+0080...U+07FF) where
+// QString::toLower gives one code point of two bytes again; else 0.
+const std::array<char16_t, 0x800>& lowerTwoByte()
+{
+    static const std::array<char16_t, 0x800> table = [] {
+        std::array<char16_t, 0x800> out{};
+        for (char16_t c = 0x80; c < 0x800; ++c) {
+            const QString lower = QString(QChar(c)).toLower();
+            if (lower.size() == 1 && lower[0].unicode() >= 0x80 && lower[0].unicode() < 0x800)
+                out[c] = lower[0].unicode();
+        }
+        return out;
+    }();
+    return table;
+}
+
+// Whether lower-casing `c` keeps it as it is, in the same bytes.
+bool lowersInPlace(char32_t c, int length)
+{
+    if (length == 1)
+        return true;
+    if (length == 2)
+        return lowerTwoByte()[c] != 0;
+    return QChar::toLower(c) == c;
+}
+
+// A blank of the name rule: control characters become spaces, and spaces
+// at the ends go.
+bool trimsAway(char32_t c)
+{
+    return c <= 0x20 || (c >= 0x7F && c <= 0x9F) || QChar::isSpace(c);
+}
+
+// UTF-8 for `c` in `length` bytes (the length it had in the text).
+void encodeAt(char32_t c, int length, uchar* out)
+{
+    switch (length) {
+    case 1:
+        out[0] = uchar(c);
+        break;
+    case 2:
+        out[0] = uchar(0xC0 | (c >> 6));
+        out[1] = uchar(0x80 | (c & 0x3F));
+        break;
+    case 3:
+        out[0] = uchar(0xE0 | (c >> 12));
+        out[1] = uchar(0x80 | ((c >> 6) & 0x3F));
+        out[2] = uchar(0x80 | (c & 0x3F));
+        break;
+    default:
+        out[0] = uchar(0xF0 | (c >> 18));
+        out[1] = uchar(0x80 | ((c >> 12) & 0x3F));
+        out[2] = uchar(0x80 | ((c >> 6) & 0x3F));
+        out[3] = uchar(0x80 | (c & 0x3F));
+        break;
+    }
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The named lines of `names`, lower-cased as QString::toLower does, a line
+// break after each. `inPlace`: every character lowers in the same bytes.
+QByteArray loweredNamedLines(const QByteArray& names, bool inPlace)
+{
+    QByteArray out;
+    if (!inPlace) {
+        // Lower case has no context: the whole text at once is each name in turn.
+        const QByteArray lowered = QString::fromUtf8(names).toLower().toUtf8();
+        out.reserve(lowered.size());
+        qsizetype from = 0;
+        while (from < lowered.size()) {
+            const qsizetype end = lowered.indexOf('\n', from);
+            if (end > from)
+                out.append(lowered.constData() + from, end + 1 - from);
+            from = end + 1;
+        }
+        return out;
+    }
+    out.reserve(names.size());
+    qsizetype from = 0;
+    while (from < names.size()) {
+        const qsizetype end = names.indexOf('\n', from);
+        if (end > from) {
+            const auto* c = reinterpret_cast<const uchar*>(names.constData()) + from;
+            const auto* const stop = reinterpret_cast<const uchar*>(names.constData()) + end;
+            while (c < stop) {
+                if (*c < 0x80) {
+                    out.append(lowerAscii(char(*c++)));
+                    continue;
+                }
+                int length = 1;
+                char32_t code = decodeAt(c, length);
+                if (length == 2)
+                    code = lowerTwoByte()[code];
+                uchar lowered[4];
+                encodeAt(code, length, lowered);
+                out.append(reinterpret_cast<const char*>(lowered), length);
+                c += length;
+            }
+            out.append('\n');
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+// A GIMP palette of UTF-8 text straight into the kept form, without the
+// reader's strings: the same rules as PaletteFile::gpl and the name rule
+// (line breaks LF and CR; blanks space and tab; control characters become
+// spaces; spaces at the ends go).
+std::optional<PaletteCache::Cached> PaletteCache::readTextGpl(const QByteArray& bytes, Scratch& scratch)
 {
     // Written in place and cut to size at the end: the names are never longer
-    // than the file, and a swatch takes at least 6 bytes. ASCII names are
-    // searched as they are, without a lower-cased copy.
+    // than the file, and a swatch takes at least 6 bytes. Names whose lower
+    // case keeps every character in the same bytes (ASCII among them) are
+    // searched as they are, lower-cased as they are compared.
     scratch.words.resize(bytes.size() / 6 + 1);
     scratch.names.resize(bytes.size());
     quint32* word = scratch.words.data();
@@ -110,6 +272,7 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
     const auto lineBreak = [](char c) { return c == '\n' || c == '\r'; };
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     bool first = true;
+    bool inPlace = true;
     while (p < end) {
         const char* lineEnd = p;
         while (lineEnd < end && !lineBreak(*lineEnd))
@@ -157,18 +320,48 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
         *word++ = quint32(values[0]) << 24 | quint32(values[1]) << 16 | quint32(values[2]) << 8 | 0xFFu;
         // The name rule: control characters become spaces, then spaces at the
         // ends go; nothing visible left, or "Untitled" in any case, is no name.
-        while (at < to && (uchar(*at) <= 0x20 || *at == 0x7F))
-            ++at;
-        const char* nameEnd = to;
-        while (nameEnd > at && (uchar(nameEnd[-1]) <= 0x20 || nameEnd[-1] == 0x7F))
-            --nameEnd;
-        const qsizetype length = nameEnd - at;
-        if (length > 0 && !(length == 8 && qstrnicmp(at, "untitled", 8) == 0)) {
-            for (qsizetype i = 0; i < length; ++i) {
-                const char c = at[i];
-                *name++ = uchar(c) < 0x20 || c == 0x7F ? ' ' : c;
-            }
+        const auto* start = reinterpret_cast<const uchar*>(at);
+        const auto* stop = reinterpret_cast<const uchar*>(to);
+        int length = 1;
+        while (start < stop && trimsAway(decodeAt(start, length)))
+            start += length;
+        while (stop > start) {
+            const uchar* lead = stop - 1;
+            while (lead > start && (*lead & 0xC0) == 0x80)
+                --lead;
+            if (!trimsAway(decodeAt(lead, length)))
+                break;
+            stop = lead;
         }
+        char* const named = name;
+        bool visible = false;
+        bool ascii = true;
+        qsizetype units = 0; // UTF-16 code units
+        for (const uchar* c = start; c < stop; c += length) {
+            const char32_t code = decodeAt(c, length);
+            ++units;
+            if (length == 1) {
+                const bool control = code < 0x20 || code == 0x7F;
+                *name++ = control ? ' ' : char(code);
+                visible = visible || (!control && code != ' ');
+                continue;
+            }
+            ascii = false;
+            if (code <= 0x9F) { // a control character of Latin-1
+                *name++ = ' ';
+                continue;
+            }
+            units += length == 4 ? 1 : 0;
+            std::memcpy(name, c, size_t(length));
+            name += length;
+            visible = visible || (QChar::category(code) != QChar::Other_Format && !QChar::isSpace(code));
+            inPlace = inPlace && lowersInPlace(code, length);
+        }
+        const bool untitled = units == 8 && (ascii ? qstrnicmp(named, "untitled", 8) == 0
+                                                   : QString::fromUtf8(named, name - named)
+                                                             .compare(u"Untitled", Qt::CaseInsensitive) == 0);
+        if (!visible || untitled)
+            name = named;
         *name++ = '\n';
     }
     const qsizetype swatches = word - words;
@@ -177,7 +370,10 @@ std::optional<PaletteCache::Cached> PaletteCache::readAsciiGpl(const QByteArray&
     Cached out;
     out.words = QList<quint32>(scratch.words.cbegin(), scratch.words.cbegin() + swatches);
     out.names = QByteArray(scratch.names.constData(), name - scratch.names.constData());
-    out.asciiNames = true;
+    if (inPlace)
+        out.namesInPlace = true;
+    else
+        out.searchText = loweredNamedLines(out.names, false);
     return out;
 }
 
@@ -216,8 +412,9 @@ PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry, Scratc
         return prepare(load(entry));
     if (!scratch.readFile(*entry.url))
         return reader == PaletteFile::gpl ? Cached() : prepare({});
-    if (reader == PaletteFile::gpl && isAsciiText(scratch.bytes)) {
-        auto fast = readAsciiGpl(scratch.bytes, scratch);
+    if (reader == PaletteFile::gpl && (isAsciiText(scratch.bytes) || isStrictUtf8(scratch.bytes)) &&
+        !scratch.bytes.startsWith("\xEF\xBB\xBF")) {
+        auto fast = readTextGpl(scratch.bytes, scratch);
         return fast ? std::move(*fast) : Cached();
     }
     return prepare(reader(scratch.bytes).value_or(PaletteFile::Swatches()));
@@ -531,7 +728,7 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
         out.names.clear();
     } else if (allAscii) {
         out.searchText.clear();
-        out.asciiNames = true;
+        out.namesInPlace = true;
     }
     out.words.squeeze();
     out.names.squeeze();
@@ -610,38 +807,11 @@ QStringList PaletteCache::names(const PaletteStore::Entry& entry)
     return out;
 }
 
-namespace {
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// The named lines of ASCII `names`, lower-cased, a line break after each.
-QByteArray loweredNamedLines(const QByteArray& names)
-{
-    QByteArray out;
-    out.reserve(names.size());
-    qsizetype from = 0;
-    while (from < names.size()) {
-        const qsizetype end = names.indexOf('\n', from);
-        if (end > from) {
-            for (qsizetype i = from; i < end; ++i)
-                out.append(lowerAscii(names[i]));
-            out.append('\n');
-        }
-        from = end + 1;
-    }
-    return out;
-}
-
-} // namespace
-
 QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    if (c.asciiNames)
-        return linesOf(loweredNamedLines(c.names), false);
+    if (c.namesInPlace)
+        return linesOf(loweredNamedLines(c.names, true), false);
     if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
         return linesOf(c.searchText, false);
     QStringList out;
@@ -655,41 +825,68 @@ QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.asciiNames ? loweredNamedLines(c.names) : c.searchText;
+    return c.namesInPlace ? loweredNamedLines(c.names, true) : c.searchText;
 }
 
 PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.asciiNames ? Searchable{c.names, true} : Searchable{c.searchText, false};
+    return c.namesInPlace ? Searchable{c.names, true} : Searchable{c.searchText, false};
 }
 
 bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
 {
-    if (!text.ascii)
+    if (!text.inPlace)
         return text.text.contains(query);
     if (query.isEmpty())
         return true;
-    // Lower-cased, a query holding anything past ASCII matches no ASCII name.
-    for (const char c : query) {
-        if (uchar(c) >= 0x80)
-            return false;
-    }
     const qsizetype n = query.size();
     if (text.text.size() < n)
         return false;
-    const char* const q = query.constData();
-    const char first = q[0];
-    const char firstUpper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
-    const char* p = text.text.constData();
-    const char* const last = p + text.text.size() - n;
-    for (; p <= last; ++p) {
-        if (*p != first && *p != firstUpper)
-            continue;
-        qsizetype i = 1;
-        while (i < n && lowerAscii(p[i]) == q[i])
-            ++i;
-        if (i == n)
+    const auto* const q = reinterpret_cast<const uchar*>(query.constData());
+    const auto* p = reinterpret_cast<const uchar*>(text.text.constData());
+    const uchar* const end = p + text.text.size();
+    // Whether the text from `t` on, lower-cased, starts with the query.
+    const auto startsAt = [&](const uchar* t) {
+        const uchar* k = q;
+        const uchar* const kEnd = q + n;
+        while (k < kEnd) {
+            if (t >= end)
+                return false;
+            if (*t < 0x80) {
+                if (uchar(lowerAscii(char(*t))) != *k)
+                    return false;
+                ++t;
+                ++k;
+                continue;
+            }
+            int length = 1;
+            char32_t c = decodeAt(t, length);
+            if (length == 2)
+                c = lowerTwoByte()[c];
+            uchar lowered[4];
+            encodeAt(c, length, lowered);
+            if (kEnd - k < length || std::memcmp(lowered, k, size_t(length)) != 0)
+                return false;
+            t += length;
+            k += length;
+        }
+        return true;
+    };
+    if (q[0] < 0x80) {
+        // No character past ASCII lowers into ASCII here: only the query's
+        // first letter in either case can begin a match.
+        const uchar first = q[0];
+        const uchar firstUpper = first >= 'a' && first <= 'z' ? uchar(first - 'a' + 'A') : first;
+        const uchar* const last = end - n;
+        for (; p <= last; ++p) {
+            if ((*p == first || *p == firstUpper) && startsAt(p))
+                return true;
+        }
+        return false;
+    }
+    for (; p < end; ++p) {
+        if ((*p & 0xC0) != 0x80 && *p >= 0x80 && startsAt(p))
             return true;
     }
     return false;

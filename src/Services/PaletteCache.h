@@ -37,11 +37,12 @@ public:
     // line break found in it is found in one name.
     [[nodiscard]] QByteArray searchText(const PaletteStore::Entry& entry);
     // What a text search reads, kept from the read so that a keystroke only
-    // compares: searchText(), or where every name is ASCII the names as they
-    // are (lines of nameless swatches left empty), compared without case.
+    // compares: searchText(), or where every character of the names lowers
+    // in the same bytes (ASCII among them) the names as they are (lines of
+    // nameless swatches left empty), lower-cased as they are compared.
     struct Searchable {
         QByteArray text;
-        bool ascii = false;
+        bool inPlace = false;
     };
     [[nodiscard]] Searchable searchable(const PaletteStore::Entry& entry);
     // Whether a name in `text` holds `query`: lower-cased UTF-8 without a
@@ -111,9 +112,10 @@ private:
         // Each swatch's name in UTF-8 ("" for none), a line break after each.
         QByteArray names;
         // The lower-cased names of the swatches that have one, a line break
-        // after each; empty when `asciiNames` (they are `names` lower-cased).
+        // after each; empty when `namesInPlace` (`names` are searched as
+        // they are, lower-cased as they are compared).
         QByteArray searchText;
-        bool asciiNames = false;
+        bool namesInPlace = false;
         std::shared_ptr<Extra> extra; // made when first needed
     };
     static Extra& extraOf(Cached& cached);
@@ -143,7 +145,7 @@ private:
     static QList<TvColor> colorsOf(const Cached& cached);
     // The entry read into the kept form. Safe on any thread for entries with a file.
     static Cached read(const PaletteStore::Entry& entry, Scratch& scratch);
-    static std::optional<Cached> readAsciiGpl(const QByteArray& bytes, Scratch& scratch);
+    static std::optional<Cached> readTextGpl(const QByteArray& bytes, Scratch& scratch);
     Cached& cached(const PaletteStore::Entry& entry);
     QHash<QString, Cached> m_store;
     quint64 m_generation = 0; // bumped by clear()

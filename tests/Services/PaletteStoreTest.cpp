@@ -267,7 +267,9 @@ void expectSearchFindsWhatNamesHold(PaletteCache& cache, const Entry& entry)
     const QStringList lower = cache.lowerNames(entry);
     const PaletteCache::Searchable text = cache.searchable(entry);
     const QStringList queries{"c",     "clat", "éclat", "ed mi", "red mixed case", "third", "d\u00E9",
-                              "σα", "lines", " ",    "~!@",   "case 7", "untitled",       "zzz",   "1"};
+                              "σα", "lines", " ",    "~!@",   "case 7", "untitled",       "zzz",   "1",
+                              "ölf", "закат", "θάλασσα", "日没", "é", "i\u0307", "\u217B", "\U00010428",
+                              "\U0001F3A8", "ß", "crème b", "α 2"};
     for (const QString& query : queries) {
         const bool held = std::any_of(lower.begin(), lower.end(), [&](const QString& n) { return n.contains(query); });
         EXPECT_EQ(PaletteCache::holds(text, query.toUtf8()), held) << query.toStdString();
@@ -371,8 +373,9 @@ TEST_F(StoreTest, CacheGivesBackEveryPaletteExactlyAsRead)
     }
 }
 
-// GIMP palettes of plain ASCII are read straight into the cache's form: what
-// comes back is what the reader and the name rule give, case by case.
+// GIMP palettes of UTF-8 text are read straight into the cache's form: what
+// comes back, and what a search finds, is what the reader and the name rule
+// give, case by case.
 TEST_F(StoreTest, CachedGimpPalettesReadAsTheReaderReadsThem)
 {
     const QByteArray cases[] = {
@@ -394,6 +397,25 @@ TEST_F(StoreTest, CachedGimpPalettesReadAsTheReaderReadsThem)
         "GIMP Palette\n12 34 56 MiXeD Case 7 ~!@\n",
         "GIMP Palette\n1 2 3 \xc3\x89" "CLAT\n4 5 6 Plain\n",
         "GIMP Palette\n1 2 3 Latin \xe9\n",
+        // UTF-8 names: upper and lower case past ASCII, several scripts.
+        "GIMP Palette\n1 2 3 Caf\xc3\xa9 cr\xc3\xa8me\n4 5 6 \xe6\x97\xa5\xe6\xb2\xa1\n"
+        "7 8 9 \xd0\x97\xd0\x90\xd0\x9a\xd0\x90\xd0\xa2 \xce\x98\xce\xac\xce\xbb\xce\xb1\xcf\x83\xcf\x83\xce\xb1 2\n"
+        "10 11 12 \xc3\x96LFARBE\r\n13 14 15 \xe2\x80\x8b" "A\n",
+        // Spaces and controls past ASCII at the ends and inside: NEL, no-break
+        // space, ideographic space, line separator, a format character alone.
+        "GIMP Palette\n1 2 3 \xc2\x85\xc2\xa0" "Ends\xe3\x80\x80\n4 5 6 In\xc2\x85side\xe2\x80\xa8x\n"
+        "7 8 9 \xe2\x80\x8b\n10 11 12 \xc2\xa0\xc2\x85\n13 14 15 \xc2\x9f\n",
+        // "Untitled" in other forms: full-width, dotted capital I, with a no-break space.
+        "GIMP Palette\n1 2 3 \xef\xbc\xb5ntitled\n4 5 6 UNT\xc4\xb0TLED\n7 8 9 \xc2\xa0Untitled\xc2\xa0\n",
+        // Characters whose lower case takes other bytes, or more of them.
+        "GIMP Palette\n1 2 3 \xc4\xb0stanbul\n4 5 6 \xc8\xba\n7 8 9 \xe2\x85\xab\n10 11 12 \xf0\x90\x90\x80\n",
+        "GIMP Palette\n1 2 3 \xf0\x9f\x8e\xa8 Stra\xc3\x9f\xc3\x89\n",
+        // Not strict UTF-8: a byte order mark, overlong, surrogate, noncharacter, cut short.
+        "\xef\xbb\xbfGIMP Palette\n1 2 3 Bom \xc3\xa9\n",
+        "GIMP Palette\n1 2 3 Over\xc0\xaflong\n",
+        "GIMP Palette\n1 2 3 Sur\xed\xa0\x80rogate\n",
+        "GIMP Palette\n1 2 3 Non\xef\xbf\xbe\n",
+        "GIMP Palette\n1 2 3 Cut \xe6\x97",
     };
     int n = 0;
     for (const QByteArray& bytes : cases) {
@@ -414,6 +436,10 @@ TEST_F(StoreTest, CachedGimpPalettesReadAsTheReaderReadsThem)
         }
         EXPECT_EQ(cache.lowerNames(entry), lower);
         EXPECT_EQ(cache.swatchCount(entry), read.size());
+        QByteArray text;
+        for (const QString& name : lower)
+            text += name.toUtf8() + '\n';
+        EXPECT_EQ(cache.searchText(entry), text);
         expectSearchFindsWhatNamesHold(cache, entry);
     }
 }

@@ -1,0 +1,75 @@
+#include "Platform/InputMethodWarmup.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
+
+#include <cstring>
+
+namespace {
+
+bool primed = false;
+
+bool acceptsInputMethod(QObject* object)
+{
+    if (!object)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(object, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+// Hands the input method a Shift press: a modifier, which the compose state
+// ignores, but the table is built on the way there.
+void prime()
+{
+    if (primed || !acceptsInputMethod(QGuiApplication::focusObject()))
+        return;
+    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    QPlatformInputContext* context = integration ? integration->inputContext() : nullptr;
+    // Only the compose method: another (a daemon's) would take the press as typed.
+    if (!context || std::strcmp(context->metaObject()->className(), "QComposeInputContext") != 0)
+        return;
+    primed = true;
+    constexpr quint32 shiftKeysym = 0xFFE1; // XK_Shift_L
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 0, shiftKeysym, 0);
+    context->filterEvent(&shift);
+}
+
+} // namespace
+
+void InputMethodWarmup::install()
+{
+    auto* app = qGuiApp;
+    if (!app || primed)
+        return;
+    auto* watcher = new QObject(app);
+    QObject::connect(app, &QGuiApplication::focusObjectChanged, watcher, [watcher](QObject* focus) {
+        if (primed) {
+            watcher->deleteLater();
+            return;
+        }
+        if (!acceptsInputMethod(focus))
+            return;
+        // After the frames the new focus brings, when the loop next waits.
+        QTimer::singleShot(50, watcher, [watcher] {
+            auto* dispatcher = QAbstractEventDispatcher::instance();
+            if (!dispatcher) {
+                prime();
+                return;
+            }
+            auto* once = new QObject(watcher);
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, once, [once] {
+                delete once;
+                prime();
+            });
+        });
+    });
+}
