@@ -314,6 +314,180 @@ TEST_F(PointerJourney, AShiftDragOverThePicturePansAndAddsNoPin)
     state.setPaletteIsDirty(false);
 }
 
+// Hover is worked out from where the pointer rests after the list changes
+// under it. The pointer moves, acts and keeps still: the tint is on the row
+// it rests over, no other, and C sends that row to Contrast.
+TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
+{
+    AppState& state = front();
+    ShellWindow* window = frontWindow();
+    // The pointer itself goes there, as the desktop moves it: a menu opens
+    // where it is.
+    const auto pointTo = [window](QPoint at) {
+        QCursor::setPos(window->mapToGlobal(at));
+        settle();
+    };
+    // Presses and releases where the pointer rests.
+    const auto clickAt = [window, pointTo](QPoint at) {
+        pointTo(at);
+        RealInput::click(window, at);
+        QTest::qWait(200);
+        settle();
+    };
+    const auto moveThrough = [pointTo](QPoint from, QPoint to) {
+        for (int i = 1; i <= 6; ++i)
+            pointTo(from + (to - from) * i / 6);
+    };
+    const auto palette = [&](int count) {
+        showPalette(count);
+        window->resize(464, 700);
+        activate(window);
+        settle();
+    };
+    struct Case {
+        const char* name;
+        // Sets the list up, acts, and gives where the pointer then rests.
+        std::function<QPoint()> act;
+        // Whether C sends the hovered row: not while a row stays chosen.
+        bool cSendsHovered = true;
+    };
+    const Case cases[] = {
+        {"a band's details closed by a click inside them",
+         [&] {
+             state.setMode(HarmonyMode::ramp);
+             state.setFirst(TvColor::fromHex(QStringLiteral("#203040")).value());
+             state.setLast(TvColor::fromHex(QStringLiteral("#E0C080")).value());
+             state.setStepCount(5);
+             window->resize(464, 760);
+             activate(window);
+             settle();
+             BandRow* first = shownWithIndex<BandRow>(window, 0);
+             BandRow* third = shownWithIndex<BandRow>(window, 2);
+             EXPECT_TRUE(first && third);
+             if (!first || !third)
+                 return QPoint();
+             // Where the third band lies while every band is closed.
+             const QPoint rest = third->mapTo(window, QPoint(third->width() * 2 / 3, third->height() / 2));
+             const QPoint margin = first->mapTo(window, QPoint(int(first->colourWidth()) + 30, first->height() / 2));
+             clickAt(margin);
+             EXPECT_TRUE(first->isOpen());
+             EXPECT_EQ(rowAt<BandRow>(window, rest), first) << "the details do not reach the third band's place";
+             moveThrough(margin, rest);
+             EXPECT_EQ(hoveredIn<BandRow>(window), QList<qint64>{0});
+             clickAt(rest);
+             EXPECT_FALSE(first->isOpen());
+             return rest;
+         }},
+        {"Remove from Palette chosen over an open row",
+         [&] {
+             palette(12);
+             PaletteRow* second = shownWithIndex<PaletteRow>(window, 1);
+             PaletteRow* third = shownWithIndex<PaletteRow>(window, 2);
+             EXPECT_TRUE(second && third);
+             if (!second || !third)
+                 return QPoint();
+             clickAt(third->mapTo(window, QPoint(int(third->colourWidth()) + 40, third->height() / 2)));
+             EXPECT_TRUE(third->isOpen());
+             // The menu opens at the second row; its item lies over the open third.
+             const QPoint at = second->mapTo(window, QPoint(int(second->colourWidth()) + 40, second->height() - 4));
+             pointTo(at);
+             QPoint chosen;
+             bool overOpenRow = false;
+             const QPoint pressed = window->mapToGlobal(at);
+             QTimer::singleShot(50, [&chosen, &overOpenRow, third, pressed] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 if (!menu)
+                     return;
+                 // The right button that opened the menu comes up over it.
+                 QTest::mouseRelease(menu->windowHandle(), Qt::RightButton, {}, menu->mapFromGlobal(pressed));
+                 for (QAction* action : menu->actions()) {
+                     if (action->text() != QStringLiteral("Remove from Palette"))
+                         continue;
+                     const QPoint item = menu->actionGeometry(action).center();
+                     chosen = menu->mapToGlobal(item);
+                     QCursor::setPos(chosen - QPoint(0, 30));
+                     QCoreApplication::processEvents();
+                     QCursor::setPos(chosen);
+                     QCoreApplication::processEvents();
+                     overOpenRow = third->rect().contains(third->mapFromGlobal(chosen));
+                     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, item);
+                     return;
+                 }
+                 menu->close();
+             });
+             QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
+             QTest::qWait(200);
+             settle();
+             EXPECT_EQ(state.customPalette().size(), 11u) << "the menu's item was not chosen";
+             EXPECT_TRUE(overOpenRow) << "the menu's item did not lie over the open row";
+             return window->mapFromGlobal(chosen);
+         },
+         false},
+        {"the palette list scrolled by the wheel",
+         [&] {
+             palette(40);
+             PaletteRow* third = shownWithIndex<PaletteRow>(window, 2);
+             EXPECT_NE(third, nullptr);
+             if (!third)
+                 return QPoint();
+             const QPoint rest = third->mapTo(window, QPoint(int(third->colourWidth()) + 40, third->height() / 2));
+             moveThrough(rest + QPoint(0, 30), rest);
+             EXPECT_EQ(hoveredIn<PaletteRow>(window), QList<qint64>{2});
+             const QPoint global = window->mapToGlobal(rest);
+             // Each notch goes to the widget under the pointer, then up to
+             // its parents until one takes it, as the desktop's wheel does.
+             for (int notch = 0; notch < 3; ++notch) {
+                 QWidget* under = window->childAt(rest);
+                 for (QWidget* w = under ? under : window; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+                     QWheelEvent wheel(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120),
+                                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                     QCoreApplication::sendEvent(w, &wheel);
+                     if (wheel.isAccepted())
+                         break;
+                 }
+                 settle();
+             }
+             QTest::qWait(400);
+             settle();
+             EXPECT_NE(rowAt<PaletteRow>(window, rest), shownWithIndex<PaletteRow>(window, 2)) << "the wheel scrolled nothing";
+             return rest;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContrastBoard::shared().clear();
+        const QPoint rest = c.act();
+        if (HasFailure())
+            return;
+        // The pointer keeps still while what was set in motion lands.
+        QTest::qWait(300);
+        settle();
+        qint64 under = -1;
+        std::optional<TvColor> colour;
+        if (BandRow* band = rowAt<BandRow>(window, rest)) {
+            under = band->index();
+            colour = band->color();
+        } else if (PaletteRow* row = rowAt<PaletteRow>(window, rest)) {
+            under = row->index();
+            colour = row->color();
+        }
+        ASSERT_GE(under, 0) << "no row lies under the pointer";
+        EXPECT_EQ(hoveredIn<BandRow>(window) + hoveredIn<PaletteRow>(window), QList<qint64>{under});
+        EXPECT_EQ(state.hoveredSwatch(), std::optional<qint64>(under));
+        if (c.cSendsHovered) {
+            RealInput::keys(window, Qt::Key_C);
+            EXPECT_EQ(ContrastBoard::shared().heldHexes(), QSet<QString>{colour->hexWithAlpha().toLower()})
+                << "C sent another row than the one under the pointer";
+        }
+        ContrastBoard::shared().clear();
+        // The pointer leaves for the next case.
+        pointTo(QPoint(window->width() / 2, 4));
+        state.setSelectedSwatch(std::nullopt);
+        state.setPaletteIsDirty(false);
+        settle();
+    }
+}
+
 // The hot key pressed again while a pick shows starts no second one: one
 // loupe, which Escape ends, and the clipboard keeps what it held.
 TEST_F(PointerJourney, TheHotKeyAgainDuringAPickShowsOneLoupeThatEscapeEnds)

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 class Tracker final : public QObject {
@@ -27,7 +29,12 @@ public:
         if (m_lists.contains(list))
             return;
         m_lists.insert(list);
-        connect(list, &QObject::destroyed, this, [this, list] { m_lists.remove(list); });
+        // A list that goes takes its rows from under the pointer with no
+        // child removed on anything followed.
+        connect(list, &QObject::destroyed, this, [this, list] {
+            m_lists.remove(list);
+            schedule();
+        });
     }
 
     void schedule()
@@ -93,8 +100,15 @@ private:
             m_window = window;
             m_overMenu = false;
             break;
+        case QEvent::Enter:
+            m_at = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+            m_window = window;
+            m_overMenu = window->type() == Qt::Popup;
+            break;
         case QEvent::Leave:
-            if (window == m_window) {
+            // A menu that closes leaves the pointer where it was, over
+            // whatever lies beneath.
+            if (window == m_window && !m_overMenu) {
                 m_at.reset();
                 m_window = nullptr;
             }
@@ -133,9 +147,84 @@ private:
         const QPointF local = top->windowHandle()->mapFromGlobal(*m_at);
         QMouseEvent move(QEvent::MouseMove, local, local, QPointF(*m_at), Qt::NoButton, Qt::NoButton,
                          QGuiApplication::keyboardModifiers());
+        const QPointer<QWidget> guard(top);
         m_sending = true;
         QCoreApplication::sendEvent(top->windowHandle(), &move);
         m_sending = false;
+        if (guard && m_at) {
+            QWidget* under = top->childAt(top->mapFromGlobal(*m_at));
+            leaveWhatIsNotUnder(top, under);
+            enterWhatIsUnder(under);
+        }
+    }
+
+    // The desktop's enters and leaves pair only while the layout holds: a
+    // release that changes it enters the widget now under the pointer
+    // without a leave for the one pressed, and a row that took its hover
+    // from a child's motion was never entered at all. Every widget of a
+    // followed list that shows hover or is marked as under the pointer, and
+    // is no longer under it, leaves, the innermost first.
+    void leaveWhatIsNotUnder(QWidget* top, const QWidget* under)
+    {
+        QList<QPointer<QWidget>> stale;
+        for (const QWidget* list : std::as_const(m_lists)) {
+            if (list->window() != top)
+                continue;
+            QList<QWidget*> inList = list->findChildren<QWidget*>();
+            inList.prepend(const_cast<QWidget*>(list));
+            for (QWidget* w : std::as_const(inList))
+                if ((w->testAttribute(Qt::WA_UnderMouse) || w->testAttribute(Qt::WA_Hover)) && w != under &&
+                    !(under && w->isAncestorOf(under)))
+                    stale.append(w);
+        }
+        const auto depth = [](const QWidget* w) {
+            int d = 0;
+            for (; w; w = w->parentWidget())
+                ++d;
+            return d;
+        };
+        std::stable_sort(stale.begin(), stale.end(),
+                         [&](const QPointer<QWidget>& a, const QPointer<QWidget>& b) { return depth(a) > depth(b); });
+        for (const QPointer<QWidget>& w : std::as_const(stale)) {
+            if (!w || !m_at)
+                continue;
+            const bool marked = w->testAttribute(Qt::WA_UnderMouse);
+            w->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(w, &leave);
+            if (w && marked && w->testAttribute(Qt::WA_Hover)) {
+                const QPointF local = w->mapFromGlobal(QPointF(*m_at));
+                QHoverEvent hover(QEvent::HoverLeave, local, QPointF(*m_at), local);
+                QCoreApplication::sendEvent(w, &hover);
+            }
+        }
+    }
+
+    // The window hands a move no enters when it lost track of the widget
+    // the pointer was over (a menu that closed and went), and a row that
+    // gave its tint to a neighbour that has since gone is still marked as
+    // entered: every widget of a followed list under the pointer is entered
+    // again, the outermost first. What an enter does is idempotent.
+    void enterWhatIsUnder(QWidget* under)
+    {
+        QList<QPointer<QWidget>> chain;
+        for (QWidget* w = under; w && !w->isWindow(); w = w->parentWidget())
+            if (inList(w))
+                chain.prepend(w);
+        for (const QPointer<QWidget>& w : std::as_const(chain)) {
+            if (!w || !m_at)
+                continue;
+            const QPointF global(*m_at);
+            const QPointF local = w->mapFromGlobal(global);
+            const bool marked = w->testAttribute(Qt::WA_UnderMouse);
+            w->setAttribute(Qt::WA_UnderMouse, true);
+            QEnterEvent enter(local, w->window()->mapFromGlobal(global), global);
+            QCoreApplication::sendEvent(w, &enter);
+            if (w && !marked && w->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent hover(QEvent::HoverEnter, local, global, QPointF(-1, -1));
+                QCoreApplication::sendEvent(w, &hover);
+            }
+        }
     }
 
     QSet<const QWidget*> m_lists;
