@@ -296,13 +296,15 @@ TEST_F(PointerJourney, AShiftDragOverThePicturePansAndAddsNoPin)
         const QPoint start = RealInput::inWindow(port, QPointF(*bare));
         QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, start);
         settle();
-        // One way, then back: the picture never meets its edge.
-        const int step = round == 0 ? -10 : 10;
-        for (int i = 1; i <= 6; ++i) {
+        // One way, then back: the picture never meets its edge. Small steps,
+        // each under the drag distance: the pan carries the picture along, so
+        // only the pointer's own travel tells the drag.
+        const int step = round == 0 ? -3 : 3;
+        for (int i = 1; i <= 8; ++i) {
             QTest::mouseMove(handle, start + QPoint(step * i, 0));
             settle();
         }
-        QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, start + QPoint(step * 6, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, start + QPoint(step * 8, 0));
         settle();
         EXPECT_NE(scroll->horizontalScrollBar()->value(), before) << "the drag did not pan";
         EXPECT_EQ(state.imageSource()->found.size(), pins) << "a pan added a pin";
