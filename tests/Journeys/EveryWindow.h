@@ -21,8 +21,10 @@
 #include "Settings/Preferences.h"
 #include "Settings/SettingsTab.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/KeyCaps.h"
 #include "Views/Kit/TearOff.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/WrappedText.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
@@ -439,8 +441,8 @@ inline Windows open(TaveloApp& app, const Options& options = {})
 }
 
 // What a window shows, as far as the type size reaches it: the window's size
-// and each visible text item (its kind, text, font size in layout points and
-// rectangle in the window), sorted, so that two looks compare whole.
+// and each visible text item (its kind, text, font size in layout points where
+// it has one, and rectangle in the window), sorted, so that two looks compare whole.
 struct Look {
     QSize size;
     QStringList items;
@@ -474,6 +476,11 @@ inline Look lookOf(QWidget* window)
             continue;
         if (auto* line = qobject_cast<TextLine*>(w))
             look.items.append(detail::describe(w, window, line->text(), &line->textFont()));
+        // Wrapped text and key caps keep their fonts: the rectangle tells their size.
+        else if (auto* wrapped = qobject_cast<WrappedText*>(w))
+            look.items.append(detail::describe(w, window, wrapped->text(), nullptr));
+        else if (auto* caps = qobject_cast<KeyCaps*>(w))
+            look.items.append(detail::describe(w, window, caps->text(), nullptr));
         else if (auto* glyph = qobject_cast<GlyphButton*>(w))
             look.items.append(detail::describe(w, window, glyph->glyphText(), &glyph->glyphFont()));
         else if (auto* label = qobject_cast<QLabel*>(w))
