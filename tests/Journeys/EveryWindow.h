@@ -2,7 +2,8 @@
 
 // One window of every kind, open at once with realistic content, made through
 // the program's own wiring: the workspace in palette mode (named swatches,
-// among them a long name and a non-Latin one, a row open) and in a harmony
+// among them a long name and a non-Latin one, a row open), the same palette
+// shown as tiles, the workspace in a harmony
 // (a band open), a torn-off card, the Bench with cards, Contrast, the Library
 // with a palette's preview open, Settings, Keyboard Shortcuts, About,
 // Acknowledgements, a picture window and the tray panel. The windows come back
@@ -20,8 +21,10 @@
 #include "Settings/Preferences.h"
 #include "Settings/SettingsTab.h"
 #include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/KeyCaps.h"
 #include "Views/Kit/TearOff.h"
 #include "Views/Kit/TextLine.h"
+#include "Views/Kit/WrappedText.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
@@ -56,6 +59,7 @@ namespace EveryWindow {
 
 enum class Kind {
     paletteWorkspace,
+    tilesWorkspace,
     harmonyWorkspace,
     card,
     bench,
@@ -73,6 +77,7 @@ inline const char* nameOf(Kind kind)
 {
     switch (kind) {
     case Kind::paletteWorkspace: return "palette workspace";
+    case Kind::tilesWorkspace: return "palette workspace as tiles";
     case Kind::harmonyWorkspace: return "harmony workspace";
     case Kind::card: return "card";
     case Kind::bench: return "Bench";
@@ -90,10 +95,11 @@ inline const char* nameOf(Kind kind)
 
 inline const std::vector<Kind>& allKinds()
 {
-    static const std::vector<Kind> kinds{Kind::paletteWorkspace, Kind::harmonyWorkspace, Kind::card,
-                                         Kind::bench,            Kind::contrast,         Kind::library,
-                                         Kind::settings,         Kind::shortcuts,        Kind::about,
-                                         Kind::acknowledgements, Kind::picture,          Kind::tray};
+    static const std::vector<Kind> kinds{Kind::paletteWorkspace, Kind::tilesWorkspace, Kind::harmonyWorkspace,
+                                         Kind::card,             Kind::bench,          Kind::contrast,
+                                         Kind::library,          Kind::settings,       Kind::shortcuts,
+                                         Kind::about,            Kind::acknowledgements, Kind::picture,
+                                         Kind::tray};
     return kinds;
 }
 
@@ -118,6 +124,7 @@ struct Options {
 struct Windows {
     QMap<Kind, QPointer<QWidget>> byKind;
     AppState* palette = nullptr;
+    AppState* tiles = nullptr;
     AppState* harmony = nullptr;
     AppState* pictured = nullptr;
     // The tray panel made here where the desktop has no tray (offscreen).
@@ -333,27 +340,33 @@ inline Windows open(TaveloApp& app, const Options& options = {})
         recents.append(spreadColour(100 + i, options.recents));
     preferences.setRecents(recents);
 
+    const int count = std::max(options.swatches, 1);
+    // The named palette, shown as `display` whatever view an earlier window was left in.
+    const auto named = [count](AppState::PaletteDisplay display) {
+        return [count, display](AppState& s) {
+            std::vector<TvColor> colours;
+            for (int i = 0; i < count; ++i)
+                colours.push_back(spreadColour(i, count));
+            s.setCustomPalette(colours);
+            s.resetPaletteSwatchIDs();
+            s.setMode(HarmonyMode::paletteBuilder);
+            s.setPaletteDisplay(display);
+            for (int i = 0; i < std::min(count, 5); ++i)
+                s.renameSwatch(i, swatchName(i));
+        };
+    };
     if (wants(Kind::paletteWorkspace) || wants(Kind::card)) {
-        const int count = std::max(options.swatches, 1);
-        put(Kind::paletteWorkspace,
-            detail::openWorkspace(app, out.palette, options.workspaceSize, [count](AppState& s) {
-                std::vector<TvColor> colours;
-                for (int i = 0; i < count; ++i)
-                    colours.push_back(spreadColour(i, count));
-                s.setCustomPalette(colours);
-                s.resetPaletteSwatchIDs();
-                s.setMode(HarmonyMode::paletteBuilder);
-                // As a list, whatever view an earlier window was left in.
-                s.setPaletteDisplay(AppState::PaletteDisplay::columns);
-                for (int i = 0; i < std::min(count, 5); ++i)
-                    s.renameSwatch(i, swatchName(i));
-            }));
+        put(Kind::paletteWorkspace, detail::openWorkspace(app, out.palette, options.workspaceSize,
+                                                          named(AppState::PaletteDisplay::columns)));
         if (out.palette) {
             out.palette->setExpandedBands({0});
             QTest::qWait(300); // the row grows open
             RealInput::pump();
         }
     }
+    if (wants(Kind::tilesWorkspace))
+        put(Kind::tilesWorkspace, detail::openWorkspace(app, out.tiles, options.workspaceSize,
+                                                        named(AppState::PaletteDisplay::tiles)));
     if (wants(Kind::harmonyWorkspace)) {
         put(Kind::harmonyWorkspace,
             detail::openWorkspace(app, out.harmony, options.workspaceSize, [](AppState& s) {
@@ -428,8 +441,8 @@ inline Windows open(TaveloApp& app, const Options& options = {})
 }
 
 // What a window shows, as far as the type size reaches it: the window's size
-// and each visible text item (its kind, text, font size in layout points and
-// rectangle in the window), sorted, so that two looks compare whole.
+// and each visible text item (its kind, text, font size in layout points where
+// it has one, and rectangle in the window), sorted, so that two looks compare whole.
 struct Look {
     QSize size;
     QStringList items;
@@ -463,6 +476,11 @@ inline Look lookOf(QWidget* window)
             continue;
         if (auto* line = qobject_cast<TextLine*>(w))
             look.items.append(detail::describe(w, window, line->text(), &line->textFont()));
+        // Wrapped text and key caps keep their fonts: the rectangle tells their size.
+        else if (auto* wrapped = qobject_cast<WrappedText*>(w))
+            look.items.append(detail::describe(w, window, wrapped->text(), nullptr));
+        else if (auto* caps = qobject_cast<KeyCaps*>(w))
+            look.items.append(detail::describe(w, window, caps->text(), nullptr));
         else if (auto* glyph = qobject_cast<GlyphButton*>(w))
             look.items.append(detail::describe(w, window, glyph->glyphText(), &glyph->glyphFont()));
         else if (auto* label = qobject_cast<QLabel*>(w))

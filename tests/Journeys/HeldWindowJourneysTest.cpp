@@ -500,7 +500,7 @@ TEST_F(HeldWindowJourney, EveryWindowFullOnTheSmallScreenIsWholeReachableAndUncu
             const QStringList found = faults(window);
             EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
         }
-        for (AppState* state : {windows.palette, windows.harmony, windows.pictured}) {
+        for (AppState* state : {windows.palette, windows.tiles, windows.harmony, windows.pictured}) {
             if (state)
                 state->setPaletteIsDirty(false);
         }

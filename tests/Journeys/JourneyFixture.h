@@ -78,6 +78,7 @@ protected:
     void SetUp() override
     {
         forgetLastSession();
+        forgetLeftSettings();
         start();
     }
 
@@ -145,6 +146,15 @@ protected:
         // A notice still showing would come up in the next launch's windows.
         Toasts::shared().dismiss();
         DesktopHints::setShared(nullptr);
+    }
+
+    // Settings an earlier journey of this process may have left that change
+    // how windows open go back to a fresh HOME's: the type size, and the view
+    // each palette was last shown in (a new palette takes the last one).
+    static void forgetLeftSettings()
+    {
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        Preferences::shared().setPaletteViews({});
     }
 
     // The records a quit leaves for the next launch go: each journey starts

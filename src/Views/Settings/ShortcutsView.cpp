@@ -118,21 +118,31 @@ QWidget* groupView(const ShortcutsView::Group& group, bool last, QWidget* parent
         // keys' width rather than push the description out of the column.
         caps->setWrapWidth(ShortcutsView::keysWidth);
         caps->setFixedWidth(ShortcutsView::keysWidth);
-        const QFont textFont = Typeface::mincho(12, QFont::Normal);
-        auto* text = new WrappedText(description, textFont, [](const Palette& p) { return p.inkSecondary; }, row);
-        // The caps' first line and the description's share a baseline: the
-        // one whose baseline stands higher moves down to the other's.
-        const int shift = int(std::lround(QFontMetricsF(textFont).ascent() - caps->firstBaseline()));
-        const auto lowered = [](QWidget* w, int by) {
+        auto* text = new WrappedText(description, Typeface::mincho(12, QFont::Normal),
+                                     [](const Palette& p) { return p.inkSecondary; }, row);
+        const auto lowered = [](QWidget* w) {
             auto* box = new QVBoxLayout;
-            box->setContentsMargins(0, std::max(0, by), 0, 0);
             box->setSpacing(0);
             box->addWidget(w, 0, Qt::AlignTop);
             box->addStretch(1);
             return box;
         };
-        line->addLayout(lowered(caps, shift), 0);
-        line->addLayout(lowered(text, -shift), 1);
+        QVBoxLayout* capsBox = lowered(caps);
+        QVBoxLayout* textBox = lowered(text);
+        // The caps' first line and the description's share a baseline: the
+        // one whose baseline stands higher moves down to the other's. The
+        // description's font grows with the type size, the caps' does not: the
+        // shift is taken again with the fonts, before the layouts settle.
+        const auto align = [caps, capsBox, textBox] {
+            const QFont textFont = Typeface::mincho(12, QFont::Normal);
+            const int shift = int(std::lround(QFontMetricsF(textFont).ascent() - caps->firstBaseline()));
+            capsBox->setContentsMargins(0, std::max(0, shift), 0, 0);
+            textBox->setContentsMargins(0, std::max(0, -shift), 0, 0);
+        };
+        align();
+        TypeSizeFollowing::onStep(row, TypeSizeChange::Step::fonts, align);
+        line->addLayout(capsBox, 0);
+        line->addLayout(textBox, 1);
         column->addWidget(row);
     }
     return box;

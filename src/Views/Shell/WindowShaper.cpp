@@ -7,6 +7,7 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/Scheduler.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 #include "Views/Kit/WindowNumber.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
@@ -316,6 +317,25 @@ void WindowShaper::remember(AppState& state, const QWidget* window, const QSize&
     auto sizes = state.modeSizes();
     sizes[windowKey] = contentSize(window, frameSize);
     state.setModeSizes(std::move(sizes));
+    if (Entry* e = find(window))
+        e->bloomed.reset();
+}
+
+void WindowShaper::typeSizeChanged(QWidget* window, AppState& state)
+{
+    // A size the user gave stays; one taken from the content is taken again,
+    // as a window opened at the new size takes it. A folded or hung window
+    // keeps the size it goes back to.
+    Entry& e = entry(window);
+    const auto remembered = state.modeSizes().find(windowKey);
+    if (!e.bloomed || remembered == state.modeSizes().end() || remembered->second != *e.bloomed ||
+        state.isCollapsed() || state.isHung())
+        return;
+    auto sizes = state.modeSizes();
+    sizes.erase(windowKey);
+    state.setModeSizes(std::move(sizes));
+    e.bloomed.reset();
+    contentChanged(state);
 }
 
 void WindowShaper::dressChrome(QWidget* window)
@@ -335,6 +355,7 @@ void WindowShaper::applyDesired(QWidget* window, AppState& state, bool animated,
         size = size.expandedTo(window->minimumSizeHint());
     if (desired.blooming && record) {
         remember(state, window, size);
+        entry(window).bloomed = state.modeSizes().at(windowKey);
         state.persist();
     }
     // Top-left coordinates: the top edge stays where it is.
@@ -642,6 +663,9 @@ bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     default:
+        if (TypeSizeChange::is(event, TypeSizeChange::Step::measures))
+            if (AppState* state = stateOf(window))
+                typeSizeChanged(window, *state);
         break;
     }
     return QObject::eventFilter(watched, event);

@@ -109,6 +109,9 @@ private:
         // moves late, so every one is kept.
         std::vector<QPoint> ourPlaces;
         bool shaping = false; // inside a frame change of our own
+        // The remembered size the window took from its content, while the
+        // user has given it none of their own.
+        std::optional<QSizeF> bloomed;
     };
     struct HangEdge {
         HangSide side = HangSide::right;
@@ -133,6 +136,8 @@ private:
     void reflow(const std::vector<int>& numbers);
     std::optional<QRect> disengage(QWidget* window, AppState& state);
     void remember(AppState& state, const QWidget* window, const QSize& frameSize);
+    // A new type size: a window sized by its content blooms again at it.
+    void typeSizeChanged(QWidget* window, AppState& state);
     void installDefaults();
 
     std::map<int, Entry> m_entries;

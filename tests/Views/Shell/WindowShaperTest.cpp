@@ -1,4 +1,5 @@
 #include "Views/Shell/WindowShaper.h"
+#include "Views/Kit/TypeSizeFollowing.h"
 
 #include "Platform/ManualScheduler.h"
 #include "Settings/Preferences.h"
@@ -174,6 +175,31 @@ TEST_F(WindowShaperTest, TheFirstShapingOfAReadyWorkspaceIsRememberedAndLaterCon
     WindowShaper::shared().contentChanged(state);
     settle();
     EXPECT_EQ(w->size(), opening.toSize()) << "a window with a size of its own keeps it";
+}
+
+// A new type size: a window that took its size from its content takes it
+// again, as one opened at that size would; a size the user gave stays.
+TEST_F(WindowShaperTest, ANewTypeSizeRefitsAWindowSizedByItsContentAndLeavesAUsersSize)
+{
+    for (const bool userSized : {false, true}) {
+        SCOPED_TRACE(userSized ? "sized by the user" : "sized by its content");
+        AppState& state = builder(3);
+        QWidget* w = userSized ? sized(state, QSize(600, 500), QPoint(100, 100)) : attached(state);
+        const QSize before = w->size();
+        // Tiles, whose laid-out height grows with the type size.
+        state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+        state.setMeasuredHeight(before.height() + 54);
+        settle();
+        ASSERT_EQ(w->size(), before) << "content alone leaves a remembered size";
+
+        TypeSizeChange change(TypeSizeChange::Step::measures, 1.0, 1.3);
+        QCoreApplication::sendEvent(w, &change);
+        settle();
+        const QSize expected = userSized ? before : state.openingSize().toSize();
+        EXPECT_NE(state.openingSize().toSize(), before);
+        EXPECT_EQ(w->size(), expected);
+        EXPECT_EQ(state.modeSizes().at(QStringLiteral("window")), QSizeF(expected)) << "remembered as it is";
+    }
 }
 
 TEST_F(WindowShaperTest, AUsersResizeIsRememberedUnlessItEndsWithinASecondAndAHalfOfAScreenChange)
