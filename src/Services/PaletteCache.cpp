@@ -199,6 +199,18 @@ void encodeAt(char32_t c, int length, uchar* out)
     }
 }
 
+// The lower case of the character at `p`, past ASCII, in as many bytes as it
+// has there; returns that length.
+int lowerAt(const uchar* p, uchar* out)
+{
+    int length = 1;
+    char32_t code = decodeAt(p, length);
+    if (length == 2)
+        code = lowerTwoByte()[code];
+    encodeAt(code, length, out);
+    return length;
+}
+
 char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -234,12 +246,8 @@ QByteArray loweredNamedLines(const QByteArray& names, bool inPlace)
                     out.append(lowerAscii(char(*c++)));
                     continue;
                 }
-                int length = 1;
-                char32_t code = decodeAt(c, length);
-                if (length == 2)
-                    code = lowerTwoByte()[code];
                 uchar lowered[4];
-                encodeAt(code, length, lowered);
+                const int length = lowerAt(c, lowered);
                 out.append(reinterpret_cast<const char*>(lowered), length);
                 c += length;
             }
@@ -860,12 +868,8 @@ bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
                 ++k;
                 continue;
             }
-            int length = 1;
-            char32_t c = decodeAt(t, length);
-            if (length == 2)
-                c = lowerTwoByte()[c];
             uchar lowered[4];
-            encodeAt(c, length, lowered);
+            const int length = lowerAt(t, lowered);
             if (kEnd - k < length || std::memcmp(lowered, k, size_t(length)) != 0)
                 return false;
             t += length;
