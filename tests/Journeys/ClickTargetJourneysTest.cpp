@@ -155,22 +155,13 @@ TEST_F(ClickTargetJourney, ALibraryDoubleClickLoadsThePaletteItsFirstClickHit)
 // by twelve steps, no menu opens and the text colour stays.
 TEST_F(ClickTargetJourney, QuickClicksOnLargerAtTheScreensTopEachTakeOneStep)
 {
+    QWidget* contrast = nullptr;
+    TypeControls* type = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openContrastTypeRow(16, contrast, type));
     ContrastBoard& board = ContrastBoard::shared();
-    board.clear();
-    board.setTextID(board.hold(TvColor::fromHex(QStringLiteral("#303030")).value()).id);
-    board.setGroundID(board.hold(TvColor::fromHex(QStringLiteral("#E0E0E0")).value()).id);
-    board.setSize(16);
-    press(frontWindow(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
-    ASSERT_NE(contrast, nullptr);
     const QRect area = contrast->screen()->availableGeometry();
     contrast->move(contrast->x(), area.top());
     activate(contrast);
-    TypeControls* type = nullptr;
-    for (TypeControls* t : contrast->findChildren<TypeControls*>())
-        if (t->isVisible())
-            type = t;
-    ASSERT_NE(type, nullptr);
     GlyphButton* larger = type->larger();
     RealInput::reveal(larger);
     const QPoint point = larger->mapToGlobal(larger->rect().center());

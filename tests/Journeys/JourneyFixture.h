@@ -17,6 +17,7 @@
 #include "Services/Toasts.h"
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastParts.h"
+#include "Views/Contrast/TypeControls.h"
 #include "Views/Kit/ColourMenuSeams.h"
 #include "Views/Kit/ColourParts.h"
 #include "Views/Kit/SwatchSeams.h"
@@ -228,6 +229,25 @@ protected:
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(target, key, modifiers);
         settle();
+    }
+
+    // Opens the Contrast window on a dark text over a light ground at `size`,
+    // and gives it and its visible type row.
+    static void openContrastTypeRow(int size, QWidget*& window, TypeControls*& type)
+    {
+        ContrastBoard& board = ContrastBoard::shared();
+        board.clear();
+        board.setTextID(board.hold(TvColor::fromHex(QStringLiteral("#303030")).value()).id);
+        board.setGroundID(board.hold(TvColor::fromHex(QStringLiteral("#E0E0E0")).value()).id);
+        board.setSize(size);
+        press(frontWindow(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        window = WindowRegistry::shared().find(Scenes::contrast);
+        ASSERT_NE(window, nullptr);
+        type = nullptr;
+        for (TypeControls* t : window->findChildren<TypeControls*>())
+            if (t->isVisible())
+                type = t;
+        ASSERT_NE(type, nullptr);
     }
 
     static QAction* command(const QString& name)

@@ -104,20 +104,11 @@ TEST_F(PointerJourney, AFieldOpenedForEditingTakesTheTypingInPlaceOfItsText)
     // The size figure of the Contrast window, opened by a click or by Space.
     for (const bool bySpace : {false, true}) {
         SCOPED_TRACE(bySpace ? "size figure, Space" : "size figure, click");
-        ContrastBoard& board = ContrastBoard::shared();
-        board.clear();
-        board.setTextID(board.hold(TvColor::fromHex(QStringLiteral("#303030")).value()).id);
-        board.setGroundID(board.hold(TvColor::fromHex(QStringLiteral("#E0E0E0")).value()).id);
-        board.setSize(96);
-        press(frontWindow(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
-        ASSERT_NE(contrast, nullptr);
-        activate(contrast);
+        QWidget* contrast = nullptr;
         TypeControls* type = nullptr;
-        for (TypeControls* t : contrast->findChildren<TypeControls*>())
-            if (t->isVisible())
-                type = t;
-        ASSERT_NE(type, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openContrastTypeRow(96, contrast, type));
+        ContrastBoard& board = ContrastBoard::shared();
+        activate(contrast);
         QWidget* figure = type->sizeFigureView();
         RealInput::reveal(figure);
         if (bySpace) {
