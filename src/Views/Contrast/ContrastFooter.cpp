@@ -250,6 +250,15 @@ QSize ContrastFooter::minimumSizeHint() const
     return {2 * margin + m_count->minimumSizeHint().width(), 40};
 }
 
+bool ContrastFooter::event(QEvent* event)
+{
+    // A part asking for another size (a new type size, a new text) is placed
+    // again, though the strip itself keeps its size.
+    if (event->type() == QEvent::LayoutRequest)
+        fit();
+    return QWidget::event(event);
+}
+
 void ContrastFooter::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

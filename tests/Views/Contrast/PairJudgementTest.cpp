@@ -136,6 +136,28 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
     Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
+// A new type size while the strip is open: its words are placed again at
+// their new widths, as in a strip made at that size, though the strip keeps
+// its own size.
+TEST(ContrastFooter, ANewTypeSizeWhileOpenPlacesTheWordsAgain)
+{
+    FakeWorkspaces workspaces;
+    ContrastBoard board;
+    ContrastViewState state;
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    ContrastFooter footer(board, state);
+    footer.resize(620, 40);
+    footer.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(footer.shownTexts(), ContrastFooter::countTexts(board));
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(footer.shownTexts(), ContrastFooter::countTexts(board)) << "room for every word at 620 pt";
+    EXPECT_EQ(TextFit::faults(&footer), QStringList());
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
 TEST(ContrastGrades, FiguresRowsAndSentences)
 {
     struct Row {
