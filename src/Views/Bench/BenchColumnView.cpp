@@ -199,15 +199,11 @@ void BenchColumnView::place()
 {
     const double w = width();
     const int rowsHeight = m_rows.widget ? m_rows.widget->sizeHint().height() : 0;
-    const Stack st = stack(w, badge(), rowsHeight);
-    m_badgeTop = st.badgeTop;
-    m_badgeHeight = st.badgeHeight;
-    m_nameTop = st.nameTop;
-    m_codeTop = st.codeTop;
+    m_placed = stack(w, badge(), rowsHeight);
+    const Stack& st = m_placed;
     if (m_rows.widget)
         m_rows.widget->setGeometry(int(inset), int(std::lround(st.rowsTop)), std::max(1, int(w - 2 * inset)),
                                    rowsHeight);
-    m_markerTop = st.markersTop;
     const QSize s = m_addIcon->sizeHint();
     m_addIcon->setGeometry(int(w - inset) - s.width(), st.iconTop, s.width(), s.height());
     BenchCardParts::placeRemoveButton(m_remove, this);
@@ -252,19 +248,19 @@ void BenchColumnView::paintEvent(QPaintEvent*)
     const double textWidth = std::max(1.0, w - 2 * inset);
     painter.setFont(badgeFont());
     painter.setPen(p.inkTertiary);
-    painter.drawText(QRectF(inset, m_badgeTop, textWidth, m_badgeHeight + 1), Qt::TextWordWrap, badge());
+    painter.drawText(QRectF(inset, m_placed.badgeTop, textWidth, m_placed.badgeHeight + 1), Qt::TextWordWrap, badge());
     painter.setPen(p.ink);
     const QFontMetricsF nameMetrics(nameFont());
     Typeset(nameFont(), name())
         .elided(textWidth)
-        .draw(painter, QRectF(inset, m_nameTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignTop);
+        .draw(painter, QRectF(inset, m_placed.nameTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignTop);
     painter.setFont(codeFont());
     painter.setPen(p.inkTertiary);
-    painter.drawText(QRectF(inset, m_codeTop, textWidth, QFontMetricsF(codeFont()).height()),
+    painter.drawText(QRectF(inset, m_placed.codeTop, textWidth, QFontMetricsF(codeFont()).height()),
                      Qt::AlignLeft | Qt::AlignTop, code());
 
     if (isHeldInContrast())
-        ContrastPeg::paint(painter, QRectF(inset, m_markerTop, pegSize, pegSize), p.seal);
+        ContrastPeg::paint(painter, QRectF(inset, m_placed.markersTop, pegSize, pegSize), p.seal);
 
     if (isActive()) {
         painter.setPen(QPen(p.inkIcon, 1.5));

@@ -97,10 +97,6 @@ private:
     QPoint m_pressedAt;
     bool m_pressed = false;
     // Laid out by place().
-    double m_badgeTop = 0;
-    double m_badgeHeight = 0;
-    double m_nameTop = 0;
-    double m_codeTop = 0;
-    double m_markerTop = 0;
+    Stack m_placed;
     int m_contentHeight = 0;
 };
