@@ -10,7 +10,7 @@
 #include "Views/Contrast/ContrastReach.h"
 #include "App/ContrastScene.h"
 #include "Views/Contrast/LightnessRow.h"
-#include "Views/Kit/GradientSlider.h"
+#include "Views/Kit/Controls/GradientSlider.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastViewState.h"
 

@@ -7,7 +7,7 @@
 #include "Views/Contrast/ContrastSources.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/PairColumns.h"
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QImage>
 #include <QMenu>

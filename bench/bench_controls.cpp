@@ -2,9 +2,9 @@
 // cached (a ring drag paints one a frame), the six readings of a colour with
 // an ICC CMYK profile, and the backdrops of 256 translucent tiles.
 #include "Model/ColorProfiles.h"
-#include "Views/Kit/Checkerboard.h"
-#include "Views/Kit/TriangleRenderer.h"
-#include "Views/Kit/ValuesTable.h"
+#include "Views/Kit/Swatches/Checkerboard.h"
+#include "Views/Kit/Controls/TriangleRenderer.h"
+#include "Views/Kit/Controls/ValuesTable.h"
 
 #include <QImage>
 #include <QPainter>

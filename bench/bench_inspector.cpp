@@ -6,7 +6,7 @@
 #include "Platform/ManualScheduler.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/GradientSlider.h"
+#include "Views/Kit/Controls/GradientSlider.h"
 #include "Views/Workspace/Bands/BandDetail.h"
 #include "Views/Workspace/Bands/BandEditor.h"
 #include "Workspace/AppState.h"

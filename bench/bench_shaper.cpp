@@ -2,7 +2,7 @@
 // workspace window (the frame changes, the window lays out and paints), and
 // painting the colour spine of 256 rows and a folded strip of 21 tiles.
 #include "Services/Typeface.h"
-#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Workspace/Frame/CollapsedStrip.h"
 #include "Views/Workspace/Bands/ColourSpine.h"

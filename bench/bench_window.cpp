@@ -5,7 +5,7 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/ListTimeline.h"
+#include "Views/Kit/Motion/ListTimeline.h"
 #include "Views/Workspace/Frame/MainView.h"
 
 #include <QCoreApplication>

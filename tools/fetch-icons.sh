@@ -1,7 +1,7 @@
 #!/bin/sh
 # Copies the interface symbols the program uses from the lucide-static package
 # of the npm registry (ISC) into resources/Icons/Symbols/, with its licence.
-# Symbol names map to these files in src/Views/Kit/SymbolImage.cpp; add a file here
+# Symbol names map to these files in src/Views/Kit/Images/SymbolImage.cpp; add a file here
 # and a row there together.
 set -eu
 VERSION="${1:-1.87.0}"

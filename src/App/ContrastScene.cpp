@@ -10,7 +10,7 @@
 #include "Views/Contrast/LightnessRow.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastWindowFrame.h"
-#include "Views/Kit/ContentSizedWindow.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
 #include "Views/Shell/ShellWindow.h"
 #include "App/TaveloApp.h"
 #include "Views/Shell/WindowRegistry.h"

@@ -1,7 +1,7 @@
 #include "App/FixedViewFrame.h"
 
-#include "Views/Kit/ContentScroll.h"
-#include "Views/Kit/ContentSizedWindow.h"
+#include "Views/Kit/Windows/ContentScroll.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
 #include "Views/Shell/ShellWindow.h"
 
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 #include "App/InteractionKit.h"
 
-#include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
 #include "Views/Menus/ExportMenu.h"
 #include "Views/Menus/FormatMenu.h"
 #include "App/MenuCommands.h"
 #include "App/QuestionsInFront.h"
 #include "Views/Menus/PasteColoursDialog.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/WindowParts.h"
 
 namespace InteractionKit {
 

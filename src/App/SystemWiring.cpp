@@ -8,7 +8,7 @@
 #include "Platform/SessionWatch.h"
 #include "Platform/XcbHotKey.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Kit/Seams/ColourMenuSeams.h"
 #include "Services/Toasts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceLinks.h"

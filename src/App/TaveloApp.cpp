@@ -13,7 +13,7 @@
 #include "App/LibraryScene.h"
 #include "App/SettingsScenes.h"
 #include "App/TrayPanel.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "App/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"

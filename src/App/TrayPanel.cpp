@@ -3,10 +3,10 @@
 #include "Platform/DesktopHints.h"
 #include "Services/Palette.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ContentScroll.h"
-#include "Views/Kit/MenuBarIcon.h"
-#include "Views/Kit/SymbolImage.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ContentScroll.h"
+#include "Views/Kit/Swatches/MenuBarIcon.h"
+#include "Views/Kit/Images/SymbolImage.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "App/MenuBarPanel.h"
 
 #include <QCursor>

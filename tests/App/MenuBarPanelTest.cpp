@@ -4,8 +4,8 @@
 #include "Model/ColorFormat.h"
 #include "Platform/KeyText.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/KeyCaps.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/KeyCaps.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Workspace/WindowFixture.h"
 #include "Views/Kit/TextFit.h"
 

@@ -1,7 +1,7 @@
 #include "App/MenuCommands.h"
 #include "Views/Menus/VisionSimulation.h"
 
-#include "Views/Kit/AppGlyph.h"
+#include "Views/Kit/Images/AppGlyph.h"
 
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"

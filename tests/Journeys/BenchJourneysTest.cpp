@@ -5,9 +5,9 @@
 #include "Bench/Bench.h"
 #include "Views/Bench/BenchColumnView.h"
 #include "Views/Bench/BenchWellView.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ValuesTable.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Controls/ValuesTable.h"
 #include "Model/Appearance.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 

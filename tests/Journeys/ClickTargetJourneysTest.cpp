@@ -10,7 +10,7 @@
 #include "Services/PaletteLocation.h"
 #include "Services/PaletteStore.h"
 #include "Views/Contrast/TypeControls.h"
-#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 

@@ -12,7 +12,7 @@
 #include "Platform/KeyboardState.h"
 #include "Platform/ScreenSampler.h"
 #include "Views/Contrast/LightnessRow.h"
-#include "Views/Kit/GradientSlider.h"
+#include "Views/Kit/Controls/GradientSlider.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Menus/PasteColoursDialog.h"
 #include "Views/Settings/SettingsPanes.h"

@@ -4,8 +4,8 @@
 #include "JourneyFixture.h"
 #include "WindowSystemDrag.h"
 
-#include "Views/Kit/SwatchDrag.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 
 #include <QDrag>

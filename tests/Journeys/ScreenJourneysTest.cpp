@@ -14,7 +14,7 @@
 #include "Views/Bench/BenchFooter.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Contrast/ContrastView.h"
-#include "Views/Kit/TearOff.h"
+#include "Views/Kit/Seams/TearOff.h"
 #include "Views/Workspace/Frame/Footer.h"
 
 #include <QCursor>

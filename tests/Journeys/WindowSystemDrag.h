@@ -6,7 +6,7 @@
 // it leaves gets a leave; at the release the window under the pointer gets
 // the drop when its last move was taken, else a leave, as a refused drag is
 // cancelled.
-#include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -10,8 +10,8 @@
 #include "Views/Settings/SettingsPanes.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/WindowDragHandle.h"
-#include "Views/Kit/PrefKit.h"
-#include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/Controls/PrefKit.h"
+#include "Views/Kit/Windows/ToastStrip.h"
 #include "Views/Workspace/Frame/HangToggle.h"
 #include "Views/Workspace/Frame/TitleRow.h"
 

@@ -3,7 +3,7 @@
 #include "App/ContrastScene.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/TypeControls.h"
-#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Shell/ShellWindow.h"
 #include "X11/X11Support.h"
 

@@ -1,11 +1,11 @@
 #include "Views/About/AcknowledgementsView.h"
 
 #include "Services/Typeface.h"
-#include "Views/Kit/CloseDot.h"
-#include "Views/Kit/SealMark.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ThinScrollBar.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/CloseDot.h"
+#include "Views/Kit/Swatches/SealMark.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Lists/ThinScrollBar.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
 
 #include <QCoreApplication>

@@ -9,11 +9,11 @@
 #include "Views/Bench/BenchSliderRow.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Bench/BenchWellEditor.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

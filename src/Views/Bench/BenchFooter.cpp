@@ -6,15 +6,15 @@
 #include "Services/Typeface.h"
 #include "Workspace/AddToPaletteOptions.h"
 #include "Views/Bench/BenchRail.h"
-#include "Views/Kit/ScrollTracker.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Bench/BenchWorkspaces.h"
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Workspace/Workspaces.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

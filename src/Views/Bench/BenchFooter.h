@@ -2,7 +2,7 @@
 
 #include "Services/Vision.h"
 #include "Views/Bench/BenchView.h"
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -6,8 +6,8 @@
 #include "Model/NumberText.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/GradeMark.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Swatches/GradeMark.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

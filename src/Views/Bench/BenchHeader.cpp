@@ -5,15 +5,15 @@
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/Bench/BenchView.h"
-#include "Views/Kit/CloseDot.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/VisionButton.h"
+#include "Views/Kit/Controls/CloseDot.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Controls/VisionButton.h"
 #include "Views/Shell/WindowDragHandle.h"
-#include "Views/Kit/VisionChip.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Controls/VisionChip.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

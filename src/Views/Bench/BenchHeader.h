@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services/Vision.h"
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QAbstractButton>
 #include <QWidget>

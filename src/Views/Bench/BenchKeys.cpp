@@ -3,8 +3,8 @@
 #include "Bench/Bench.h"
 #include "Settings/Preferences.h"
 #include "Views/Bench/BenchView.h"
-#include "Views/Kit/TearOff.h"
-#include "Views/Kit/KeyDispatcher.h"
+#include "Views/Kit/Seams/TearOff.h"
+#include "Views/Kit/Windows/KeyDispatcher.h"
 #include "Workspace/AppState.h"
 
 #include <QKeyEvent>

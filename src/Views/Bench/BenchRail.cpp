@@ -1,8 +1,8 @@
 #include "Views/Bench/BenchRail.h"
 
-#include "Views/Kit/Fade.h"
-#include "Views/Kit/ScrollTracker.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Motion/Fade.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Kit/ColourParts.h"
+#include "Views/Kit/Seams/ColourParts.h"
 
 #include <QWidget>
 

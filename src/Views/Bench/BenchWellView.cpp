@@ -3,15 +3,15 @@
 #include "Bench/Bench.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/BenchCardParts.h"
+#include "Views/Kit/Swatches/BenchCardParts.h"
 #include "Views/Bench/BenchView.h"
-#include "Views/Kit/AppGlyph.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Images/AppGlyph.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Workspace/AppState.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

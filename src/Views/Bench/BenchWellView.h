@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Bench/BenchWell.h"
-#include "Views/Kit/ColourParts.h"
+#include "Views/Kit/Seams/ColourParts.h"
 
 #include <QAbstractButton>
 #include <QWidget>

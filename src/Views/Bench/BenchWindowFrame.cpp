@@ -7,13 +7,13 @@
 #include "Services/WindowPlacement.h"
 #include "Settings/Preferences.h"
 #include "Views/Bench/BenchMetrics.h"
-#include "Views/Kit/WholeOnScreen.h"
-#include "Views/Kit/WindowHold.h"
+#include "Views/Kit/Windows/WholeOnScreen.h"
+#include "Views/Kit/Windows/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Workspace/AppState.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QEvent>
 #include <QGuiApplication>

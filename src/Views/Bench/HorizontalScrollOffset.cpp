@@ -1,6 +1,6 @@
 #include "Views/Bench/HorizontalScrollOffset.h"
 
-#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 
 #include "Services/KeepOnScreen.h"
 #include "Views/Cards/ColourCard.h"
-#include "Views/Kit/WindowHold.h"
+#include "Views/Kit/Windows/WindowHold.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/Scenes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Kit/TearOff.h"
+#include "Views/Kit/Seams/TearOff.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Contrast/ContrastBoard.h"
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -5,11 +5,11 @@
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/SpecimenBox.h"
-#include "Views/Kit/DefinedTerm.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Text/DefinedTerm.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -6,10 +6,10 @@
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/GradeKey.h"
 #include "Views/Contrast/GridButton.h"
-#include "Views/Kit/ClosureMenu.h"
-#include "Views/Kit/GradeMark.h"
-#include "Views/Kit/ThinScrollBar.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Swatches/GradeMark.h"
+#include "Views/Kit/Lists/ThinScrollBar.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

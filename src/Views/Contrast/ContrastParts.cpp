@@ -1,5 +1,5 @@
 #include "Views/Contrast/ContrastParts.h"
-#include "Views/Kit/SeamCheck.h"
+#include "Views/Kit/Seams/SeamCheck.h"
 
 ContrastParts& ContrastParts::shared()
 {

@@ -2,7 +2,7 @@
 
 #include "Contrast/ContrastBoard.h"
 #include "Views/Contrast/ContrastSources.h"
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QList>
 #include <QUuid>

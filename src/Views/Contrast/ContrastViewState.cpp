@@ -1,6 +1,6 @@
 #include "Views/Contrast/ContrastViewState.h"
 
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 ContrastViewState::ContrastViewState(QObject* parent) : QObject(parent), m_menu(new ClosureMenu(this)) {}
 

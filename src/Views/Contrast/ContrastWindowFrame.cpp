@@ -2,8 +2,8 @@
 
 #include "Platform/UserDefaults.h"
 #include "Services/WindowPlacement.h"
-#include "Views/Kit/ContentSizedWindow.h"
-#include "Views/Kit/WindowHold.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
+#include "Views/Kit/Windows/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellWindow.h"
 

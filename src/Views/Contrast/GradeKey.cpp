@@ -3,8 +3,8 @@
 #include "Contrast/ContrastBoard.h"
 #include "Services/Typeface.h"
 #include "Views/Contrast/ContrastParts.h"
-#include "Views/Kit/GradeMark.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Swatches/GradeMark.h"
+#include "Views/Kit/Text/TextLine.h"
 
 #include <QHBoxLayout>
 

@@ -1,9 +1,9 @@
 #include "Views/Contrast/GridButton.h"
 
 #include "Services/Typeface.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

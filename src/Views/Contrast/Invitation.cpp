@@ -2,7 +2,7 @@
 
 #include "Contrast/ContrastBoard.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/WrappedText.h"
+#include "Views/Kit/Text/WrappedText.h"
 
 #include <algorithm>
 

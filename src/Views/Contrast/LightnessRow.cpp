@@ -7,10 +7,10 @@
 #include "Services/Vision.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastView.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/GradientSlider.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Controls/GradientSlider.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -4,8 +4,8 @@
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/RoleChip.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -7,12 +7,12 @@
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastSources.h"
 #include "Views/Contrast/ContrastView.h"
-#include "Views/Kit/ColourDropReader.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SwatchDrag.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Drops/ColourDropReader.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 
 #include <QApplication>

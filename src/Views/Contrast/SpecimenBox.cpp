@@ -4,7 +4,7 @@
 #include "Services/Typeface.h"
 #include "Views/Contrast/ContrastViewState.h"
 #include "Views/Contrast/SpecimenEditor.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QKeyEvent>
 #include <QPainter>

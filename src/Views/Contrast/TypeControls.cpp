@@ -2,13 +2,13 @@
 
 #include "Platform/DesktopHints.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/FieldInk.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SelectAllField.h"
-#include "Views/Kit/StayUnderPointer.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/TypeSizeFollowing.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/FieldInk.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Controls/SelectAllField.h"
+#include "Views/Kit/Windows/StayUnderPointer.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "Views/Library/LibraryEntryMenu.h"
 
 #include "Platform/KeyText.h"
-#include "Views/Kit/RevealFiles.h"
+#include "Views/Kit/Windows/RevealFiles.h"
 #include "Views/Library/LibraryDerivation.h"
 #include "Views/Library/LibraryRow.h"
 #include "Workspace/AppState.h"

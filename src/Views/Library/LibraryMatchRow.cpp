@@ -2,10 +2,10 @@
 
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/InkGround.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Controls/InkGround.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/LibraryView.h"
 
 #include <QFontMetricsF>

@@ -2,12 +2,12 @@
 
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ColourDropReader.h"
-#include "Views/Kit/FieldInk.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Drops/ColourDropReader.h"
+#include "Views/Kit/Controls/FieldInk.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/LibraryKeys.h"
 #include "Views/Library/LibraryView.h"
 

@@ -1,6 +1,6 @@
 #include "Views/Library/LibraryTile.h"
 
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/Ribbon.h"
 
 #include <QPainter>

@@ -3,14 +3,14 @@
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SwatchDrag.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/LibraryRow.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Ribbon.h"
 #include "Workspace/AppState.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -7,8 +7,8 @@
 #include "Platform/Scheduler.h"
 #include "Services/PaletteCache.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ToastStrip.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ToastStrip.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/FixedWidthWindow.h"
 #include "Views/Library/LibraryEntryMenu.h"
 #include "Views/Library/LibraryIndex.h"
@@ -22,9 +22,9 @@
 #include "Workspace/CurrentWorkspace.h"
 #include "Workspace/Workspaces.h"
 #include "Model/ColorFormat.h"
-#include "Views/Kit/ColourDropReader.h"
-#include "Views/Kit/SwatchDrag.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Drops/ColourDropReader.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #include "Views/Library/LibraryWindowFrame.h"
 
 #include "Services/WindowPlacement.h"
-#include "Views/Kit/WindowHold.h"
+#include "Views/Kit/Windows/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
 
 #include <QEvent>

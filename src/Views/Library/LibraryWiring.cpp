@@ -1,10 +1,10 @@
 #include "Views/Library/LibraryWiring.h"
 
-#include "Views/Kit/RevealFiles.h"
+#include "Views/Kit/Windows/RevealFiles.h"
 #include "Views/Library/LibraryRow.h"
 #include "Views/Library/PaletteList.h"
 #include "Views/Menus/MenuSeams.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/WorkspaceServices.h"
 
 void LibraryWiring::install()

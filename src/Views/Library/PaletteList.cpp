@@ -2,7 +2,7 @@
 
 #include "Services/PaletteCache.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/PaletteIcon.h"
+#include "Views/Kit/Swatches/PaletteIcon.h"
 #include "Workspace/AppState.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "Views/Library/Ribbon.h"
 
-#include "Views/Kit/GroundEdge.h"
+#include "Views/Kit/Swatches/GroundEdge.h"
 
 #include <QCoreApplication>
 #include <QPainter>

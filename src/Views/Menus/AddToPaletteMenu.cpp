@@ -1,11 +1,11 @@
 #include "Views/Menus/AddToPaletteMenu.h"
 
-#include "Views/Kit/ClosureMenu.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/PaletteIcon.h"
-#include "Views/Kit/SvgImage.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Swatches/PaletteIcon.h"
+#include "Views/Kit/Images/SvgImage.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 
 #include <QFile>

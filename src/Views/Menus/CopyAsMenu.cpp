@@ -3,7 +3,7 @@
 #include "Contrast/ContrastBoard.h"
 #include "Settings/Preferences.h"
 #include "Services/Pasteboard.h"
-#include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Kit/Seams/ColourMenuSeams.h"
 #include "Views/Menus/FormatList.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "Views/Menus/ExportMenu.h"
 
-#include "Views/Kit/ClosureMenu.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceServices.h"
 

@@ -1,7 +1,7 @@
 #include "Views/Menus/FormatList.h"
 
 #include "Settings/Preferences.h"
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -2,9 +2,9 @@
 
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/LabelledField.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Text/LabelledField.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/FormatList.h"
 #include "Workspace/AppState.h"
 

@@ -1,5 +1,5 @@
 #include "Views/Menus/MenuSeams.h"
-#include "Views/Kit/SeamCheck.h"
+#include "Views/Kit/Seams/SeamCheck.h"
 
 MenuSeams& MenuSeams::shared()
 {

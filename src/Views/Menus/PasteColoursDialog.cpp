@@ -3,7 +3,7 @@
 #include "Services/Typeface.h"
 #include "Workspace/AppState.h"
 #include "Workspace/PastedColours.h"
-#include "Views/Kit/ThinScrollBar.h"
+#include "Views/Kit/Lists/ThinScrollBar.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

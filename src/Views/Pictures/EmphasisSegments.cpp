@@ -1,7 +1,7 @@
 #include "Views/Pictures/EmphasisSegments.h"
 
 #include "Services/Typeface.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -3,14 +3,14 @@
 #include "Model/PictureShare.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Pictures/EmphasisSegments.h"
 #include "Views/Pictures/PicturePins.h"
 #include "Views/Pictures/StepGroup.h"
 #include "Views/Pictures/TextPill.h"
 #include "Workspace/AppState.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>

@@ -1,9 +1,9 @@
 #include "Views/Pictures/PicturePins.h"
 
 #include "Services/Typeface.h"
-#include "Views/Kit/Fade.h"
-#include "Views/Kit/SwatchPaint.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Motion/Fade.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 
 #include <QApplication>

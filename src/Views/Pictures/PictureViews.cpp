@@ -6,7 +6,7 @@
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/Workspaces.h"
 

@@ -3,11 +3,11 @@
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/CloseDot.h"
-#include "Views/Kit/SealMark.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/WindowKeys.h"
+#include "Views/Kit/Controls/CloseDot.h"
+#include "Views/Kit/Swatches/SealMark.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Windows/WindowKeys.h"
 #include "Views/Pictures/EmphasisSegments.h"
 #include "Views/Pictures/PicturePan.h"
 #include "Views/Pictures/PicturePins.h"
@@ -15,7 +15,7 @@
 #include "Views/Pictures/TextPill.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QActionGroup>
 #include <QEvent>

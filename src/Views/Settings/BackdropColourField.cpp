@@ -4,13 +4,13 @@
 #include "Platform/ScreenSampler.h"
 #include "Services/PasteColours.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/ColourDropReader.h"
-#include "Views/Kit/FieldInk.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/InkGround.h"
-#include "Views/Kit/SelectAllField.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/Drops/ColourDropReader.h"
+#include "Views/Kit/Controls/FieldInk.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Controls/InkGround.h"
+#include "Views/Kit/Controls/SelectAllField.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -2,12 +2,12 @@
 
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/PrefButton.h"
-#include "Views/Kit/PrefControls.h"
-#include "Views/Kit/PrefKit.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ThinScrollBar.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/PrefButton.h"
+#include "Views/Kit/Controls/PrefControls.h"
+#include "Views/Kit/Controls/PrefKit.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Lists/ThinScrollBar.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 
 #include <QFontMetricsF>

@@ -3,8 +3,8 @@
 #include "Model/ColorProfiles.h"
 #include "Model/LabIlluminant.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/PrefControls.h"
-#include "Views/Kit/PrefKit.h"
+#include "Views/Kit/Controls/PrefControls.h"
+#include "Views/Kit/Controls/PrefKit.h"
 #include "Workspace/AppState.h"
 
 #include <QVBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/PrefButton.h"
-#include "Views/Kit/PrefControls.h"
-#include "Views/Kit/PrefKit.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Controls/PrefButton.h"
+#include "Views/Kit/Controls/PrefControls.h"
+#include "Views/Kit/Controls/PrefKit.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Settings/LocationRow.h"
 #include "Workspace/AppState.h"
 

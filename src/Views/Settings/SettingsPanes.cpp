@@ -1,6 +1,6 @@
 #include "Views/Settings/SettingsPanes.h"
 
-#include "Views/Kit/PrefControls.h"
+#include "Views/Kit/Controls/PrefControls.h"
 
 QWidget* SettingsPanes::make(SettingsTab tab, const StateSource& state, QWidget* parent)
 {

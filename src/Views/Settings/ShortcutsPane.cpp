@@ -3,9 +3,9 @@
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/PrefControls.h"
-#include "Views/Kit/PrefKit.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Controls/PrefControls.h"
+#include "Views/Kit/Controls/PrefKit.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Workspace/AppState.h"
 
 #include <QHBoxLayout>

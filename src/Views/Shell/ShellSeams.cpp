@@ -1,5 +1,5 @@
 #include "Views/Shell/ShellSeams.h"
-#include "Views/Kit/SeamCheck.h"
+#include "Views/Kit/Seams/SeamCheck.h"
 
 #include "Workspace/AppState.h"
 

@@ -1,6 +1,6 @@
 #include "Views/Shell/ShellWindow.h"
 
-#include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/Windows/ToastStrip.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

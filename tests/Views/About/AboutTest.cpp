@@ -1,8 +1,8 @@
 #include "Views/About/AboutView.h"
 #include "Views/About/AcknowledgementsView.h"
-#include "Views/Kit/CloseDot.h"
-#include "Views/Kit/PrefButton.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Controls/CloseDot.h"
+#include "Views/Kit/Controls/PrefButton.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Model/TypeSize.h"
 #include "Settings/Preferences.h"
 

@@ -3,7 +3,7 @@
 #include "Views/Bench/BenchEditor.h"
 #include "Views/Bench/BenchSliderRow.h"
 #include "Views/Bench/BenchWellEditor.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/TextLine.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Views/Bench/BenchView.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Menus/MenuSeams.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "App/ColourControls.h"
 #include "Views/Kit/TextFit.h"
 

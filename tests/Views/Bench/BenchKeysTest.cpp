@@ -1,7 +1,7 @@
 #include "BenchViewFixture.h"
 
 #include "Views/Bench/BenchKeys.h"
-#include "Views/Kit/KeyDispatcher.h"
+#include "Views/Kit/Windows/KeyDispatcher.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

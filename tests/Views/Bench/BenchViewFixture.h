@@ -9,8 +9,8 @@
 #include "Platform/DesktopHints.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ColourParts.h"
-#include "Views/Kit/TearOff.h"
+#include "Views/Kit/Seams/ColourParts.h"
+#include "Views/Kit/Seams/TearOff.h"
 
 #include <QCoreApplication>
 

@@ -9,9 +9,9 @@
 #include "Views/Bench/BenchRail.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Bench/BenchWellView.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/ScrollTracker.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Text/TextLine.h"
 
 #include <QMenu>
 #include <QScrollArea>

@@ -5,7 +5,7 @@
 #include "Platform/ScreenSampler.h"
 #include "Views/Cards/CardWindow.h"
 #include "Views/Cards/ColourCard.h"
-#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/TextFit.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Workspace/WorkspaceLinks.h"

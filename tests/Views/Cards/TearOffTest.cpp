@@ -1,5 +1,5 @@
 #include "Views/Cards/CardWindow.h"
-#include "Views/Kit/TearOff.h"
+#include "Views/Kit/Seams/TearOff.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "Views/Contrast/ContrastViewState.h"
 #include "Views/Contrast/GradeKey.h"
 #include "Views/Contrast/GridButton.h"
-#include "Views/Kit/ColourDropReader.h"
-#include "Views/Kit/ThinScrollBar.h"
+#include "Views/Kit/Drops/ColourDropReader.h"
+#include "Views/Kit/Lists/ThinScrollBar.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 

@@ -11,8 +11,8 @@
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/ContrastWindowFrame.h"
 #include "Views/Contrast/Invitation.h"
-#include "Views/Kit/ContentScroll.h"
-#include "Views/Kit/ContentSizedWindow.h"
+#include "Views/Kit/Windows/ContentScroll.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
 #include "Views/Shell/ShellWindow.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "Services/Vision.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/LightnessRow.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/GradientSlider.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Controls/GradientSlider.h"
 
 #include <QApplication>
 #include <QKeyEvent>

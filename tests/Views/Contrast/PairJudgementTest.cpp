@@ -3,8 +3,8 @@
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastView.h"
-#include "Views/Kit/DefinedTerm.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/DefinedTerm.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/TextFit.h"
 #include "Settings/Preferences.h"
 

@@ -1,11 +1,11 @@
 #include "Contrast/ContrastTestSupport.h"
 #include "Views/Contrast/TypeControls.h"
-#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/Controls/GlyphButton.h"
 #include "Model/TypeSize.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/TypeSizeFollowing.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "Views/Kit/BenchPeg.h"
-#include "Views/Kit/ContrastPeg.h"
+#include "Views/Kit/Swatches/BenchPeg.h"
+#include "Views/Kit/Swatches/ContrastPeg.h"
 
 #include "Services/Palette.h"
 

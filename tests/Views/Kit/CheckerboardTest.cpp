@@ -1,7 +1,7 @@
-#include "Views/Kit/Checkerboard.h"
+#include "Views/Kit/Swatches/Checkerboard.h"
 
 #include "Settings/Preferences.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "Views/Kit/ClosureMenu.h"
-#include "Views/Kit/MenuBarIcon.h"
-#include "Views/Kit/PaletteIcon.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Swatches/MenuBarIcon.h"
+#include "Views/Kit/Swatches/PaletteIcon.h"
 
 #include <QAction>
 #include <QApplication>

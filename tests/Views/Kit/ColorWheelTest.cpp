@@ -1,8 +1,8 @@
-#include "Views/Kit/ColorWheel.h"
+#include "Views/Kit/Controls/ColorWheel.h"
 
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
-#include "Views/Kit/TriangleRenderer.h"
+#include "Views/Kit/Controls/TriangleRenderer.h"
 
 #include <QApplication>
 #include <QKeyEvent>

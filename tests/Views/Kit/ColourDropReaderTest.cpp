@@ -1,4 +1,4 @@
-#include "Views/Kit/ColourDropReader.h"
+#include "Views/Kit/Drops/ColourDropReader.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "Views/Kit/ContentSizedWindow.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
 #include "Platform/ManualScheduler.h"
-#include "Views/Kit/ContentScroll.h"
+#include "Views/Kit/Windows/ContentScroll.h"
 
 #include <QApplication>
 #include <QGuiApplication>

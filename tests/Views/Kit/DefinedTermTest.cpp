@@ -1,4 +1,4 @@
-#include "Views/Kit/DefinedTerm.h"
+#include "Views/Kit/Text/DefinedTerm.h"
 
 #include "Services/Typeface.h"
 

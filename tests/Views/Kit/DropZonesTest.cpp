@@ -1,6 +1,6 @@
-#include "Views/Kit/DropRouter.h"
-#include "Views/Kit/DropZones.h"
-#include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/Drops/DropRouter.h"
+#include "Views/Kit/Drops/DropZones.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
 
 #include "Bench/Bench.h"
 #include "Views/Workspace/WindowFixture.h"

@@ -1,4 +1,4 @@
-#include "Views/Kit/ElidedLine.h"
+#include "Views/Kit/Text/ElidedLine.h"
 
 #include "Services/Typeface.h"
 

@@ -1,4 +1,4 @@
-#include "Views/Kit/ElidedLines.h"
+#include "Views/Kit/Text/ElidedLines.h"
 
 #include "Services/Typeface.h"
 

@@ -1,8 +1,8 @@
 #include "Services/Typeface.h"
-#include "Views/Kit/AppGlyph.h"
-#include "Views/Kit/KeyCaps.h"
-#include "Views/Kit/SealMark.h"
-#include "Views/Kit/SymbolImage.h"
+#include "Views/Kit/Images/AppGlyph.h"
+#include "Views/Kit/Text/KeyCaps.h"
+#include "Views/Kit/Swatches/SealMark.h"
+#include "Views/Kit/Images/SymbolImage.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "Model/Contrast.h"
 #include "Services/Palette.h"
-#include "Views/Kit/GradeMark.h"
+#include "Views/Kit/Swatches/GradeMark.h"
 
 #include <QImage>
 #include <QPainter>

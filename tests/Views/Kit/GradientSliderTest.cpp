@@ -1,8 +1,8 @@
-#include "Views/Kit/GradientSlider.h"
+#include "Views/Kit/Controls/GradientSlider.h"
 
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
-#include "Views/Kit/HeldArrows.h"
+#include "Views/Kit/Controls/HeldArrows.h"
 
 #include <QApplication>
 #include <QKeyEvent>

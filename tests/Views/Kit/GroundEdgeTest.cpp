@@ -1,4 +1,4 @@
-#include "Views/Kit/GroundEdge.h"
+#include "Views/Kit/Swatches/GroundEdge.h"
 
 #include "Settings/Preferences.h"
 

@@ -1,4 +1,4 @@
-#include "Views/Kit/ListTimeline.h"
+#include "Views/Kit/Motion/ListTimeline.h"
 
 #include "Platform/ManualScheduler.h"
 #include "Views/Workspace/WindowFixture.h"

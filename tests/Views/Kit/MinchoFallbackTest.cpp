@@ -3,7 +3,7 @@
 // installed, and no character of it vanishes unseen.
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/TextLine.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>

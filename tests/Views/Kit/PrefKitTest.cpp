@@ -1,6 +1,6 @@
-#include "Views/Kit/PrefControls.h"
-#include "Views/Kit/PrefKit.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Controls/PrefControls.h"
+#include "Views/Kit/Controls/PrefKit.h"
+#include "Views/Kit/Text/TextLine.h"
 
 #include <QAction>
 #include <QMenu>

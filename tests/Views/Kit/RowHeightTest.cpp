@@ -1,9 +1,9 @@
-#include "Views/Kit/RowHeight.h"
+#include "Views/Kit/Motion/RowHeight.h"
 
 #include "Platform/ManualScheduler.h"
-#include "Views/Kit/RowHover.h"
-#include "Views/Kit/ScrollOffset.h"
-#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/Lists/RowHover.h"
+#include "Views/Kit/Lists/ScrollOffset.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QScrollArea>

@@ -1,4 +1,4 @@
-#include "Views/Kit/SpectrumField.h"
+#include "Views/Kit/Controls/SpectrumField.h"
 
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"

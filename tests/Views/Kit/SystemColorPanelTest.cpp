@@ -1,6 +1,6 @@
-#include "Views/Kit/SystemColorPanel.h"
+#include "Views/Kit/Controls/SystemColorPanel.h"
 
-#include "Views/Kit/MenuAnchor.h"
+#include "Views/Kit/Controls/MenuAnchor.h"
 
 #include <QColorDialog>
 #include <QMenu>

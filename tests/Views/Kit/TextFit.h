@@ -3,7 +3,7 @@
 // Whether a view's text and controls are whole: every shown line of text
 // either fits its width or is cut with "…", and every shown part lies inside
 // the view. Returns one line per fault, empty when all is well.
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/TextLine.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>

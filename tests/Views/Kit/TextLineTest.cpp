@@ -1,4 +1,4 @@
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/TextLine.h"
 
 #include "Services/Typeface.h"
 

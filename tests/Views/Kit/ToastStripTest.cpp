@@ -1,8 +1,8 @@
-#include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/Windows/ToastStrip.h"
 #include "Platform/DesktopHints.h"
 #include "Platform/ManualScheduler.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/WindowNumber.h"
+#include "Views/Kit/Windows/WindowNumber.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Views/Kit/TriangleRenderer.h"
+#include "Views/Kit/Controls/TriangleRenderer.h"
 
 #include <gtest/gtest.h>
 

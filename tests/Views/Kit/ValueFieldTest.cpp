@@ -1,4 +1,4 @@
-#include "Views/Kit/ValueField.h"
+#include "Views/Kit/Controls/ValueField.h"
 
 #include <QApplication>
 #include <QKeyEvent>

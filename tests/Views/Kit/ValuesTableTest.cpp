@@ -1,4 +1,4 @@
-#include "Views/Kit/ValuesTable.h"
+#include "Views/Kit/Controls/ValuesTable.h"
 
 #include "Model/ColorProfiles.h"
 #include "Settings/Preferences.h"

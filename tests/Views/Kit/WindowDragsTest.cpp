@@ -1,7 +1,7 @@
 // File drags over real workspace windows, in each state a window can be in,
 // delivered the way the window system delivers them: to the widget under the
 // pointer that takes drops (or its nearest ancestor that does).
-#include "Views/Kit/DropRouter.h"
+#include "Views/Kit/Drops/DropRouter.h"
 
 #include "Views/Pictures/ImageSourceView.h"
 #include "Views/Shell/ShellWindow.h"
@@ -10,7 +10,7 @@
 #include "Views/Workspace/Frame/ListWiring.h"
 #include "Views/Workspace/Frame/MainView.h"
 #include "Views/Workspace/Palette/SwatchControls.h"
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 #include "Views/Workspace/Palette/TileViews.h"
 #include "Views/Workspace/WindowFixture.h"
 

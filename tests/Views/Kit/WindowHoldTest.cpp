@@ -1,4 +1,4 @@
-#include "Views/Kit/WindowHold.h"
+#include "Views/Kit/Windows/WindowHold.h"
 #include "Platform/ManualScheduler.h"
 
 #include <QApplication>

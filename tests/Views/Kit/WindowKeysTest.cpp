@@ -1,6 +1,6 @@
 // A window's own keys against the menus' keys: the window's win in that
 // window, the menus' everywhere else, and no key is bound twice where it acts.
-#include "Views/Kit/WindowKeys.h"
+#include "Views/Kit/Windows/WindowKeys.h"
 
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"

@@ -1,4 +1,4 @@
-#include "Views/Kit/WrappedText.h"
+#include "Views/Kit/Text/WrappedText.h"
 
 #include "Services/Typeface.h"
 

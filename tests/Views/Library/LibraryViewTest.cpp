@@ -18,10 +18,10 @@
 #include "Views/Library/Ribbon.h"
 #include "App/MenuCommands.h"
 #include "App/TaveloApp.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SwatchDrag.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The square palette icon: its bands, outline and colours as they are.
-#include "Views/Kit/PaletteIcon.h"
+#include "Views/Kit/Swatches/PaletteIcon.h"
 
 #include <QImage>
 #include <QPainter>

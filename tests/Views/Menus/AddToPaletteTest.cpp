@@ -1,8 +1,8 @@
 #include "Views/Menus/AddToPaletteMenu.h"
 
 #include "Services/PaletteCache.h"
-#include "Views/Kit/ClosureMenu.h"
-#include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Seams/ColourMenuSeams.h"
 #include "Views/Menus/MenuText.h"
 #include "Views/Workspace/WindowFixture.h"
 #include "Workspace/AddToPaletteOptions.h"

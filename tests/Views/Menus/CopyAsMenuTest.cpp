@@ -1,7 +1,7 @@
 #include "Views/Menus/CopyAsMenu.h"
 
 #include "Contrast/ContrastBoard.h"
-#include "Views/Kit/ColourMenuSeams.h"
+#include "Views/Kit/Seams/ColourMenuSeams.h"
 #include "Views/Menus/MenuText.h"
 #include "Views/Workspace/WindowFixture.h"
 

@@ -1,6 +1,6 @@
 #include "Settings/Preferences.h"
-#include "Views/Kit/PrefControls.h"
-#include "Views/Kit/PrefKit.h"
+#include "Views/Kit/Controls/PrefControls.h"
+#include "Views/Kit/Controls/PrefKit.h"
 #include "Views/Settings/LocationRow.h"
 #include "Views/Settings/SettingsPanes.h"
 #include "App/TaveloApp.h"

@@ -1,9 +1,9 @@
 #include "Settings/Preferences.h"
 #include "Views/Settings/SettingsSizer.h"
-#include "Views/Kit/CloseDot.h"
-#include "Views/Kit/PrefControls.h"
-#include "Views/Kit/PrefKit.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Controls/CloseDot.h"
+#include "Views/Kit/Controls/PrefControls.h"
+#include "Views/Kit/Controls/PrefKit.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "Views/Settings/ShortcutsView.h"
 #include "Model/TypeSize.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/KeyCaps.h"
-#include "Views/Kit/WrappedText.h"
+#include "Views/Kit/Text/KeyCaps.h"
+#include "Views/Kit/Text/WrappedText.h"
 
 #include <QScrollArea>
 #include <QApplication>

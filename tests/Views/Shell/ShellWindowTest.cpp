@@ -3,7 +3,7 @@
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
-#include "Views/Kit/ToastStrip.h"
+#include "Views/Kit/Windows/ToastStrip.h"
 
 #include <QGuiApplication>
 #include <QLabel>

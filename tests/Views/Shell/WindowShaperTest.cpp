@@ -1,5 +1,5 @@
 #include "Views/Shell/WindowShaper.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include "Platform/ManualScheduler.h"
 #include "Settings/Preferences.h"

@@ -7,7 +7,7 @@
 
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 #include "Workspace/WorkspaceLinks.h"
 
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
 #include "Views/Shell/ShellSeams.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/WorkspaceDialogs.h"
 
 #include <QCoreApplication>

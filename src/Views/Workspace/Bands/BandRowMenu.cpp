@@ -1,7 +1,7 @@
 #include "Views/Workspace/Bands/BandRowMenu.h"
 
 #include "Views/Workspace/Palette/SwatchMenu.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Views/Workspace/Frame/WorkspaceMenuItems.h"
 

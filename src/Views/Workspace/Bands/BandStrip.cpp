@@ -1,8 +1,8 @@
 #include "Views/Workspace/Bands/BandStrip.h"
 
-#include "Views/Kit/ListTimeline.h"
-#include "Views/Kit/ScrollOffset.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Motion/ListTimeline.h"
+#include "Views/Kit/Lists/ScrollOffset.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Palette/RowParts.h"
 #include "Workspace/AppState.h"

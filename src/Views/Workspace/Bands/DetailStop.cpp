@@ -1,8 +1,8 @@
 #include "Views/Workspace/Bands/DetailStop.h"
 
 #include "Platform/DesktopHints.h"
-#include "Views/Kit/Fade.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Motion/Fade.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "Views/Workspace/Empty/EmptyPanel.h"
 
 #include "Services/Typeface.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Workspace/Palette/SelectionBar.h"
-#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
 
 EmptyPanel::EmptyPanel(QWidget* parent) : QWidget(parent)
 {

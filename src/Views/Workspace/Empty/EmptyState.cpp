@@ -4,12 +4,12 @@
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/PointerHover.h"
+#include "Views/Kit/Lists/PointerHover.h"
 #include "Views/Workspace/Empty/StarterRow.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/WindowParts.h"
-#include "Views/Kit/WrappedText.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Seams/WindowParts.h"
+#include "Views/Kit/Text/WrappedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "Views/Workspace/Empty/StarterRow.h"
 
 #include "Services/Typeface.h"
-#include "Views/Kit/Fade.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/KeyCaps.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Motion/Fade.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/KeyCaps.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

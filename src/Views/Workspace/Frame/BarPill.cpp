@@ -1,8 +1,8 @@
 #include "Views/Workspace/Frame/BarPill.h"
 
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFocusEvent>
 #include <QPainter>

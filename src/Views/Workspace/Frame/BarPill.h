@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Kit/SvgImage.h"
+#include "Views/Kit/Images/SvgImage.h"
 
 #include <QAbstractButton>
 

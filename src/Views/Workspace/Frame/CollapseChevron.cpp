@@ -1,7 +1,7 @@
 #include "Views/Workspace/Frame/CollapseChevron.h"
 
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Seams/WindowParts.h"
 
 CollapseChevron::CollapseChevron(AppState& state, QWidget* parent)
     : GlyphButton(QSizeF(16, 16), parent), m_state(state)

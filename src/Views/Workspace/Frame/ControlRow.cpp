@@ -3,11 +3,11 @@
 #include "Platform/KeyText.h"
 #include "Services/Typeface.h"
 #include "Views/Workspace/Frame/PaletteField.h"
-#include "Views/Kit/Rule.h"
+#include "Views/Kit/Controls/Rule.h"
 #include "Views/Workspace/Frame/SourceButtons.h"
 #include "Views/Workspace/Frame/Stepper.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Seams/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -5,12 +5,12 @@
 #include "Model/ExportFormat.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/ViewToggle.h"
-#include "Views/Kit/VisionChip.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Controls/VisionChip.h"
+#include "Views/Kit/Seams/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

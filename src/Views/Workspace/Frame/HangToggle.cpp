@@ -7,7 +7,7 @@
 #include "Views/Workspace/Frame/CollapseChevron.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowShaper.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/Controls/GlyphButton.h"
 
 class AppState;
 

@@ -11,9 +11,9 @@
 #include <QPointer>
 #include "Views/Workspace/Palette/PaletteColumns.h"
 #include "Views/Workspace/Palette/SwatchMenu.h"
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 #include "Views/Workspace/Palette/SwatchKeys.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/WindowParts.h"
 
 namespace {
 

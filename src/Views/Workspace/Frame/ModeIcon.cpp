@@ -1,6 +1,6 @@
 #include "Views/Workspace/Frame/ModeIcon.h"
 
-#include "Views/Kit/AppGlyph.h"
+#include "Views/Kit/Images/AppGlyph.h"
 
 #include <map>
 

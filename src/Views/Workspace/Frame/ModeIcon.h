@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/HarmonyMode.h"
-#include "Views/Kit/SvgImage.h"
+#include "Views/Kit/Images/SvgImage.h"
 
 #include <QColor>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "Views/Workspace/Frame/ModeMenu.h"
 
 #include "Services/Typeface.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/ModeIcon.h"
 #include "Workspace/AppState.h"
 

@@ -5,12 +5,12 @@
 #include "Settings/Preferences.h"
 #include "Services/PaletteCache.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/LabelledField.h"
-#include "Views/Kit/SymbolCache.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/LabelledField.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Seams/WindowParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

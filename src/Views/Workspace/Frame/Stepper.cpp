@@ -2,9 +2,9 @@
 
 #include "Workspace/AppState.h"
 #include "Services/Typeface.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

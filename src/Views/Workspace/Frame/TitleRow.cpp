@@ -3,17 +3,17 @@
 #include "Settings/Preferences.h"
 #include "Workspace/AppState.h"
 #include "Workspace/CurrentWorkspace.h"
-#include "Views/Kit/CloseDot.h"
+#include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Workspace/Frame/CollapseChevron.h"
-#include "Views/Kit/Fade.h"
+#include "Views/Kit/Motion/Fade.h"
 #include "Views/Workspace/Frame/HangToggle.h"
-#include "Views/Kit/SealMark.h"
+#include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowDragHandle.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/Workspaces.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>

@@ -2,8 +2,8 @@
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

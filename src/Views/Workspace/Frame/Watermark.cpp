@@ -2,8 +2,8 @@
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/SvgImage.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Images/SvgImage.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Views/Workspace/Frame/WorkspaceDialogBoxes.h"
 
-#include "Views/Kit/SelectAllField.h"
+#include "Views/Kit/Controls/SelectAllField.h"
 #include "Workspace/PaletteSaveAsPanel.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 #include "Workspace/AppState.h"
 
 #include <QPointer>

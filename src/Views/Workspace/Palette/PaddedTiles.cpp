@@ -3,14 +3,14 @@
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ContentScroll.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Windows/ContentScroll.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Empty/EmptyPanel.h"
 #include "Views/Workspace/Palette/SelectionBar.h"
-#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Kit/ElidedLine.h"
+#include "Views/Kit/Text/ElidedLine.h"
 #include "Views/Workspace/Palette/RowParts.h"
 
 #include "Model/TvColor.h"

@@ -1,9 +1,9 @@
 #include "Views/Workspace/Palette/RowList.h"
 
 #include "Platform/Scheduler.h"
-#include "Views/Kit/PointerHover.h"
-#include "Views/Kit/RowHeight.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Lists/PointerHover.h"
+#include "Views/Kit/Motion/RowHeight.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "Views/Workspace/Palette/RowParts.h"
 
-#include "Views/Kit/DropRouter.h"
-#include "Views/Kit/GroundEdge.h"
-#include "Views/Kit/SwatchPaint.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Drops/DropRouter.h"
+#include "Views/Kit/Swatches/GroundEdge.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/MainView.h"
 #include "Workspace/AppState.h"
 

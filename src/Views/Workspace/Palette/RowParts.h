@@ -2,7 +2,7 @@
 
 #include "Model/TvColor.h"
 
-#include "Views/Kit/DropZones.h"
+#include "Views/Kit/Drops/DropZones.h"
 
 #include <QPointF>
 #include <QPointer>

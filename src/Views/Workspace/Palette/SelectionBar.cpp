@@ -7,13 +7,13 @@
 #include "Model/ValueTexts.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/BarPill.h"
-#include "Views/Kit/SwatchPaint.h"
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 #include "Workspace/AppState.h"
-#include "Views/Kit/TypeSizeFollowing.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QFile>
 #include <QHBoxLayout>

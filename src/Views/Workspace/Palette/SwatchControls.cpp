@@ -1,12 +1,12 @@
 #include "Views/Workspace/Palette/SwatchControls.h"
 
-#include "Views/Kit/TearOff.h"
-#include "Views/Kit/BenchPeg.h"
-#include "Views/Kit/Checkerboard.h"
-#include "Views/Kit/ContrastPeg.h"
-#include "Views/Kit/GroundEdge.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Seams/TearOff.h"
+#include "Views/Kit/Swatches/BenchPeg.h"
+#include "Views/Kit/Swatches/Checkerboard.h"
+#include "Views/Kit/Swatches/ContrastPeg.h"
+#include "Views/Kit/Swatches/GroundEdge.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 
 #include <QPainter>
 #include <QPainterPath>

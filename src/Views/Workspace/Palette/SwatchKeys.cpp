@@ -2,8 +2,8 @@
 
 #include "Settings/Preferences.h"
 #include "Views/Workspace/Frame/MainView.h"
-#include "Views/Kit/SwatchSeams.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/AppState.h"
 
 #include <QAbstractSpinBox>

@@ -1,10 +1,10 @@
 #include "Views/Workspace/Palette/SwatchMenu.h"
 
 #include "Services/Pasteboard.h"
-#include "Views/Kit/AppGlyph.h"
-#include "Views/Kit/MenuBarIcon.h"
-#include "Views/Kit/SwatchSeams.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Images/AppGlyph.h"
+#include "Views/Kit/Swatches/MenuBarIcon.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Views/Workspace/Frame/WorkspaceMenuItems.h"
 

@@ -2,7 +2,7 @@
 
 #include "Model/TvColor.h"
 #include "Services/Vision.h"
-#include "Views/Kit/ClosureMenu.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <vector>
 

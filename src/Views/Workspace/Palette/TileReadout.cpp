@@ -3,8 +3,8 @@
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Views/Workspace/Palette/TileHover.h"
 #include "Workspace/AppState.h"
 

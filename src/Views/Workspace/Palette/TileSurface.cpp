@@ -1,7 +1,7 @@
 #include "Views/Workspace/Palette/TileSurface.h"
 
-#include "Views/Kit/PointerHover.h"
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Lists/PointerHover.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 

@@ -1,11 +1,11 @@
 #include "Views/Workspace/Palette/TileViews.h"
 
-#include "Views/Kit/SwatchDrag.h"
+#include "Views/Kit/Swatches/SwatchDrag.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/Palette/PaddedTiles.h"
 #include "Views/Workspace/Palette/PaletteTiles.h"
-#include "Views/Kit/SwatchSeams.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
+#include "Views/Kit/Seams/WindowParts.h"
 
 #include <QMenu>
 

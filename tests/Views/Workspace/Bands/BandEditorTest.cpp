@@ -1,10 +1,10 @@
 #include "Views/Workspace/Bands/BandEditor.h"
 
 #include "Model/ColorProfiles.h"
-#include "Views/Kit/GradientSlider.h"
-#include "Views/Kit/SpectrumField.h"
-#include "Views/Kit/ColorWheel.h"
-#include "Views/Kit/ValueField.h"
+#include "Views/Kit/Controls/GradientSlider.h"
+#include "Views/Kit/Controls/SpectrumField.h"
+#include "Views/Kit/Controls/ColorWheel.h"
+#include "Views/Kit/Controls/ValueField.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QLocale>

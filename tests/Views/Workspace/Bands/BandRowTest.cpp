@@ -1,8 +1,8 @@
 #include "Views/Workspace/Bands/BandRow.h"
 
 #include "Platform/ScreenSampler.h"
-#include "Views/Kit/DropRouter.h"
-#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/Drops/DropRouter.h"
+#include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Workspace/Bands/BandRowMenu.h"
 #include "Views/Workspace/WindowFixture.h"
 

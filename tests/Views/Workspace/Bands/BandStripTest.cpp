@@ -1,8 +1,8 @@
 #include "Views/Workspace/Bands/BandStrip.h"
 
 #include "Platform/ManualScheduler.h"
-#include "Views/Kit/ListTimeline.h"
-#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/Motion/ListTimeline.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/WindowFixture.h"
 

@@ -1,9 +1,9 @@
 #include "Views/Workspace/Bands/ColourSpine.h"
 
-#include "Views/Kit/ScrollAreaPort.h"
-#include "Views/Kit/ScrollTracker.h"
-#include "Views/Kit/SwatchPaint.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Lists/ScrollAreaPort.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QAccessible>

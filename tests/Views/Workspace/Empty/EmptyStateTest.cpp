@@ -7,10 +7,10 @@
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "TestSupport.h"
-#include "Views/Kit/KeyCaps.h"
+#include "Views/Kit/Text/KeyCaps.h"
 #include "Views/Workspace/Empty/StarterRow.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/WrappedText.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Text/WrappedText.h"
 #include "Views/Workspace/WindowFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Model/HarmonyMode.h"
 #include "Platform/ManualScheduler.h"
-#include "Views/Kit/GlyphButton.h"
+#include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QAccessible>

@@ -1,12 +1,12 @@
 #include "Views/Workspace/Frame/ControlRow.h"
 
 #include "TestSupport.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/LabelledField.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/LabelledField.h"
 #include "Views/Workspace/Frame/PaletteField.h"
 #include "Views/Workspace/Frame/SourceButtons.h"
 #include "Views/Workspace/Frame/Stepper.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "Views/Workspace/Frame/Footer.h"
 
-#include "Views/Kit/ClosureMenu.h"
-#include "Views/Kit/GlyphButton.h"
-#include "Views/Kit/TextLine.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Workspace/Frame/ViewToggle.h"
-#include "Views/Kit/VisionChip.h"
+#include "Views/Kit/Controls/VisionChip.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include "Model/TypeSize.h"

@@ -2,9 +2,9 @@
 
 #include "Views/Workspace/Empty/EmptyState.h"
 #include "Views/Workspace/Frame/Footer.h"
-#include "Views/Kit/ScrollTracker.h"
-#include "Views/Kit/SvgImage.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Images/SvgImage.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/Watermark.h"
 #include "Views/Workspace/WindowFixture.h"
 

@@ -3,10 +3,10 @@
 #include <QEnterEvent>
 
 #include "Workspace/CurrentWorkspace.h"
-#include "Views/Kit/CloseDot.h"
+#include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Workspace/Frame/CollapseChevron.h"
 #include "Views/Workspace/Frame/HangToggle.h"
-#include "Views/Kit/SealMark.h"
+#include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/Workspace/WindowFixture.h"
 #include "Workspace/Workspaces.h"

@@ -3,8 +3,8 @@
 #include "Views/Workspace/TilesFixture.h"
 
 #include "Model/ColorProfiles.h"
-#include "Views/Kit/TextLine.h"
-#include "Views/Kit/ViewEnvironment.h"
+#include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/BarPill.h"
 #include "Views/Workspace/Empty/EmptyPanel.h"
 #include "Views/Workspace/Palette/PaddedTiles.h"

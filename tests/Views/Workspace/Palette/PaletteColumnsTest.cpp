@@ -1,9 +1,9 @@
 #include "Views/Workspace/Palette/PaletteColumns.h"
 
 #include "Platform/ManualScheduler.h"
-#include "Views/Kit/ListTimeline.h"
-#include "Views/Kit/RowHeight.h"
-#include "Views/Kit/ScrollTracker.h"
+#include "Views/Kit/Motion/ListTimeline.h"
+#include "Views/Kit/Motion/RowHeight.h"
+#include "Views/Kit/Lists/ScrollTracker.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/RowList.h"
 #include "Workspace/WorkspaceGeometry.h"

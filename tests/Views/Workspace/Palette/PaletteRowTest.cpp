@@ -1,6 +1,6 @@
 #include "Views/Workspace/Palette/PaletteRow.h"
 
-#include "Views/Kit/RowHover.h"
+#include "Views/Kit/Lists/RowHover.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QLineEdit>

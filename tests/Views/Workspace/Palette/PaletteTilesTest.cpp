@@ -3,12 +3,12 @@
 #include "Views/Workspace/TilesFixture.h"
 
 #include "Views/Workspace/Palette/PaddedTiles.h"
-#include "Views/Kit/SwatchPaint.h"
+#include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Views/Workspace/Palette/PaletteTiles.h"
 #include "Views/Workspace/Palette/TileGrid.h"
 #include "Views/Workspace/Palette/TileHover.h"
 #include "Views/Workspace/Palette/TileReadout.h"
-#include "Views/Kit/WindowParts.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Views/Workspace/Palette/TileViews.h"
 
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "Views/Workspace/Palette/SwatchControls.h"
 
-#include "Views/Kit/TearOff.h"
-#include "Views/Kit/ViewEnvironment.h"
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Seams/TearOff.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "Views/Workspace/Palette/SwatchMenu.h"
 
-#include "Views/Kit/SwatchSeams.h"
+#include "Views/Kit/Seams/SwatchSeams.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QGuiApplication>

@@ -1,0 +1,272 @@
+#include "Views/Kit/Lists/PointerHover.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+class Tracker final : public QObject {
+public:
+    static Tracker& shared()
+    {
+        static auto* tracker = [] {
+            auto* made = new Tracker;
+            qApp->installEventFilter(made);
+            return made;
+        }();
+        return *tracker;
+    }
+
+    void follow(QWidget* list)
+    {
+        if (m_lists.contains(list))
+            return;
+        m_lists.insert(list);
+        // A list that goes takes its rows from under the pointer with no
+        // child removed on anything followed.
+        connect(list, &QObject::destroyed, this, [this, list] {
+            m_lists.remove(list);
+            schedule();
+        });
+    }
+
+    void schedule()
+    {
+        if (m_pending || !m_at)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+    }
+
+    [[nodiscard]] std::optional<QPoint> at() const { return m_at; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWindowType())
+            see(static_cast<QWindow*>(watched), event);
+        else if (!m_lists.isEmpty() && watched->isWidgetType() && changesLayout(event->type()) &&
+                 inList(static_cast<QWidget*>(watched)))
+            schedule();
+        return false;
+    }
+
+private:
+    static bool changesLayout(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ChildRemoved:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    [[nodiscard]] bool inList(const QWidget* widget) const
+    {
+        for (; widget; widget = widget->parentWidget())
+            if (m_lists.contains(widget))
+                return true;
+        return false;
+    }
+
+    // Records where the pointer is from what the desktop tells the windows.
+    void see(QWindow* window, QEvent* event)
+    {
+        if (m_sending)
+            return;
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            m_at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            m_window = window;
+            m_overMenu = window->type() == Qt::Popup;
+            break;
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            m_at = window->mapToGlobal(static_cast<QDropEvent*>(event)->position().toPoint());
+            m_window = window;
+            m_overMenu = false;
+            break;
+        case QEvent::Enter:
+            m_at = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+            m_window = window;
+            m_overMenu = window->type() == Qt::Popup;
+            break;
+        case QEvent::Leave:
+            // A menu that closes leaves the pointer where it was, over
+            // whatever lies beneath.
+            if (window == m_window && !m_overMenu) {
+                m_at.reset();
+                m_window = nullptr;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The window the pointer was last seen over; once a menu it was over
+    // has gone, the window under that point. A window that went otherwise
+    // takes the record with it.
+    [[nodiscard]] QWidget* windowUnder(QPoint global) const
+    {
+        if (m_window && m_window->isVisible() && m_window->geometry().contains(global)) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == m_window)
+                    return top;
+            return nullptr;
+        }
+        return m_overMenu ? QApplication::topLevelAt(global) : nullptr;
+    }
+
+    // A move to where the pointer rests: the window hands out enters,
+    // leaves and hover moves as for a move of the pointer.
+    void run()
+    {
+        m_pending = false;
+        if (!m_at || QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
+            return;
+        QWidget* top = windowUnder(*m_at);
+        if (!top || !top->windowHandle() || !top->isVisible())
+            return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top)
+            return;
+        const QPointF local = top->windowHandle()->mapFromGlobal(*m_at);
+        QMouseEvent move(QEvent::MouseMove, local, local, QPointF(*m_at), Qt::NoButton, Qt::NoButton,
+                         QGuiApplication::keyboardModifiers());
+        const QPointer<QWidget> guard(top);
+        m_sending = true;
+        QCoreApplication::sendEvent(top->windowHandle(), &move);
+        m_sending = false;
+        if (guard && m_at) {
+            QWidget* under = top->childAt(top->mapFromGlobal(*m_at));
+            leaveWhatIsNotUnder(top, under);
+            enterWhatIsUnder(under);
+        }
+    }
+
+    // The desktop's enters and leaves pair only while the layout holds: a
+    // release that changes it enters the widget now under the pointer
+    // without a leave for the one pressed, and a row that took its hover
+    // from a child's motion was never entered at all. Every widget of a
+    // followed list that shows hover or is marked as under the pointer, and
+    // is no longer under it, leaves, the innermost first.
+    void leaveWhatIsNotUnder(QWidget* top, const QWidget* under)
+    {
+        QList<QPointer<QWidget>> stale;
+        for (const QWidget* list : std::as_const(m_lists)) {
+            if (list->window() != top)
+                continue;
+            QList<QWidget*> inList = list->findChildren<QWidget*>();
+            inList.prepend(const_cast<QWidget*>(list));
+            for (QWidget* w : std::as_const(inList))
+                if ((w->testAttribute(Qt::WA_UnderMouse) || w->testAttribute(Qt::WA_Hover)) && w != under &&
+                    !(under && w->isAncestorOf(under)))
+                    stale.append(w);
+        }
+        const auto depth = [](const QWidget* w) {
+            int d = 0;
+            for (; w; w = w->parentWidget())
+                ++d;
+            return d;
+        };
+        std::stable_sort(stale.begin(), stale.end(),
+                         [&](const QPointer<QWidget>& a, const QPointer<QWidget>& b) { return depth(a) > depth(b); });
+        for (const QPointer<QWidget>& w : std::as_const(stale)) {
+            if (!w || !m_at)
+                continue;
+            const bool marked = w->testAttribute(Qt::WA_UnderMouse);
+            w->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(w, &leave);
+            if (w && marked && w->testAttribute(Qt::WA_Hover)) {
+                const QPointF local = w->mapFromGlobal(QPointF(*m_at));
+                QHoverEvent hover(QEvent::HoverLeave, local, QPointF(*m_at), local);
+                QCoreApplication::sendEvent(w, &hover);
+            }
+        }
+    }
+
+    // The window hands a move no enters when it lost track of the widget
+    // the pointer was over (a menu that closed and went), and a row that
+    // gave its tint to a neighbour that has since gone is still marked as
+    // entered: every widget of a followed list under the pointer is entered
+    // again, the outermost first. What an enter does is idempotent.
+    void enterWhatIsUnder(QWidget* under)
+    {
+        QList<QPointer<QWidget>> chain;
+        for (QWidget* w = under; w && !w->isWindow(); w = w->parentWidget())
+            if (inList(w))
+                chain.prepend(w);
+        for (const QPointer<QWidget>& w : std::as_const(chain)) {
+            if (!w || !m_at)
+                continue;
+            const QPointF global(*m_at);
+            const QPointF local = w->mapFromGlobal(global);
+            const bool marked = w->testAttribute(Qt::WA_UnderMouse);
+            w->setAttribute(Qt::WA_UnderMouse, true);
+            QEnterEvent enter(local, w->window()->mapFromGlobal(global), global);
+            QCoreApplication::sendEvent(w, &enter);
+            if (w && !marked && w->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent hover(QEvent::HoverEnter, local, global, QPointF(-1, -1));
+                QCoreApplication::sendEvent(w, &hover);
+            }
+        }
+    }
+
+    QSet<const QWidget*> m_lists;
+    std::optional<QPoint> m_at;
+    QPointer<QWindow> m_window;
+    bool m_overMenu = false;
+    bool m_pending = false;
+    bool m_sending = false;
+};
+
+} // namespace
+
+namespace PointerHover {
+
+void follow(QWidget* list)
+{
+    Tracker::shared().follow(list);
+}
+
+void recheck()
+{
+    Tracker::shared().schedule();
+}
+
+std::optional<QPoint> pointer()
+{
+    return Tracker::shared().at();
+}
+
+bool isUnder(const QWidget* widget)
+{
+    const auto at = pointer();
+    if (!at || !widget || !widget->isVisible())
+        return false;
+    const QWidget* top = widget->window();
+    const QPoint inTop = top->mapFromGlobal(*at);
+    if (!top->rect().contains(inTop))
+        return false;
+    const QWidget* under = top->childAt(inTop);
+    if (!under)
+        return widget == top;
+    return under == widget || widget->isAncestorOf(under);
+}
+
+} // namespace PointerHover

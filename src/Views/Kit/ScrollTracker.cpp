@@ -1,9 +1,0 @@
-#include "Views/Kit/ScrollTracker.h"
-
-void ScrollTracker::setOffset(double offset)
-{
-    if (offset == m_offset)
-        return;
-    m_offset = offset;
-    emit offsetChanged();
-}

@@ -1,0 +1,191 @@
+#include "Views/Kit/Windows/ContentScroll.h"
+
+#include "Views/Kit/Lists/ThinScrollBar.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+ContentScroll::ContentScroll(QWidget* page, QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBar(new ThinScrollBar(this));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setWidget(page);
+    // setWidget fills the page; the window's ground is drawn behind both.
+    page->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    page->installEventFilter(this);
+    // A page set later (setWidget) is watched too: it becomes the viewport's child.
+    viewport()->installEventFilter(this);
+    holdPage();
+}
+
+ContentScroll* ContentScroll::around(const QWidget* part)
+{
+    // The page stands on the area's viewport, not on the area itself.
+    for (QWidget* w = part ? part->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<ContentScroll*>(w); scroll && scroll->widget())
+            return scroll;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+bool ContentScroll::reveal(const QWidget* part, const QRect& rect)
+{
+    ContentScroll* scroll = around(part);
+    if (!scroll)
+        return false;
+    QWidget* page = scroll->widget();
+    // Laid out first: a page that just grew has its new height.
+    scroll->holdPage();
+    const QRect onPage(part->mapTo(page, rect.topLeft()), rect.size());
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int view = scroll->viewport()->height();
+    const int top = bar->value();
+    int next = top;
+    if (onPage.height() >= view || onPage.top() < top)
+        next = onPage.top();
+    else if (onPage.bottom() + 1 > top + view)
+        next = onPage.bottom() + 1 - view;
+    bar->setValue(std::clamp(next, bar->minimum(), bar->maximum()));
+    return true;
+}
+
+QSize ContentScroll::sizeHint() const
+{
+    const QWidget* page = widget();
+    if (!page)
+        return {};
+    // A page of fixed width may hint at less than that width.
+    const int pageWidth = std::clamp(page->sizeHint().width(), page->minimumWidth(), page->maximumWidth());
+    // Until the area is laid out its width says nothing; the page's does.
+    const int width =
+        testAttribute(Qt::WA_Resized) || isVisible() ? std::max(viewport()->width(), 1) : pageWidth;
+    // A page whose height follows its width is laid out at exactly that
+    // height; its minimum is reckoned at some other width and says nothing.
+    const int height = page->hasHeightForWidth()
+                           ? page->heightForWidth(width)
+                           : std::max(page->sizeHint().height(), page->minimumSizeHint().height());
+    return {pageWidth, height};
+}
+
+QSize ContentScroll::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+bool ContentScroll::scrolls() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->maximum() > bar->minimum();
+}
+
+bool ContentScroll::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page's layout has settled (it sees the request before any filter):
+    // the window above may now want another size.
+    if (watched == viewport() && event->type() == QEvent::ChildAdded) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->installEventFilter(this);
+    }
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        holdPage();
+        updateGeometry();
+    }
+    // A page key that went through the whole window untaken reaches the
+    // window itself last.
+    if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && scrollByKey(key->key())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool ContentScroll::scrollByKey(int key)
+{
+    if (!isVisible() || !scrolls())
+        return false;
+    QScrollBar* bar = verticalScrollBar();
+    switch (key) {
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ContentScroll::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // The page's height follows the width: the hint changed with it.
+    if (event->oldSize().width() != event->size().width() && widget() && widget()->hasHeightForWidth())
+        updateGeometry();
+    holdPage();
+}
+
+void ContentScroll::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    watchKeys();
+}
+
+void ContentScroll::watchKeys()
+{
+    QWidget* top = window();
+    if (top == m_keyWindow || top == this)
+        return;
+    if (m_keyWindow)
+        m_keyWindow->removeEventFilter(this);
+    m_keyWindow = top;
+    top->installEventFilter(this);
+}
+
+void ContentScroll::holdPage()
+{
+    // The area lays its page out no shorter than the page's minimum; with the
+    // whole height as that minimum, a short window scrolls the page rather
+    // than squeezing its parts.
+    QWidget* page = widget();
+    if (!page)
+        return;
+    int width = std::max(viewport()->width(), 1);
+    if (page->hasHeightForWidth() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        // A page whose height follows its width may be taller than the room
+        // at the area's whole width and fit beside the bar: it keeps the bar
+        // then, rather than trading it back and forth.
+        const QSize room = maximumViewportSize();
+        const bool taller = page->heightForWidth(room.width()) > room.height();
+        const Qt::ScrollBarPolicy policy = taller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        if (verticalScrollBarPolicy() != policy)
+            setVerticalScrollBarPolicy(policy);
+        width = std::max(room.width() - (taller ? verticalScrollBar()->sizeHint().width() : 0), 1);
+    }
+    int height = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    // A page with no hint of its own keeps the size it was given.
+    if (height < 0)
+        return;
+    height = std::min(height, page->maximumHeight());
+    if (page->minimumHeight() != height)
+        page->setMinimumHeight(height);
+}
