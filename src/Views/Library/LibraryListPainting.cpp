@@ -1,0 +1,245 @@
+// The library list's painting: headings, rows with their ribbon and Load
+// button, tiles, the "more" and "fewer" rows and the empty state.
+#include "Views/Library/LibraryList.h"
+
+#include "Services/PaletteCache.h"
+#include "Services/Typeface.h"
+#include "Services/Typeset.h"
+#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Library/LibraryTile.h"
+#include "Views/Library/LibraryView.h"
+#include "Views/Library/Ribbon.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+QFont tracked(QFont font, double spacing)
+{
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return font;
+}
+
+} // namespace
+
+QRectF LibraryList::loadButton(const QRectF& row)
+{
+    const QFont font = Typeface::sans(9.5, QFont::Normal);
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(tr("Load")) + 18;
+    const double h = metrics.height() + 10;
+    return QRectF(row.right() - 14 - w, row.center().y() - h / 2, w, h);
+}
+
+void LibraryList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.translate(0, -verticalScrollBar()->value());
+    const QRectF visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+    const bool moving = isMoving();
+    const double f = motion();
+    if (moving) {
+        painter.setOpacity(1 - f);
+        for (const Item& item : std::as_const(m_gone)) {
+            if (item.rect.intersects(visible))
+                paintItem(painter, item, entryIn(m_goneFrom, item), 0);
+        }
+    }
+    // At rest the pieces stand in reading order, each no higher than the one
+    // before: only those in view are visited (a search can list thousands).
+    qsizetype first = 0;
+    if (!moving) {
+        first = std::partition_point(m_items.cbegin(), m_items.cend(),
+                                     [&](const Item& item) { return item.rect.bottom() <= visible.top(); }) -
+                m_items.cbegin();
+    }
+    for (qsizetype i = first; i < m_items.size(); ++i) {
+        const QRectF shown = shownRect(i);
+        if (!moving && shown.top() >= visible.bottom())
+            break;
+        if (!shown.intersects(visible))
+            continue;
+        Item item = m_items[i];
+        item.rect = shown;
+        painter.setOpacity(moving && !m_from.contains(m_keys[i]) ? f : 1.0);
+        paintItem(painter, item, entryOf(item), hoverOf(i));
+    }
+}
+
+void LibraryList::paintItem(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover)
+{
+    switch (item.kind) {
+    case Item::Kind::heading:
+        paintHeading(painter, item);
+        break;
+    case Item::Kind::row:
+        paintRow(painter, item, entry, hover);
+        break;
+    case Item::Kind::tile:
+        paintTile(painter, item, entry, hover);
+        break;
+    case Item::Kind::more:
+    case Item::Kind::fewer:
+        paintCapRow(painter, item);
+        break;
+    case Item::Kind::empty:
+        paintEmpty(painter, item);
+        break;
+    }
+}
+
+void LibraryList::paintHeading(QPainter& painter, const Item& item)
+{
+    // Pieces outlive the groups they were laid out from until the next layout.
+    if (item.group < 0 || item.group >= m_laidOut.size())
+        return;
+    const Palette& p = ViewEnvironment::palette(this);
+    const LibraryDerivation::Group& group = m_laidOut[item.group];
+    const bool folded = LibraryDerivation::isFolded(group, m_view.inputs());
+    const QRectF inner = item.rect.adjusted(20, 9, -20, -9);
+    painter.save();
+    painter.translate(inner.left() + 5, inner.center().y());
+    painter.rotate(folded ? 0 : 90);
+    SymbolCache::paint(painter, QStringLiteral("chevron.right"), QRectF(-4.5, -4.5, 9, 9), p.inkTertiary);
+    painter.restore();
+    const QFont title = tracked(Typeface::mono(9, QFont::Normal), 1.8);
+    painter.setFont(title);
+    painter.setPen(group.offline ? p.inkIcon : p.inkTertiary);
+    const double titleX = inner.left() + 10 + 9;
+    const QFont trailing = tracked(Typeface::mono(9, QFont::Normal), 1.2);
+    const double trailingWidth =
+        group.trailing ? QFontMetricsF(trailing).horizontalAdvance(*group.trailing) + 9 : 0;
+    // A long folder name is cut before it reaches the count at the right.
+    const QString shownTitle = QFontMetricsF(title).elidedText(
+        group.title, Qt::ElideRight, std::max(0.0, inner.right() - titleX - trailingWidth));
+    const double titleWidth = QFontMetricsF(title).horizontalAdvance(shownTitle);
+    painter.drawText(QRectF(titleX, inner.top(), inner.right() - titleX, inner.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
+    if (group.trailing) {
+        const double ruleLeft = titleX + titleWidth + 9;
+        const double ruleRight = inner.right() - trailingWidth;
+        if (ruleRight > ruleLeft)
+            painter.fillRect(QRectF(ruleLeft, inner.center().y() - 0.5, ruleRight - ruleLeft, 1),
+                             ViewEnvironment::faded(p.ink, 0.06));
+        painter.setFont(trailing);
+        painter.setPen(p.inkTertiary);
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, *group.trailing);
+    }
+}
+
+void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover)
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    const QList<TvColor> colors = PaletteCache::shared().colors(entry);
+    const auto highlight = m_view.highlightOf(entry);
+    const bool open = m_view.opened() == entry.id();
+    const bool loaded = m_view.isLoaded(entry);
+    const QRectF row = item.rect;
+    if (open || hover > 0)
+        painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)));
+    Ribbon::paint(painter, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
+                  highlight ? std::optional(highlight->index) : std::nullopt, p);
+
+    const double textX = row.left() + ribbonWidth + 16;
+    const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
+    const QFont lineFont = Typeface::mono(9.5, QFont::Normal);
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF lineMetrics(lineFont);
+    const double block = nameMetrics.height() + 3 + lineMetrics.height();
+    const double top = row.center().y() - block / 2;
+    const bool showsLoad = hover > 0 && !open;
+    const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
+    painter.setPen(p.ink);
+    Typeset(nameFont, entry.name)
+        .elided(std::max(0.0, textRight - textX))
+        .draw(painter, QRectF(textX, top, textRight - textX, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter);
+
+    const double lineY = top + nameMetrics.height() + 3;
+    double x = textX;
+    painter.setFont(lineFont);
+    QString first;
+    if (highlight) {
+        first = LibraryView::matchText(colors, *highlight, m_view.match()).value_or(QString());
+        painter.setPen(p.seal);
+    } else {
+        first = QString::number(colors.size());
+        painter.setPen(ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
+    }
+    painter.drawText(QRectF(x, lineY, textRight - x, lineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, first);
+    x += lineMetrics.horizontalAdvance(first) + 6;
+    if (entry.location && entry.url) {
+        const QString extension = QFileInfo(*entry.url).suffix().toUpper();
+        if (!extension.isEmpty()) {
+            const QFont tagFont = tracked(lineFont, 1);
+            painter.setFont(tagFont);
+            painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
+            painter.drawText(QRectF(x, lineY, std::max(0.0, textRight - x), lineMetrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, extension);
+        }
+    }
+    if (showsLoad) {
+        const QRectF button = loadButton(row);
+        painter.save();
+        painter.setOpacity(painter.opacity() * hover);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(p.seal);
+        painter.drawRoundedRect(button, 7, 7);
+        painter.setPen(Qt::white);
+        painter.setFont(Typeface::sans(9.5, QFont::Normal));
+        painter.drawText(button, Qt::AlignCenter, tr("Load"));
+        painter.restore();
+    }
+    if (loaded)
+        painter.fillRect(QRectF(row.left(), row.top(), 2, row.height()), p.seal);
+}
+
+void LibraryList::paintTile(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover)
+{
+    const auto highlight = m_view.highlightOf(entry);
+    LibraryTile::Look look;
+    look.opened = m_view.opened() == entry.id();
+    look.hover = hover;
+    look.current = m_view.isLoaded(entry);
+    LibraryTile::paint(painter, item.rect, PaletteCache::shared().colors(entry),
+                       highlight ? std::optional(highlight->index) : std::nullopt, look,
+                       ViewEnvironment::palette(this));
+}
+
+void LibraryList::paintCapRow(QPainter& painter, const Item& item)
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    painter.setFont(Typeface::sans(11.5, QFont::Normal));
+    painter.setPen(p.inkSecondary);
+    const QString text = item.kind == Item::Kind::more ? tr("%1 more…").arg(QString::number(item.hidden))
+                                                       : tr("Show fewer");
+    painter.drawText(item.rect.adjusted(20, 9, -20, -9), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void LibraryList::paintEmpty(QPainter& painter, const Item& item)
+{
+    const Palette& p = ViewEnvironment::palette(this);
+    const QString& search = m_view.inputs().search;
+    const QString first = search.isEmpty() ? tr("No palettes yet") : tr("Nothing matches “%1”").arg(search);
+    const QString second =
+        search.isEmpty()
+            ? tr("Watch a folder of .ase, .aco, .gpl or .clr files and they appear here.")
+            : tr("Search looks at palette names, swatch names and colours: a hex, rgb(), hsl() or oklch(), a swatch "
+                 "dropped on the field, or a colour in any code format the app copies.");
+    const QFont firstFont = Typeface::sans(12.5, QFont::Normal);
+    const QRectF box = item.rect.adjusted(20, 26, -20, -26);
+    painter.setPen(p.inkSecondary);
+    painter.setFont(firstFont);
+    const double firstHeight = QFontMetricsF(firstFont).height();
+    painter.drawText(QRectF(box.left(), box.top(), box.width(), firstHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(firstFont).elidedText(first, Qt::ElideRight, box.width()));
+    painter.setFont(Typeface::sans(10.5, QFont::Normal));
+    painter.drawText(QRectF(box.left(), box.top() + firstHeight + 8, box.width(), box.height() - firstHeight - 8),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, second);
+}

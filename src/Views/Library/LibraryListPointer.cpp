@@ -1,0 +1,217 @@
+// The library list under the pointer: hover and its fade, clicks, drags,
+// the window's double clicks, the context menu and tooltips.
+#include "Views/Library/LibraryList.h"
+
+#include "Views/Kit/Motion/Fade.h"
+#include "Views/Library/LibraryEntryMenu.h"
+#include "Views/Library/LibraryView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QUrl>
+#include <QWindow>
+
+#include <utility>
+
+double LibraryList::hoverOf(qsizetype index) const
+{
+    const QString& key = m_keys[index];
+    if (!m_hoverKey.isEmpty() && key == m_hoverKey)
+        return m_hoverIn->value();
+    if (!m_hoverGoneKey.isEmpty() && key == m_hoverGoneKey)
+        return m_hoverOut->value();
+    return 0;
+}
+
+void LibraryList::setHover(std::optional<qsizetype> index)
+{
+    const QString key = index ? m_keys[*index] : QString();
+    m_hover = index;
+    if (key == m_hoverKey)
+        return;
+    // The row left fades out from where it stood; the row entered fades in.
+    const double back = key == m_hoverGoneKey ? m_hoverOut->value() : 0.0;
+    m_hoverGoneKey = m_hoverKey;
+    m_hoverOut->jump(m_hoverIn->value());
+    m_hoverOut->setTarget(0);
+    m_hoverKey = key;
+    m_hoverIn->jump(back);
+    m_hoverIn->setTarget(key.isEmpty() ? 0 : 1);
+    viewport()->update();
+}
+
+bool LibraryList::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && m_hover)
+        setHover(std::nullopt);
+    if (event->type() == QEvent::ToolTip) {
+        const auto at = itemAt(static_cast<QHelpEvent*>(event)->pos());
+        if (at && m_items[*at].kind == Item::Kind::heading) {
+            const bool folded = LibraryDerivation::isFolded(m_view.groups()[m_items[*at].group], m_view.inputs());
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               folded ? tr("Show this folder’s palettes") : tr("Fold this folder shut"), viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void LibraryList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = itemAt(event->position().toPoint());
+    m_pressPoint = event->position().toPoint();
+    m_dragged = false;
+}
+
+void LibraryList::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto at = itemAt(event->position().toPoint());
+    if (at != m_hover)
+        setHover(at);
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressed || m_dragged)
+        return;
+    const Item& item = m_items[*m_pressed];
+    if (item.kind != Item::Kind::row && item.kind != Item::Kind::tile)
+        return;
+    if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragged = true;
+    // Kept whole: the drag runs its own loop, in which the list may change.
+    const PaletteStore::Entry entry = entryOf(item);
+    startDrag(entry);
+}
+
+void LibraryList::startDrag(const PaletteStore::Entry& entry)
+{
+    auto* mime = new QMimeData;
+    // A list without a file of its own drags nothing usable.
+    if (entry.url && QFileInfo(*entry.url).isFile())
+        mime->setUrls({QUrl::fromLocalFile(*entry.url)});
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
+void LibraryList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto at = itemAt(event->position().toPoint());
+    const auto pressed = std::exchange(m_pressed, std::nullopt);
+    if (event->button() != Qt::LeftButton || m_dragged || !at || at != pressed)
+        return;
+    // Copies: what an action changes lays the list out again.
+    const Item item = m_items[*at];
+    const PaletteStore::Entry entry = entryOf(item);
+    switch (item.kind) {
+    case Item::Kind::heading:
+        m_view.toggleFolded(m_view.groups()[item.group]);
+        break;
+    case Item::Kind::more:
+        m_view.showInFull(m_view.groups()[item.group]);
+        break;
+    case Item::Kind::fewer:
+        m_view.showFewer(m_view.groups()[item.group]);
+        break;
+    case Item::Kind::row:
+        if (m_hover == at && m_view.opened() != entry.id() &&
+            loadButton(item.rect).contains(toContent(event->position().toPoint()))) {
+            LibraryEntryMenu::load(entry, m_view.state());
+            break;
+        }
+        m_view.toggleOpened(entry, LibraryView::Motion::eased);
+        break;
+    case Item::Kind::tile:
+        m_view.toggleOpened(entry, LibraryView::Motion::none);
+        break;
+    case Item::Kind::empty:
+        break;
+    }
+}
+
+void LibraryList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click whose first click hit a row or tile loads it before it
+    // gets here (eventFilter); any other is a press of its own.
+    mousePressEvent(event);
+}
+
+void LibraryList::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    QWindow* shown = window()->windowHandle();
+    if (shown == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = shown;
+    if (m_watched)
+        m_watched->installEventFilter(this);
+}
+
+std::optional<PaletteStore::Entry> LibraryList::entryUnder(const QPoint& global) const
+{
+    const QPoint at = viewport()->mapFromGlobal(global);
+    if (!viewport()->isVisible() || !viewport()->rect().contains(at) ||
+        window()->childAt(window()->mapFromGlobal(global)) != viewport())
+        return std::nullopt;
+    const auto index = itemAt(at);
+    if (!index || (m_items[*index].kind != Item::Kind::row && m_items[*index].kind != Item::Kind::tile))
+        return std::nullopt;
+    return entryOf(m_items[*index]);
+}
+
+bool LibraryList::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window's own events, before any widget has them: the first click
+    // opens the row or tile and may move it (scrolled into view, a peek or
+    // the tile pane taking room), so the second lands elsewhere.
+    if (watched != m_watched || !m_watched)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_firstHit = std::exchange(m_lastHit, mouse->button() == Qt::LeftButton
+                                                  ? entryUnder(mouse->globalPosition().toPoint())
+                                                  : std::nullopt);
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto first = std::exchange(m_firstHit, std::nullopt);
+        m_lastHit.reset();
+        if (mouse->button() == Qt::LeftButton && first) {
+            // The release that follows is no click of its own.
+            m_pressed.reset();
+            LibraryEntryMenu::load(*first, m_view.state());
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void LibraryList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const auto at = itemAt(event->pos());
+    if (!at || (m_items[*at].kind != Item::Kind::row && m_items[*at].kind != Item::Kind::tile))
+        return;
+    const PaletteStore::Entry entry = entryOf(m_items[*at]);
+    const auto menu = LibraryEntryMenu::build(entry, [this]() -> AppState& { return m_view.state(); });
+    menu->exec(event->globalPos());
+}
+
+void LibraryList::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    if (m_hover)
+        setHover(std::nullopt);
+}
+
+void LibraryList::keyPressEvent(QKeyEvent* event)
+{
+    // The library's own keys, not the scroll area's.
+    event->ignore();
+}
