@@ -2,6 +2,7 @@
 #include "Views/Shell/WindowShaper.h"
 
 #include "Views/Kit/Windows/WindowNumber.h"
+#include "Views/Kit/Windows/WindowScreen.h"
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/ShellWindow.h"
@@ -74,13 +75,7 @@ void WindowShaper::installDefaults()
     stateOf = [](const QWidget* window) { return Workspaces::shared().stateOfWindow(window); };
     windowOf = [](const AppState& state) { return Scenes::windowOf(state); };
     screenOf = [](const QWidget* window) -> std::optional<Screen> {
-        // The screen the window stands on (its centre), which the desktop may
-        // not have told the window yet.
-        QScreen* screen = window ? QGuiApplication::screenAt(window->frameGeometry().center()) : nullptr;
-        if (!screen && window)
-            screen = window->screen();
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
+        QScreen* screen = window ? WindowScreen::of(window, window->frameGeometry()) : QGuiApplication::primaryScreen();
         if (!screen)
             return std::nullopt;
         return Screen{screen, screen->availableGeometry()};
