@@ -75,7 +75,8 @@ void WindowShaper::installDefaults()
     stateOf = [](const QWidget* window) { return Workspaces::shared().stateOfWindow(window); };
     windowOf = [](const AppState& state) { return Scenes::windowOf(state); };
     screenOf = [](const QWidget* window) -> std::optional<Screen> {
-        QScreen* screen = window ? WindowScreen::of(window, window->frameGeometry()) : QGuiApplication::primaryScreen();
+        QScreen* screen =
+            window ? WindowScreen::of(window, window->frameGeometry()) : QGuiApplication::primaryScreen();
         if (!screen)
             return std::nullopt;
         return Screen{screen, screen->availableGeometry()};
