@@ -14,6 +14,7 @@
 #include "App/SettingsScenes.h"
 #include "App/TrayPanel.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Windows/FirstFrame.h"
 #include "App/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -35,7 +36,6 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QThreadPool>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -63,78 +63,6 @@ QUuid workspaceOf(const QVariant& value)
 {
     const QUuid id = value.toUuid();
     return id.isNull() ? Workspaces::primaryID() : id;
-}
-
-// Runs `work` in `context` once the window's first frame on screen is out:
-// the pass of the loop after the window is first exposed (the exposure puts
-// the frame painted ahead on screen, or paints it) or after it is hidden if
-// it never was. Work that draws nothing in that frame waits for it, so the
-// server's first request for the window is answered at once.
-class AfterFirstFrame final : public QObject {
-public:
-    AfterFirstFrame(QWidget* window, QObject* context, std::function<void()> work)
-        : QObject(window), m_window(window), m_handle(window->windowHandle()), m_context(context),
-          m_work(std::move(work))
-    {
-        window->installEventFilter(this);
-        if (m_handle)
-            m_handle->installEventFilter(this);
-    }
-
-    ~AfterFirstFrame() override
-    {
-        if (m_handle)
-            m_handle->removeEventFilter(this);
-        release();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A platform window made again is watched in its turn.
-        if (watched == m_window && event->type() == QEvent::WinIdChange && m_window->windowHandle() != m_handle) {
-            if (m_handle)
-                m_handle->removeEventFilter(this);
-            m_handle = m_window->windowHandle();
-            if (m_handle)
-                m_handle->installEventFilter(this);
-        }
-        if (m_work) {
-            const QWindow* handle = m_window->windowHandle();
-            const bool exposed = handle && handle->isExposed();
-            // A window shown without a frame painted ahead is painted while exposed.
-            const bool framed = (watched == m_handle && event->type() == QEvent::Expose && exposed) ||
-                                (watched == m_window && event->type() == QEvent::Paint && exposed);
-            if (framed || (watched == m_window && event->type() == QEvent::Hide)) {
-                release();
-                deleteLater();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // Not inside the exposure: the frame is flushed first.
-    void release()
-    {
-        if (m_work && m_context)
-            QTimer::singleShot(0, m_context.data(), std::exchange(m_work, {}));
-    }
-
-    QWidget* m_window;
-    QPointer<QWindow> m_handle;
-    QPointer<QObject> m_context;
-    std::function<void()> m_work;
-};
-
-void afterFirstFrame(QWidget* window, QObject* context, std::function<void()> work)
-{
-    // No window, or one already on screen: on the next pass.
-    if (!window || (window->windowHandle() && window->windowHandle()->isExposed())) {
-        QTimer::singleShot(0, context, std::move(work));
-        return;
-    }
-    new AfterFirstFrame(window, context, std::move(work));
 }
 
 // Until the first window's first frame is out, two kinds of work that draw

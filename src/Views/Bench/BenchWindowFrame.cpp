@@ -9,6 +9,7 @@
 #include "Views/Bench/BenchMetrics.h"
 #include "Views/Kit/Windows/WholeOnScreen.h"
 #include "Views/Kit/Windows/WindowHold.h"
+#include "Views/Kit/Windows/WindowScreen.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellWindow.h"
@@ -145,7 +146,8 @@ void BenchWindowFrame::placeBeside()
     QWidget* window = m_window;
     AppState* reference = BenchWorkspaces::shared().current();
     QWidget* beside = reference ? Scenes::windowOf(*reference) : nullptr;
-    QScreen* screen = beside ? beside->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        beside ? WindowScreen::of(beside, beside->frameGeometry()) : QGuiApplication::primaryScreen();
     if (!beside || !beside->isVisible() || !screen) {
         if (QScreen* primary = screen ? screen : QGuiApplication::primaryScreen()) {
             QRect centred = window->geometry();

@@ -7,6 +7,7 @@
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
 #include "Views/Kit/Seams/WindowParts.h"
+#include "Views/Kit/Windows/WindowScreen.h"
 #include "Workspace/AppState.h"
 #include "Workspace/Workspaces.h"
 
@@ -54,7 +55,7 @@ QUuid workspaceOf(const QVariant& value)
 // else against the screen edge on the side with more room, top edges level.
 void placeBeside(QWidget* window, const QWidget* workspace)
 {
-    const QScreen* screen = workspace->screen();
+    const QScreen* screen = WindowScreen::of(workspace, workspace->frameGeometry());
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();

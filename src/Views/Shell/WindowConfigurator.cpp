@@ -3,6 +3,7 @@
 #include "Settings/Preferences.h"
 #include "Services/KeepOnScreen.h"
 #include "Services/Palette.h"
+#include "Views/Kit/Windows/WindowScreen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -63,9 +64,7 @@ bool WindowConfigurator::keepOnScreen(QWidget* window)
 {
     if (!window || !window->isVisible() || window->isMinimized() || window->isFullScreen())
         return false;
-    QScreen* screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    QScreen* screen = WindowScreen::of(window, window->frameGeometry());
     if (!screen)
         return false;
     const QRectF visible = screen->availableGeometry();

@@ -1,6 +1,7 @@
 #include "Views/Shell/WindowRegistry.h"
 
 #include "Views/Shell/ShellWindow.h"
+#include "Views/Kit/Windows/WindowScreen.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -141,7 +142,7 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
             if (!guarded || !guarded->isVisible() || guarded->pos() != placedAt ||
                 guarded->property(framedProperty).toBool())
                 return;
-            const QScreen* screen = guarded->screen();
+            const QScreen* screen = WindowScreen::of(guarded, guarded->frameGeometry());
             if (screen && !screen->availableGeometry().contains(guarded->frameGeometry()))
                 place(guarded.data(), front);
         });

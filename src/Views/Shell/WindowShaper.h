@@ -41,7 +41,8 @@ public:
         const void* id = nullptr;
         QRect visible; // without panels
     };
-    // The window's screen, else the primary one; none without screens.
+    // The screen the window stands on at its frame (the primary one for no
+    // window); none without screens.
     std::function<std::optional<Screen>(const QWidget*)> screenOf;
 
     // --- Sizing

@@ -1,8 +1,8 @@
 #include "Views/Kit/Windows/WholeOnScreen.h"
 
 #include "Services/KeepOnScreen.h"
+#include "Views/Kit/Windows/WindowScreen.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -12,22 +12,7 @@ namespace WholeOnScreen {
 
 std::optional<QRect> area(const QWidget* window, const QRect& geometry)
 {
-    QScreen* screen = QGuiApplication::screenAt(geometry.center());
-    if (!screen) {
-        long long most = 0;
-        for (QScreen* candidate : QGuiApplication::screens()) {
-            const QRect overlap = candidate->geometry().intersected(geometry);
-            const long long size = overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
-            if (size > most) {
-                most = size;
-                screen = candidate;
-            }
-        }
-    }
-    if (!screen && window)
-        screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = WindowScreen::of(window, geometry);
     if (!screen)
         return std::nullopt;
     QMargins frame;

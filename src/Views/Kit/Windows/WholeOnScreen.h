@@ -13,9 +13,8 @@ class QWidget;
 namespace WholeOnScreen {
 
 // The available area (without panels) for a window at `geometry`: that of the
-// screen holding the frame's centre, else of the screen it overlaps most, else
-// of the window's own screen, else of the primary one; less the desktop's
-// frame around the window. None without screens.
+// screen it stands on there (WindowScreen::of), less the desktop's frame
+// around the window. None without screens.
 [[nodiscard]] std::optional<QRect> area(const QWidget* window, const QRect& geometry);
 
 // `geometry` made whole on that area.

@@ -9,6 +9,7 @@
 #include "Views/Kit/Text/LabelledField.h"
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/FirstFrame.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Kit/Seams/WindowParts.h"
 
@@ -18,8 +19,6 @@
 #include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -175,10 +174,6 @@ bool PaletteField::eventFilter(QObject* watched, QEvent* event)
         openMenu();
         return true;
     }
-    // A window painted before it was mapped is not painted again when exposed:
-    // the exposure itself puts the first frame on screen.
-    if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed())
-        firstFrameShown();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -190,40 +185,19 @@ QStringList PaletteField::identities()
     return ids;
 }
 
-bool PaletteField::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    // A frame painted off screen (before the window is mapped) is not the first one shown.
-    const QWindow* handle = window()->windowHandle();
-    if (event->type() == QEvent::Paint && handle && handle->isExposed())
-        firstFrameShown();
-    return handled;
-}
-
-void PaletteField::firstFrameShown()
-{
-    if (m_painted)
-        return;
-    // Once the frame that holds this first paint is out.
-    m_painted = true;
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            preload();
-    });
-}
-
 void PaletteField::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_painted = false;
-    QWindow* handle = window()->windowHandle();
-    if (handle != m_handle) {
-        if (m_handle)
-            m_handle->removeEventFilter(this);
-        m_handle = handle;
-        if (m_handle)
-            m_handle->installEventFilter(this);
-    }
+    // Each showing waits for a first paint of its own; what an earlier one
+    // had on its way is dropped.
+    delete m_showing.data();
+    m_showing = new QObject(this);
+    afterFirstFrame(this, m_showing, [this] {
+        m_painted = true;
+        if (isVisible())
+            preload();
+    });
 }
 
 void PaletteField::hideEvent(QHideEvent* event)

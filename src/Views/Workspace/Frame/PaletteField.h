@@ -12,7 +12,6 @@ class AppState;
 class LabelledField;
 class QMenu;
 class TextLine;
-class QWindow;
 
 // The first control of the palette builder's control row: the hand-built
 // palette's name (with " •" while it has unsaved changes) under the caption
@@ -45,13 +44,11 @@ public:
     static constexpr int labelMaxWidth = 160;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void firstFrameShown();
     void refresh();
     void preload();
 
@@ -62,6 +59,6 @@ private:
     QStringList m_preloaded;
     bool m_preloadedOnce = false;
     bool m_painted = false; // since it was last shown
-    QPointer<QWindow> m_handle; // the window's, watched for its first exposure
+    QPointer<QObject> m_showing; // holds what waits for this showing's first paint
     PaletteCache::Warming m_warming;
 };

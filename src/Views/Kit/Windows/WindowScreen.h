@@ -1,0 +1,16 @@
+#pragma once
+
+class QRect;
+class QScreen;
+class QWidget;
+
+// The screen a window stands on, judged at a frame it has or is about to
+// have (the desktop may not have told the window its new screen yet).
+namespace WindowScreen {
+
+// The screen holding the frame's centre, else the one the frame overlaps
+// most, else the window's own screen, else the primary one; none without
+// screens. `window` may be null.
+[[nodiscard]] QScreen* of(const QWidget* window, const QRect& frame);
+
+} // namespace WindowScreen
