@@ -39,27 +39,11 @@ qsizetype groupStarts(const PaletteFile::Document& document)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    PaletteFile::Document first;
-    const auto swatches = PaletteFile::aseDocument(bytes, first);
-    if (!swatches)
+    const auto saved = saveOver(bytesOf(data, size), ExportFormat::ase, PaletteFile::aseDocument);
+    if (!saved)
         return 0;
-    require(first.records.size() == swatches->size());
-    const QList<TvColor> colors = colorsOf(*swatches);
-    QList<std::optional<QString>> held;
-    PaletteExport::Kept kept{&first, {}};
-    for (qsizetype i = 0; i < first.records.size(); ++i) {
-        held.append(first.records[i].heldName);
-        kept.records.append(i);
-    }
-    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held);
-    const auto written =
-        PaletteExport::data(ExportFormat::ase, colors, names, QStringLiteral("Fuzz"), {}, kept);
-    require(written.has_value());
-    PaletteFile::Document second;
-    const auto again = PaletteFile::aseDocument(*written, second);
-    require(again.has_value());
-    requireSame(*again, colors, PaletteExport::entries(colors, names, PaletteExport::Repeats::kept));
+    const PaletteFile::Document& first = saved->first;
+    const PaletteFile::Document& second = saved->second;
     require(!second.partial);
     for (qsizetype i = 0; i < first.records.size(); ++i) {
         require(second.records[i].afterName.left(4) == first.records[i].afterName.left(4));

@@ -9,7 +9,6 @@
 #include "SaveRoundTrip.h"
 
 #include "Model/ColorSpace.h"
-#include "Services/ColorList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,9 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t choice = data[0];
     const QString source = sources[choice & 3];
     const ExportFormat chain[] = {writable[(choice >> 2) % 3], writable[(choice >> 4) % 3]};
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const auto first = read(bytes, source);
+    const auto first = read(bytesOf(data + 1, size - 1), source);
     if (!first)
         return 0;
     Read now = *first;
@@ -94,10 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             format == ExportFormat::clr ? PaletteExport::Repeats::keyed : PaletteExport::Repeats::kept);
         QByteArray written;
         if (format == ExportFormat::clr) {
-            ColorList list(QStringLiteral("Fuzz"));
-            for (const PaletteExport::Entry& entry : entries)
-                list.setColor(entry.color, entry.name);
-            written = list.data();
+            written = listData(entries);
         } else {
             QList<std::optional<QString>> given;
             for (const PaletteExport::Entry& entry : entries)

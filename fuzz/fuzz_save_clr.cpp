@@ -3,15 +3,13 @@
 // while its name is unchanged.
 #include "SaveRoundTrip.h"
 
-#include "Services/ColorList.h"
-
 #include <cstdint>
 
 using namespace SaveRoundTrip;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = bytesOf(data, size);
     const auto swatches = PaletteFile::clr(bytes);
     if (!swatches)
         return 0;
@@ -20,22 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QList<std::optional<QString>> held;
     for (const ColorList::Entry& entry : read->entries())
         held.append(entry.key);
-    const QList<TvColor> colors = colorsOf(*swatches);
-    const auto names = PaletteExport::namesAsHeld(namesOf(*swatches), held);
-    const QList<PaletteExport::Entry> entries = PaletteExport::distinctEntries(colors, names);
-    ColorList list(QStringLiteral("Fuzz"));
-    for (const PaletteExport::Entry& entry : entries)
-        list.setColor(entry.color, entry.name);
-    QList<PaletteExport::Entry> keys = entries;
-    for (PaletteExport::Entry& entry : keys)
-        entry.name.replace(QChar(0), QChar::ReplacementCharacter);
-    const auto again = PaletteFile::clr(list.data());
-    require(again.has_value());
-    requireSame(*again, colors, keys);
+    const SavedList saved =
+        saveAsList(colorsOf(*swatches), PaletteExport::namesAsHeld(namesOf(*swatches), held));
     // Keys held as they stood: the list reads back with the same keys.
-    const auto back = ColorList::fromData(list.data());
+    const auto back = ColorList::fromData(saved.bytes);
     require(back.has_value());
     for (qsizetype i = 0; i < back->entries().size(); ++i)
-        require(back->entries()[i].key == keys[i].name);
+        require(back->entries()[i].key == saved.keys[i].name);
     return 0;
 }

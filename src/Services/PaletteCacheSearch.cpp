@@ -1,0 +1,140 @@
+// The cache's lower-cased copy of the names and the text search over it.
+#include "Services/PaletteCache.h"
+
+#include "Services/PaletteCacheText.h"
+
+#include <cstring>
+
+QByteArray PaletteCacheText::loweredNamedLines(const QByteArray& names, bool inPlace)
+{
+    QByteArray out;
+    if (!inPlace) {
+        // Lower case has no context: the whole text at once is each name in turn.
+        const QByteArray lowered = QString::fromUtf8(names).toLower().toUtf8();
+        out.reserve(lowered.size());
+        qsizetype from = 0;
+        while (from < lowered.size()) {
+            const qsizetype end = lowered.indexOf('\n', from);
+            if (end > from)
+                out.append(lowered.constData() + from, end + 1 - from);
+            from = end + 1;
+        }
+        return out;
+    }
+    out.reserve(names.size());
+    qsizetype from = 0;
+    while (from < names.size()) {
+        const qsizetype end = names.indexOf('\n', from);
+        if (end > from) {
+            const auto* c = reinterpret_cast<const uchar*>(names.constData()) + from;
+            const auto* const stop = reinterpret_cast<const uchar*>(names.constData()) + end;
+            while (c < stop) {
+                if (*c < 0x80) {
+                    out.append(PaletteCacheText::lowerAscii(char(*c++)));
+                    continue;
+                }
+                uchar lowered[4];
+                const int length = PaletteCacheText::lowerAt(c, lowered);
+                out.append(reinterpret_cast<const char*>(lowered), length);
+                c += length;
+            }
+            out.append('\n');
+        }
+        from = end + 1;
+    }
+    return out;
+}
+
+QStringList PaletteCache::names(const PaletteStore::Entry& entry)
+{
+    const Cached& c = cached(entry);
+    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
+        return PaletteCacheText::linesOf(c.names, true);
+    QStringList out;
+    for (const PaletteFile::Swatch& s : *c.extra->swatches) {
+        if (s.name)
+            out.append(*s.name);
+    }
+    return out;
+}
+
+QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
+{
+    const Cached& c = cached(entry);
+    if (c.namesInPlace)
+        return PaletteCacheText::linesOf(PaletteCacheText::loweredNamedLines(c.names, true), false);
+    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
+        return PaletteCacheText::linesOf(c.searchText, false);
+    QStringList out;
+    for (const PaletteFile::Swatch& s : *c.extra->swatches) {
+        if (s.name)
+            out.append(s.name->toLower());
+    }
+    return out;
+}
+
+QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
+{
+    const Cached& c = cached(entry);
+    return c.namesInPlace ? PaletteCacheText::loweredNamedLines(c.names, true) : c.searchText;
+}
+
+PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& entry)
+{
+    const Cached& c = cached(entry);
+    return c.namesInPlace ? Searchable{c.names, true} : Searchable{c.searchText, false};
+}
+
+bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
+{
+    if (!text.inPlace)
+        return text.text.contains(query);
+    if (query.isEmpty())
+        return true;
+    const qsizetype n = query.size();
+    if (text.text.size() < n)
+        return false;
+    const auto* const q = reinterpret_cast<const uchar*>(query.constData());
+    const auto* p = reinterpret_cast<const uchar*>(text.text.constData());
+    const uchar* const end = p + text.text.size();
+    // Whether the text from `t` on, lower-cased, starts with the query.
+    const auto startsAt = [&](const uchar* t) {
+        const uchar* k = q;
+        const uchar* const kEnd = q + n;
+        while (k < kEnd) {
+            if (t >= end)
+                return false;
+            if (*t < 0x80) {
+                if (uchar(PaletteCacheText::lowerAscii(char(*t))) != *k)
+                    return false;
+                ++t;
+                ++k;
+                continue;
+            }
+            uchar lowered[4];
+            const int length = PaletteCacheText::lowerAt(t, lowered);
+            if (kEnd - k < length || std::memcmp(lowered, k, size_t(length)) != 0)
+                return false;
+            t += length;
+            k += length;
+        }
+        return true;
+    };
+    if (q[0] < 0x80) {
+        // No character past ASCII lowers into ASCII here: only the query's
+        // first letter in either case can begin a match.
+        const uchar first = q[0];
+        const uchar firstUpper = first >= 'a' && first <= 'z' ? uchar(first - 'a' + 'A') : first;
+        const uchar* const last = end - n;
+        for (; p <= last; ++p) {
+            if ((*p == first || *p == firstUpper) && startsAt(p))
+                return true;
+        }
+        return false;
+    }
+    for (; p < end; ++p) {
+        if ((*p & 0xC0) != 0x80 && *p >= 0x80 && startsAt(p))
+            return true;
+    }
+    return false;
+}
