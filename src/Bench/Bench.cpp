@@ -33,7 +33,20 @@ Bench::~Bench() = default;
 
 Bench& Bench::shared()
 {
-    static Bench* bench = new Bench; // lives for the process
+    static Bench* bench = [] {
+        auto* made = new Bench; // lives for the process
+        // The workspaces reach it through their services: the undo history
+        // copies and puts back its columns and wells, palette edits re-link them.
+        WorkspaceServices::setBenchDefaults(
+            {[made] { made->reconcileBenchProvenance(); },
+             [made] { return std::pair(made->benchColumns(), made->benchWells()); },
+             [made] { return made->benchActive(); },
+             [made](const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells,
+                    const std::optional<BenchSelection>& active) {
+                 made->restoreColumnsAndWells(columns, wells, active);
+             }});
+        return made;
+    }();
     return *bench;
 }
 

@@ -3,7 +3,6 @@
 #include "Platform/DesktopSession.h"
 #include "Platform/OverlayScreenSampler.h"
 #include "Platform/PortalScreenSampler.h"
-#include "Services/Toasts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,8 +66,6 @@ void ScreenSampler::notice(const QString& message)
 {
     if (g_noticeSink)
         g_noticeSink(message);
-    else
-        Toasts::shared().show(message);
 }
 
 void ScreenSampler::deliver(Completion done, std::optional<TvColor> color, Qt::KeyboardModifiers modifiers)

@@ -39,8 +39,8 @@ public:
 
     // "Picking from the screen is not available here"
     static QString unavailableMessage();
-    // Where a failed pick's notice goes (the current workspace's window); the
-    // default shows it in the key window.
+    // Where a failed pick's notice goes: the application installs the current
+    // workspace's window; until then, and after nullptr, nowhere.
     static void setNoticeSink(std::function<void(const QString&)> sink);
     static void notice(const QString& message);
 

@@ -18,7 +18,7 @@ WorkspaceServices& services()
 } // namespace
 
 AppState::AppState(const QUuid& id, bool primary, QObject* parent)
-    : QObject(parent), m_id(id), m_isPrimary(primary),
+    : AppStateFields(parent), m_id(id), m_isPrimary(primary),
       m_quote(Quote::all()[QRandomGenerator::global()->bounded(qsizetype(Quote::all().size()))])
 {
     m_untitledName = freeUntitledName();

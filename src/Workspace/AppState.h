@@ -16,6 +16,8 @@
 #include "Model/SwatchDragFlight.h"
 #include "Model/TvColor.h"
 #include "Model/TypeSize.h"
+#include "Workspace/AppStateFields.h"
+#include "Workspace/AppStateTypes.h"
 #include "Workspace/Quote.h"
 #include "Workspace/RowHeights.h"
 #include "Services/ImagePalette.h"
@@ -23,6 +25,7 @@
 #include "Services/PaletteStore.h"
 #include "Services/Vision.h"
 #include "Workspace/WorkspaceGeometry.h"
+#include "Workspace/SameValue.h"
 #include "Workspace/WorkspaceSeams.h"
 
 #include <QHash>
@@ -49,35 +52,6 @@ namespace PictureFile {
 struct Decoded;
 }
 
-namespace AppStateDetail {
-// Observed fields notify only on a real change. Floats, sizes and frames
-// compare exactly here (Qt's own operators are fuzzy); a NaN always differs.
-template <typename T> bool same(const T& a, const T& b)
-{
-    return a == b;
-}
-inline bool same(const QSizeF& a, const QSizeF& b)
-{
-    return a.width() == b.width() && a.height() == b.height();
-}
-inline bool same(const std::optional<QRectF>& a, const std::optional<QRectF>& b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return a->x() == b->x() && a->y() == b->y() && a->width() == b->width() && a->height() == b->height();
-}
-inline bool same(const std::map<QString, QSizeF>& a, const std::map<QString, QSizeF>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-        if (i->first != j->first || !same(i->second, j->second))
-            return false;
-    }
-    return true;
-}
-} // namespace AppStateDetail
-
 // The model of one workspace window: its two seeds and harmony settings, the
 // generated bands, the hand-built palette (at most 256 swatches, each with a
 // stable identity and an optional name), the file the palette is bound to,
@@ -94,101 +68,29 @@ inline bool same(const std::map<QString, QSizeF>& a, const std::map<QString, QSi
 //
 // Neighbours (notices, the window shaper, the Bench, settings, the registry)
 // are reached through WorkspaceServices::shared().
-class AppState : public QObject {
+class AppState : public AppStateFields {
     Q_OBJECT
 
 public:
-    // --- Types shared by several parts of the workspace -------------------
+    // --- Types shared by several parts of the workspace (AppStateTypes.h) ---
     using CompactOrientation = WorkspaceSeam::CompactOrientation;
     using PictureColour = ImagePalette::Extracted;
     using PictureEmphasis = ImagePalette::Emphasis;
     using RowAnimator = WorkspaceSeam::RowAnimator;
 
-    // Where a notice goes: this workspace's window or the key window.
-    enum class ToastPlace { own, keyWindow };
-    // Which seed.
-    enum class SeedRole { first, last };
-    // How the hand-built palette is shown; stored as "columns" / "tiles".
-    enum class PaletteDisplay { columns, tiles };
-    // What the window's own pick button fills.
-    enum class FooterPick { firstSeed, lastSeed, palette };
-
-    // The running fold animation; `from` matters only for turning.
-    struct FoldTransition {
-        enum class Kind { turning, folding, unfolding };
-        Kind kind = Kind::folding;
-        CompactOrientation from = CompactOrientation::horizontal;
-
-        friend bool operator==(const FoldTransition& a, const FoldTransition& b)
-        {
-            return a.kind == b.kind && (a.kind != Kind::turning || a.from == b.from);
-        }
-    };
-
-    // The colour editors' pending typed edit: values typed in `space` for band
-    // `index` and the colour they produced. Equal when all four are equal.
-    struct EditorBuffer {
-        EditorSpace space = EditorSpace::rgb;
-        qint64 index = 0;
-        std::vector<double> parts;
-        TvColor produced;
-
-        friend bool operator==(const EditorBuffer&, const EditorBuffer&) = default;
-    };
-
-    // What an edit at a band index changes: a palette swatch or a seed.
-    struct EditTarget {
-        enum class Kind { swatch, seed };
-        Kind kind = Kind::swatch;
-        qint64 swatch = 0;               // for Kind::swatch
-        SeedRole role = SeedRole::first; // for Kind::seed
-
-        friend bool operator==(const EditTarget& a, const EditTarget& b)
-        {
-            return a.kind == b.kind && (a.kind == Kind::swatch ? a.swatch == b.swatch : a.role == b.role);
-        }
-    };
-
-    // The picture a workspace takes colours from. No equality.
-    struct ImageSource {
-        QImage image;
-        QString name;
-        std::vector<PictureColour> found;
-        PictureEmphasis emphasis = PictureEmphasis::dominant;
-        qint64 count = 0;
-        QImage preview;
-
-        // The preview of a picture: itself when its longer side is at most
-        // 1600 pixels, else a smooth copy scaled to that; null when no copy
-        // can be made.
-        static QImage downsampled(const QImage& picture);
-    };
-
-    // The inputs a set of generated bands was made from; colours compare exactly.
-    struct BandsKey {
-        HarmonyMode mode = HarmonyMode::paletteBuilder;
-        std::optional<TvColor> first;
-        std::optional<TvColor> last;
-        qint64 stepCount = 0;
-        qint64 shadesPerAnchor = 0;
-        BlendSpace blendSpace = BlendSpace::sRGB;
-        qint64 customPaletteVersion = 0;
-
-        friend bool operator==(const BandsKey&, const BandsKey&) = default;
-    };
-
-    // Generated bands and the flat list of their swatches, band 0 first.
-    struct Bands {
-        std::vector<Harmony::Band> bands;
-        std::vector<TvColor> swatches;
-    };
-
-    // Where the first seed stands among the bands.
-    struct BandLocation {
-        qint64 band = 0;
-        qint64 index = 0;
-        friend bool operator==(const BandLocation&, const BandLocation&) = default;
-    };
+    // Where a notice goes; which seed; how the hand-built palette is shown
+    // (stored as "columns" / "tiles"); what the window's own pick button fills.
+    using ToastPlace = AppStateTypes::ToastPlace;
+    using SeedRole = AppStateTypes::SeedRole;
+    using PaletteDisplay = AppStateTypes::PaletteDisplay;
+    using FooterPick = AppStateTypes::FooterPick;
+    using FoldTransition = AppStateTypes::FoldTransition;
+    using EditorBuffer = AppStateTypes::EditorBuffer;
+    using EditTarget = AppStateTypes::EditTarget;
+    using ImageSource = AppStateTypes::ImageSource;
+    using BandsKey = AppStateTypes::BandsKey;
+    using Bands = AppStateTypes::Bands;
+    using BandLocation = AppStateTypes::BandLocation;
 
     // The saved record of a workspace; see AppStateStored.h.
     struct Stored;
@@ -491,8 +393,7 @@ public:
     // it sets both, and turns a folded window.
     [[nodiscard]] CompactOrientation compactOrientation() const;
     void setCompactOrientation(CompactOrientation value);
-    // The fold states: open, folding, folded, turning, unfolding.
-    enum class FoldState { open, folding, folded, turning, unfolding };
+    using FoldState = AppStateTypes::FoldState;
     [[nodiscard]] FoldState foldState() const;
     // Folds or unfolds; ignored while a fold animation runs.
     void toggleCollapsed();
@@ -598,269 +499,71 @@ public:
     void applicationBecameActive();
     void applicationResignedActive();
 
-    // --- Observed and plain fields. Fields written through an operation above
-    // (first, last, mode, customPalette, ...) have their setters there.
+    // --- Setters of the observed and plain fields. Fields written through an
+    // operation above (first, last, mode, customPalette, ...) have their setters
+    // there. Each field's getter, what it holds and its signal are in AppStateFields.h.
 
     // --- Identity and saving
-    // Set while a saved record or seeds are being applied (written by the workspace itself)
-    [[nodiscard]] bool restoring() const { return m_restoring; }
-    // A restored window frame waiting for the window
-    [[nodiscard]] const std::optional<QRectF>& pendingFrame() const { return m_pendingFrame; }
     void setPendingFrame(std::optional<QRectF> value);
-    // The name shown while the palette has no name (plain: no signal)
-    [[nodiscard]] const QString& untitledName() const { return m_untitledName; }
     void setUntitledName(QString value);
-    // Save version of the palette source when loaded or last saved (plain: no signal)
-    [[nodiscard]] qint64 loadedVersion() const { return m_loadedVersion; }
     void setLoadedVersion(qint64 value);
 
     // --- Seeds and generation
-    // The first seed, the base of every harmony
-    [[nodiscard]] const std::optional<TvColor>& first() const { return m_first; }
-    // The last seed was set by the user, not defaulted to white
-    [[nodiscard]] bool lastIsExplicit() const { return m_lastIsExplicit; }
     void setLastIsExplicit(bool value);
-    // Raised while the first seed defaults the last one (written by the workspace itself)
-    [[nodiscard]] bool defaultingLast() const { return m_defaultingLast; }
-    // The last seed, the far end of ramps and shades
-    [[nodiscard]] const std::optional<TvColor>& last() const { return m_last; }
-    // The space bands are interpolated in
-    [[nodiscard]] BlendSpace blendSpace() const { return m_blendSpace; }
-    // The harmony mode, or the hand-built palette
-    [[nodiscard]] HarmonyMode mode() const { return m_mode; }
-    // Colours in each anchor's band of shades
-    [[nodiscard]] qint64 shadesPerAnchor() const { return m_shadesPerAnchor; }
-    // Raised by a change of mode until nested loops end (written by the workspace itself)
-    [[nodiscard]] bool modeJustChanged() const { return m_modeJustChanged; }
 
     // --- Hand-built palette
-    // The palette's colours, at most 256
-    [[nodiscard]] const std::vector<TvColor>& customPalette() const { return m_customPalette; }
-    // Raised by every assignment to customPalette (written by the workspace itself)
-    [[nodiscard]] qint64 customPaletteVersion() const { return m_customPaletteVersion; }
-    // One identity per swatch, parallel to customPalette
-    [[nodiscard]] const std::vector<QUuid>& paletteSwatchIDs() const { return m_paletteSwatchIDs; }
     void setPaletteSwatchIDs(std::vector<QUuid> value);
-    // The swatches' own names by identity
-    [[nodiscard]] const QHash<QUuid, QString>& paletteNames() const { return m_paletteNames; }
     void setPaletteNames(QHash<QUuid, QString> value);
-    // The swatch whose name is being edited
-    [[nodiscard]] const std::optional<qint64>& renamingSwatch() const { return m_renamingSwatch; }
     void setRenamingSwatch(std::optional<qint64> value);
-    // The palette has changes not saved to its source
-    [[nodiscard]] bool paletteIsDirty() const { return m_paletteIsDirty; }
     void setPaletteIsDirty(bool value);
-    // Set while the palette is replaced whole (not an edit)
-    [[nodiscard]] bool replacingPalette() const { return m_replacingPalette; }
     void setReplacingPalette(bool value);
-    // The palette was just replaced whole; views animate it
-    [[nodiscard]] bool paletteJustChanged() const { return m_paletteJustChanged; }
     void setPaletteJustChanged(bool value);
-    // Raised on every copy of a colour
-    [[nodiscard]] qint64 copyTick() const { return m_copyTick; }
     void setCopyTick(qint64 value);
-    // The swatch whose hex field should take the keyboard
-    [[nodiscard]] const std::optional<qint64>& hexFieldRequest() const { return m_hexFieldRequest; }
     void setHexFieldRequest(std::optional<qint64> value);
 
     // --- Selection and expansion
-    // The swatch under the pointer (plain: no signal)
-    [[nodiscard]] const std::optional<qint64>& hoveredSwatch() const { return m_hoveredSwatch; }
     void setHoveredSwatch(std::optional<qint64> value);
-    // The selected swatch or band
-    [[nodiscard]] const std::optional<qint64>& selectedSwatch() const { return m_selectedSwatch; }
-    // Palette rows being animated closed
-    [[nodiscard]] const std::set<qint64>& closingSwatches() const { return m_closingSwatches; }
     void setClosingSwatches(std::set<qint64> value);
-    // The row reached by walking with the keyboard
-    [[nodiscard]] const std::optional<qint64>& walkCursor() const { return m_walkCursor; }
     void setWalkCursor(std::optional<qint64> value);
-    // Bands whose detail is open
-    [[nodiscard]] const std::set<qint64>& expandedBands() const { return m_expandedBands; }
-    // Bands whose inline editor is open
-    [[nodiscard]] const std::set<qint64>& editingBands() const { return m_editingBands; }
     void setEditingBands(std::set<qint64> value);
-    // The picker hue remembered per band
-    [[nodiscard]] const std::map<qint64, double>& pickerHue() const { return m_pickerHue; }
     void setPickerHue(std::map<qint64, double> value);
-    // Bands being animated closed
-    [[nodiscard]] const std::set<qint64>& closingBands() const { return m_closingBands; }
     void setClosingBands(std::set<qint64> value);
-    // The colour editors' pending typed edit
-    [[nodiscard]] const std::optional<EditorBuffer>& editorBuffer() const { return m_editorBuffer; }
     void setEditorBuffer(std::optional<EditorBuffer> value);
-    // This window's colour-vision simulation
-    [[nodiscard]] Vision vision() const { return m_vision; }
     void setVision(Vision value);
 
     // --- Drag state
-    // A file is dragged over the window
-    [[nodiscard]] bool fileIsOver() const { return m_fileIsOver; }
     void setFileIsOver(bool value);
-    // The swatch being dragged
-    [[nodiscard]] const std::optional<qint64>& draggingSwatch() const { return m_draggingSwatch; }
     void setDraggingSwatch(std::optional<qint64> value);
-    // A swatch is dragged over the palette
-    [[nodiscard]] bool swatchIsOver() const { return m_swatchIsOver; }
     void setSwatchIsOver(bool value);
-    // The whole palette is being dragged out
-    [[nodiscard]] bool draggingPaletteOut() const { return m_draggingPaletteOut; }
     void setDraggingPaletteOut(bool value);
-    // The colour of the swatch drag last refused (plain: no signal)
-    [[nodiscard]] const std::optional<TvColor>& refusedFlight() const { return m_refusedFlight; }
     void setRefusedFlight(std::optional<TvColor> value);
-    // The move-refusal notice was shown in this window (plain: no signal)
-    [[nodiscard]] bool moveRefusalExplained() const { return m_moveRefusalExplained; }
     void setMoveRefusalExplained(bool value);
-    // The swatch the palette list should scroll to
-    [[nodiscard]] const std::optional<qint64>& revealSwatch() const { return m_revealSwatch; }
     void setRevealSwatch(std::optional<qint64> value);
 
-    // --- File binding
-    // The palette's name; none while untitled
-    [[nodiscard]] const std::optional<QString>& currentPaletteName() const { return m_currentPaletteName; }
-    // The file the palette was loaded from or saved to
-    [[nodiscard]] const std::optional<QUrl>& currentPaletteURL() const { return m_currentPaletteURL; }
-
     // --- Picture
-    // The separate picture window is open
-    [[nodiscard]] bool isPictureWindowOpen() const { return m_isPictureWindowOpen; }
     void setIsPictureWindowOpen(bool value);
-    // The palette display before a picture arrived
-    [[nodiscard]] const std::optional<PaletteDisplay>& viewBeforePicture() const
-    {
-        return m_viewBeforePicture;
-    }
     void setViewBeforePicture(std::optional<PaletteDisplay> value);
-    // Palette colours there before a picture's colours (plain: no signal)
-    [[nodiscard]] const std::vector<TvColor>& keptFromBefore() const { return m_keptFromBefore; }
     void setKeptFromBefore(std::vector<TvColor> value);
-    // Swatches the picture extraction keeps track of (plain: no signal)
-    [[nodiscard]] const std::set<QUuid>& pinSwatchIDs() const { return m_pinSwatchIDs; }
     void setPinSwatchIDs(std::set<QUuid> value);
 
     // --- Geometry and folding
-    // The measured window size
-    [[nodiscard]] const QSizeF& windowSize() const { return m_windowSize; }
     void setWindowSize(QSizeF value);
-    // The window size remembered per layout key
-    [[nodiscard]] const std::map<QString, QSizeF>& modeSizes() const { return m_modeSizes; }
     void setModeSizes(std::map<QString, QSizeF> value);
-    // Measured heights of open details
-    [[nodiscard]] const std::map<qint64, double>& measuredExpansionHeights() const
-    {
-        return m_measuredExpansionHeights;
-    }
     void setMeasuredExpansionHeights(std::map<qint64, double> value);
-    // Measured height of the inline colour editor
-    [[nodiscard]] double measuredEditorHeight() const { return m_measuredEditorHeight; }
     void setMeasuredEditorHeight(double value);
-    // Measured content height
-    [[nodiscard]] double measuredHeight() const { return m_measuredHeight; }
     void setMeasuredHeight(double value);
-    // Measured height of the quotation area
-    [[nodiscard]] double quoteHeight() const { return m_quoteHeight; }
-    // Measured height above the palette
-    [[nodiscard]] double topChromeHeight() const { return m_topChromeHeight; }
     void setTopChromeHeight(double value);
-    // Measured height below the palette
-    [[nodiscard]] double bottomChromeHeight() const { return m_bottomChromeHeight; }
     void setBottomChromeHeight(double value);
-    // The window size must be measured again
-    [[nodiscard]] bool windowSizeStale() const { return m_windowSizeStale; }
     void setWindowSizeStale(bool value);
-    // The window frame is being eased
-    [[nodiscard]] bool windowEasing() const { return m_windowEasing; }
     void setWindowEasing(bool value);
-    // The window is folded to its strip
-    [[nodiscard]] bool isCollapsed() const { return m_isCollapsed; }
-    // Set while the window unfolds
-    [[nodiscard]] bool unfolding() const { return m_unfolding; }
     void setUnfolding(bool value);
-    // The running fold animation
-    [[nodiscard]] const std::optional<FoldTransition>& foldTransition() const { return m_foldTransition; }
     void setFoldTransition(std::optional<FoldTransition> value);
-    // Progress of the fold animation, 0 to 1
-    [[nodiscard]] double foldProgress() const { return m_foldProgress; }
     void setFoldProgress(double value);
-    // The unfolded content size kept during a fold
-    [[nodiscard]] const QSizeF& foldFullSize() const { return m_foldFullSize; }
     void setFoldFullSize(QSizeF value);
-    // The frame size used while folding
-    [[nodiscard]] const QSizeF& foldFrameSize() const { return m_foldFrameSize; }
     void setFoldFrameSize(QSizeF value);
-    // This window's own strip orientation
-    [[nodiscard]] const std::optional<CompactOrientation>& ownOrientation() const { return m_ownOrientation; }
     void setOwnOrientation(std::optional<CompactOrientation> value);
-    // The window hangs on a screen edge
-    [[nodiscard]] bool isHung() const { return m_isHung; }
     void setIsHung(bool value);
-    // Folded because the application went inactive (plain: no signal)
-    [[nodiscard]] bool collapsedAutomatically() const { return m_collapsedAutomatically; }
     void setCollapsedAutomatically(bool value);
-
-signals:
-    void stepCountChanged();
-    void imageSourceChanged();
-    void persistWorkItemChanged();
-    void restoringChanged();
-    void pendingFrameChanged();
-    void firstChanged();
-    void lastIsExplicitChanged();
-    void defaultingLastChanged();
-    void lastChanged();
-    void blendSpaceChanged();
-    void modeChanged();
-    void shadesPerAnchorChanged();
-    void modeJustChangedChanged();
-    void customPaletteChanged();
-    void customPaletteVersionChanged();
-    void paletteSwatchIDsChanged();
-    void paletteNamesChanged();
-    void renamingSwatchChanged();
-    void paletteIsDirtyChanged();
-    void replacingPaletteChanged();
-    void paletteJustChangedChanged();
-    void copyTickChanged();
-    void hexFieldRequestChanged();
-    void selectedSwatchChanged();
-    void closingSwatchesChanged();
-    void walkCursorChanged();
-    void expandedBandsChanged();
-    void editingBandsChanged();
-    void pickerHueChanged();
-    void closingBandsChanged();
-    void editorBufferChanged();
-    void visionChanged();
-    void fileIsOverChanged();
-    void draggingSwatchChanged();
-    void swatchIsOverChanged();
-    void draggingPaletteOutChanged();
-    void revealSwatchChanged();
-    void currentPaletteNameChanged();
-    void currentPaletteURLChanged();
-    void isPictureWindowOpenChanged();
-    void viewBeforePictureChanged();
-    void windowSizeChanged();
-    void modeSizesChanged();
-    void measuredExpansionHeightsChanged();
-    void measuredEditorHeightChanged();
-    void measuredHeightChanged();
-    void quoteHeightChanged();
-    void topChromeHeightChanged();
-    void bottomChromeHeightChanged();
-    void windowSizeStaleChanged();
-    void windowEasingChanged();
-    void isCollapsedChanged();
-    void unfoldingChanged();
-    void foldTransitionChanged();
-    void foldProgressChanged();
-    void foldFullSizeChanged();
-    void foldFrameSizeChanged();
-    void ownOrientationChanged();
-    void isHungChanged();
-    // The fold's views ease to foldProgress over this many seconds.
-    void foldEaseBegan(double seconds);
 
 private:
     template <typename T> bool assign(T& field, T value, void (AppState::*signal)())
@@ -960,108 +663,10 @@ private:
     void setModeJustChanged(bool value);
     void setCustomPaletteVersion(qint64 value);
 
-    // Field storage.
-    // Identity and saving
-    bool m_restoring = false;
-    std::optional<QRectF> m_pendingFrame{};
-    QString m_untitledName{};
-    qint64 m_loadedVersion = 0;
-    // What the bound file held when it was read, kept so that saving back
-    // loses nothing: the file's document, the record each swatch came from
-    // (by swatch identity) and the digest of the bytes read or last written
-    // here, which tells a change made outside.
-    struct FileKept {
-        QString path; // clean absolute path
-        std::shared_ptr<const PaletteFile::Document> document;
-        QHash<QUuid, qsizetype> records;
-        QByteArray digest;
-        // Swatches whose colour the file held in another space than sRGB.
-        QSet<QUuid> otherSpace;
-        // Colour lists: each record's key as the list held it.
-        QStringList keys;
-        // Each swatch's name as the file holds it ("" for none), kept from
-        // file to file whatever their formats.
-        QHash<QUuid, QString> held;
-        // Part of the file was not read: a save over it asks first.
-        bool partial = false;
-    };
+    using FileKept = AppStateTypes::FileKept;
     std::optional<FileKept> m_fileKept{};
     // The source's colours beyond the palette's limit, left out on loading:
     // a save over that source asks first.
     qint64 m_leftOut = 0;
     std::optional<QString> m_leftOutSource{};
-
-    // Seeds and generation
-    std::optional<TvColor> m_first{};
-    bool m_lastIsExplicit = false;
-    bool m_defaultingLast = false;
-    std::optional<TvColor> m_last{};
-    BlendSpace m_blendSpace = BlendSpace::sRGB;
-    HarmonyMode m_mode = HarmonyMode::paletteBuilder;
-    qint64 m_shadesPerAnchor = 1;
-    bool m_modeJustChanged = false;
-
-    // Hand-built palette
-    std::vector<TvColor> m_customPalette{};
-    qint64 m_customPaletteVersion = 0;
-    std::vector<QUuid> m_paletteSwatchIDs{};
-    QHash<QUuid, QString> m_paletteNames{};
-    std::optional<qint64> m_renamingSwatch{};
-    bool m_paletteIsDirty = false;
-    bool m_replacingPalette = false;
-    bool m_paletteJustChanged = false;
-    qint64 m_copyTick = 0;
-    std::optional<qint64> m_hexFieldRequest{};
-
-    // Selection and expansion
-    std::optional<qint64> m_hoveredSwatch{};
-    std::optional<qint64> m_selectedSwatch{};
-    std::set<qint64> m_closingSwatches{};
-    std::optional<qint64> m_walkCursor{};
-    std::set<qint64> m_expandedBands{};
-    std::set<qint64> m_editingBands{};
-    std::map<qint64, double> m_pickerHue{};
-    std::set<qint64> m_closingBands{};
-    std::optional<EditorBuffer> m_editorBuffer{};
-    Vision m_vision = Vision::typical;
-
-    // Drag state
-    bool m_fileIsOver = false;
-    std::optional<qint64> m_draggingSwatch{};
-    bool m_swatchIsOver = false;
-    bool m_draggingPaletteOut = false;
-    std::optional<TvColor> m_refusedFlight{};
-    bool m_moveRefusalExplained = false;
-    std::optional<qint64> m_revealSwatch{};
-
-    // File binding
-    std::optional<QString> m_currentPaletteName{};
-    std::optional<QUrl> m_currentPaletteURL{};
-
-    // Picture
-    bool m_isPictureWindowOpen = false;
-    std::optional<PaletteDisplay> m_viewBeforePicture{};
-    std::vector<TvColor> m_keptFromBefore{};
-    std::set<QUuid> m_pinSwatchIDs{};
-
-    // Geometry and folding
-    QSizeF m_windowSize{};
-    std::map<QString, QSizeF> m_modeSizes{};
-    std::map<qint64, double> m_measuredExpansionHeights{};
-    double m_measuredEditorHeight = 226;
-    double m_measuredHeight = 0;
-    double m_quoteHeight = 0;
-    double m_topChromeHeight = 0;
-    double m_bottomChromeHeight = 0;
-    bool m_windowSizeStale = false;
-    bool m_windowEasing = false;
-    bool m_isCollapsed = false;
-    bool m_unfolding = false;
-    std::optional<FoldTransition> m_foldTransition{};
-    double m_foldProgress = 0;
-    QSizeF m_foldFullSize{};
-    QSizeF m_foldFrameSize{};
-    std::optional<CompactOrientation> m_ownOrientation{};
-    bool m_isHung = false;
-    bool m_collapsedAutomatically = false;
 };

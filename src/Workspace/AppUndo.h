@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Bench/BenchColumn.h"
-#include "Bench/BenchSelection.h"
-#include "Bench/BenchWell.h"
+#include "Model/BenchColumn.h"
+#include "Model/BenchSelection.h"
+#include "Model/BenchWell.h"
 #include "Model/TvColor.h"
 
 #include <QDateTime>

@@ -1,6 +1,5 @@
 #include "Workspace/WorkspaceServices.h"
 
-#include "Bench/Bench.h"
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/Scheduler.h"
 #include "Platform/ScreenSampler.h"
@@ -33,6 +32,12 @@ private:
     std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
 };
 
+WorkspaceServices::BenchDefaults& benchDefaults()
+{
+    static WorkspaceServices::BenchDefaults defaults;
+    return defaults;
+}
+
 std::optional<int> toastWindow(std::optional<qint64> window)
 {
     if (!window || *window < INT_MIN || *window > INT_MAX)
@@ -53,12 +58,23 @@ WorkspaceServices defaultServices()
     s.contentChanged = [](AppState&) {};
     s.transition = [](AppState&) {};
     s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
-    s.reconcileBench = [] { Bench::shared().reconcileBenchProvenance(); };
-    s.benchState = [] { return std::pair(Bench::shared().benchColumns(), Bench::shared().benchWells()); };
-    s.benchActive = [] { return Bench::shared().benchActive(); };
+    // Read at each call, so a Bench made later is reached all the same.
+    s.reconcileBench = [] {
+        if (const auto& reconcile = benchDefaults().reconcile)
+            reconcile();
+    };
+    s.benchState = [] {
+        const auto& state = benchDefaults().state;
+        return state ? state() : std::pair<std::vector<BenchColumn>, std::vector<BenchWell>>();
+    };
+    s.benchActive = [] {
+        const auto& active = benchDefaults().active;
+        return active ? active() : std::optional<BenchSelection>();
+    };
     s.setBenchState = [](const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells,
                          const std::optional<BenchSelection>& active) {
-        Bench::shared().restoreColumnsAndWells(columns, wells, active);
+        if (const auto& set = benchDefaults().setState)
+            set(columns, wells, active);
     };
     s.opensWith = [] { return Preferences::shared().opensWith(); };
     s.recents = [] {
@@ -141,4 +157,9 @@ WorkspaceServices& WorkspaceServices::shared()
 void WorkspaceServices::resetToDefaults()
 {
     shared() = defaultServices();
+}
+
+void WorkspaceServices::setBenchDefaults(BenchDefaults defaults)
+{
+    benchDefaults() = std::move(defaults);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Workspace/AppStateStored.h"
-#include "Bench/BenchColumn.h"
-#include "Bench/BenchSelection.h"
-#include "Bench/BenchWell.h"
+#include "Model/BenchColumn.h"
+#include "Model/BenchSelection.h"
+#include "Model/BenchWell.h"
 #include "Model/ExportFormat.h"
 #include "Services/PictureFile.h"
 #include "Workspace/WorkspaceSeams.h"
@@ -23,7 +23,7 @@ class UserDefaults;
 // shaper, the Bench, the settings, the workspace registry, the screen
 // sampler, the run loop and the clock of delayed work. Every member is a
 // replaceable function: it defaults to the real neighbour where one exists
-// (notices, the Bench, settings, the shared scheduler, the nested-loop
+// (notices, the Bench once it is made, settings, the shared scheduler, the nested-loop
 // deferral, the save question, the screen sampler, picture extraction, the save
 // and export panels) and to a harmless stand-in where it does not yet (windows
 // and the window shaper, the workspace registry, text-field undo),
@@ -61,6 +61,18 @@ struct WorkspaceServices {
     std::function<void(const std::vector<BenchColumn>& columns, const std::vector<BenchWell>& wells,
                        const std::optional<BenchSelection>& active)>
         setBenchState;
+    // What the four Bench members above default to. The shared Bench puts in
+    // its own when it is made; until then the Bench is empty: nothing to
+    // re-link, no columns, wells or active item, and nothing to put back.
+    struct BenchDefaults {
+        std::function<void()> reconcile;
+        std::function<std::pair<std::vector<BenchColumn>, std::vector<BenchWell>>()> state;
+        std::function<std::optional<BenchSelection>()> active;
+        std::function<void(const std::vector<BenchColumn>&, const std::vector<BenchWell>&,
+                           const std::optional<BenchSelection>&)>
+            setState;
+    };
+    static void setBenchDefaults(BenchDefaults defaults);
 
     // --- Settings
     std::function<QString()> opensWith;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bench/BenchColumn.h"
+#include "Model/BenchColumn.h"
 #include "Views/Kit/Seams/ColourParts.h"
 
 #include <QPoint>

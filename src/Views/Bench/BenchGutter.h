@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bench/BenchColumn.h"
+#include "Model/BenchColumn.h"
 #include "Model/Contrast.h"
 #include "Model/LabIlluminant.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bench/BenchWell.h"
+#include "Model/BenchWell.h"
 #include "Views/Kit/Seams/ColourParts.h"
 
 #include <QAbstractButton>

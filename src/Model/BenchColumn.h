@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bench/PaletteOrigin.h"
+#include "Model/PaletteOrigin.h"
 #include "Model/TvColor.h"
 
 #include <QString>

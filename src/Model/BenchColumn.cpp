@@ -1,4 +1,4 @@
-#include "Bench/BenchColumn.h"
+#include "Model/BenchColumn.h"
 
 #include <QHashFunctions>
 

@@ -1,4 +1,4 @@
-#include "Bench/PaletteOrigin.h"
+#include "Model/PaletteOrigin.h"
 
 #include <QHashFunctions>
 
