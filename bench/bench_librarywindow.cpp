@@ -11,6 +11,7 @@
 // within 8 ms, the first included; and the window painted before it is first
 // exposed. Without an X server (QT_QPA_PLATFORM other than xcb) it is skipped.
 #include "EverydayNames.h"
+#include "XTestHands.h"
 
 #include "App/Program.h"
 #include "App/TaveloApp.h"
@@ -44,25 +45,10 @@
 #define PHASE_END(name)
 #endif
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <utility>
 
 namespace {
-
-// Every thread of the process.
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 // 5,000 palettes in 40 folders, written once.
 QList<PaletteLocation> writeLibrary(const QString& root)
@@ -92,46 +78,6 @@ QList<PaletteLocation> writeLibrary(const QString& root)
     }
     return locations;
 }
-
-// A keyboard of its own: another client of the X server, whose key presses
-// reach the program as a user's do.
-class Keyboard {
-public:
-    Keyboard()
-    {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            return;
-        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(m_connection, &xcb_test_id);
-        if (xtest && xtest->present)
-            m_symbols = xcb_key_symbols_alloc(m_connection);
-    }
-    ~Keyboard()
-    {
-        if (m_symbols)
-            xcb_key_symbols_free(m_symbols);
-        xcb_disconnect(m_connection);
-    }
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
-
-    [[nodiscard]] bool ready() const { return m_symbols != nullptr; }
-
-    void tap(xcb_keysym_t keysym)
-    {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
-        const xcb_keycode_t code = codes ? codes[0] : 0;
-        std::free(codes);
-        for (const std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)})
-            xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        // A round trip: the server has taken both before the program is watched.
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-private:
-    xcb_connection_t* m_connection = nullptr;
-    xcb_key_symbols_t* m_symbols = nullptr;
-};
 
 // Watches the Library window: its first paint and first expose, and its
 // frames (an update request or expose followed by painting).
@@ -216,7 +162,8 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         state.SkipWithError("needs an X server: run with QT_QPA_PLATFORM=xcb on Xvfb, as scripts/bench.sh does");
         return;
     }
-    Keyboard keyboard;
+    // A keyboard of its own on the X server.
+    Hands keyboard;
     if (!keyboard.ready()) {
         state.SkipWithError("the X server has no XTEST extension");
         return;
@@ -278,6 +225,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             const int paints = watch.paints;
             const int framesBefore = watch.frames;
             keyboard.tap(xcb_keysym_t(word[i].unicode())); // a Latin letter's keysym is its code
+            keyboard.roundTrip();
             const Change key = untilSettled(watch, typing, paints, framesBefore);
             PHASE_END(i == 0 ? "first key" : "later key");
             if (i == 0)

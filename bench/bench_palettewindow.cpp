@@ -12,6 +12,8 @@
 // key or click within 16 ms of CPU over all its frames, its slowest frame
 // within 8 ms; a switch between tiles and list with no frame over 16 ms.
 // Without Xvfb the benchmarks skip.
+#include "XTestHands.h"
+
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 #include "Platform/DesktopHints.h"
@@ -38,14 +40,10 @@
 #define COLLECT(on)
 #endif
 
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,13 +114,6 @@ struct PrivateDisplay {
 
 PrivateDisplay privateDisplay;
 
-double processCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 double wallMs()
 {
     using Clock = std::chrono::steady_clock;
@@ -136,53 +127,6 @@ std::vector<TvColor> palette(int n)
         colors.emplace_back((i % 16) / 15.0, (i / 16 % 16) / 15.0, 0.5, 1.0);
     return colors;
 }
-
-// The user's hands: a client of its own on the X server, sending input
-// through XTEST.
-class Hands {
-public:
-    Hands() : m_connection(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~Hands() { xcb_disconnect(m_connection); }
-
-    void tap(std::uint32_t keysym)
-    {
-        const std::uint8_t code = keycode(keysym);
-        fake(XCB_KEY_PRESS, code);
-        fake(XCB_KEY_RELEASE, code);
-    }
-    void moveTo(QPoint at) { fake(XCB_MOTION_NOTIFY, 0, std::int16_t(at.x()), std::int16_t(at.y())); }
-    void click()
-    {
-        fake(XCB_BUTTON_PRESS, 1);
-        fake(XCB_BUTTON_RELEASE, 1);
-    }
-
-private:
-    std::uint8_t keycode(std::uint32_t keysym)
-    {
-        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
-        std::uint8_t code = 0;
-        if (xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym)) {
-            code = codes[0] == XCB_NO_SYMBOL ? 0 : codes[0];
-            std::free(codes);
-        }
-        xcb_key_symbols_free(symbols);
-        return code;
-    }
-
-    void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
-    {
-        xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME,
-                            type == XCB_MOTION_NOTIFY ? m_root : XCB_NONE, x, y, 0);
-        xcb_flush(m_connection);
-    }
-
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root = 0;
-};
 
 // Each paint of the window, timed from the end of the one before.
 class FrameWatch final : public QObject {
@@ -297,6 +241,17 @@ struct PaletteWindow {
                 return b;
         }
         return nullptr;
+    }
+
+    // The pointer moved to `at` (global) and its hover left to settle untimed,
+    // then a click there, watched from the press to the last frame.
+    void clickAt(QPoint at) const
+    {
+        hands->moveTo(at);
+        watch->settle();
+        watch->mark();
+        hands->click();
+        watch->settle();
     }
 
     // Where a click opens a row: on its code, in view.
@@ -416,11 +371,7 @@ void BM_PaletteRowOpensByClick(benchmark::State& run)
             return;
         }
         const qint64 index = row->index();
-        shown->hands->moveTo(row->mapToGlobal(PaletteWindow::clickPoint(row)));
-        shown->watch->settle();
-        shown->watch->mark();
-        shown->hands->click();
-        shown->watch->settle();
+        shown->clickAt(row->mapToGlobal(PaletteWindow::clickPoint(row)));
         if (shown->state->selectedSwatch() != index) {
             run.SkipWithError("the click did not open the row");
             return;
@@ -450,11 +401,7 @@ void BM_PaletteListTilesSwitch(benchmark::State& run)
             run.SkipWithError("no Tiles button");
             return;
         }
-        shown->hands->moveTo(tiles->mapToGlobal(tiles->rect().center()));
-        shown->watch->settle();
-        shown->watch->mark();
-        shown->hands->click();
-        shown->watch->settle();
+        shown->clickAt(tiles->mapToGlobal(tiles->rect().center()));
         if (shown->state->paletteDisplay() != AppState::PaletteDisplay::tiles) {
             run.SkipWithError("the click did not show the tiles");
             return;
@@ -466,11 +413,7 @@ void BM_PaletteListTilesSwitch(benchmark::State& run)
             run.SkipWithError("no List button");
             return;
         }
-        shown->hands->moveTo(list->mapToGlobal(list->rect().center()));
-        shown->watch->settle();
-        shown->watch->mark();
-        shown->hands->click();
-        shown->watch->settle();
+        shown->clickAt(list->mapToGlobal(list->rect().center()));
         if (shown->state->paletteDisplay() != AppState::PaletteDisplay::columns) {
             run.SkipWithError("the click did not show the list");
             return;

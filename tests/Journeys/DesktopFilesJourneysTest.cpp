@@ -1,0 +1,287 @@
+// Palette files on a desktop: files given to the program, saved with Ctrl+S
+// and Save As from their windows, and the quit question over unsaved ones.
+#include "DesktopJourneyFixture.h"
+#include "TestSupport.h"
+
+#include "Services/PaletteFile.h"
+#include "Views/Kit/Windows/ToastStrip.h"
+#include "Workspace/WorkspaceDialogs.h"
+
+#include "../Services/ColourListBytes.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
+
+TEST_F(DesktopJourney, UnreadableFilesGivenTogetherAreAllNamedInTheirNotice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QUrl> files;
+    for (const char* name : {"Reef.gpl", "Dune.gpl", "Moss.ase"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a palette at all");
+        file.close();
+        files.append(QUrl::fromLocalFile(path));
+    }
+    ShellWindow* window = frontWindow();
+    app->openFiles(files);
+    settle();
+    const QString shown = window->noticeStrip()->shownMessage();
+    for (const char* name : {"Reef", "Dune", "Moss"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << shown.toStdString();
+}
+
+// Palette files opened through the program and saved with Ctrl+S: a colour
+// list's CMYK and grey colours are said to go in as sRGB, on the save that
+// writes them so only, and a GIMP palette keeps its CR LF line breaks.
+TEST_F(DesktopJourney, SavingAnOpenedFileSaysWhatGoesInAsSRGBAndKeepsItsLineBreaks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QString clr = dir.filePath(QStringLiteral("Spaces.clr"));
+    ASSERT_TRUE(write(clr, ColourListBytes::olderForms({
+                               {"Ink", {{"NSColorSpace", "5"}, {"NSCMYK", "0 1 1 0 1"}}},
+                               {"Grey", {{"NSColorSpace", "3"}, {"NSWhite", "0.5"}}},
+                               {"Screen", {{"NSColorSpace", "2"}, {"NSRGB", "0.5 0.25 1"}}},
+                           })));
+    // The window that shows a file once it is open.
+    const auto windowWith = [](const QString& path) -> ShellWindow* {
+        ShellWindow* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (AppState* state : Workspaces::shared().registeredInOrder()) {
+                if (state->currentPaletteURL() == QUrl::fromLocalFile(path))
+                    found = qobject_cast<ShellWindow*>(Scenes::windowOf(*state));
+            }
+            return found != nullptr;
+        }, 3000);
+        return found;
+    };
+    const QString gpl = dir.filePath(QStringLiteral("Dusk.gpl"));
+    const QByteArray crlf("GIMP Palette\r\nName: Dusk\r\n#\r\n255 128   0 Orange\r\n 10 200 3\tMoss\r\n");
+    ASSERT_TRUE(write(gpl, crlf));
+
+    app->openFiles({QUrl::fromLocalFile(clr)});
+    ShellWindow* window = windowWith(clr);
+    ASSERT_NE(window, nullptr);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(),
+              QStringLiteral("Saved Spaces.clr · 2 colours of other colour spaces went in as sRGB"));
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved Spaces.clr"));
+
+    app->openFiles({QUrl::fromLocalFile(gpl)});
+    window = windowWith(gpl);
+    ASSERT_NE(window, nullptr);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved Dusk.gpl"));
+    QFile written(gpl);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), crlf);
+}
+
+// Ctrl+S on a file the user may not change, and on one that could be read
+// only in part: each is said in a question that offers Save As, and the file
+// stays as it was.
+TEST_F(DesktopJourney, SaveNeverWritesOverAReadOnlyOrPartlyReadFileUnasked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString gpl = dir.filePath(QStringLiteral("Sunset.gpl"));
+    const QByteArray sunset("GIMP Palette\nName: Sunset\n#\n255 128   0\tOrange\n 10 200   3\tMoss\n");
+    {
+        QFile file(gpl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(sunset) == sunset.size());
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(gpl, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString ase = dir.filePath(QStringLiteral("overlong-name.ase"));
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(QStringLiteral("palettes/overlong-name.ase")), ase));
+    const QByteArray damaged = bytesOf(ase);
+
+    // Answers the question on screen with Cancel, noting what it said and offered.
+    QString asked;
+    QStringList offered;
+    const auto answerCancel = [&] {
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, &asked, &offered] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->text();
+            offered.clear();
+            QAbstractButton* cancel = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                offered << button->text();
+                if (button->text() == QStringLiteral("Cancel"))
+                    cancel = button;
+            }
+            if (cancel) {
+                timer->stop();
+                timer->deleteLater();
+                cancel->click();
+            }
+        });
+        timer->start();
+    };
+    const auto windowWith = [](const QString& path) -> ShellWindow* {
+        ShellWindow* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (AppState* state : Workspaces::shared().registeredInOrder()) {
+                    if (state->currentPaletteURL() == QUrl::fromLocalFile(path))
+                        found = qobject_cast<ShellWindow*>(Scenes::windowOf(*state));
+                }
+                return found != nullptr;
+            },
+            3000);
+        return found;
+    };
+
+    app->openFiles({QUrl::fromLocalFile(gpl)});
+    ShellWindow* window = windowWith(gpl);
+    ASSERT_NE(window, nullptr);
+    AppState& state = front();
+    ASSERT_EQ(state.customPalette().size(), 2u);
+    state.setSelectedSwatch(0);
+    press(window, Qt::Key_Delete);
+    ASSERT_EQ(state.customPalette().size(), 1u);
+    answerCancel();
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringLiteral("You may not change “Sunset.gpl”."));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Save As…"))) << offered.join(u',').toStdString();
+    EXPECT_EQ(bytesOf(gpl), sunset);
+    EXPECT_TRUE(state.paletteIsDirty());
+    EXPECT_FALSE(window->noticeStrip()->shownMessage().startsWith(QStringLiteral("Saved")));
+    state.setPaletteIsDirty(false);
+
+    app->openFiles({QUrl::fromLocalFile(ase)});
+    window = windowWith(ase);
+    ASSERT_NE(window, nullptr);
+    // The load says so in the notice of that window.
+    ASSERT_TRUE(Toasts::shared().current());
+    EXPECT_TRUE(Toasts::shared().current()->message.contains(QStringLiteral("only part of the file could be read")))
+        << Toasts::shared().current()->message.toStdString();
+    answerCancel();
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringLiteral("Only part of “overlong-name.ase” could be read."));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Save As…")));
+    EXPECT_EQ(bytesOf(ase), damaged);
+}
+
+// A GIMP palette with a nameless line and an "Untitled" one, Save As an ASE
+// file with Ctrl+Shift+S, a swatch deleted, Ctrl+S, then Save As a GIMP
+// palette again: no name is made up on the way, and the names met again stay.
+TEST_F(DesktopJourney, NamesAsTheFileHeldThemSurviveSaveAsAndSave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString gpl = dir.filePath(QStringLiteral("Nameless.gpl"));
+    const QByteArray nameless("GIMP Palette\nName: Nameless\nColumns: 0\n#\n255 255 255\n  0   0   0\tUntitled\n"
+                              " 10  20  30\tSky\n 40  50  60\tSky\n 70  80  90\tMoss\n");
+    {
+        QFile file(gpl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(nameless) == nameless.size());
+    }
+    // Each swatch's name as the file holds it, "" for none.
+    const auto heldIn = [](const QString& path) {
+        const auto opened = PaletteFile::readDocument(path);
+        QStringList held;
+        for (const auto& record : opened ? opened->document.records : QList<PaletteFile::Document::Record>())
+            held << record.heldName;
+        return held;
+    };
+    app->openFiles({QUrl::fromLocalFile(gpl)});
+    ShellWindow* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (AppState* state : Workspaces::shared().registeredInOrder()) {
+                if (state->currentPaletteURL() == QUrl::fromLocalFile(gpl))
+                    window = qobject_cast<ShellWindow*>(Scenes::windowOf(*state));
+            }
+            return window != nullptr;
+        },
+        3000));
+    AppState& state = front();
+    ASSERT_EQ(state.customPalette().size(), 5u);
+
+    // The Save As panel answers with the file and format a user would choose.
+    auto& dialogs = WorkspaceDialogs::shared();
+    const auto previous = dialogs.chooseSaveFile;
+    std::optional<WorkspaceDialogs::SaveChoice> choice;
+    dialogs.chooseSaveFile = [&choice](const WorkspaceDialogs::SavePanel&) { return choice; };
+    const QString ase = dir.filePath(QStringLiteral("a.ase"));
+    choice = WorkspaceDialogs::SaveChoice{ase, ExportFormat::ase};
+    press(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved a.ase"));
+    EXPECT_EQ(heldIn(ase), QStringList({"", "Untitled", "Sky", "Sky", "Moss"}));
+
+    state.setSelectedSwatch(4);
+    press(window, Qt::Key_Delete);
+    ASSERT_EQ(state.customPalette().size(), 4u);
+    press(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved a.ase"));
+    EXPECT_EQ(heldIn(ase), QStringList({"", "Untitled", "Sky", "Sky"}));
+
+    const QString back = dir.filePath(QStringLiteral("b.gpl"));
+    choice = WorkspaceDialogs::SaveChoice{back, ExportFormat::gpl};
+    press(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved b.gpl"));
+    QFile written(back);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("GIMP Palette\nName: b\nColumns: 0\n#\n255 255 255\n  0   0   0\tUntitled\n"
+                                            " 10  20  30\tSky\n 40  50  60\tSky\n"));
+    dialogs.chooseSaveFile = previous;
+}
+
+TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
+{
+    Preferences::shared().setOpensWith(QStringLiteral("clean"));
+    ShellWindow* first = frontWindow();
+    ASSERT_TRUE(newWindowFrom(first));
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    AppState& state = front();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({TvColor::fromHex(QStringLiteral("#AA3300")).value()});
+    state.setPaletteIsDirty(true);
+
+    QString asked;
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text() + u'\n' + box->informativeText();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Cancel")) {
+                timer->stop();
+                timer->deleteLater();
+                button->click();
+                return;
+            }
+        }
+    });
+    timer->start();
+    EXPECT_FALSE(app->quit());
+    EXPECT_TRUE(asked.contains(state.listName())) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("has 1 swatch that"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("1 swatches")));
+    state.setPaletteIsDirty(false);
+    Preferences::shared().setOpensWith(QStringLiteral("resume"));
+}

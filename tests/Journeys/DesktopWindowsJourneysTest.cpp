@@ -1,0 +1,291 @@
+// Windows on a desktop: where new and restored windows go, the window that
+// receives a colour coming forward, the small windows sized to their content,
+// and one appearance reaching every open window at once.
+#include "DesktopJourneyFixture.h"
+
+#include "App/MenuBarPanel.h"
+#include "App/MenuCommands.h"
+#include "Model/Appearance.h"
+#include "Services/Palette.h"
+#include "Views/Kit/Lists/ThinScrollBar.h"
+#include "Views/Kit/Windows/ContentScroll.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
+#include "Views/Settings/SettingsView.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    const int step = WindowRegistry::titleBarHeight();
+
+    ShellWindow* first = frontWindow();
+    first->move(available.topLeft() + QPoint(60, 40));
+    settle();
+    ASSERT_TRUE(newWindowFrom(first));
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    ShellWindow* second = frontWindow();
+    ASSERT_NE(second, first);
+    settle();
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step));
+    EXPECT_TRUE(available.contains(second->frameGeometry()));
+
+    ASSERT_TRUE(newWindowFrom(second));
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 3; }, 2000));
+    ShellWindow* third = frontWindow();
+    settle();
+    EXPECT_EQ(third->pos(), second->pos() + QPoint(step, step));
+
+    // Moved apart, then quit and launched again.
+    second->move(available.topLeft() + QPoint(300, 200));
+    third->move(available.topLeft() + QPoint(320, 120));
+    settle();
+    QList<QPoint> wanted;
+    for (QWidget* window : {static_cast<QWidget*>(first), static_cast<QWidget*>(second),
+                            static_cast<QWidget*>(third)})
+        wanted.append(window->pos());
+    relaunch();
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 3; }, 3000));
+    settle();
+    QList<QPoint> restored;
+    for (QWidget* window : workspaceWindows()) {
+        EXPECT_TRUE(window->isVisible());
+        restored.append(window->pos());
+    }
+    std::sort(wanted.begin(), wanted.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    std::sort(restored.begin(), restored.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    EXPECT_EQ(restored, wanted);
+}
+
+TEST_F(DesktopJourney, ANewWindowCascadingPastTheScreensCornerStaysWholeOnIt)
+{
+    // The front window nearly in the bottom-right corner: one step more would
+    // cross both edges, so the new window starts again at the left one and is
+    // whole on the screen at the size it takes once its content is in.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    ShellWindow* first = frontWindow();
+    const QSize size = first->frameGeometry().size();
+    first->move(available.right() + 1 - size.width() - 4, available.bottom() + 1 - size.height() - 4);
+    settle();
+    ASSERT_TRUE(newWindowFrom(first));
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    ShellWindow* second = frontWindow();
+    ASSERT_NE(second, first);
+    settle();
+    EXPECT_GT(second->height(), WindowRegistry::titleBarHeight() * 4) << "the content is in";
+    EXPECT_TRUE(available.contains(second->frameGeometry()));
+    EXPECT_EQ(second->x(), available.left());
+}
+
+// Settings opens in the screen's centre, unless a window of ours is showing
+// there already: it then cascades from the front window rather than hide it.
+TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryCascadesFromIt)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    frontWindow()->showMinimized();
+    settle();
+    openScene(Scenes::library);
+    settle(10);
+    ShellWindow* library = shellOf(Scenes::library);
+    ASSERT_TRUE(library && library->isVisible());
+    openScene(Scenes::settings);
+    settle(10);
+    ShellWindow* settings = shellOf(Scenes::settings);
+    ASSERT_TRUE(settings && settings->isVisible());
+    EXPECT_NE(settings->frameGeometry().left(), library->frameGeometry().left());
+    EXPECT_NE(settings->frameGeometry().topLeft(), library->frameGeometry().topLeft());
+    EXPECT_TRUE(available.contains(settings->frameGeometry()));
+}
+
+TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)
+{
+    // Workspace windows and the other kinds opened with their keys and closed
+    // with theirs, round after round; the key for a new window then still opens one.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ShellWindow* home = frontWindow();
+        ASSERT_NE(home, nullptr);
+        press(home, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+        ShellWindow* added = frontWindow();
+        ASSERT_NE(added, home);
+        press(added, Qt::Key_B, Qt::ControlModifier);
+        openScene(Scenes::card);
+        openScene(Scenes::about);
+        press(added, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        for (const QString& scene : {Scenes::bench, Scenes::card, Scenes::about, Scenes::library}) {
+            const QList<QWidget*> open = WindowRegistry::shared().windows(scene);
+            ASSERT_EQ(open.size(), 1) << scene.toStdString();
+            press(open.front(), Qt::Key_W, Qt::ControlModifier);
+            EXPECT_TRUE(QTest::qWaitFor([scene] { return WindowRegistry::shared().windows(scene).isEmpty(); }, 2000))
+                << scene.toStdString() << " stays open";
+        }
+        press(added, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 1; }, 2000));
+    }
+    // The last workspace window closed too: the key still answers from a window of another kind.
+    press(frontWindow(), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().isEmpty(); }, 2000));
+    openScene(Scenes::library);
+    QWidget* library = WindowRegistry::shared().find(Scenes::library);
+    ASSERT_NE(library, nullptr);
+    press(library, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 1; }, 2000));
+    EXPECT_TRUE(workspaceWindows().front()->isVisible());
+}
+
+TEST_F(DesktopJourney, TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
+{
+    ShellWindow* first = frontWindow();
+    AppState& home = front();
+    home.setMode(HarmonyMode::paletteBuilder);
+    home.setCustomPalette({TvColor::fromHex(QStringLiteral("#112233")).value()});
+    ASSERT_TRUE(newWindowFrom(first));
+    ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 2000));
+    ShellWindow* second = frontWindow();
+    AppState& other = front();
+    other.setMode(HarmonyMode::paletteBuilder);
+    other.setCustomPalette({TvColor::fromHex(QStringLiteral("#445566")).value()});
+    // The first window is key; the colour goes to the second's palette.
+    activate(first);
+    ASSERT_EQ(QApplication::activeWindow(), first);
+
+    MenuBarPanel panel;
+    panel.target = [&home] { return &home; };
+    const TvColor colour = TvColor::fromHex(QStringLiteral("#CC8844")).value();
+    const std::unique_ptr<QMenu> more = panel.moreMenu(colour);
+    QMenu* add = nullptr;
+    for (QAction* item : more->actions())
+        if (item->menu() && item->text() == QStringLiteral("Add to Palette"))
+            add = item->menu();
+    ASSERT_NE(add, nullptr);
+    QAction* toOther = nullptr;
+    for (QAction* item : add->actions())
+        if (item->text().startsWith(other.listName()) && !item->text().contains(QStringLiteral("this window")))
+            toOther = item;
+    ASSERT_NE(toOther, nullptr);
+    toOther->trigger();
+    settle();
+    EXPECT_EQ(other.customPalette().size(), 2u);
+    EXPECT_TRUE(QTest::qWaitFor([second] { return QApplication::activeWindow() == second; }, 2000));
+}
+
+TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheScreenAtEveryTypeSize)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(int(size));
+        Preferences::shared().setTypeSize(size);
+        settle();
+        for (const QString& scene : {Scenes::about, Scenes::acknowledgements, Scenes::shortcuts, Scenes::settings}) {
+            SCOPED_TRACE(scene.toStdString());
+            openScene(scene);
+            settle(10);
+            ShellWindow* window = shellOf(scene);
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(window->isVisible());
+            EXPECT_EQ(window->menuBarHeight(), 0);
+            EXPECT_TRUE(area.contains(window->frameGeometry()));
+            if (scene == Scenes::settings) {
+                // The pane's measured height, or the screen's where that is shorter, and the pane scrolls.
+                auto* view = qobject_cast<SettingsView*>(window->content());
+                ASSERT_TRUE(view && view->wantedHeight());
+                const int wanted = int(std::lround(*view->wantedHeight()));
+                EXPECT_NEAR(window->height(), std::min(wanted, area.height()), 1);
+                EXPECT_EQ(view->paneArea()->verticalScrollBar()->maximum() > 0, wanted > area.height() + 1);
+            } else {
+                // The view keeps the size it fixed for itself: the window is that
+                // size, or the screen's where that is smaller, and the view then scrolls.
+                ASSERT_NE(ContentSizedWindow::of(window), nullptr);
+                auto* scroll = qobject_cast<ContentScroll*>(window->content());
+                ASSERT_NE(scroll, nullptr);
+                const QList<QWidget*> views = scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                ASSERT_EQ(views.size(), 1);
+                const QWidget* view = views.front();
+                EXPECT_EQ(view->size(), view->minimumSize()) << "the view is not squeezed";
+                EXPECT_EQ(window->height(), std::min(view->height(), area.height()));
+                // Nothing is cut: what the window does not show, it scrolls to,
+                // and a view as wide as the screen allows shows its whole width.
+                const QScrollBar* down = scroll->verticalScrollBar();
+                const QScrollBar* across = scroll->horizontalScrollBar();
+                EXPECT_GE(scroll->viewport()->height() + down->maximum(), view->height());
+                EXPECT_GE(scroll->viewport()->width() + across->maximum(), view->width());
+                if (view->width() <= area.width()) {
+                    EXPECT_GE(scroll->viewport()->width(), view->width());
+                    EXPECT_FALSE(across->isVisible());
+                }
+                if (area.contains(QRect(area.topLeft(), view->size()))) {
+                    EXPECT_EQ(window->size(), view->size());
+                    EXPECT_EQ(down->maximum(), 0) << "a view that fits does not scroll";
+                }
+            }
+            // Every list that shows a scroll bar shows the thin one, never the style's own.
+            for (const QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+                if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                    continue;
+                EXPECT_NE(qobject_cast<ThinScrollBar*>(area->verticalScrollBar()), nullptr)
+                    << area->metaObject()->className();
+            }
+            window->close();
+            settle();
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+TEST_F(DesktopJourney, OneAppearanceReachesEveryOpenWindowMenuAndScrollBarAtOnce)
+{
+    for (const QString& scene : {Scenes::contrast, Scenes::library, Scenes::settings})
+        openScene(scene);
+    settle();
+    struct Case {
+        const char* name;
+        Appearance appearance;
+        const Palette& theme;
+    };
+    const Case cases[] = {
+        {"dark", Appearance::dark, Palette::sumi()},
+        {"light", Appearance::light, Palette::washi()},
+        {"dark again", Appearance::dark, Palette::sumi()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences::shared().setAppearance(c.appearance);
+        settle();
+        ASSERT_EQ(Palette::current(), c.theme);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), c.theme.ground) << "Qt's own controls";
+        EXPECT_EQ(QApplication::palette().color(QPalette::Text), c.theme.ink);
+        for (const QString& scene : {Scenes::main, Scenes::contrast, Scenes::library, Scenes::settings}) {
+            SCOPED_TRACE(scene.toStdString());
+            ShellWindow* window = shellOf(scene);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->palette().color(QPalette::Window), c.theme.ground);
+            // The window's own ground shows along its bottom-left corner.
+            const QImage face = window->grab().toImage();
+            EXPECT_EQ(face.pixelColor(1, face.height() - 2).rgb(), c.theme.ground.rgb());
+            if (QMenuBar* bar = window->menuBar()) {
+                EXPECT_EQ(bar->palette().color(QPalette::Button), c.theme.raised) << "the menu bar";
+            }
+        }
+        for (QMenu* menu : MenuCommands::instance()->menus())
+            EXPECT_EQ(menu->palette().color(QPalette::Window), c.theme.raised) << "a menu";
+        QScrollBar bar(Qt::Vertical);
+        EXPECT_EQ(bar.palette().color(QPalette::Button), c.theme.raised) << "a scroll bar";
+    }
+    Preferences::shared().setAppearance(Appearance::system);
+}

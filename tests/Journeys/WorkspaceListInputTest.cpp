@@ -1,0 +1,395 @@
+// The palette list under real input: rows and their inspectors on their own
+// names, the keys back to the window after a click or a name typed, the
+// hover tint following the pointer, and the spine a screen reader finds.
+#include "WorkspaceInputFixture.h"
+
+#include "Model/Appearance.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Workspace/Bands/DetailStop.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+
+TEST_F(WorkspaceInput, RemovingAndUndoingKeepsEveryRowAndTheInspectorOnTheirOwnNames)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    PaletteRow* sixth = row(6);
+    ASSERT_NE(sixth, nullptr);
+    RealInput::click(sixth, {sixth->colourWidth() + 40, 4});
+    ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(6));
+
+    // What the row's "Remove from Palette" does.
+    s.setSelectedSwatch(2);
+    s.removeSelectedSwatch();
+    RealInput::pump();
+    ASSERT_EQ(s.customPalette().size(), 7u);
+    expectNamesMatch("after the removal");
+
+    RealInput::keys(opened.window, Qt::Key_Z, 1, Qt::ControlModifier);
+    ASSERT_EQ(s.customPalette().size(), 8u) << "Ctrl+Z restores the swatch";
+    EXPECT_EQ(s.swatchName(2), QStringLiteral("Swatch 2"));
+    expectNamesMatch("after the undo");
+}
+
+TEST_F(WorkspaceInput, AClickOnTheInspectorsNameLineLeavesItOpen)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    PaletteRow* third = row(3);
+    ASSERT_NE(third, nullptr);
+    RealInput::click(third, {third->colourWidth() + 40, 4});
+    ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(3));
+    auto* detail = qobject_cast<BandDetail*>(row(3)->detail());
+    ASSERT_NE(detail, nullptr);
+    QWidget* nameLine = nullptr;
+    for (QWidget* w : detail->findChildren<QWidget*>())
+        if (w->isVisible() && w->toolTip() == QStringLiteral("Double-click to name this swatch"))
+            nameLine = w;
+    ASSERT_NE(nameLine, nullptr);
+    RealInput::click(nameLine, nameLine->rect().center());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    RealInput::pump();
+    EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(3));
+}
+
+// After naming a swatch the keyboard is the window's again: Escape clears the
+// selection and Space brings it back.
+TEST_F(WorkspaceInput, NamingASwatchFromTheKeyboardGivesTheKeysBackToTheWindow)
+{
+    for (const auto display : {AppState::PaletteDisplay::columns, AppState::PaletteDisplay::tiles}) {
+        SCOPED_TRACE(display == AppState::PaletteDisplay::tiles ? "tiles" : "list");
+        openNamedList();
+        AppState& s = *opened.state;
+        s.setPaletteDisplay(display);
+        s.setSelectedSwatch(4);
+        RealInput::pump();
+        EXPECT_TRUE(windowHasKeys()) << "at the start: " << describe(focus());
+        RealInput::keys(opened.window, Qt::Key_Return);
+        EXPECT_EQ(s.paletteDisplay(), AppState::PaletteDisplay::columns);
+        auto* field = qobject_cast<QLineEdit*>(focus());
+        ASSERT_NE(field, nullptr) << "a name field takes the keyboard, not " << describe(focus());
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_EQ(field->accessibleName(), QStringLiteral("The swatch\u2019s name. Empty, the nearest name from the list stands in"))
+            << describe(field);
+        RealInput::keys(opened.window, Qt::Key_A, 1, Qt::ControlModifier);
+        RealInput::type(opened.window, QStringLiteral("Sea"));
+        RealInput::keys(opened.window, Qt::Key_Return);
+        EXPECT_EQ(s.swatchName(4), QStringLiteral("Sea"));
+        EXPECT_TRUE(windowHasKeys()) << "focus went to " << describe(focus());
+
+        RealInput::keys(opened.window, Qt::Key_Escape);
+        EXPECT_EQ(s.selectedSwatch(), std::nullopt);
+        RealInput::keys(opened.window, Qt::Key_Space);
+        EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(4));
+        // Closed without the unsaved-palette question.
+        s.setPaletteIsDirty(false);
+        opened.window->close();
+        RealInput::pump();
+    }
+}
+
+TEST_F(WorkspaceInput, AClickInTheBandListLeavesEscapeAndSpaceWorking)
+{
+    opened = openWorkspace([](AppState& s) {
+        s.setMode(HarmonyMode::ramp);
+        s.setFirst(TvColor(1, 0, 0));
+        s.setLast(TvColor(0, 0, 1));
+    });
+    AppState& s = *opened.state;
+    BandRow* band = nullptr;
+    for (BandRow* r : opened.window->findChildren<BandRow*>())
+        if (r->index() == 1)
+            band = r;
+    ASSERT_NE(band, nullptr);
+    RealInput::click(band, {band->colourWidth() + 40, band->height() / 2.0});
+    ASSERT_EQ(s.expandedBands(), std::set<qint64>{1});
+    RealInput::keys(opened.window, Qt::Key_Escape);
+    EXPECT_TRUE(s.expandedBands().empty());
+    RealInput::keys(opened.window, Qt::Key_Space);
+    EXPECT_EQ(s.expandedBands(), std::set<qint64>{1});
+}
+
+// A window that opens with a swatch already open gives its keys to the
+// window's own swatch keys, not to the first button of the open inspector:
+// Escape closes the swatch and Space opens it again.
+TEST_F(WorkspaceInput, AWindowOpeningOnAnOpenSwatchKeepsItsKeysForTheSwatches)
+{
+    opened = openWorkspace([](AppState& s) {
+        std::vector<TvColor> colours;
+        for (int i = 0; i < 4; ++i)
+            colours.emplace_back(i / 4.0, 0.4, 1 - i / 4.0);
+        s.setCustomPalette(colours);
+        s.resetPaletteSwatchIDs();
+        s.setMode(HarmonyMode::paletteBuilder);
+        s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+        s.setSelectedSwatch(1);
+    });
+    AppState& s = *opened.state;
+    // The user brings another window forward and comes back to this one.
+    activate(frontWindow() == opened.window ? workspaceWindows().first() : frontWindow());
+    activate(opened.window);
+    EXPECT_TRUE(windowHasKeys())
+        << "the keyboard went to " << describe(focus());
+    RealInput::keys(opened.window, Qt::Key_Escape);
+    EXPECT_EQ(s.selectedSwatch(), std::nullopt);
+    RealInput::keys(opened.window, Qt::Key_Space);
+    EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(1));
+    s.setPaletteIsDirty(false);
+}
+
+// The open row takes its inspector's whole height, however the list came on
+// screen, so its actions stay within reach.
+TEST_F(WorkspaceInput, ASwatchSelectedInTilesOpensWholeInTheList)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    s.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    s.setSelectedSwatch(0);
+    RealInput::pump();
+    s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    RealInput::pump();
+    QTest::qWait(400); // any easing of the heights
+    RealInput::pump();
+    PaletteRow* open = row(0);
+    ASSERT_NE(open, nullptr);
+    auto* detail = qobject_cast<BandDetail*>(open->detail());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_GE(open->height(), detail->height() - 1);
+    QWidget* copyAs = detail->stop(BandDetail::EditorStop::copy);
+    ASSERT_NE(copyAs, nullptr);
+    EXPECT_EQ(copyAs->visibleRegion().boundingRect().size(), copyAs->size()) << "the Copy As stop shows whole";
+}
+
+// A swatch of the window's own ground gets its ink edge down the trailing
+// side of its block, and across the top and bottom at the list's ends.
+TEST_F(WorkspaceInput, ARowAsPaleAsTheGroundGetsItsEdge)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    PaletteRow* first = row(0);
+    ASSERT_NE(first, nullptr);
+    const TvColor ground = ViewEnvironment::palette(first).groundValue();
+    auto colours = s.customPalette();
+    colours[0] = ground;
+    s.setCustomPalette(colours);
+    RealInput::pump();
+    first = row(0);
+    ASSERT_NE(first, nullptr);
+    const QImage image = first->grab().toImage();
+    const int w = int(first->colourWidth());
+    const int mid = image.height() / 2;
+    const QColor inside = image.pixelColor(w / 2, mid);
+    EXPECT_NE(image.pixelColor(w - 1, mid), inside) << "the trailing side";
+    EXPECT_NE(image.pixelColor(w / 2, 0), inside) << "the top of the first row";
+    EXPECT_EQ(image.pixelColor(w / 2, image.height() - 1), inside) << "no bottom: not the last row";
+}
+
+// The row tint follows the pointer: after row 2 opened and closed under it,
+// or after an item of its menu, one jump of the pointer off the list leaves
+// no row tinted, and one jump to another row tints that row alone, in
+// either theme.
+TEST_F(WorkspaceInput, TheHoverTintFollowsThePointerAfterARowOpensClosesOrIsChangedFromItsMenu)
+{
+    openNamedList();
+    QWindow* window = opened.window->windowHandle();
+    // The tint shows in the values area, in a corner that holds no text.
+    const auto shade = [this](qint64 index, int y = 3) {
+        PaletteRow* r = row(index);
+        const QImage image = opened.window->screen()->grabWindow(opened.window->winId()).toImage();
+        const double scale = double(image.width()) / opened.window->width();
+        const QPoint at = r->mapTo(opened.window, QPoint(r->width() - 3, y));
+        return image.pixelColor(int(at.x() * scale), int(at.y() * scale));
+    };
+    const auto tinted = [&] {
+        QList<qint64> out;
+        for (PaletteRow* r : rows())
+            if (r->isHovered())
+                out.append(r->index());
+        return out;
+    };
+    const auto centreOf = [this](qint64 index) {
+        PaletteRow* r = row(index);
+        return RealInput::inWindow(r, QPointF(r->colourWidth() + 40, std::min(30, r->height() / 2)));
+    };
+    const auto clickValues = [&](qint64 index) {
+        PaletteRow* r = row(index);
+        RealInput::click(r, QPointF(r->colourWidth() + 40, 10));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        RealInput::pump();
+    };
+    // The row's menu, opened as a secondary click does, with `item` chosen.
+    const auto choose = [&](qint64 index, const QString& item) {
+        QTimer::singleShot(50, [item] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (action->text() == item)
+                        action->trigger();
+                menu->close();
+            }
+        });
+        PaletteRow* r = row(index);
+        const QPoint at(int(r->colourWidth()) + 40, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, r->mapToGlobal(at));
+        QApplication::sendEvent(r, &event);
+        QTest::qWait(100);
+        RealInput::pump();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"opened and closed by clicks", [&] {
+             clickValues(2);
+             EXPECT_EQ(opened.state->selectedSwatch(), std::optional<qint64>(2));
+             clickValues(2);
+             EXPECT_EQ(opened.state->selectedSwatch(), std::nullopt);
+         }},
+        {"Edit Swatch", [&] {
+             choose(2, QStringLiteral("Edit Swatch"));
+             EXPECT_EQ(opened.state->selectedSwatch(), std::optional<qint64>(2));
+         }},
+        {"Remove from Palette", [&] {
+             const auto before = opened.state->customPalette().size();
+             choose(2, QStringLiteral("Remove from Palette"));
+             EXPECT_EQ(opened.state->customPalette().size(), before - 1);
+         }},
+    };
+    const std::vector<TvColor> eight = opened.state->customPalette();
+    const QPoint offTheList(opened.window->width() / 2, 4); // the window's title row
+    for (const Appearance theme : {Appearance::dark, Appearance::light}) {
+        Preferences::shared().setAppearance(theme);
+        RealInput::pump();
+        const QColor plain = shade(0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(theme == Appearance::dark ? "dark, " : "light, ") + c.name);
+            for (bool toRow : {false, true}) {
+                QTest::mouseMove(window, centreOf(2));
+                RealInput::pump();
+                c.act();
+                // One jump, off the list or to another row in sight.
+                qint64 other = -1;
+                QPoint there;
+                int otherY = 0;
+                for (PaletteRow* r : rows()) {
+                    for (int y = 2; other < 0 && r->index() != 2 && y < r->height() - 2; y += 4) {
+                        const QPoint p = RealInput::inWindow(r, QPointF(r->colourWidth() + 40, y));
+                        QWidget* at = opened.window->childAt(p);
+                        if (at && (at == r || r->isAncestorOf(at))) {
+                            other = r->index();
+                            there = p;
+                            otherY = y;
+                        }
+                    }
+                }
+                // (An open inspector may fill the list: then only the jump off it.)
+                const QColor before = other >= 0 ? shade(other, otherY) : QColor();
+                QTest::mouseMove(window, toRow && other >= 0 ? there : offTheList);
+                RealInput::pump();
+                if (toRow && other < 0)
+                    toRow = false;
+                EXPECT_EQ(tinted(), toRow ? QList<qint64>{other} : QList<qint64>{});
+                EXPECT_EQ(opened.state->hoveredSwatch(), toRow ? std::optional<qint64>(other) : std::nullopt);
+                if (!row(2)->isOpen()) {
+                    EXPECT_EQ(shade(2), plain) << "row 2";
+                }
+                if (toRow) {
+                    EXPECT_NE(shade(other, otherY), before) << "row " << other;
+                }
+                QTest::mouseMove(window, offTheList);
+                opened.state->setSelectedSwatch(std::nullopt);
+                opened.state->setCustomPalette(eight);
+                opened.state->resetPaletteSwatchIDs();
+                QTest::qWait(50);
+                RealInput::pump();
+            }
+        }
+    }
+    Preferences::shared().setAppearance(Appearance::system);
+    opened.state->setPaletteIsDirty(false);
+}
+
+namespace {
+
+void collectAccessible(QAccessibleInterface* face, QList<QAccessibleInterface*>& out, int depth = 0)
+{
+    if (!face || !face->isValid() || depth > 40)
+        return;
+    out.append(face);
+    for (int i = 0; i < face->childCount(); ++i)
+        collectAccessible(face->child(i), out, depth + 1);
+}
+
+// The spine's "Colour N, …" buttons a screen reader finds in `window`.
+QList<QAccessibleInterface*> spineButtons(QWidget* window)
+{
+    QList<QAccessibleInterface*> all, found;
+    collectAccessible(QAccessible::queryAccessibleInterface(window), all);
+    static const QRegularExpression colourN(QStringLiteral("^Colour \\d+, "));
+    for (QAccessibleInterface* face : all)
+        if (colourN.match(face->text(QAccessible::Name)).hasMatch())
+            found.append(face);
+    return found;
+}
+
+} // namespace
+
+// A screen reader meets the spine's buttons only while the spine is drawn,
+// each where it is drawn: not once the list has grown too short to have one,
+// not in a folded window.
+TEST_F(WorkspaceInput, TheSpinesButtonsAreOfferedOnlyWhereItIsDrawn)
+{
+    const auto palette = [](int count) {
+        std::vector<TvColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.emplace_back(i / double(count), 1 - i / double(count), 0.5);
+        return colours;
+    };
+    opened = openWorkspace([&](AppState& s) {
+        s.setCustomPalette(palette(24));
+        s.resetPaletteSwatchIDs();
+        s.setMode(HarmonyMode::paletteBuilder);
+        s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    });
+    AppState& s = *opened.state;
+    const auto settleList = [] {
+        QTest::qWait(600);
+        RealInput::pump();
+    };
+    settleList();
+    const QRect window(opened.window->mapToGlobal(QPoint()), opened.window->size());
+    const auto buttons = spineButtons(opened.window);
+    EXPECT_EQ(buttons.size(), 24);
+    for (QAccessibleInterface* b : buttons) {
+        EXPECT_FALSE(b->state().invisible) << b->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(window.contains(b->rect())) << b->text(QAccessible::Name).toStdString();
+    }
+
+    // Four swatches fit the window: the spine goes, and its buttons with it.
+    s.setCustomPalette(palette(4));
+    settleList();
+    for (QAccessibleInterface* b : spineButtons(opened.window))
+        ADD_FAILURE() << "offered with no spine: " << b->text(QAccessible::Name).toStdString();
+
+    // Folded to its strip: no list, no spine.
+    s.setCustomPalette(palette(24));
+    settleList();
+    EXPECT_EQ(spineButtons(opened.window).size(), 24);
+    s.toggleCollapsed();
+    settleList();
+    ASSERT_TRUE(s.isCollapsed());
+    for (QAccessibleInterface* b : spineButtons(opened.window))
+        ADD_FAILURE() << "offered while folded: " << b->text(QAccessible::Name).toStdString() << " at "
+                      << b->rect().y() << " in a window " << opened.window->height() << " tall";
+    s.setPaletteIsDirty(false);
+}

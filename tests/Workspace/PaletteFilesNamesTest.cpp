@@ -1,0 +1,250 @@
+// Names as a palette file held them, from format to format, and what loads
+// and exports say they could not keep.
+#include "KeptFixture.h"
+
+#include "Model/ColorNames.h"
+#include "Workspace/ExportRunner.h"
+
+#include "../Services/PaletteBytes.h"
+
+using namespace PaletteBytes;
+
+namespace {
+
+// What each swatch of a file is held as, by its file ("" for no name).
+QStringList heldIn(const QString& file)
+{
+    const auto opened = PaletteFile::readDocument(file);
+    return opened ? opened->held : QStringList{QStringLiteral("unreadable")};
+}
+
+} // namespace
+
+// ACO names come from the file's version-2 section; the load notice says how
+// many names a save will write otherwise.
+TEST_F(Kept, LoadingNamesAndTheirChanges)
+{
+    AppState& aco = loaded(copied(QStringLiteral("v1v2.aco")));
+    EXPECT_EQ(aco.paletteNameList()[0], QString::fromUtf8("RGB 16-bit Ærø"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 6 swatches from v1v2"));
+
+    // ASE and GPL hold a name met again, and a save keeps it.
+    loaded(copied(QStringLiteral("mixed.ase")));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 13 swatches from mixed"));
+    // A Photoshop file is saved as a colour list, which numbers it apart.
+    const QString twice = path(QStringLiteral("twice.aco"));
+    writeBytes(twice, acoHeader(2, 2) + acoRecord2(0, 65535, 0, 0, 0, QStringLiteral("Sky")) +
+                          acoRecord2(0, 0, 0, 65535, 0, QStringLiteral("Sky")));
+    loaded(twice);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 2 swatches from twice · 1 name changed"));
+
+    // Nameless lines are no changed names: a save leaves them nameless.
+    const QString nameless = path(QStringLiteral("web.gpl"));
+    writeBytes(nameless, web.toUtf8());
+    loaded(nameless);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Loaded 5 swatches from web"));
+
+    const QString gpl = path(QStringLiteral("family.gpl"));
+    writeBytes(gpl, sunset.toUtf8());
+    AppState& family = loaded(gpl);
+    EXPECT_EQ(family.paletteNameList()[2], QString::fromUtf8("👩\u200D👩\u200D👧"));
+}
+
+// The names a file holds go with the palette from file to file, whatever the
+// formats: a nameless swatch stays nameless, "Untitled" stays "Untitled",
+// NEL, VT and FF stay in a name, and a name met again stays where the format
+// holds it; only a colour list, which keys by name, numbers it apart.
+TEST_F(Kept, NamesAsHeldSurviveEveryChangeOfFormat)
+{
+    const QString next = QString::fromUtf16(u"Next\u0085line\u000Bvt\u000Cff");
+    const QString gpl = path(QStringLiteral("Ega.gpl"));
+    writeBytes(gpl, ega.toUtf8());
+    const QStringList asRead{"Sky", "Sky", "Sky 2", "", "Untitled", next, "Sky"};
+    ASSERT_EQ(heldIn(gpl), asRead);
+    const QStringList keyed{"Sky", "Sky 3", "Sky 2", "", "Untitled", next, "Sky 4"};
+    struct Step {
+        const char* file;
+        ExportFormat format;
+        QStringList held;
+    };
+    const Step steps[] = {
+        {"a.ase", ExportFormat::ase, asRead}, {"b.gpl", ExportFormat::gpl, asRead}, {"c.ase", ExportFormat::ase, asRead},
+        // The keys a colour list numbered are the list's own: the palette's names stay.
+        {"d.clr", ExportFormat::clr, keyed},  {"e.gpl", ExportFormat::gpl, asRead}, {"f.clr", ExportFormat::clr, keyed},
+    };
+    AppState& state = loaded(gpl);
+    for (const Step& step : steps) {
+        const QString file = path(QString::fromLatin1(step.file));
+        state.saveAs(file, step.format);
+        ASSERT_TRUE(lastNotice().startsWith(QStringLiteral("Saved "))) << lastNotice().toStdString();
+        EXPECT_EQ(heldIn(file), step.held) << step.file;
+        state.savePalette(); // and Ctrl+S on it
+        EXPECT_EQ(heldIn(file), step.held) << step.file << " saved again";
+    }
+
+    // Save As a.ase, a swatch deleted, Ctrl+S: the rest keep their names as held.
+    AppState& again = loaded(gpl);
+    const QString ase = path(QStringLiteral("again.ase"));
+    again.saveAs(ase, ExportFormat::ase);
+    again.setSelectedSwatch(0);
+    again.removeSelectedSwatch();
+    again.savePalette();
+    EXPECT_EQ(heldIn(ase), asRead.mid(1));
+    // Then Save As a GIMP palette: still as held.
+    const QString back = path(QStringLiteral("again.gpl"));
+    again.saveAs(back, ExportFormat::gpl);
+    EXPECT_EQ(heldIn(back), asRead.mid(1));
+
+    // From an ASE file and from a Photoshop file alike.
+    const QString held = path(QStringLiteral("held.ase"));
+    writeBytes(held, aseHeader(3) + aseColor("", "RGB ", {1, 1, 1}) + aseColor("Untitled", "RGB ", {0, 0, 0}) +
+                         aseColor(next, "RGB ", {0.5f, 0.5f, 0.5f}));
+    const QString aco = path(QStringLiteral("held.aco"));
+    writeBytes(aco, acoHeader(2, 3) + acoRecord2(0, 65535, 65535, 65535, 0, QString()) +
+                        acoRecord2(0, 0, 0, 0, 0, QStringLiteral("Untitled")) +
+                        acoRecord2(0, 32896, 32896, 32896, 0, next));
+    for (const QString& source : {held, aco}) {
+        for (const char* target : {"held-copy.gpl", "held-copy.clr", "held-copy.ase"}) {
+            AppState& from = loaded(source);
+            const QString file = path(QString::fromLatin1(target));
+            from.saveAs(file, *AppState::fileFormat(QUrl::fromLocalFile(file)));
+            EXPECT_EQ(heldIn(file), QStringList({"", "Untitled", next})) << source.toStdString() << " to " << target;
+        }
+    }
+}
+
+// Exported, a swatch its file holds nameless goes out nameless where the
+// format has a place for that, and "Untitled" as "Untitled"; a stylesheet
+// names the nameless one after its colour and says so.
+TEST_F(Kept, ExportsWriteNamesAsTheFileHoldsThem)
+{
+    const QString gpl = path(QStringLiteral("Ega.gpl"));
+    writeBytes(gpl, ega.toUtf8());
+    AppState& state = loaded(gpl);
+    const QString whiteName = ColorNames::shared().name(white);
+    const QString blackName = ColorNames::shared().name(TvColor(0, 0, 0, 1));
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+    for (const auto& [format, caseText] : EnumCases<ExportFormat>::cases) {
+        answer = path(QStringLiteral("out.") + ExportFormats::fileExtension(format));
+        ExportRunner::run(format, state);
+        const QString notice = lastNotice();
+        ASSERT_TRUE(notice.startsWith(QStringLiteral("Exported 7 swatches"))) << notice.toStdString();
+        if (format == ExportFormat::png)
+            continue;
+        const QString out = QString::fromUtf8(readBytes(*answer));
+        const std::string label = caseName(format).toStdString();
+        const bool sheet = format == ExportFormat::css || format == ExportFormat::scss ||
+                           format == ExportFormat::sass || format == ExportFormat::less;
+        EXPECT_FALSE(out.contains(blackName, Qt::CaseInsensitive)) << label;
+        if (sheet) {
+            EXPECT_TRUE(out.contains(QStringLiteral("untitled"))) << label;
+            EXPECT_TRUE(notice.endsWith(QStringLiteral(" needs a name for every colour, so 1 nameless swatch went in as ") +
+                                        whiteName))
+                << notice.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(notice.contains(QStringLiteral("nameless"))) << notice.toStdString();
+        if (format == ExportFormat::ase || format == ExportFormat::gpl || format == ExportFormat::clr) {
+            const QStringList held = heldIn(*answer);
+            ASSERT_EQ(held.size(), 7) << label;
+            EXPECT_EQ(held[3], QString()) << label;
+            EXPECT_EQ(held[4], QStringLiteral("Untitled")) << label;
+        } else {
+            EXPECT_FALSE(out.contains(whiteName, Qt::CaseInsensitive)) << label;
+            EXPECT_TRUE(out.contains(QStringLiteral("Untitled"))) << label;
+        }
+    }
+    Preferences::shared().setLastExport(lastExport);
+}
+
+// Exports say what they could not keep, and a colour list keeps every colour
+// however the names collide.
+TEST_F(Kept, ExportsKeepEveryColourAndSayWhatTheyDrop)
+{
+    AppState& state = make();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({red, TvColor(0, 0, 1, 0.5), green, white});
+    state.resetPaletteSwatchIDs();
+    state.renameSwatch(0, QStringLiteral("Sky"));
+    state.renameSwatch(1, QStringLiteral("Sky"));
+    state.renameSwatch(2, QStringLiteral("Sky 2"));
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+
+    answer = path(QStringLiteral("Sea.clr"));
+    ExportRunner::run(ExportFormat::clr, state);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as Apple Colour List"));
+    EXPECT_EQ(colorsOf(*answer), state.customPalette());
+
+    answer = path(QStringLiteral("Sea.gpl"));
+    ExportRunner::run(ExportFormat::gpl, state);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 3 (50%) "
+                                           "went in opaque"));
+    // An export numbers a name met again with a number no other name has.
+    EXPECT_EQ(namesOf(*answer), (std::vector<std::optional<QString>>{QStringLiteral("Sky"), QStringLiteral("Sky 3"),
+                                                                      QStringLiteral("Sky 2"),
+                                                                      ColorNames::shared().name(white)}));
+    Preferences::shared().setLastExport(lastExport);
+}
+
+// What an export drops is said, as Save As says it: what an ASE file held,
+// names too long for ASE, colours the text formats clip; and Photoshop
+// swatches in colour spaces this system does not read are told on loading.
+TEST_F(Kept, ExportsAndLoadsSayWhatTheyDrop)
+{
+    AppState& ase = loaded(copied(QStringLiteral("mixed.ase")));
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) {
+        return answer;
+    };
+    const QString lastExport = Preferences::shared().lastExport();
+    struct Row {
+        ExportFormat format;
+        const char* file;
+    };
+    for (const Row& row : {Row{ExportFormat::ase, "Mixed.ase"}, Row{ExportFormat::gpl, "Mixed.gpl"},
+                           Row{ExportFormat::clr, "Mixed.clr"}}) {
+        answer = path(QString::fromLatin1(row.file));
+        ExportRunner::run(row.format, ase);
+        EXPECT_TRUE(
+            lastNotice().contains(QStringLiteral(" · an export keeps less than the ASE file: 3 Gray, CMYK "
+                                                 "or Lab colours went in as sRGB, 2 global or spot colours "
+                                                 "went in as normal ones, the groups went flat")))
+            << lastNotice().toStdString();
+    }
+
+    AppState& state = make();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({red, TvColor(1.2, -0.1, 0.5, 1)});
+    state.resetPaletteSwatchIDs();
+    state.renameSwatch(0, QString(70000, u'x'));
+    state.renameSwatch(1, QStringLiteral("Wide"));
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    answer = path(QStringLiteral("Sea.ase"));
+    ExportRunner::run(ExportFormat::ase, state);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Exported 2 swatches as Adobe Swatch Exchange · ASE holds names of up to "
+                             "65534 characters, so xxxxxxxxxxxxxxxxxxxxxxxx… went in cut"));
+    answer = path(QStringLiteral("Sea.css"));
+    ExportRunner::run(ExportFormat::css, state);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Exported 2 swatches as CSS · CSS holds only sRGB IEC61966-2.1, so Wide "
+                             "went in clipped"));
+    state.saveAs(path(QStringLiteral("Sea.ase")), ExportFormat::ase);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Saved Sea.ase · ASE holds names of up to 65534 characters, so 1 name "
+                             "went in cut"));
+    Preferences::shared().setLastExport(lastExport);
+
+    const QString aco = path(QStringLiteral("spot.aco"));
+    writeBytes(aco, acoHeader(1, 3) + acoRecord(0, 65535, 0, 0, 0) + acoRecord(3, 1, 2, 3, 0) +
+                        acoRecord(10, 4, 5, 6, 0));
+    loaded(aco);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Loaded 1 swatches from spot · 2 colours in colour spaces this system "
+                             "does not read left out"));
+}
