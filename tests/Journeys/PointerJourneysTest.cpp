@@ -525,6 +525,8 @@ TEST_F(PointerJourney, TheStripsTileUnderAStillPointerIsTheHoveredOne)
         QWidget* track = strip->track();
         const QPoint rest = track->mapTo(window, strip->slotRect(c.restOver).center().toPoint());
         const QPoint globalRest = window->mapToGlobal(rest);
+        // From elsewhere: a move to where the pointer already is moves nothing.
+        moveTo(window, rest + QPoint(0, 40));
         moveTo(window, rest);
         const std::optional<qint64> before =
             c.restOver < c.swatches ? std::optional<qint64>(c.restOver) : std::nullopt;
