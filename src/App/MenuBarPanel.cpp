@@ -12,6 +12,7 @@
 #include "Views/Kit/Swatches/PaletteIcon.h"
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
@@ -224,13 +225,16 @@ MenuBarPanel::MenuBarPanel(QWidget* parent) : QWidget(parent)
     m_layout->setContentsMargins(0, 7, 0, 7);
     m_layout->setSpacing(0);
     auto& prefs = Preferences::shared();
+    // Built first when shown; from then on it follows the settings, and a
+    // new type size with the other windows.
+    const auto follow = [this] {
+        if (m_built)
+            rebuild();
+    };
     for (auto signal : {&Preferences::recentsChanged, &Preferences::hotKeyEnabledChanged,
-                        &Preferences::hotKeyComboChanged, &Preferences::typeSizeChanged})
-        connect(&prefs, signal, this, [this] {
-            // Built first when shown; from then on it follows the settings.
-            if (m_built)
-                rebuild();
-        });
+                        &Preferences::hotKeyComboChanged})
+        connect(&prefs, signal, this, follow);
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::fonts, follow);
     for (auto signal : {&Preferences::appearanceChanged, &Preferences::systemAppearanceFollowed})
         connect(&prefs, signal, this, [this] { redrawAll(this); });
 }

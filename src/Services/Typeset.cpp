@@ -141,6 +141,17 @@ Typeset Typeset::mid(int start, int length) const
     return out;
 }
 
+Typeset Typeset::trimmed() const
+{
+    int from = 0;
+    int to = int(m_text.size());
+    while (from < to && m_text.at(from).isSpace())
+        ++from;
+    while (to > from && m_text.at(to - 1).isSpace())
+        --to;
+    return mid(from, to - from);
+}
+
 Typeset Typeset::joined(const Typeset& after) const
 {
     Typeset out = *this;

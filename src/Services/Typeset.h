@@ -44,6 +44,8 @@ public:
 
     // A part of the text, each character in the face it has in the whole.
     [[nodiscard]] Typeset mid(int start, int length = -1) const;
+    // The text without the white space at its ends, as QString::trimmed.
+    [[nodiscard]] Typeset trimmed() const;
     // The text cut with "…" to fit `width` (whole when it fits), cut between
     // characters as the reader sees them.
     [[nodiscard]] Typeset elided(double width, Qt::TextElideMode mode = Qt::ElideRight) const;

@@ -10,6 +10,7 @@
 #include "Views/Pictures/PicturePins.h"
 #include "Views/Pictures/PictureWindow.h"
 #include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Workspace/Frame/CollapsedStrip.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 
 #include <QAbstractButton>
@@ -479,6 +480,74 @@ TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
         state.setPaletteIsDirty(false);
         settle();
     }
+}
+
+// The folded strip works its hover out from where the pointer rests: a tile
+// that comes to lie under a still pointer is the hovered one, and one that
+// moves away from it no longer is.
+TEST_F(PointerJourney, TheStripsTileUnderAStillPointerIsTheHoveredOne)
+{
+    using Orientation = WorkspaceSeam::CompactOrientation;
+    AppState& state = front();
+    ShellWindow* window = frontWindow();
+    const auto colours = [](int count) {
+        std::vector<TvColor> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(TvColor(i / double(count), 0.4, 0.6, 1));
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int swatches;
+        qint64 restOver;
+        // Changes the strip under the resting pointer.
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"tiles added under the pointer", 3, 5, [&] { state.replacePalette(colours(8), std::vector<std::optional<QString>>(8)); }},
+        {"the strip turned under the pointer", 8, 5, [&] { state.setCompactOrientation(Orientation::vertical); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Toasts::shared().dismiss();
+        state.setMode(HarmonyMode::paletteBuilder);
+        state.setCompactOrientation(Orientation::horizontal);
+        state.replacePalette(colours(c.swatches), std::vector<std::optional<QString>>(std::size_t(c.swatches)));
+        if (!state.isCollapsed())
+            state.toggleCollapsed();
+        QTest::qWait(400);
+        settle();
+        activate(window);
+        settle();
+        auto* strip = window->findChild<CollapsedStrip*>();
+        ASSERT_NE(strip, nullptr);
+        ASSERT_TRUE(strip->isVisible());
+        QWidget* track = strip->track();
+        const QPoint rest = track->mapTo(window, strip->slotRect(c.restOver).center().toPoint());
+        const QPoint globalRest = window->mapToGlobal(rest);
+        // From elsewhere: a move to where the pointer already is moves nothing.
+        moveTo(window, rest + QPoint(0, 40));
+        moveTo(window, rest);
+        const std::optional<qint64> before =
+            c.restOver < c.swatches ? std::optional<qint64>(c.restOver) : std::nullopt;
+        ASSERT_EQ(strip->hovered(), before);
+
+        c.change();
+        QTest::qWait(50);
+        settle();
+        // The tile now under the resting pointer, if any; the pill is none.
+        std::optional<qint64> under = strip->slotAt(track->mapFromGlobal(globalRest));
+        if (under && *under >= state.compactShown().tiles)
+            under.reset();
+        EXPECT_NE(under, before) << "the change left the same tile under the pointer";
+        EXPECT_EQ(strip->hovered(), under);
+        EXPECT_EQ(state.hoveredSwatch(), under);
+    }
+    state.setCompactOrientation(Orientation::horizontal);
+    state.toggleCollapsed();
+    QTest::qWait(400);
+    settle();
+    state.setPaletteIsDirty(false);
 }
 
 // The hot key pressed again while a pick shows starts no second one: one

@@ -16,6 +16,7 @@
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Seams/ColourParts.h"
 #include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Text/ElidedLines.h"
 #include "Views/Kit/Swatches/MenuBarIcon.h"
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -34,7 +35,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -95,35 +95,14 @@ private:
 };
 
 // `set` without the spaces at its ends.
-Typeset trimmedSet(const Typeset& set)
-{
-    const QString& text = set.text();
-    int from = 0;
-    int to = int(text.size());
-    while (from < to && text.at(from).isSpace())
-        ++from;
-    while (to > from && text.at(to - 1).isSpace())
-        --to;
-    return set.mid(from, to - from);
-}
-
 // The name in at most two lines `width` wide, broken as a label breaks it; a
-// third line's text goes into the second, which is then cut at its end.
+// third line's text goes into the second, which is then cut at its end. An
+// empty name still takes its one line.
 QList<Typeset> twoLineSets(const Typeset& name, double width)
 {
-    QTextLayout layout;
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    name.layOut(layout, width, option, 0);
-    QList<Typeset> lines;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (lines.size() == 1) {
-            lines << trimmedSet(name.mid(line.textStart())).elided(width);
-            break;
-        }
-        lines << trimmedSet(name.mid(line.textStart(), line.textLength()));
-    }
+    QList<Typeset> lines = ElidedLines::lines(name, width, 2);
+    if (lines.isEmpty())
+        lines << name.trimmed();
     return lines;
 }
 

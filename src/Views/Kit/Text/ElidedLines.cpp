@@ -72,24 +72,14 @@ QList<Typeset> lines(const Typeset& text, double width, int most)
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text.layOut(layout, width, option, 0);
-    const auto trimmed = [](const Typeset& line) {
-        const QString& s = line.text();
-        int from = 0;
-        int to = int(s.size());
-        while (from < to && s.at(from).isSpace())
-            ++from;
-        while (to > from && s.at(to - 1).isSpace())
-            --to;
-        return line.mid(from, to - from);
-    };
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         if (out.size() + 1 == most) {
             // The last line allowed takes the rest of the text, cut to fit.
-            out.append(trimmed(text.mid(line.textStart())).elided(width));
+            out.append(text.mid(line.textStart()).trimmed().elided(width));
             break;
         }
-        out.append(trimmed(text.mid(line.textStart(), line.textLength())));
+        out.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
     return out;
 }

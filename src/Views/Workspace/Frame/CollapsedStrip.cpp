@@ -8,6 +8,7 @@
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Motion/Fade.h"
 #include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Lists/PointerHover.h"
 #include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -255,6 +256,8 @@ CollapsedStrip::CollapsedStrip(AppState& state, std::optional<CompactOrientation
 
     m_flash = new Fade(this, flashFade, 0);
     connect(m_flash, &Fade::valueChanged, this, qOverload<>(&QWidget::update));
+    // Tiles come and the strip turns under a still pointer.
+    PointerHover::follow(this);
 
     m_lastSeenCopy = state.copyTick(); // copies made while expanded never flash
     connect(&state, &AppState::copyTickChanged, this, &CollapsedStrip::copied);
@@ -462,6 +465,8 @@ void CollapsedStrip::refresh()
     place();
     update();
     m_track->update();
+    // Tiles may have come where the pointer rests without any part moving.
+    PointerHover::recheck();
 }
 
 QSize CollapsedStrip::sizeHint() const
