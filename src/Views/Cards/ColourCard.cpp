@@ -94,7 +94,6 @@ private:
     double m_lineHeight = 0;
 };
 
-// `set` without the spaces at its ends.
 // The name in at most two lines `width` wide, broken as a label breaks it; a
 // third line's text goes into the second, which is then cut at its end. An
 // empty name still takes its one line.
