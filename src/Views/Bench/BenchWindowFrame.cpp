@@ -146,8 +146,7 @@ void BenchWindowFrame::placeBeside()
     QWidget* window = m_window;
     AppState* reference = BenchWorkspaces::shared().current();
     QWidget* beside = reference ? Scenes::windowOf(*reference) : nullptr;
-    QScreen* screen =
-        beside ? WindowScreen::of(beside, beside->frameGeometry()) : QGuiApplication::primaryScreen();
+    QScreen* screen = WindowScreen::of(beside);
     if (!beside || !beside->isVisible() || !screen) {
         if (QScreen* primary = screen ? screen : QGuiApplication::primaryScreen()) {
             QRect centred = window->geometry();

@@ -55,7 +55,7 @@ QUuid workspaceOf(const QVariant& value)
 // else against the screen edge on the side with more room, top edges level.
 void placeBeside(QWidget* window, const QWidget* workspace)
 {
-    const QScreen* screen = WindowScreen::of(workspace, workspace->frameGeometry());
+    const QScreen* screen = WindowScreen::of(workspace);
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();

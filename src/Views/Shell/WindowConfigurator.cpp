@@ -64,7 +64,7 @@ bool WindowConfigurator::keepOnScreen(QWidget* window)
 {
     if (!window || !window->isVisible() || window->isMinimized() || window->isFullScreen())
         return false;
-    QScreen* screen = WindowScreen::of(window, window->frameGeometry());
+    QScreen* screen = WindowScreen::of(window);
     if (!screen)
         return false;
     const QRectF visible = screen->availableGeometry();

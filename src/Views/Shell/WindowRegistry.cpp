@@ -142,7 +142,7 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
             if (!guarded || !guarded->isVisible() || guarded->pos() != placedAt ||
                 guarded->property(framedProperty).toBool())
                 return;
-            const QScreen* screen = WindowScreen::of(guarded, guarded->frameGeometry());
+            const QScreen* screen = WindowScreen::of(guarded);
             if (screen && !screen->availableGeometry().contains(guarded->frameGeometry()))
                 place(guarded.data(), front);
         });

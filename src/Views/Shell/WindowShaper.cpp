@@ -75,8 +75,7 @@ void WindowShaper::installDefaults()
     stateOf = [](const QWidget* window) { return Workspaces::shared().stateOfWindow(window); };
     windowOf = [](const AppState& state) { return Scenes::windowOf(state); };
     screenOf = [](const QWidget* window) -> std::optional<Screen> {
-        QScreen* screen =
-            window ? WindowScreen::of(window, window->frameGeometry()) : QGuiApplication::primaryScreen();
+        QScreen* screen = WindowScreen::of(window);
         if (!screen)
             return std::nullopt;
         return Screen{screen, screen->availableGeometry()};

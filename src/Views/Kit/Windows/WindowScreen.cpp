@@ -27,4 +27,9 @@ QScreen* of(const QWidget* window, const QRect& frame)
     return screen;
 }
 
+QScreen* of(const QWidget* window)
+{
+    return window ? of(window, window->frameGeometry()) : QGuiApplication::primaryScreen();
+}
+
 } // namespace WindowScreen

@@ -12,5 +12,7 @@ namespace WindowScreen {
 // most, else the window's own screen, else the primary one; none without
 // screens. `window` may be null.
 [[nodiscard]] QScreen* of(const QWidget* window, const QRect& frame);
+// The same at the window's own frame; the primary screen for no window.
+[[nodiscard]] QScreen* of(const QWidget* window);
 
 } // namespace WindowScreen
