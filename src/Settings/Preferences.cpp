@@ -7,6 +7,7 @@
 #include "Model/ColorProfiles.h"
 #include "Services/ColorListRegistry.h"
 #include "Services/Palette.h"
+#include "Services/PaletteNameOrder.h"
 #include "Services/SecurityScope.h"
 #include "Services/Typeface.h"
 
@@ -450,6 +451,9 @@ void Preferences::refreshPalettes()
     const std::optional<QList<PaletteStore::Entry>> system =
         m_includeSystemPalettes ? std::optional(PaletteStore::available()) : std::nullopt;
     setAvailablePalettes(PaletteStore::available(m_paletteLocations, system));
+    // Listed here on the main thread; its name order is looked at off it.
+    QThreadPool::globalInstance()->start(
+        ThreadHandoff::task([listing = m_availablePalettes] { PaletteNameOrder::note(listing); }));
 }
 
 void Preferences::startHeldListing()
@@ -510,6 +514,7 @@ void Preferences::listAfterRestore()
         const auto systemEntries = now.system ? std::optional(PaletteStore::available(now.attached, now.trashed))
                                               : std::nullopt;
         QList<PaletteStore::Entry> listing = lister(now.locations, systemEntries);
+        PaletteNameOrder::note(listing);
         ThreadHandoff::post(QCoreApplication::instance(), [self, generation, sets, listing = std::move(listing)] {
             if (!self)
                 return;
@@ -549,6 +554,7 @@ void Preferences::rescanPalettes()
     QPointer<Preferences> self(this);
     QThreadPool::globalInstance()->start(ThreadHandoff::task([self, lister = m_lister, locations, system, generation] {
         QList<PaletteStore::Entry> listing = lister(locations, system);
+        PaletteNameOrder::note(listing);
         // Published on the main thread, and only by the latest refresh or rescan.
         ThreadHandoff::post(QCoreApplication::instance(), [self, generation, listing = std::move(listing)] {
             if (!self)

@@ -227,7 +227,6 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
                                                    m_id.toString(QUuid::WithoutBraces).toUpper();
     const QString text =
         display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
-    services().setPaletteView(key, text);
-    services().setPaletteView(viewKeyMark + QStringLiteral("last-view"), text);
+    services().setPaletteView({key, viewKeyMark + QStringLiteral("last-view")}, text);
     transitionWindow();
 }

@@ -89,9 +89,10 @@ WorkspaceServices defaultServices()
         const auto it = views.constFind(key);
         return it == views.cend() ? std::nullopt : std::optional<QString>(*it);
     };
-    s.setPaletteView = [](const QString& key, const QString& text) {
+    s.setPaletteView = [](const QStringList& keys, const QString& text) {
         auto views = Preferences::shared().paletteViews();
-        views.insert(key, text);
+        for (const QString& key : keys)
+            views.insert(key, text);
         Preferences::shared().setPaletteViews(views);
     };
     s.closePictureWindow = [](const QUuid& id) {

@@ -9,6 +9,7 @@
 #include "Workspace/WorkspaceSeams.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -78,9 +79,10 @@ struct WorkspaceServices {
     std::function<QString()> opensWith;
     std::function<std::vector<TvColor>()> recents;
     std::function<void(const std::vector<TvColor>&)> setRecents;
-    // Preferences.paletteViews: read one key; write one key (saves the settings).
+    // Preferences.paletteViews: read one key; write the keys given, all with
+    // one save of the settings.
     std::function<std::optional<QString>(const QString&)> paletteView;
-    std::function<void(const QString&, const QString&)> setPaletteView;
+    std::function<void(const QStringList&, const QString&)> setPaletteView;
     std::function<void(const QUuid&)> closePictureWindow;
 
     // --- Registry of open workspaces

@@ -103,7 +103,10 @@ protected:
             const auto it = paletteViews.find(key);
             return it == paletteViews.end() ? std::nullopt : std::optional<QString>(it->second);
         };
-        s.setPaletteView = [this](const QString& key, const QString& text) { paletteViews[key] = text; };
+        s.setPaletteView = [this](const QStringList& keys, const QString& text) {
+            for (const QString& key : keys)
+                paletteViews[key] = text;
+        };
         s.openWorkspaces = [this] {
             std::vector<AppState*> out;
             for (auto& state : registered)

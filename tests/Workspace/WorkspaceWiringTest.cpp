@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 class WorkspaceWiring : public ::testing::Test {
@@ -44,6 +46,26 @@ TEST_F(WorkspaceWiring, PaletteViewsAndRecentsLiveInTheSettings)
     AppState::remember(teal);
     ASSERT_FALSE(Preferences::shared().recents().isEmpty());
     EXPECT_EQ(Preferences::shared().recents().front(), teal);
+}
+
+TEST_F(WorkspaceWiring, ASwitchOfDisplaySavesTheSettingsOnceWithBothViews)
+{
+    AppState state(QUuid::createUuid(), false);
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    // Each set of the views saves the whole settings record.
+    int sets = 0;
+    const auto counting =
+        QObject::connect(&Preferences::shared(), &Preferences::paletteViewsChanged, [&] { ++sets; });
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    QObject::disconnect(counting);
+    EXPECT_EQ(sets, 1);
+    // The record saved holds the palette's own view and the last one.
+    const auto record = UserDefaults::shared().string(Preferences::recordKey);
+    ASSERT_TRUE(record);
+    const QJsonObject views =
+        QJsonDocument::fromJson(record->toUtf8()).object().value(QStringLiteral("paletteViews")).toObject();
+    EXPECT_EQ(views.value(QStringLiteral("Sea")).toString(), QStringLiteral("tiles"));
+    EXPECT_EQ(views.value(QChar(1) + QStringLiteral("last-view")).toString(), QStringLiteral("tiles"));
 }
 
 TEST_F(WorkspaceWiring, ModeJustChangedFallsWhenTheEventLoopTurns)

@@ -2,6 +2,7 @@
 
 #include "Model/NaturalOrder.h"
 #include "Services/PaletteCache.h"
+#include "Services/PaletteNameOrder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,6 +95,8 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     }
     m_byName.assign(m_members.size(), {});
     std::vector<QByteArray> keys;
+    // Neighbours in the listing were compared where it was made.
+    const auto listed = PaletteNameOrder::of(m_available);
     for (size_t g = 0; g < m_members.size(); ++g) {
         std::vector<int>& order = m_byName[g];
         order = m_members[g];
@@ -102,6 +105,8 @@ void LibraryIndex::rebuild(const Inputs& inputs)
         // order already (its files are listed by name): a look at each
         // neighbour then spares a key for every name.
         const auto inOrder = [&](int a, int b) {
+            if (listed && b == a + 1)
+                return (*listed)[size_t(b)] != 0;
             return naturalCompare(m_items[size_t(a)].entry->name, m_items[size_t(b)].entry->name) <= 0;
         };
         bool sorted = true;

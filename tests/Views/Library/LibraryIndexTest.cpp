@@ -7,6 +7,7 @@
 
 #include "Services/PaletteCache.h"
 #include "Services/PaletteExport.h"
+#include "Services/PaletteNameOrder.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -155,6 +156,39 @@ TEST(LibraryIndex, TypingBackspaceColoursAndSortsFindWhatADerivationFinds)
                      [](const Entry& a, const Entry& b) { return naturalCompare(a.name, b.name) < 0; });
     EXPECT_EQ(index.matches(in), matches(in, reader));
     std::reverse(in.available.begin(), in.available.end());
+    EXPECT_EQ(index.matches(in), matches(in, reader));
+}
+
+TEST(LibraryIndex, AListingNotedWhereItWasMadeSortsAsADerivationDoes)
+{
+    Library library;
+    PaletteCache::shared().clear();
+    const Reader reader = Reader::shared();
+    Inputs in = library.inputs(QString());
+    // As listed (out of name order), in name order (a name twice), and backwards.
+    QList<Entry> sorted = in.available;
+    sorted.append(sorted[4]);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry& a, const Entry& b) { return naturalCompare(a.name, b.name) < 0; });
+    QList<Entry> backwards = sorted;
+    std::reverse(backwards.begin(), backwards.end());
+    for (const QList<Entry>& listing : {in.available, sorted, backwards}) {
+        PaletteNameOrder::note(listing);
+        in.available = listing;
+        ASSERT_TRUE(PaletteNameOrder::of(in.available));
+        for (const bool ascending : {true, false}) {
+            in.ascending = ascending;
+            LibraryIndex index;
+            EXPECT_EQ(index.matches(in), matches(in, reader));
+        }
+    }
+    // Only a listing equal to the one noted is answered: one listed again
+    // alike is, the noted one moved about is not.
+    const QList<Entry> apart(backwards.cbegin(), backwards.cend());
+    EXPECT_TRUE(PaletteNameOrder::of(apart));
+    in.available.move(0, 5);
+    EXPECT_FALSE(PaletteNameOrder::of(in.available));
+    LibraryIndex index;
     EXPECT_EQ(index.matches(in), matches(in, reader));
 }
 

@@ -166,10 +166,14 @@ protected:
     void showEvent(QShowEvent*) override
     {
         AppState& state = m_owner.m_state;
-        for (qint64 i : m_indices) {
-            auto& cell = state.displayedRowHeights().cell(i);
-            if (!cell.height())
-                cell.setHeight(m_owner.rowTarget(i));
+        {
+            // Rows not made yet: the list is laid out once for them all.
+            RowHeightBatch batch;
+            for (qint64 i : m_indices) {
+                auto& cell = state.displayedRowHeights().cell(i);
+                if (!cell.height())
+                    cell.setHeight(m_owner.rowTarget(i));
+            }
         }
         m_owner.m_verticalTracker->setScrollView(m_port);
         m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::builder, state, m_owner.m_verticalTracker,

@@ -17,6 +17,11 @@
 namespace {
 // Rows this far beyond the visible part are built ahead of the scroll.
 constexpr double buildAhead = 120;
+// Rows made in one pass inside a scroll area. A long list whose rows all grow
+// in from nothing has every row near the view at first: made all at once they
+// would hold up a frame, so the rest wait for the next one.
+constexpr int rowsPerPass = 48;
+constexpr double nextPassSeconds = 1.0 / 120.0;
 } // namespace
 
 RowList::RowList(const RowHeights& heights, Factory make, Target target, Scheduler* scheduler, QWidget* parent,
@@ -63,11 +68,12 @@ const RowHeight* RowList::heightOf(qint64 index) const
 
 void RowList::watchCells()
 {
-    // Rows not built yet follow their cells through the list.
+    // Rows not built yet follow their cells through the list; cells written
+    // as one batch lay it out once, as the batch ends.
     for (qint64 i = m_watched; i < m_count; ++i)
         connect(&m_heights.cell(m_first + i), &RowHeightCell::heightChanged, this, [this, i] {
             if (i < m_count && !m_rows.count(i))
-                relayout();
+                RowHeightBatch::whenClosed(this, [this] { relayout(); });
         });
     m_watched = std::max(m_watched, m_count);
 }
@@ -182,12 +188,21 @@ void RowList::buildVisible()
 bool RowList::buildPass()
 {
     const auto [from, to] = nearRange();
+    const bool scrolls = std::isfinite(to);
+    // The passes that the rows just made set off wait for the next frame too.
+    const int room = m_buildLater ? 0 : rowsPerPass;
+    int made = 0;
     bool built = false;
     double top = 0;
     for (qint64 i = 0; i < m_count && top <= to; ++i) {
         const double h = heightAt(i);
         // A row with no height yet sits where it would grow in: build it.
         if (top + h >= from && !m_rows.count(i)) {
+            if (scrolls && made == room) {
+                buildLater();
+                break;
+            }
+            ++made;
             QWidget* row = m_make(m_first + i, this);
             if (row) {
                 row->setFocusPolicy(Qt::NoFocus);
@@ -212,6 +227,17 @@ bool RowList::buildPass()
         top += heightAt(i);
     }
     return built;
+}
+
+void RowList::buildLater()
+{
+    if (std::exchange(m_buildLater, true))
+        return;
+    Scheduler& scheduler = m_scheduler ? *m_scheduler : Scheduler::shared();
+    scheduler.after(nextPassSeconds, this, [this] {
+        m_buildLater = false;
+        buildVisible();
+    });
 }
 
 QSize RowList::sizeHint() const

@@ -68,6 +68,8 @@ private:
     [[nodiscard]] std::pair<double, double> nearRange() const;
     // One pass over the rows in view; true when it made one.
     bool buildPass();
+    // Another pass a frame later, for the rows one pass left out.
+    void buildLater();
     void watchCells();
     [[nodiscard]] double heightAt(qint64 index) const;
 
@@ -86,6 +88,7 @@ private:
     bool m_building = false;
     bool m_buildAgain = false;
     bool m_relayoutSoon = false;
+    bool m_buildLater = false;
     bool m_layOutAfterBuild = false;
     QWidget* m_watchedViewport = nullptr;
 };
