@@ -383,9 +383,10 @@ void BM_PaletteRowOpensByClick(benchmark::State& run)
 BENCHMARK(BM_PaletteRowOpensByClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The List and Tiles buttons, one after the other. The list's rows have no
-// heights yet each time (a palette set by hand, not read from a file): every
-// row grows in at once, the longest way the list can show. The time is the
-// switch to the list's, from the click to its last frame.
+// heights yet each time (a palette set by hand, not read from a file): the
+// list gives every row its height as it comes on screen, the most it has to
+// do there. The time is the switch to the list's, from the click to its last
+// frame.
 void BM_PaletteListTilesSwitch(benchmark::State& run)
 {
     PaletteWindow* shown = sharedWindow(run);

@@ -60,21 +60,14 @@ public:
 
     // The name as drawn: at most two lines, the second ending in "…" when
     // the name needs more, in the face that draws it whole.
-    [[nodiscard]] QList<Typeset> nameLines() const
-    {
-        return ElidedLines::lines(Typeset(Typeface::mincho(14, QFont::Normal), m_detail->name()), nameWidth(), 2);
-    }
+    [[nodiscard]] const QList<Typeset>& nameLines() const { return nameSet().lines; }
 
     [[nodiscard]] QRectF nameRect() const
     {
-        const QList<Typeset> lines = nameLines();
-        const double spacing = QFontMetricsF(Typeface::mincho(14, QFont::Normal)).lineSpacing();
-        double widest = 0;
-        for (const Typeset& line : lines)
-            widest = std::max(widest, line.width());
-        const double height = double(lines.size()) * spacing;
+        const NameSet& set = nameSet();
+        const double height = double(set.lines.size()) * set.spacing;
         // The padded rectangle takes the clicks.
-        return {0, this->height() - 14 - height - 0.0, std::min(nameWidth(), widest) + 16 + 10, height + 14};
+        return {0, this->height() - 14 - height - 0.0, std::min(nameWidth(), set.widest) + 16 + 10, height + 14};
     }
 
 protected:
@@ -93,12 +86,11 @@ protected:
 
         const TvColor front = colour.readableForeground();
         painter.setPen(ofColour(TvColor(front.r, front.g, front.b, 0.94)));
-        const QList<Typeset> lines = nameLines();
-        const double spacing = QFontMetricsF(Typeface::mincho(14, QFont::Normal)).lineSpacing();
+        const NameSet& set = nameSet();
         const QRectF label = nameRect().adjusted(16, 0, -10, -14);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QRectF line(label.left(), label.top() + double(i) * spacing, nameWidth(), spacing);
-            lines[i].draw(painter, line, Qt::AlignLeft | Qt::AlignVCenter);
+        for (qsizetype i = 0; i < set.lines.size(); ++i) {
+            const QRectF line(label.left(), label.top() + double(i) * set.spacing, nameWidth(), set.spacing);
+            set.lines[i].draw(painter, line, Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -121,9 +113,39 @@ protected:
     }
 
 private:
+    // The name's lines, cut and shaped once for a name, a width and a face:
+    // a row opening paints the block at every frame.
+    struct NameSet {
+        QString name;
+        QFont font;
+        double width = -1;
+        QList<Typeset> lines;
+        double spacing = 0;
+        double widest = 0;
+    };
+
+    [[nodiscard]] const NameSet& nameSet() const
+    {
+        const QFont font = Typeface::mincho(14, QFont::Normal);
+        const QString& name = m_detail->name();
+        const double width = nameWidth();
+        if (m_names.width != width || m_names.name != name || m_names.font != font) {
+            m_names.lines = ElidedLines::lines(Typeset(font, name), width, 2);
+            m_names.spacing = QFontMetricsF(font).lineSpacing();
+            m_names.widest = 0;
+            for (const Typeset& line : m_names.lines)
+                m_names.widest = std::max(m_names.widest, line.width());
+            m_names.name = name;
+            m_names.font = font;
+            m_names.width = width;
+        }
+        return m_names;
+    }
+
     [[nodiscard]] double nameWidth() const { return std::max(0.0, this->width() - 16.0 - 10.0); }
 
     BandDetail* m_detail;
+    mutable NameSet m_names;
 };
 
 // A 1-pt divider of ink at 7 %, 16 pt in from each side.

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -62,8 +63,10 @@ void holdSeeThrough(QScrollArea* area, QWidget* content)
 // colour spine along its trailing edge while the list is taller than the window.
 class PaletteColumns::Column final : public QWidget {
 public:
-    Column(PaletteColumns& owner, std::vector<qint64> indices, QWidget* parent)
-        : QWidget(parent), m_owner(owner), m_indices(std::move(indices))
+    // `inPlace`: the column takes the place of one on screen (the palette's
+    // length changed), whose rows keep their heights and whose new rows grow in.
+    Column(PaletteColumns& owner, std::vector<qint64> indices, bool inPlace, QWidget* parent)
+        : QWidget(parent), m_owner(owner), m_indices(std::move(indices)), m_inPlace(inPlace)
     {
         // The window's ground and watermark show through.
         setAttribute(Qt::WA_TranslucentBackground);
@@ -85,6 +88,12 @@ public:
         holdSeeThrough(m_area, m_list);
         m_area->setWidgetResizable(true);
         m_list->setCount(qint64(m_indices.size()));
+        // A column that comes on screen gives its rows their heights before
+        // it makes them, so none grows in; only the rows near the view are made.
+        m_list->setBeforeShowing([this] {
+            if (!std::exchange(m_inPlace, false))
+                seedHeights();
+        });
         // The list on screen is the one the animator and the spine move: a
         // column made anew takes the place of the one it replaces.
         m_port = new ScrollAreaPort(m_area);
@@ -166,15 +175,7 @@ protected:
     void showEvent(QShowEvent*) override
     {
         AppState& state = m_owner.m_state;
-        {
-            // Rows not made yet: the list is laid out once for them all.
-            RowHeightBatch batch;
-            for (qint64 i : m_indices) {
-                auto& cell = state.displayedRowHeights().cell(i);
-                if (!cell.height())
-                    cell.setHeight(m_owner.rowTarget(i));
-            }
-        }
+        seedHeights();
         m_owner.m_verticalTracker->setScrollView(m_port);
         m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::builder, state, m_owner.m_verticalTracker,
                                                     m_owner.m_scheduler);
@@ -188,6 +189,19 @@ protected:
     void hideEvent(QHideEvent*) override { leave(); }
 
 private:
+    // Rows without a height take their target, without animation.
+    void seedHeights()
+    {
+        AppState& state = m_owner.m_state;
+        // Rows not made yet: the list is laid out once for them all.
+        RowHeightBatch batch;
+        for (qint64 i : m_indices) {
+            auto& cell = state.displayedRowHeights().cell(i);
+            if (!cell.height())
+                cell.setHeight(m_owner.rowTarget(i));
+        }
+    }
+
     // Only our own animator is taken back: the next list may have installed its own.
     void leave()
     {
@@ -218,6 +232,7 @@ private:
     ScrollAreaPort* m_port = nullptr;
     QWidget* m_spine = nullptr;
     std::unique_ptr<ListTimeline> m_timeline;
+    bool m_inPlace;
 };
 
 // --- The strip ----------------------------------------------------------------------------
@@ -440,13 +455,14 @@ void PaletteColumns::rebuild()
     m_layout = layout;
     // Where the list stood: the new columns start there.
     const double offset = m_verticalTracker->offset();
+    const bool inPlace = isVisible();
     for (Column* column : m_columns) {
         column->hide();
         column->deleteLater();
     }
     m_columns.clear();
     for (const auto& indices : m_layout) {
-        auto* column = new Column(*this, indices, m_stripView);
+        auto* column = new Column(*this, indices, inPlace, m_stripView);
         m_columns.push_back(column);
         column->show();
     }

@@ -267,6 +267,8 @@ void RowList::showEvent(QShowEvent*)
     // A scroll area that takes the list turns on filling its background,
     // which a see-through list never paints: the window's ground would not show.
     setAutoFillBackground(false);
+    if (m_beforeShowing)
+        m_beforeShowing();
     // A taller viewport shows rows that are not built yet.
     if (QWidget* viewport = parentWidget(); viewport && viewport != m_watchedViewport) {
         if (m_watchedViewport)

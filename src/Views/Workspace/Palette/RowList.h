@@ -47,6 +47,8 @@ public:
     void buildVisible();
     // Lays the rows out again after their width changed.
     void refit() { relayout(); }
+    // Runs each time the list comes on screen, before it makes any row.
+    void setBeforeShowing(std::function<void()> work) { m_beforeShowing = std::move(work); }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -76,6 +78,7 @@ private:
     RowHeights m_heights;
     Factory m_make;
     Target m_target;
+    std::function<void()> m_beforeShowing;
     Scheduler* m_scheduler;
     qint64 m_first;
     qint64 m_count = 0;

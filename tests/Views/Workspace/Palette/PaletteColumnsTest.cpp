@@ -102,6 +102,26 @@ TEST_F(PaletteColumnsTest, RowsComingOnScreenStartAtTheirTargets)
     EXPECT_TRUE(row->showsNames());
 }
 
+// A long list shown in place of the tiles, its rows' heights not known yet:
+// the column gives them their heights before it makes any, so none grows in,
+// and it makes only the rows near the view.
+TEST_F(PaletteColumnsTest, AListComingOnScreenMakesOnlyTheRowsNearTheViewAtFullHeight)
+{
+    hints.setValues({.reduceMotion = false});
+    AppState& state = builder(256);
+    state.displayedRowHeights().replaceAll(0, 60); // every cell empty
+    auto view = show(state);
+    const RowList* list = view->list(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->documentHeight(), 256 * 60);
+    EXPECT_GE(list->builtRows().size(), 9u) << "the rows in view";
+    EXPECT_LT(list->builtRows().size(), 20u) << "and none far below";
+    for (const auto& [index, row] : list->builtRows()) {
+        EXPECT_EQ(list->heightOf(index)->shown(), 60) << index << ": no row grows in";
+        EXPECT_EQ(row->height(), 60) << index;
+    }
+}
+
 TEST_F(PaletteColumnsTest, SelectionRevealAndTargetBringTheirColumnIntoView)
 {
     AppState& state = builder(20);
