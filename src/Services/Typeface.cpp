@@ -186,9 +186,24 @@ QFont Typeface::Library::font(Design design, double size, QFont::Weight weight, 
 
 struct Typeface::Library::Orders {
     // Serif, as the names are set; the CJK order asks for Japanese, as the
-    // mincho face we ship is.
-    FontConfiguration::FaceOrder any{"serif"};
-    FontConfiguration::FaceOrder cjk{"serif", "ja"};
+    // mincho face we ship is. Each is sorted when a text first needs it: most
+    // text needs neither, and sorting every installed face costs.
+    const FontConfiguration::FaceOrder& any()
+    {
+        if (!m_any)
+            m_any.emplace("serif");
+        return *m_any;
+    }
+    const FontConfiguration::FaceOrder& cjk()
+    {
+        if (!m_cjk)
+            m_cjk.emplace("serif", "ja");
+        return *m_cjk;
+    }
+
+private:
+    std::optional<FontConfiguration::FaceOrder> m_any;
+    std::optional<FontConfiguration::FaceOrder> m_cjk;
 };
 
 void Typeface::Library::watchFonts()
@@ -208,9 +223,11 @@ const QRawFont& Typeface::Library::ownFace(const QString& key, const QFont& font
 {
     auto it = m_faces.find(key);
     if (it == m_faces.end()) {
+        // At the font's own size: the face is the one its text is drawn in
+        // (Typeset sets it so), loaded once for both. Which characters a face
+        // holds does not depend on its size.
         QFont own = font;
         own.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
-        own.setPixelSize(64);
         it = m_faces.insert(key, QRawFont::fromFont(own));
     }
     return *it;
@@ -227,8 +244,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         return *it;
     if (!m_orders)
         m_orders = std::make_shared<Orders>();
-    const FontConfiguration::FaceOrder& any = m_orders->any;
-    const FontConfiguration::FaceOrder& cjk = m_orders->cjk;
+    Orders& orders = *m_orders;
     const auto ownHolds = [&](const QList<char32_t>& characters) {
         if (!own.isValid())
             return true;
@@ -274,13 +290,13 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         // -1 the font's own face, else an index in the CJK order.
         int face = -1;
         if (!ownHolds(characters)) {
-            face = cjk.firstHoldingAll(characters);
+            face = orders.cjk().firstHoldingAll(characters);
             if (face < 0) {
                 // None holds it all: the face that holds the most of it, where it beats the font's own.
                 const auto heldBy = [&](int f, const Cluster& c) {
                     bool all = c.cjk;
                     for (const char32_t ch : c.drawn)
-                        all = all && (f < 0 ? ownHolds({ch}) : cjk.holds(f, ch));
+                        all = all && (f < 0 ? ownHolds({ch}) : orders.cjk().holds(f, ch));
                     return all;
                 };
                 const auto count = [&](int f) {
@@ -290,7 +306,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
                     return n;
                 };
                 int most = count(-1);
-                for (int f = 0; f < cjk.size(); ++f) {
+                for (int f = 0; f < orders.cjk().size(); ++f) {
                     if (const int n = count(f); n > most) {
                         most = n;
                         face = f;
@@ -300,7 +316,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
                 for (int j = i; j <= last; ++j) {
                     if (heldBy(face, clusters[j])) {
                         clusters[j].face = face;
-                        clusters[j].order = face >= 0 ? &cjk : nullptr;
+                        clusters[j].order = face >= 0 ? &orders.cjk() : nullptr;
                     }
                 }
                 i = last + 1;
@@ -310,7 +326,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         for (int j = i; j <= last; ++j) {
             if (clusters[j].cjk) {
                 clusters[j].face = face;
-                clusters[j].order = face >= 0 ? &cjk : nullptr;
+                clusters[j].order = face >= 0 ? &orders.cjk() : nullptr;
             }
         }
         i = last + 1;
@@ -324,19 +340,19 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
             c.face = -1;
             continue;
         }
-        int face = any.firstHoldingAll(c.drawn);
+        int face = orders.any().firstHoldingAll(c.drawn);
         if (face < 0)
-            face = any.firstHoldingAll({c.drawn.front()});
+            face = orders.any().firstHoldingAll({c.drawn.front()});
         if (face >= 0) {
             c.face = face;
-            c.order = &any;
+            c.order = &orders.any();
             continue;
         }
         // No face holds it: a box, where the reader sees that something is there.
         c.boxed = true;
         const QList<char32_t> box{0x25A1};
-        c.face = ownHolds(box) ? -1 : any.firstHoldingAll(box);
-        c.order = c.face >= 0 ? &any : nullptr;
+        c.face = ownHolds(box) ? -1 : orders.any().firstHoldingAll(box);
+        c.order = c.face >= 0 ? &orders.any() : nullptr;
     }
     // Spaces and marks that draw nothing go with the character before them.
     for (int i = 0; i < clusters.size(); ++i) {

@@ -41,8 +41,10 @@ QFont faceFont(const QFont& own, const QString& family)
     f.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
     if (family.isEmpty())
         return f;
+    // Measured against the font's own face alone, which the text loads anyway.
+    const QFont ownFace = f;
     f.setFamilies({family});
-    const double share = fitWithin(own, f);
+    const double share = fitWithin(ownFace, f);
     if (share < 1) {
         if (own.pixelSize() > 0)
             f.setPixelSize(std::max(1, int(std::floor(own.pixelSize() * share))));
@@ -62,30 +64,35 @@ QString oneLine(QString text)
 
 } // namespace
 
-Typeset::Typeset(const QFont& font, const QString& text) : m_font(font)
+Typeset::Typeset(const QFont& font, const QString& text) : m_font(font), m_face(faceFont(font, {}))
 {
     const Typeface::Faces faces = Typeface::faces(font, text);
     m_text = faces.text;
     m_plain = faces.text == text;
     for (const Typeface::Faces::Run& run : faces.runs) {
-        m_runs.append({run.start, run.length, faceFont(font, run.family)});
+        m_runs.append({run.start, run.length, run.family.isEmpty() ? m_face : faceFont(font, run.family)});
         m_plain = m_plain && run.family.isEmpty();
     }
 }
 
 double Typeset::ascent() const
 {
-    return QFontMetricsF(m_font).ascent();
+    return QFontMetricsF(m_face).ascent();
 }
 
 double Typeset::descent() const
 {
-    return QFontMetricsF(m_font).descent();
+    return QFontMetricsF(m_face).descent();
 }
 
 double Typeset::height() const
 {
-    return QFontMetricsF(m_font).height();
+    return QFontMetricsF(m_face).height();
+}
+
+double Typeset::leading() const
+{
+    return QFontMetricsF(m_face).leading();
 }
 
 void Typeset::setFormats(QTextLayout& layout) const
@@ -128,6 +135,7 @@ Typeset Typeset::mid(int start, int length) const
 {
     Typeset out;
     out.m_font = m_font;
+    out.m_face = m_face;
     out.m_plain = m_plain;
     start = std::clamp(start, 0, int(m_text.size()));
     const int end = length < 0 ? int(m_text.size()) : std::min(int(m_text.size()), start + length);
@@ -207,9 +215,14 @@ Typeset Typeset::elided(double width, Qt::TextElideMode mode) const
 double Typeset::layOut(QTextLayout& layout, double width, const QTextOption& option, double gap) const
 {
     layout.setText(m_text);
-    layout.setFont(faceFont(m_font, {}));
+    layout.setFont(m_face);
     setFormats(layout);
     layout.setTextOption(option);
+    return breakLines(layout, width, gap);
+}
+
+double Typeset::breakLines(QTextLayout& layout, double width, double gap) const
+{
     const double ownAscent = ascent();
     const double lineHeight = ascent() + descent();
     double y = 0;
@@ -232,7 +245,7 @@ double Typeset::layOut(QTextLayout& layout, double width, const QTextOption& opt
 void Typeset::draw(QPainter& painter, const QRectF& box, int flags) const
 {
     const bool wraps = (flags & Qt::TextWordWrap) && !(flags & Qt::TextSingleLine);
-    const double leading = QFontMetricsF(m_font).leading();
+    const double leading = this->leading();
     QTextLayout wrapped;
     const QTextLayout* shaped = &wrapped;
     double x = box.left();

@@ -41,6 +41,7 @@ public:
     [[nodiscard]] double ascent() const;
     [[nodiscard]] double descent() const;
     [[nodiscard]] double height() const;
+    [[nodiscard]] double leading() const;
 
     // A part of the text, each character in the face it has in the whole.
     [[nodiscard]] Typeset mid(int start, int length = -1) const;
@@ -57,6 +58,9 @@ public:
     // Lays the text out in `layout` in lines `width` wide, each the font's
     // own height, `gap` apart; returns the height they take.
     double layOut(QTextLayout& layout, double width, const QTextOption& option, double gap) const;
+    // Breaks a layout this text was laid out in (layOut) into lines `width`
+    // wide again, as layOut would, without shaping the text again.
+    double breakLines(QTextLayout& layout, double width, double gap) const;
 
 private:
     void setFormats(QTextLayout& layout) const;
@@ -65,6 +69,10 @@ private:
     [[nodiscard]] const QTextLayout& line() const;
 
     QFont m_font;
+    // The font's own face alone (no merging): what the text is laid out in,
+    // and what its line is measured by. The font with merging has the same
+    // metrics but loads a face of its own.
+    QFont m_face;
     QString m_text;
     QList<Run> m_runs;
     bool m_plain = true;

@@ -123,3 +123,35 @@ TEST(Typeface, MissingFilesFallBackToSystemFonts)
     EXPECT_EQ(QFontInfo(mono).family(), QFontInfo(fixed).family());
     EXPECT_EQ(QFontInfo(mono).fixedPitch(), QFontInfo(fixed).fixedPitch());
 }
+
+// A family's own face is read at the size it is first drawn at, so that its
+// text and the choice share one loaded face; which characters it holds does
+// not depend on that size, so neither may the faces a text is set in.
+TEST(Typeface, AFontsFacesAreChosenAlikeWhateverSizeItsFamilyWasFirstMetAt)
+{
+    Typeface::registerFonts();
+    const QString text = QStringLiteral("Café 印 日没 \uFF5E \u21E5 Θάλασσα \u301C");
+    const QFont small = Typeface::sans(8, QFont::Normal);
+    const QFont large = Typeface::sans(40, QFont::Normal);
+    // Kept to the end: a library that has chosen faces follows the application's fonts until it quits.
+    static Typeface::Library smallFirst{QStringList()};
+    static Typeface::Library largeFirst{QStringList()};
+    smallFirst.faces(small, QStringLiteral("x"));
+    largeFirst.faces(large, QStringLiteral("x"));
+    for (const QFont& font : {small, large}) {
+        const Typeface::Faces a = smallFirst.faces(font, text);
+        const Typeface::Faces b = largeFirst.faces(font, text);
+        const Typeface::Faces shared = Typeface::faces(font, text);
+        for (const Typeface::Faces* other : {&b, &shared}) {
+            EXPECT_EQ(a.text, other->text);
+            ASSERT_EQ(a.runs.size(), other->runs.size());
+            for (qsizetype i = 0; i < a.runs.size(); ++i) {
+                EXPECT_EQ(a.runs[i].start, other->runs[i].start) << i;
+                EXPECT_EQ(a.runs[i].length, other->runs[i].length) << i;
+                EXPECT_EQ(a.runs[i].family, other->runs[i].family) << i;
+            }
+        }
+        // Some of it goes to other faces, or the test shows nothing.
+        EXPECT_GT(a.runs.size(), 1);
+    }
+}

@@ -2,11 +2,13 @@
 
 #include "Services/Typeface.h"
 
+#include <QImage>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,5 +52,38 @@ TEST(WrappedTextTest, TheHeightFollowsEveryChangeOfTextSpacingAndWidth)
         EXPECT_EQ(after, fresh(text, font, spacing, width)) << row.name;
         EXPECT_NE(after, before) << row.name;
         EXPECT_EQ(text.sizeHint().height(), text.heightForWidth(text.sizeHint().width())) << row.name;
+    }
+}
+
+// The text is shaped once and broken into lines again at each width asked
+// for: what is drawn at a width must not depend on the widths asked before.
+TEST(WrappedTextTest, LinesBrokenAgainAfterOtherWidthsDrawAsFreshOnes)
+{
+    Typeface::registerFonts();
+    const QFont font = Typeface::mincho(13, QFont::Normal);
+    const QString quote = QStringLiteral("\u201CColour is the keyboard, the eyes are the hammers, the soul is the "
+                                         "piano with many strings.\u201D \u65E5\u6CA1 Caf\u00E9");
+    const auto make = [&] {
+        auto text = std::make_unique<WrappedText>(quote, font, [](const Palette& p) { return p.ink; });
+        text->setAlignment(Qt::AlignHCenter);
+        text->setLineSpacing(4);
+        return text;
+    };
+    const auto drawn = [](WrappedText& text, int width) {
+        text.resize(width, text.heightForWidth(width));
+        QImage image(text.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        text.render(&image);
+        return image;
+    };
+    const auto kept = make();
+    for (int width : {400, 90, 260})
+        drawn(*kept, width);
+    for (int width : {120, 260, 400, 90}) {
+        kept->lineCount(width + 33);
+        const auto fresh = make();
+        EXPECT_EQ(kept->lineCount(width), fresh->lineCount(width)) << width;
+        EXPECT_EQ(kept->heightFor(width), fresh->heightFor(width)) << width;
+        EXPECT_EQ(drawn(*kept, width), drawn(*fresh, width)) << width;
     }
 }

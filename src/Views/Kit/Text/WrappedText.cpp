@@ -5,7 +5,6 @@
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -25,40 +24,61 @@ WrappedText::WrappedText(const QString& text, const QFont& font, Colour colour, 
 void WrappedText::setText(const QString& text)
 {
     m_text = text;
-    m_heightAtWidth.clear();
-    m_naturalWidth.reset();
-    updateGeometry();
-    update();
+    changed();
 }
 
 void WrappedText::setLineSpacing(double extra)
 {
     m_lineSpacing = extra;
-    m_heightAtWidth.clear();
-    updateGeometry();
-    update();
+    changed();
 }
 
 void WrappedText::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
+    m_layout.reset();
     update();
 }
 
-double WrappedText::layOut(QTextLayout& layout, double width) const
+void WrappedText::changed()
+{
+    m_heightAtWidth.clear();
+    m_naturalWidth.reset();
+    m_typeset.reset();
+    m_layout.reset();
+    updateGeometry();
+    update();
+}
+
+const Typeset& WrappedText::typeset() const
+{
+    if (!m_typeset)
+        m_typeset.emplace(m_font, m_text);
+    return *m_typeset;
+}
+
+double WrappedText::layOut(double width) const
 {
     // Each line the font's own height, whatever faces its characters take.
-    const Typeset set(m_font, m_text);
-    QTextOption option(m_alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return set.layOut(layout, width, option, m_lineSpacing + QFontMetricsF(m_font).leading());
+    const Typeset& set = typeset();
+    const double gap = m_lineSpacing + set.leading();
+    if (!m_layout) {
+        m_layout = std::make_shared<QTextLayout>();
+        QTextOption option(m_alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layoutHeight = set.layOut(*m_layout, width, option, gap);
+        m_layoutWidth = width;
+    } else if (width != m_layoutWidth) {
+        m_layoutHeight = set.breakLines(*m_layout, width, gap);
+        m_layoutWidth = width;
+    }
+    return m_layoutHeight;
 }
 
 int WrappedText::lineCount(double width) const
 {
-    QTextLayout layout(m_text);
-    layOut(layout, width);
-    return layout.lineCount();
+    layOut(width);
+    return m_layout->lineCount();
 }
 
 double WrappedText::heightFor(double width) const
@@ -66,8 +86,7 @@ double WrappedText::heightFor(double width) const
     for (const auto& [at, height] : m_heightAtWidth)
         if (at == width)
             return height;
-    QTextLayout layout(m_text);
-    const double height = layOut(layout, width);
+    const double height = layOut(width);
     if (m_heightAtWidth.size() >= 4)
         m_heightAtWidth.erase(m_heightAtWidth.begin());
     m_heightAtWidth.emplace_back(width, height);
@@ -82,14 +101,14 @@ int WrappedText::heightForWidth(int width) const
 QSize WrappedText::sizeHint() const
 {
     if (!m_naturalWidth)
-        m_naturalWidth = Typeset(m_font, m_text).width();
+        m_naturalWidth = typeset().width();
     const double width = std::min(*m_naturalWidth, 400.0);
     return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
 }
 
 QSize WrappedText::minimumSizeHint() const
 {
-    return {1, int(std::ceil(QFontMetricsF(m_font).height()))};
+    return {1, int(std::ceil(typeset().height()))};
 }
 
 bool WrappedText::event(QEvent* event)
@@ -98,20 +117,16 @@ bool WrappedText::event(QEvent* event)
         const double scale = Typeface::scale();
         m_font = TypeSizeFollowing::rescaled(m_font, m_fontScale, scale);
         m_fontScale = scale;
-        m_heightAtWidth.clear();
-        m_naturalWidth.reset();
-        updateGeometry();
-        update();
+        changed();
     }
     return QWidget::event(event);
 }
 
 void WrappedText::paintEvent(QPaintEvent*)
 {
-    QTextLayout layout(m_text);
-    layOut(layout, width());
+    layOut(width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_colour(ViewEnvironment::palette(this)));
-    layout.draw(&painter, QPointF(0, 0));
+    m_layout->draw(&painter, QPointF(0, 0));
 }

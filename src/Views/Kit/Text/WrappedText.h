@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Services/Palette.h"
+#include "Services/Typeset.h"
 
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -42,8 +44,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Lays the text out at `width`; returns the height used.
-    double layOut(QTextLayout& layout, double width) const;
+    // Breaks the text into lines at `width` in the kept layout; returns the height used.
+    double layOut(double width) const;
+    [[nodiscard]] const Typeset& typeset() const;
+    // The text, its faces, its shaping or its lines' look changed.
+    void changed();
 
     QString m_text;
     QFont m_font;
@@ -57,4 +62,10 @@ private:
     // again. The last few are kept until the text, font or spacing changes.
     mutable std::vector<std::pair<double, double>> m_heightAtWidth;
     mutable std::optional<double> m_naturalWidth;
+    mutable std::optional<Typeset> m_typeset;
+    // The text shaped once, broken into lines at the width last asked for:
+    // a new width breaks the lines again without shaping the text again.
+    mutable std::shared_ptr<QTextLayout> m_layout;
+    mutable double m_layoutWidth = 0;
+    mutable double m_layoutHeight = 0;
 };

@@ -11,7 +11,6 @@
 #include "Views/Kit/Seams/WindowParts.h"
 #include "Views/Kit/Text/WrappedText.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -53,11 +52,14 @@ EmptyState::EmptyState(AppState& state, QWidget* parent) : QWidget(parent), m_st
     // mincho face's Japanese subset stops short of it); where it is missing
     // the wave dash, which looks the same, is drawn in its place. Whether any
     // installed font has it is a cheap question; only where one does are the
-    // fonts asked whether they would draw it.
+    // faces the line is drawn in asked whether they hold it (the line's own
+    // choice of faces, which it makes anyway, where asking the font would
+    // load faces and a fallback list of its own).
     QFont authorFont = Typeface::sans(11, QFont::Normal);
     authorFont.setFamilies({authorFont.family(), Typeface::mincho(11, QFont::Normal).family()});
     QString shown = attribution(quote);
-    if (!FontConfiguration::anyFontHas(0xFF5E) || !QFontMetricsF(authorFont).inFontUcs4(0xFF5E))
+    const QString tilde(QChar(0xFF5E));
+    if (!FontConfiguration::anyFontHas(0xFF5E) || Typeface::faces(authorFont, tilde).text != tilde)
         shown.replace(QChar(0xFF5E), QChar(0x301C));
     m_author = new TextLine(
         shown, authorFont, [](const Palette& p) { return p.inkSecondary; }, this);
