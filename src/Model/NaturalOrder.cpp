@@ -115,6 +115,9 @@ int quickOrder(QStringView a, QStringView b)
             ++endB;
         if (endA - start > 18 || endB - start > 18)
             return 0;
+        // The number may go on in the digits of another script.
+        if ((endA < a.size() && a[endA].unicode() > 0x7E) || (endB < b.size() && b[endB].unicode() > 0x7E))
+            return 0;
         if (endA != endB)
             return endA < endB ? -1 : 1;
         return x < y ? -1 : 1;

@@ -32,6 +32,9 @@ TEST(NaturalOrder, Table)
         {u"École", u"Zinc", -1},
         {u"Éclat", u"École", -1},
         {u"eclat", u"Éclat", -1},
+        // A number goes on in the digits of another script: 1231 after 133.
+        {u"Mix 123\u0661", u"Mix 133", 1},
+        {u"123\u0661", u"133", 1},
     };
     for (const Case& c : cases) {
         const int got = naturalCompare(QStringView(c.a), QStringView(c.b));
@@ -85,7 +88,7 @@ TEST(NaturalOrder, QuickOrderAgreesWithTheCollatorPastAscii)
                                       u"\u30ab\u30fc", u"\u00c5", u"\u00e6 ", u"\u00df", u"\u0131"};
     const char16_t* const tails[] = {u"0", u"1", u"2", u"9", u"10", u"12", u"007", u"7", u"a", u"A", u"b", u"B",
                                      u"z", u"1a", u"a1", u"ab", u"b\u0301", u"1\u0301", u" a", u"-", u"", u"aa",
-                                     u"ch", u"l", u"L", u"\u00e9"};
+                                     u"ch", u"l", u"L", u"\u00e9", u"123\u0661", u"133", u"12\uff11"};
     QStringList names;
     for (const char16_t* start : starts)
         for (const char16_t* tail : tails)
