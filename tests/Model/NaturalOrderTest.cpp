@@ -82,10 +82,10 @@ TEST(NaturalOrder, QuickOrderAgreesWithTheCollator)
 // letter the collator joins with the next.
 TEST(NaturalOrder, QuickOrderAgreesWithTheCollatorPastAscii)
 {
-    const char16_t* const starts[] = {u"Caf\u00e9 cr\u00e8me ", u"\u65e5\u6ca1", u"\u65e5\u6ca1 ", u"\u0417\u0430\u043a\u0430\u0442 ",
-                                      u"\u0398\u03ac\u03bb\u03b1\u03c3\u03c3\u03b1", u"e\u0301", u"e\u0301 ", u"\u0661",
-                                      u"\uff11", u"x\u0661", u"\U0001D7CF", u"L\u00b7", u"l\u00b7", u"\u0e40",
-                                      u"\u30ab\u30fc", u"\u00c5", u"\u00e6 ", u"\u00df", u"\u0131"};
+    const char16_t* const starts[] = {
+        u"Caf\u00e9 cr\u00e8me ", u"\u65e5\u6ca1", u"\u65e5\u6ca1 ", u"\u0417\u0430\u043a\u0430\u0442 ",
+        u"\u0398\u03ac\u03bb\u03b1\u03c3\u03c3\u03b1", u"e\u0301", u"e\u0301 ", u"\u0661", u"\uff11", u"x\u0661",
+        u"\U0001D7CF", u"L\u00b7", u"l\u00b7", u"\u0e40", u"\u30ab\u30fc", u"\u00c5", u"\u00e6 ", u"\u00df", u"\u0131"};
     const char16_t* const tails[] = {u"0", u"1", u"2", u"9", u"10", u"12", u"007", u"7", u"a", u"A", u"b", u"B",
                                      u"z", u"1a", u"a1", u"ab", u"b\u0301", u"1\u0301", u" a", u"-", u"", u"aa",
                                      u"ch", u"l", u"L", u"\u00e9", u"123\u0661", u"133", u"12\uff11"};
