@@ -369,12 +369,18 @@ double median(std::vector<double> values)
 }
 
 // A home of its own whose settings watch one folder of 5,000 palettes of 5 to
-// 64 swatches with everyday names, most past ASCII, written once.
+// 64 swatches with everyday names, most past ASCII, written once; or the same
+// home with the folder empty, for the start it is set against.
 class LibraryHome {
 public:
     static LibraryHome& shared()
     {
-        static LibraryHome home;
+        static LibraryHome home(5000);
+        return home;
+    }
+    static LibraryHome& empty()
+    {
+        static LibraryHome home(0);
         return home;
     }
 
@@ -386,11 +392,11 @@ public:
     }
 
 private:
-    LibraryHome() : m_dir(QDir::tempPath() + QStringLiteral("/tavelo-library-XXXXXX"))
+    explicit LibraryHome(int palettes) : m_dir(QDir::tempPath() + QStringLiteral("/tavelo-library-XXXXXX"))
     {
         const QString folder = m_dir.filePath(QStringLiteral("Palettes"));
         QDir().mkpath(folder);
-        for (int p = 0; p < 5000; ++p) {
+        for (int p = 0; p < palettes; ++p) {
             const int count = 5 + int((quint32(p) * 2654435761u >> 7) % 60u);
             QList<TvColor> colours;
             QList<std::optional<QString>> names;
@@ -421,17 +427,35 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The user's own home, or one of the two above: the program's starts with
+// and without the library differ in nothing else.
+enum class Home { inherited, emptyLibrary, library };
+
+std::vector<std::string> environmentOf(Home home)
+{
+    switch (home) {
+    case Home::inherited:
+        return {};
+    case Home::emptyLibrary:
+        return LibraryHome::empty().environment();
+    case Home::library:
+        return LibraryHome::shared().environment();
+    }
+    return {};
+}
+
 struct Program {
     const char* name;
     const char* path;
-    bool library;
+    Home home;
     Samples samples;
 };
 
 // Starts of the four alternate, the order turning each round, so that a busy
-// machine weighs on all alike. Targets: first paint at most 1.1x the text
-// yardstick's and memory at most 1.15x its memory; with 5,000 palettes, at
-// most 5 ms and 5 MiB more than with none.
+// machine weighs on all alike. The program without a library starts in a home
+// like the library's, with its folder empty. Targets: first paint at most
+// 1.1x the text yardstick's and memory at most 1.15x its memory; with 5,000
+// palettes, at most 5 ms more than with none, and 8 MiB once idle.
 void BM_StartupBesideYardsticks(benchmark::State& state)
 {
     Session& session = Session::shared();
@@ -439,22 +463,20 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
         state.SkipWithError(session.why().c_str());
         return;
     }
-    const std::vector<std::string> libraryEnvironment = LibraryHome::shared().environment();
-    std::vector<Program> programs{{"bare", BARE_WINDOW_PROGRAM, false, {}},
-                                  {"text", TEXT_WINDOW_PROGRAM, false, {}},
-                                  {"tavelo", TAVELO_PROGRAM, false, {}},
-                                  {"tavelo5000", TAVELO_PROGRAM, true, {}}};
+    std::vector<Program> programs{{"bare", BARE_WINDOW_PROGRAM, Home::inherited, {}},
+                                  {"text", TEXT_WINDOW_PROGRAM, Home::inherited, {}},
+                                  {"tavelo", TAVELO_PROGRAM, Home::emptyLibrary, {}},
+                                  {"tavelo5000", TAVELO_PROGRAM, Home::library, {}}};
     Session::Launch launch;
     // Warms the page cache and the settings.
     for (const Program& program : programs)
-        session.launch(program.path, program.library ? libraryEnvironment : std::vector<std::string>{}, &launch);
+        session.launch(program.path, environmentOf(program.home), &launch);
     size_t first = 0;
     for (auto _ : state) {
         for (size_t k = 0; k < programs.size(); ++k) {
             Program& program = programs[(first + k) % programs.size()];
             launch = {};
-            if (!session.launch(program.path, program.library ? libraryEnvironment : std::vector<std::string>{},
-                                &launch)) {
+            if (!session.launch(program.path, environmentOf(program.home), &launch)) {
                 state.SkipWithError((std::string(program.name) + ": no window was painted within 20 s").c_str());
                 return;
             }
@@ -508,5 +530,55 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     state.counters["library_extra_cpu_ms"] = (median(library.cpuSettled) - median(tavelo.cpuSettled)) * 1000;
 }
 BENCHMARK(BM_StartupBesideYardsticks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The program alone, with and without the library, in turn: what the library
+// adds before the first paint (aim: 5 ms) and once the start has gone idle
+// (aims: 8 MiB, 150 ms of CPU), each as the median of the differences
+// between the two starts of a round, which a changing load sways less than
+// the difference of two medians.
+void BM_StartupWithLibrary(benchmark::State& state)
+{
+    Session& session = Session::shared();
+    if (!session.ready()) {
+        state.SkipWithError(session.why().c_str());
+        return;
+    }
+    const std::vector<std::string> without = LibraryHome::empty().environment();
+    const std::vector<std::string> with = LibraryHome::shared().environment();
+    Session::Launch launch;
+    session.launch(TAVELO_PROGRAM, without, &launch);
+    session.launch(TAVELO_PROGRAM, with, &launch);
+    std::vector<double> paint, map, cpuAtPaint, residentAtPaint, resident, cpu, emptyPaint;
+    bool libraryFirst = false;
+    for (auto _ : state) {
+        Session::Launch a;
+        Session::Launch b;
+        const bool firstShown = session.launch(TAVELO_PROGRAM, libraryFirst ? with : without, &a);
+        const bool secondShown = session.launch(TAVELO_PROGRAM, libraryFirst ? without : with, &b);
+        if (!firstShown || !secondShown) {
+            state.SkipWithError("no window was painted within 20 s");
+            return;
+        }
+        const Session::Launch& lib = libraryFirst ? a : b;
+        const Session::Launch& none = libraryFirst ? b : a;
+        libraryFirst = !libraryFirst;
+        state.SetIterationTime(lib.painted);
+        paint.push_back((lib.painted - none.painted) * 1000);
+        map.push_back((lib.mapped - none.mapped) * 1000);
+        cpuAtPaint.push_back((lib.cpuAtPaint - none.cpuAtPaint) * 1000);
+        residentAtPaint.push_back(lib.residentAtPaint - none.residentAtPaint);
+        resident.push_back(lib.residentSettled - none.residentSettled);
+        cpu.push_back((lib.cpuSettled - none.cpuSettled) * 1000);
+        emptyPaint.push_back(none.painted * 1000);
+    }
+    state.counters["empty_paint_ms"] = median(emptyPaint);
+    state.counters["library_extra_ms"] = median(paint);
+    state.counters["library_extra_map_ms"] = median(map);
+    state.counters["library_extra_paint_cpu_ms"] = median(cpuAtPaint);
+    state.counters["library_extra_paint_MiB"] = median(residentAtPaint);
+    state.counters["library_extra_settled_MiB"] = median(resident);
+    state.counters["library_extra_cpu_ms"] = median(cpu);
+}
+BENCHMARK(BM_StartupWithLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

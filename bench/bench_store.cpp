@@ -8,6 +8,7 @@
 #include "Services/PaletteLocation.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteCache.h"
+#include "Services/PaletteNameOrder.h"
 #include "Services/PaletteExport.h"
 #include "Services/PaletteStore.h"
 
@@ -430,6 +431,20 @@ void readAheadStartLibrary(benchmark::State& state)
     blocks.report(state);
 }
 BENCHMARK(readAheadStartLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The check of the start listing's name order, neighbour by neighbour, done
+// where the listing is made: most neighbours part at a number after the same
+// word ("Café crème 12", "Café crème 13"), which needs no collator.
+void noteStartListingOrder(benchmark::State& state)
+{
+    static StartLibrary lib;
+    for (auto _ : state) {
+        PaletteNameOrder::note({}); // forgets the last listing noted
+        PaletteNameOrder::note(lib.entries);
+    }
+    benchmark::DoNotOptimize(PaletteNameOrder::of(lib.entries));
+}
+BENCHMARK(noteStartListingOrder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

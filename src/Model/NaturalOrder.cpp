@@ -63,21 +63,27 @@ bool ordersAsciiAsRoot(const QString& locale)
            (locale.startsWith(u"en_") && !locale.contains(u"POSIX", Qt::CaseInsensitive));
 }
 
-// The order of two names that part at a letter or a number after the same
-// plain ASCII start, worked out without the collator (which, comparing
-// numbers, cannot take its own quick path for Latin text). Zero where it
-// cannot tell: the collator decides.
+bool isPlainAscii(char16_t c)
+{
+    return c >= 0x20 && c <= 0x7E;
+}
+
+// The order of two names that part at a letter or a number, worked out
+// without the collator (which, comparing numbers, cannot take its own quick
+// path for Latin text). The same start weighs the same in both, whatever it
+// holds ("Café 9", "Café 10"), so long as nothing of it joins what follows:
+// the character before the parting is plain ASCII, which no contraction of
+// the root collation continues with. Zero where it cannot tell: the collator
+// decides.
 int quickOrder(QStringView a, QStringView b)
 {
     const qsizetype shorter = std::min(a.size(), b.size());
     qsizetype i = 0;
-    while (i < shorter && a[i] == b[i]) {
-        // A character the collator may join with the next, or weigh otherwise.
-        if (a[i].unicode() < 0x20 || a[i].unicode() > 0x7E)
-            return 0;
+    while (i < shorter && a[i] == b[i])
         ++i;
-    }
     if (i == shorter)
+        return 0;
+    if (i > 0 && !isPlainAscii(a[i - 1].unicode()))
         return 0;
     const char16_t x = a[i].unicode();
     const char16_t y = b[i].unicode();
@@ -98,6 +104,9 @@ int quickOrder(QStringView a, QStringView b)
             --start;
         if (a[start] == u'0' || b[start] == u'0')
             return 0;
+        // A digit of another script before it would belong to the same number.
+        if (start > 0 && !isPlainAscii(a[start - 1].unicode()))
+            return 0;
         qsizetype endA = i;
         while (endA < a.size() && isAsciiDigit(a[endA].unicode()))
             ++endA;
@@ -105,6 +114,9 @@ int quickOrder(QStringView a, QStringView b)
         while (endB < b.size() && isAsciiDigit(b[endB].unicode()))
             ++endB;
         if (endA - start > 18 || endB - start > 18)
+            return 0;
+        // The number may go on in the digits of another script.
+        if ((endA < a.size() && a[endA].unicode() > 0x7E) || (endB < b.size() && b[endB].unicode() > 0x7E))
             return 0;
         if (endA != endB)
             return endA < endB ? -1 : 1;

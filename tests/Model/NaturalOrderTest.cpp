@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/ucol.h>
+#include <unicode/uset.h>
+
 TEST(NaturalOrder, Table)
 {
     struct Case {
@@ -29,6 +32,9 @@ TEST(NaturalOrder, Table)
         {u"École", u"Zinc", -1},
         {u"Éclat", u"École", -1},
         {u"eclat", u"Éclat", -1},
+        // A number goes on in the digits of another script: 1231 after 133.
+        {u"Mix 123\u0661", u"Mix 133", 1},
+        {u"123\u0661", u"133", 1},
     };
     for (const Case& c : cases) {
         const int got = naturalCompare(QStringView(c.a), QStringView(c.b));
@@ -67,6 +73,71 @@ TEST(NaturalOrder, QuickOrderAgreesWithTheCollator)
                 << a.toStdString() << " | " << b.toStdString();
         }
     }
+}
+
+// Names with the same start past ASCII that part at a letter or a number
+// after it ("Café crème 9", "Café crème 10") are ordered as the collator
+// orders them, also where the start ends in a character that joins or
+// weighs with what follows: a combining mark, a digit of another script, a
+// letter the collator joins with the next.
+TEST(NaturalOrder, QuickOrderAgreesWithTheCollatorPastAscii)
+{
+    const char16_t* const starts[] = {
+        u"Caf\u00e9 cr\u00e8me ", u"\u65e5\u6ca1", u"\u65e5\u6ca1 ", u"\u0417\u0430\u043a\u0430\u0442 ",
+        u"\u0398\u03ac\u03bb\u03b1\u03c3\u03c3\u03b1", u"e\u0301", u"e\u0301 ", u"\u0661", u"\uff11", u"x\u0661",
+        u"\U0001D7CF", u"L\u00b7", u"l\u00b7", u"\u0e40", u"\u30ab\u30fc", u"\u00c5", u"\u00e6 ", u"\u00df", u"\u0131"};
+    const char16_t* const tails[] = {u"0", u"1", u"2", u"9", u"10", u"12", u"007", u"7", u"a", u"A", u"b", u"B",
+                                     u"z", u"1a", u"a1", u"ab", u"b\u0301", u"1\u0301", u" a", u"-", u"", u"aa",
+                                     u"ch", u"l", u"L", u"\u00e9", u"123\u0661", u"133", u"12\uff11"};
+    QStringList names;
+    for (const char16_t* start : starts)
+        for (const char16_t* tail : tails)
+            names << QString::fromUtf16(start) + QString::fromUtf16(tail);
+    for (const QString& a : names) {
+        const QByteArray ka = naturalSortKey(a);
+        for (const QString& b : names) {
+            const QByteArray kb = naturalSortKey(b);
+            const int byKey = ka.compare(kb);
+            const int keyed = byKey != 0 ? byKey : QStringView(a).compare(QStringView(b));
+            const int got = naturalCompare(a, b);
+            ASSERT_EQ((got > 0) - (got < 0), (keyed > 0) - (keyed < 0))
+                << a.toStdString() << " | " << b.toStdString();
+        }
+    }
+}
+
+// What the quick order stands on: in the root collation no contraction (nor
+// mapping after a given character) holds two plain ASCII characters in a row,
+// so a start that ends in one weighs alike whatever ASCII letter or digit
+// follows it.
+TEST(NaturalOrder, NoRootContractionContinuesWithPlainAscii)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* root = ucol_open("", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    USet* contractions = uset_openEmpty();
+    ucol_getContractionsAndExpansions(root, contractions, nullptr, true, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const int32_t items = uset_getItemCount(contractions);
+    int32_t strings = 0;
+    for (int32_t i = 0; i < items; ++i) {
+        UChar32 first = 0;
+        UChar32 last = 0;
+        UChar text[64];
+        status = U_ZERO_ERROR;
+        const int32_t length = uset_getItem(contractions, i, &first, &last, text, 64, &status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        if (length <= 0)
+            continue; // a range of single characters
+        ++strings;
+        const auto plain = [](UChar c) { return c >= 0x20 && c <= 0x7E; };
+        for (int32_t k = 1; k < length; ++k)
+            EXPECT_FALSE(plain(text[k - 1]) && plain(text[k]))
+                << QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length).toStdString();
+    }
+    EXPECT_GT(strings, 0);
+    uset_close(contractions);
+    ucol_close(root);
 }
 
 TEST(NaturalOrder, FollowsTheLocalesCollation)
