@@ -9,7 +9,6 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/LibraryTile.h"
 #include "Views/Library/LibraryView.h"
-#include "Views/Library/Ribbon.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -30,16 +29,26 @@ QFont tracked(QFont font, double spacing)
 
 QRectF LibraryList::loadButton(const QRectF& row)
 {
+    // Measured again only when the type size or the language changes: a
+    // hovered row asks at every frame.
+    static QFont measuredFont;
+    static QString measuredText;
+    static QSizeF size;
     const QFont font = Typeface::sans(9.5, QFont::Normal);
-    const QFontMetricsF metrics(font);
-    const double w = metrics.horizontalAdvance(tr("Load")) + 18;
-    const double h = metrics.height() + 10;
-    return QRectF(row.right() - 14 - w, row.center().y() - h / 2, w, h);
+    const QString text = tr("Load");
+    if (size.isEmpty() || font != measuredFont || text != measuredText) {
+        const QFontMetricsF metrics(font);
+        size = QSizeF(metrics.horizontalAdvance(text) + 18, metrics.height() + 10);
+        measuredFont = font;
+        measuredText = text;
+    }
+    return QRectF(row.right() - 14 - size.width(), row.center().y() - size.height() / 2, size.width(), size.height());
 }
 
 void LibraryList::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
+    m_art.beginPaint();
     painter.translate(0, -verticalScrollBar()->value());
     const QRectF visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
     const bool moving = isMoving();
@@ -143,8 +152,9 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const QRectF row = item.rect;
     if (open || hover > 0)
         painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)));
-    Ribbon::paint(painter, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
-                  highlight ? std::optional(highlight->index) : std::nullopt, p);
+    const QString key = entry.id();
+    m_art.paintRibbon(painter, key, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
+                      highlight ? std::optional(highlight->index) : std::nullopt, p);
 
     const double textX = row.left() + ribbonWidth + 16;
     const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
@@ -156,8 +166,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const bool showsLoad = hover > 0 && !open;
     const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
     painter.setPen(p.ink);
-    Typeset(nameFont, entry.name)
-        .elided(std::max(0.0, textRight - textX))
+    m_art.name(key, entry.name, nameFont, std::max(0.0, textRight - textX))
         .draw(painter, QRectF(textX, top, textRight - textX, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter);
 
     const double lineY = top + nameMetrics.height() + 3;
