@@ -161,15 +161,17 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const QFont lineFont = Typeface::mono(9.5, QFont::Normal);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF lineMetrics(lineFont);
-    const double block = nameMetrics.height() + 3 + lineMetrics.height();
+    const double nameHeight = nameMetrics.height();
+    const double lineHeight = lineMetrics.height();
+    const double block = nameHeight + 3 + lineHeight;
     const double top = row.center().y() - block / 2;
     const bool showsLoad = hover > 0 && !open;
     const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
     painter.setPen(p.ink);
     m_art.name(key, entry.name, nameFont, std::max(0.0, textRight - textX))
-        .draw(painter, QRectF(textX, top, textRight - textX, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter);
+        .draw(painter, QRectF(textX, top, textRight - textX, nameHeight), Qt::AlignLeft | Qt::AlignVCenter);
 
-    const double lineY = top + nameMetrics.height() + 3;
+    const double lineY = top + nameHeight + 3;
     double x = textX;
     painter.setFont(lineFont);
     QString first;
@@ -180,7 +182,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         first = QString::number(colors.size());
         painter.setPen(ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
     }
-    painter.drawText(QRectF(x, lineY, textRight - x, lineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, first);
+    painter.drawText(QRectF(x, lineY, textRight - x, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, first);
     x += lineMetrics.horizontalAdvance(first) + 6;
     if (entry.location && entry.url) {
         const QString extension = QFileInfo(*entry.url).suffix().toUpper();
@@ -188,7 +190,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
             const QFont tagFont = tracked(lineFont, 1);
             painter.setFont(tagFont);
             painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
-            painter.drawText(QRectF(x, lineY, std::max(0.0, textRight - x), lineMetrics.height()),
+            painter.drawText(QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, extension);
         }
     }
