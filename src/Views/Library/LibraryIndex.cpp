@@ -182,6 +182,18 @@ bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf
     return true;
 }
 
+void LibraryIndex::prepareSearch()
+{
+    // After the cache is emptied the next query lets go of what is kept.
+    PaletteCache& cache = PaletteCache::shared();
+    if (cache.generation() != m_cacheGeneration)
+        return;
+    for (Item& item : m_items) {
+        if (!item.swatchText && cache.contains(*item.entry))
+            item.swatchText = cache.searchable(*item.entry);
+    }
+}
+
 qint64 LibraryIndex::dateOf(Item& item)
 {
     if (!item.date) {

@@ -32,6 +32,9 @@ public:
     ~LibraryIndex() override;
 
     [[nodiscard]] QList<LibraryDerivation::Group> matches(const LibraryDerivation::Inputs& inputs);
+    // Takes the search text of every palette the cache holds now, so that
+    // the next text query only compares. Reads no file.
+    void prepareSearch();
 
     // How many palettes the last text query looked at (narrowing searches
     // only the previous result).

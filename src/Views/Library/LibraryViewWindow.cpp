@@ -51,6 +51,12 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
     m_index = new LibraryIndex(this);
     m_groups = m_index->matches(m_inputs);
+    // Once the window's first frames are out, what the first key would read
+    // first: each palette's search text and the Load button's font.
+    QTimer::singleShot(250, this, [this] {
+        m_index->prepareSearch();
+        static_cast<void>(LibraryList::loadButton(QRectF()));
+    });
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

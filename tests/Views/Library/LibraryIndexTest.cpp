@@ -276,6 +276,15 @@ TEST(LibraryIndex, TypingOnFromWhereTheLastQueryWasFoundFindsWhatADerivationFind
     PaletteCache::shared().clear();
     const Reader reader = Reader::shared();
     LibraryIndex index;
+    Inputs all;
+    all.locations = {location};
+    all.available = entries;
+    ASSERT_EQ(index.matches(all), matches(all, reader));
+    // Half the palettes read before the search texts are taken, as when the
+    // window opens during the read-ahead.
+    for (qsizetype i = 0; i < entries.size(); i += 2)
+        static_cast<void>(PaletteCache::shared().swatchCount(entries[i]));
+    index.prepareSearch();
     // Each line typed on letter by letter, at its end or its start, then the
     // next line from scratch.
     const QList<QStringList> typed{
@@ -298,4 +307,19 @@ TEST(LibraryIndex, TypingOnFromWhereTheLastQueryWasFoundFindsWhatADerivationFind
             ASSERT_EQ(index.matches(in), matches(in, reader)) << search.toStdString();
         }
     }
+
+    // Texts taken, then the palettes read afresh with other swatch names.
+    index.prepareSearch();
+    PaletteCache::shared().clear();
+    QFile changed(*entries[0].url);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write("GIMP Palette\nName: x\n#\n0 0 0\tQuetzal\n");
+    changed.close();
+    index.prepareSearch();
+    Inputs in = all;
+    in.search = QStringLiteral("quetzal");
+    const QList<Group> found = index.matches(in);
+    EXPECT_EQ(found, matches(in, reader));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].entries, QList<Entry>{entries[0]});
 }
