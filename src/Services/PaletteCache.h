@@ -48,6 +48,9 @@ public:
     // Whether a name in `text` holds `query`: lower-cased UTF-8 without a
     // line break.
     [[nodiscard]] static bool holds(const Searchable& text, const QByteArray& query);
+    // Where the first name holding `query` from byte `from` on holds it
+    // (offsets in `text` are those of its lower-cased form); -1 for none.
+    [[nodiscard]] static qsizetype find(const Searchable& text, const QByteArray& query, qsizetype from = 0);
     // The colours in Lab, worked out when first asked for and kept for the
     // last white point asked for.
     [[nodiscard]] QList<TvColor::Lab> labs(const PaletteStore::Entry& entry, LabIlluminant illuminant);

@@ -3,6 +3,7 @@
 
 #include "Services/PaletteCacheText.h"
 
+#include <algorithm>
 #include <cstring>
 
 QByteArray PaletteCacheText::loweredNamedLines(const QByteArray& names, bool inPlace)
@@ -87,16 +88,23 @@ PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& ent
 
 bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
 {
+    return find(text, query) >= 0;
+}
+
+qsizetype PaletteCache::find(const Searchable& text, const QByteArray& query, qsizetype from)
+{
+    from = std::max<qsizetype>(from, 0);
     if (!text.inPlace)
-        return text.text.contains(query);
-    if (query.isEmpty())
-        return true;
+        return text.text.indexOf(query, from);
     const qsizetype n = query.size();
-    if (text.text.size() < n)
-        return false;
+    if (text.text.size() - from < n)
+        return -1;
+    if (n == 0)
+        return from;
     const auto* const q = reinterpret_cast<const uchar*>(query.constData());
-    const auto* p = reinterpret_cast<const uchar*>(text.text.constData());
-    const uchar* const end = p + text.text.size();
+    const auto* const begin = reinterpret_cast<const uchar*>(text.text.constData());
+    const uchar* p = begin + from;
+    const uchar* const end = begin + text.text.size();
     // Whether the text from `t` on, lower-cased, starts with the query.
     const auto startsAt = [&](const uchar* t) {
         const uchar* k = q;
@@ -126,15 +134,29 @@ bool PaletteCache::holds(const Searchable& text, const QByteArray& query)
         const uchar first = q[0];
         const uchar firstUpper = first >= 'a' && first <= 'z' ? uchar(first - 'a' + 'A') : first;
         const uchar* const last = end - n;
-        for (; p <= last; ++p) {
-            if ((*p == first || *p == firstUpper) && startsAt(p))
-                return true;
+        // The next place from `at` on where a match could begin with `letter`.
+        const auto next = [last](const uchar* at, uchar letter) -> const uchar* {
+            return at > last ? nullptr : static_cast<const uchar*>(std::memchr(at, letter, size_t(last - at) + 1));
+        };
+        const uchar* lower = next(p, first);
+        const uchar* upper = firstUpper == first ? nullptr : next(p, firstUpper);
+        while (lower || upper) {
+            const bool isLower = !upper || (lower && lower < upper);
+            const uchar* const at = isLower ? lower : upper;
+            if (startsAt(at))
+                return at - begin;
+            if (isLower)
+                lower = next(at + 1, first);
+            else
+                upper = next(at + 1, firstUpper);
         }
-        return false;
+        return -1;
     }
+    // A query's first character starts a UTF-8 sequence, which a byte in
+    // the middle of one never does.
     for (; p < end; ++p) {
         if ((*p & 0xC0) != 0x80 && *p >= 0x80 && startsAt(p))
-            return true;
+            return p - begin;
     }
-    return false;
+    return -1;
 }

@@ -17,38 +17,46 @@ using LibraryDerivation::Inputs;
 
 namespace {
 
-bool isAscii(QStringView text)
+// Whether QString::toLower lowers the name one code unit for one, as
+// QChar::toLower lowers each: all but surrogate pairs and "İ".
+bool lowersInPlace(QStringView name)
 {
-    char16_t any = 0;
-    for (const QChar c : text)
-        any |= c.unicode();
-    return any < 0x80;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80 && (c.isSurrogate() || c.unicode() == 0x130))
+            return false;
+    }
+    return true;
 }
 
-// The name lower-cased, or nothing for a plain ASCII name: most are, and
-// they are searched without a copy.
+// The name lower-cased, or nothing for a name lowered as it is compared:
+// nearly all are, and they are searched without a copy.
 QString lowerOrEmpty(const QString& name)
 {
-    return isAscii(name) ? QString() : name.toLower();
+    return lowersInPlace(name) ? QString() : name.toLower();
 }
 
-char16_t lowerAscii(char16_t c)
+char16_t lowerOf(char16_t c)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    return char16_t(QChar::toLower(char32_t(c)));
 }
 
-// Whether the ASCII `name`, lower-cased as QString::toLower does, holds the
+// Whether `name`, lowered in place as QString::toLower lowers it, holds the
 // lower-cased `query`.
-bool holdsIgnoringAsciiCase(QStringView name, QStringView query)
+bool holdsLowered(QStringView name, QStringView query)
 {
     if (query.isEmpty())
         return true;
-    if (!isAscii(query) || query.size() > name.size())
+    if (query.size() > name.size())
         return false;
+    const char16_t first = query[0].unicode();
     const qsizetype last = name.size() - query.size();
     for (qsizetype at = 0; at <= last; ++at) {
-        qsizetype i = 0;
-        while (i < query.size() && lowerAscii(name[at + i].unicode()) == query[i].unicode())
+        if (lowerOf(name[at].unicode()) != first)
+            continue;
+        qsizetype i = 1;
+        while (i < query.size() && lowerOf(name[at + i].unicode()) == query[i].unicode())
             ++i;
         if (i == query.size())
             return true;
@@ -155,17 +163,35 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
     });
 }
 
-bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8)
+bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from)
 {
-    if (item.lowerName.isEmpty() ? holdsIgnoringAsciiCase(item.entry->name, query) : item.lowerName.contains(query))
+    item.swatchFrom = from;
+    if (item.lowerName.isEmpty() ? holdsLowered(item.entry->name, query) : item.lowerName.contains(query))
         return true;
     if (utf8.isEmpty()) {
+        item.swatchFrom = 0;
         const QStringList names = PaletteCache::shared().lowerNames(*item.entry);
         return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); });
     }
     if (!item.swatchText)
         item.swatchText = PaletteCache::shared().searchable(*item.entry);
-    return PaletteCache::holds(*item.swatchText, utf8);
+    const qsizetype at = PaletteCache::find(*item.swatchText, utf8, from);
+    if (at < 0)
+        return false;
+    item.swatchFrom = at;
+    return true;
+}
+
+void LibraryIndex::prepareSearch()
+{
+    // After the cache is emptied the next query lets go of what is kept.
+    PaletteCache& cache = PaletteCache::shared();
+    if (cache.generation() != m_cacheGeneration)
+        return;
+    for (Item& item : m_items) {
+        if (!item.swatchText && cache.contains(*item.entry))
+            item.swatchText = cache.searchable(*item.entry);
+    }
 }
 
 qint64 LibraryIndex::dateOf(Item& item)
@@ -239,6 +265,7 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
         m_cacheGeneration = generation;
         for (Item& item : m_items) {
             item.swatchText.reset();
+            item.swatchFrom = 0;
             item.size.reset();
         }
         m_lastQuery.clear();
@@ -251,20 +278,26 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
         m_lastQuery.clear();
         m_lastKept.clear();
     } else {
-        // A query that holds the previous one keeps a part of what that kept.
-        const bool narrowing = !m_lastQuery.isEmpty() && query.contains(m_lastQuery);
+        // A query that holds the previous one keeps a part of what that kept,
+        // and in a swatch name only where that one was found, less what it
+        // holds before it: its search there starts that far before.
+        const qsizetype previousAt = m_lastQuery.isEmpty() ? -1 : query.indexOf(m_lastQuery);
+        const bool narrowing = previousAt >= 0;
         std::vector<char> kept(m_items.size(), 0);
         // The cache's search text has a line break after each name: a query
         // holding one, or UTF-16 that UTF-8 cannot carry, goes name by name.
         QByteArray utf8 = query.toUtf8();
         if (utf8.contains('\n') || QString::fromUtf8(utf8) != query)
             utf8.clear();
+        const qsizetype before = narrowing ? QStringView(query).left(previousAt).toUtf8().size() : 0;
         m_lastSearched = 0;
         for (size_t i = 0; i < m_items.size(); ++i) {
             if (narrowing && !m_lastKept[i])
                 continue;
             ++m_lastSearched;
-            kept[i] = keeps(m_items[i], query, utf8) ? 1 : 0;
+            Item& item = m_items[i];
+            const qsizetype from = narrowing ? std::max<qsizetype>(0, item.swatchFrom - before) : 0;
+            kept[i] = keeps(item, query, utf8, from) ? 1 : 0;
         }
         m_lastQuery = query;
         m_lastKept = std::move(kept);

@@ -32,6 +32,9 @@ public:
     ~LibraryIndex() override;
 
     [[nodiscard]] QList<LibraryDerivation::Group> matches(const LibraryDerivation::Inputs& inputs);
+    // Takes the search text of every palette the cache holds now, so that
+    // the next text query only compares. Reads no file.
+    void prepareSearch();
 
     // How many palettes the last text query looked at (narrowing searches
     // only the previous result).
@@ -42,19 +45,23 @@ public:
 private:
     struct Item {
         const PaletteStore::Entry* entry; // in m_available, which is only read
-        // The name lower-cased; empty for a plain ASCII name, which is
-        // compared as it is, without case.
+        // The name lower-cased, only where lowering is not one code unit for
+        // one (a surrogate pair, "İ"); other names are lowered as compared.
         QString lowerName;
         std::optional<PaletteCache::Searchable> swatchText; // the cache's search text
         std::optional<qsizetype> size;
         std::optional<qint64> date;
+        // No name of the swatch text holds the last text query before this
+        // byte of it: a query holding that one starts its search there.
+        qsizetype swatchFrom = 0;
     };
 
     void rebuild(const LibraryDerivation::Inputs& inputs);
     void watch(const QList<PaletteLocation>& locations);
     // Whether the item stays for this text query.
-    // `utf8` is the query in UTF-8, empty when it is searched name by name.
-    bool keeps(Item& item, const QString& query, const QByteArray& utf8);
+    // `utf8` is the query in UTF-8, empty when it is searched name by name;
+    // no swatch name holds it before byte `from` of the swatch text.
+    bool keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from);
     qint64 dateOf(Item& item);
     qsizetype sizeOf(Item& item);
     QList<PaletteStore::Entry> ordered(const std::vector<int>& members, const std::vector<int>& byName,

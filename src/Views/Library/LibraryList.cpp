@@ -183,10 +183,12 @@ void LibraryList::relayout()
     m_items.reserve(most);
     const bool tiles = inputs.tiles;
     const double width = viewport()->width();
+    // Measured once for every group.
+    const double hh = headingHeight();
+    const double capHeight = capRowHeight();
     double y = 0;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const LibraryDerivation::Group& group = groups[g];
-        const double hh = headingHeight();
         m_items.append({Item::Kind::heading, QRectF(0, y, width, hh), g, -1, 0});
         y += hh;
         if (LibraryDerivation::isFolded(group, inputs))
@@ -215,11 +217,11 @@ void LibraryList::relayout()
         }
         const qsizetype hidden = group.entries.size() - shown.size();
         if (hidden > 0) {
-            m_items.append({Item::Kind::more, QRectF(0, y, width, capRowHeight()), g, -1, hidden});
-            y += capRowHeight();
+            m_items.append({Item::Kind::more, QRectF(0, y, width, capHeight), g, -1, hidden});
+            y += capHeight;
         } else if (LibraryDerivation::offersFewer(group, inputs)) {
-            m_items.append({Item::Kind::fewer, QRectF(0, y, width, capRowHeight()), g, -1, 0});
-            y += capRowHeight();
+            m_items.append({Item::Kind::fewer, QRectF(0, y, width, capHeight), g, -1, 0});
+            y += capHeight;
         }
     }
     if (groups.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Library/LibraryDerivation.h"
+#include "Views/Library/LibraryRowArt.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -113,6 +114,7 @@ private:
     QList<LibraryDerivation::Group> m_laidOut;
     QList<Item> m_items;
     QStringList m_keys; // keyOf each item
+    LibraryRowArt m_art;
     int m_contentHeight = 0;
     std::optional<qsizetype> m_hover;
     std::optional<qsizetype> m_pressed;

@@ -9,7 +9,6 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/LibraryTile.h"
 #include "Views/Library/LibraryView.h"
-#include "Views/Library/Ribbon.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -30,16 +29,26 @@ QFont tracked(QFont font, double spacing)
 
 QRectF LibraryList::loadButton(const QRectF& row)
 {
+    // Measured again only when the type size or the language changes: a
+    // hovered row asks at every frame.
+    static QFont measuredFont;
+    static QString measuredText;
+    static QSizeF size;
     const QFont font = Typeface::sans(9.5, QFont::Normal);
-    const QFontMetricsF metrics(font);
-    const double w = metrics.horizontalAdvance(tr("Load")) + 18;
-    const double h = metrics.height() + 10;
-    return QRectF(row.right() - 14 - w, row.center().y() - h / 2, w, h);
+    const QString text = tr("Load");
+    if (size.isEmpty() || font != measuredFont || text != measuredText) {
+        const QFontMetricsF metrics(font);
+        size = QSizeF(metrics.horizontalAdvance(text) + 18, metrics.height() + 10);
+        measuredFont = font;
+        measuredText = text;
+    }
+    return QRectF(row.right() - 14 - size.width(), row.center().y() - size.height() / 2, size.width(), size.height());
 }
 
 void LibraryList::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
+    m_art.beginPaint();
     painter.translate(0, -verticalScrollBar()->value());
     const QRectF visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
     const bool moving = isMoving();
@@ -143,24 +152,26 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const QRectF row = item.rect;
     if (open || hover > 0)
         painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)));
-    Ribbon::paint(painter, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
-                  highlight ? std::optional(highlight->index) : std::nullopt, p);
+    const QString key = entry.id();
+    m_art.paintRibbon(painter, key, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
+                      highlight ? std::optional(highlight->index) : std::nullopt, p);
 
     const double textX = row.left() + ribbonWidth + 16;
     const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
     const QFont lineFont = Typeface::mono(9.5, QFont::Normal);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF lineMetrics(lineFont);
-    const double block = nameMetrics.height() + 3 + lineMetrics.height();
+    const double nameHeight = nameMetrics.height();
+    const double lineHeight = lineMetrics.height();
+    const double block = nameHeight + 3 + lineHeight;
     const double top = row.center().y() - block / 2;
     const bool showsLoad = hover > 0 && !open;
     const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
     painter.setPen(p.ink);
-    Typeset(nameFont, entry.name)
-        .elided(std::max(0.0, textRight - textX))
-        .draw(painter, QRectF(textX, top, textRight - textX, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter);
+    m_art.name(key, entry.name, nameFont, std::max(0.0, textRight - textX))
+        .draw(painter, QRectF(textX, top, textRight - textX, nameHeight), Qt::AlignLeft | Qt::AlignVCenter);
 
-    const double lineY = top + nameMetrics.height() + 3;
+    const double lineY = top + nameHeight + 3;
     double x = textX;
     painter.setFont(lineFont);
     QString first;
@@ -171,7 +182,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         first = QString::number(colors.size());
         painter.setPen(ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
     }
-    painter.drawText(QRectF(x, lineY, textRight - x, lineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, first);
+    painter.drawText(QRectF(x, lineY, textRight - x, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, first);
     x += lineMetrics.horizontalAdvance(first) + 6;
     if (entry.location && entry.url) {
         const QString extension = QFileInfo(*entry.url).suffix().toUpper();
@@ -179,7 +190,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
             const QFont tagFont = tracked(lineFont, 1);
             painter.setFont(tagFont);
             painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
-            painter.drawText(QRectF(x, lineY, std::max(0.0, textRight - x), lineMetrics.height()),
+            painter.drawText(QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, extension);
         }
     }

@@ -38,6 +38,39 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+namespace {
+
+// Runs `work` once, when `watched` has painted nothing for half a second.
+class OnceStill : public QObject {
+public:
+    OnceStill(QWidget* watched, std::function<void()> work) : QObject(watched), m_work(std::move(work))
+    {
+        m_still.setSingleShot(true);
+        m_still.setInterval(500);
+        connect(&m_still, &QTimer::timeout, this, [this] {
+            m_work();
+            deleteLater();
+        });
+        watched->installEventFilter(this);
+        m_still.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_still.start();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_work;
+    QTimer m_still;
+};
+
+} // namespace
 
 LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     : QWidget(parent)
@@ -62,6 +95,13 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     m_matchRow = new LibraryMatchRow(*this, this);
     stack->addWidget(m_matchRow);
     m_list = new LibraryList(*this, this);
+    // Once the list has painted nothing for a while after the window opens,
+    // what the first key would read first: each palette's search text and
+    // the Load button's font.
+    new OnceStill(m_list->viewport(), [this] {
+        m_index->prepareSearch();
+        static_cast<void>(LibraryList::loadButton(QRectF()));
+    });
     stack->addWidget(m_list, 1);
     m_tilePaneHost = new QWidget(this);
     m_tilePaneHost->hide();

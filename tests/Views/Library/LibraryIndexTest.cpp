@@ -244,3 +244,82 @@ TEST(LibraryIndex, DatesAreReadOnceUntilAWatchedFolderChanges)
     EXPECT_EQ(groups, matches(in, reader));
     EXPECT_EQ(groups.constFirst().entries.constLast(), touched);
 }
+
+// Palette and swatch names whose lower case is not ASCII's: some lower in
+// place, some into other lengths ("ẞ", "İ"), some past the first plane.
+TEST(LibraryIndex, TypingOnFromWhereTheLastQueryWasFoundFindsWhatADerivationFinds)
+{
+    QTemporaryDir dir;
+    PaletteLocation location;
+    location.nickname = QStringLiteral("Everyday");
+    location.path = dir.path();
+    const QStringList words{QStringLiteral("Café crème"), QStringLiteral("日没"),         QStringLiteral("ΟΔΟΣ"),
+                            QStringLiteral("Lagoon"),     QStringLiteral("İstanbul"),     QStringLiteral("GROẞE"),
+                            QStringLiteral("Straße"),     QStringLiteral("𝒜lgae"),       QStringLiteral("Éclair"),
+                            QStringLiteral("lala"),       QStringLiteral("Закат Лагуна")};
+    QList<Entry> entries;
+    for (int p = 0; p < 40; ++p) {
+        QList<TvColor> colours;
+        QList<std::optional<QString>> names;
+        for (int i = 0; i < 2 + p % 7; ++i) {
+            colours << TvColor(double(i) / 8, double(p % 5) / 4, 0.5);
+            const quint32 h = quint32(p) * 2246822519u + quint32(i) * 3266489917u;
+            names << QString(words[qsizetype(h % 11u)] + u' ' + words[qsizetype((h >> 8) % 11u)]);
+        }
+        const QString name = words[p % words.size()] + QStringLiteral(" %1").arg(p);
+        const QString path = dir.filePath(QStringLiteral("%1.gpl").arg(p));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*PaletteExport::data(ExportFormat::gpl, colours, names, name, {}));
+        entries << Entry{name, location.id, path, std::nullopt};
+    }
+    PaletteCache::shared().clear();
+    const Reader reader = Reader::shared();
+    LibraryIndex index;
+    Inputs all;
+    all.locations = {location};
+    all.available = entries;
+    ASSERT_EQ(index.matches(all), matches(all, reader));
+    // Half the palettes read before the search texts are taken, as when the
+    // window opens during the read-ahead.
+    for (qsizetype i = 0; i < entries.size(); i += 2)
+        static_cast<void>(PaletteCache::shared().swatchCount(entries[i]));
+    index.prepareSearch();
+    // Each line typed on letter by letter, at its end or its start, then the
+    // next line from scratch.
+    const QList<QStringList> typed{
+        {"l", "la", "lag", "lago", "lagoo", "lagoon", "lagoon ", "lagoon l", "lagoon la"},
+        {"a", "la", "ala", "lala", "lala "},
+        {"é", "éc", "écl", "écla", "éclair"},
+        {"c", "ca", "caf", "café", "café ", "café c", "café cr", "café crème"},
+        {"σ", "οσ", "δοσ", "οδοσ", "οδοσ 1"},
+        {"日", "日没", "日没 "},
+        {"ß", "ssß", "aß", "raße", "straße", "straße "},
+        QStringList{QString(QChar(0x307)), QStringLiteral("i") + QChar(0x307), QStringLiteral("i") + QChar(0x307) + "s"},
+        {"𝒜", "𝒜l", "𝒜lgae", "𝒜lgae 𝒜"},
+        {"а", "ла", "лаг", "лагуна", "т лагуна"}};
+    for (const QStringList& line : typed) {
+        for (const QString& search : line) {
+            Inputs in;
+            in.locations = {location};
+            in.available = entries;
+            in.search = search;
+            ASSERT_EQ(index.matches(in), matches(in, reader)) << search.toStdString();
+        }
+    }
+
+    // Texts taken, then the palettes read afresh with other swatch names.
+    index.prepareSearch();
+    PaletteCache::shared().clear();
+    QFile changed(*entries[0].url);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write("GIMP Palette\nName: x\n#\n0 0 0\tQuetzal\n");
+    changed.close();
+    index.prepareSearch();
+    Inputs in = all;
+    in.search = QStringLiteral("quetzal");
+    const QList<Group> found = index.matches(in);
+    EXPECT_EQ(found, matches(in, reader));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].entries, QList<Entry>{entries[0]});
+}
