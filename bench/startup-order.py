@@ -8,10 +8,12 @@ instead of nearly all of it.
 Each program (give the Release and the default build: their inlining differs)
 runs under callgrind on a private X server and session bus until its first
 window has been shown and drawn: a first start, then one with the settings the
-first one left. Needs valgrind, Xvfb, dbus-daemon and xdotool.
+first one left, then one that also reads a watched folder of palettes with
+everyday names into the library. Needs valgrind, Xvfb, dbus-daemon and xdotool.
 Re-run it when start-up code changes; names it no longer finds are ignored by
 the link, so a stale list costs memory, never correctness."""
 
+import json
 import os
 import re
 import shutil
@@ -20,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import uuid
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUTPUT = os.path.join(ROOT, "src", "startup-order.txt")
@@ -82,6 +85,44 @@ def profile_start(program, work, name):
             process.wait()
 
 
+# Names as people write them, most past ASCII, as bench/EverydayNames.h has them.
+WORDS = ["Café crème", "日没", "Закат", "Θάλασσα", "Lagoon", "Crème brûlée", "Ölfarbe", "Coral",
+         "Morgenröte", "夕焼け", "Синий", "Ώχρα", "Sand", "Açaí", "Moss", "Éclair"]
+
+
+def watch_library(work, palettes=48):
+    """Writes a folder of GIMP palettes and adds it to the settings the earlier
+    starts left, so that the next start lists and reads ahead a library."""
+    folder = os.path.join(work, "Palettes")
+    os.makedirs(folder, exist_ok=True)
+    for p in range(palettes):
+        name = f"{WORDS[p % 16]} {p}"
+        lines = ["GIMP Palette", f"Name: {name}", "#"]
+        for i in range(5 + p % 20):
+            v = (p * 2654435761 + i * 40503) & 0xFFFFFF
+            lines.append(f"{v >> 16:3d} {(v >> 8) & 0xFF:3d} {v & 0xFF:3d}\t{WORDS[(p + i) % 16]} {i + 1}")
+        with open(os.path.join(folder, name + ".gpl"), "w", encoding="utf-8") as out:
+            out.write("\n".join(lines) + "\n")
+    ini = os.path.join(work, "xdg_config_home", "Tavelo", "Tavelo.ini")
+    with open(ini, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    key = "TaveloPreferences="
+    for n, line in enumerate(lines):
+        if not line.startswith(key):
+            continue
+        # The record is a JSON text in a QSettings string: quoted, with \" and \\ escaped.
+        record = json.loads(re.sub(r"\\(.)", r"\1", line[len(key) + 1:-1]))
+        record["paletteLocations"] = [{"id": str(uuid.uuid4()), "nickname": "Palettes", "path": folder,
+                                       "tag": 0, "isEnabled": True, "includesStylesheets": False}]
+        text = json.dumps(record, ensure_ascii=False, separators=(",", ":"), sort_keys=True)
+        lines[n] = key + '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+        break
+    else:
+        sys.exit(f"no settings record in {ini}")
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def section_names(functions):
     """Input section names of the functions, as -ffunction-sections names them."""
     sections = []
@@ -104,7 +145,9 @@ def main():
     for program in sys.argv[1:]:
         program = os.path.realpath(program)
         with tempfile.TemporaryDirectory() as work:
-            for start in ("first", "second"):
+            for start in ("first", "second", "library"):
+                if start == "library":
+                    watch_library(work)
                 functions |= executed_functions(profile_start(program, work, start), program)
     lines = ["# The functions a start runs, laid out first by the link; bench/startup-order.py writes it.",
              # Static initialisers all run at start.
