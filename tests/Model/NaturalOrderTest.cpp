@@ -52,16 +52,11 @@ TEST(NaturalOrder, Table)
 // Names that part at a letter or a number are ordered without the collator:
 // every pair of a set of such names (and of names that are not) is ordered
 // as the collator's own keys order it.
-TEST(NaturalOrder, QuickOrderAgreesWithTheCollator)
+namespace {
+
+// Every pair compares as the collator's sort keys order it, ties by code unit.
+void expectOrderedAsKeyed(const QStringList& names)
 {
-    const char16_t* const pieces[] = {u"Blue", u"blue", u"BLUE", u"Blu",  u"Coral",     u"coral", u"a",  u"A",  u"z",
-                                      u"\u00c4", u" ",   u"-",    u"_",    u".",         u"0",     u"007", u"7", u"9",
-                                      u"10",   u"12",   u"123",  u"1a",   u"e\u0301", u"\u00df", u"x",  u"ch", u"aa"};
-    QStringList names;
-    for (const char16_t* first : pieces)
-        for (const char16_t* second : pieces)
-            names << QString::fromUtf16(first) + QString::fromUtf16(second)
-                  << QString::fromUtf16(first) + u' ' + QString::fromUtf16(second);
     for (const QString& a : names) {
         const QByteArray ka = naturalSortKey(a);
         for (const QString& b : names) {
@@ -73,6 +68,21 @@ TEST(NaturalOrder, QuickOrderAgreesWithTheCollator)
                 << a.toStdString() << " | " << b.toStdString();
         }
     }
+}
+
+} // namespace
+
+TEST(NaturalOrder, QuickOrderAgreesWithTheCollator)
+{
+    const char16_t* const pieces[] = {u"Blue", u"blue", u"BLUE", u"Blu",  u"Coral",     u"coral", u"a",  u"A",  u"z",
+                                      u"\u00c4", u" ",   u"-",    u"_",    u".",         u"0",     u"007", u"7", u"9",
+                                      u"10",   u"12",   u"123",  u"1a",   u"e\u0301", u"\u00df", u"x",  u"ch", u"aa"};
+    QStringList names;
+    for (const char16_t* first : pieces)
+        for (const char16_t* second : pieces)
+            names << QString::fromUtf16(first) + QString::fromUtf16(second)
+                  << QString::fromUtf16(first) + u' ' + QString::fromUtf16(second);
+    expectOrderedAsKeyed(names);
 }
 
 // Names with the same start past ASCII that part at a letter or a number
@@ -93,17 +103,7 @@ TEST(NaturalOrder, QuickOrderAgreesWithTheCollatorPastAscii)
     for (const char16_t* start : starts)
         for (const char16_t* tail : tails)
             names << QString::fromUtf16(start) + QString::fromUtf16(tail);
-    for (const QString& a : names) {
-        const QByteArray ka = naturalSortKey(a);
-        for (const QString& b : names) {
-            const QByteArray kb = naturalSortKey(b);
-            const int byKey = ka.compare(kb);
-            const int keyed = byKey != 0 ? byKey : QStringView(a).compare(QStringView(b));
-            const int got = naturalCompare(a, b);
-            ASSERT_EQ((got > 0) - (got < 0), (keyed > 0) - (keyed < 0))
-                << a.toStdString() << " | " << b.toStdString();
-        }
-    }
+    expectOrderedAsKeyed(names);
 }
 
 // What the quick order stands on: in the root collation no contraction (nor
