@@ -223,9 +223,9 @@ const QRawFont& Typeface::Library::ownFace(const QString& key, const QFont& font
 {
     auto it = m_faces.find(key);
     if (it == m_faces.end()) {
-        // At the font's own size: the face is the one its text is drawn in
-        // (Typeset sets it so), loaded once for both. Which characters a face
-        // holds does not depend on its size.
+        // At the size the family is first met at, mostly the one its text is
+        // drawn in (Typeset sets it so): one face loaded serves both. Which
+        // characters a face holds does not depend on its size.
         QFont own = font;
         own.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
         it = m_faces.insert(key, QRawFont::fromFont(own));
