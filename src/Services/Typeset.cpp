@@ -112,6 +112,9 @@ const QTextLayout& Typeset::line() const
 {
     if (!m_line) {
         auto layout = std::make_shared<QTextLayout>();
+        // Kept shaped: a line is drawn again in every paint, and Qt lets
+        // go of a layout's glyphs when its layout ends unless told to keep them.
+        layout->setCacheEnabled(true);
         QTextOption option(Qt::AlignLeft);
         option.setWrapMode(QTextOption::NoWrap);
         Typeset one = *this;

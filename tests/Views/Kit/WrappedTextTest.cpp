@@ -80,7 +80,8 @@ TEST(WrappedTextTest, LinesBrokenAgainAfterOtherWidthsDrawAsFreshOnes)
     for (int width : {400, 90, 260})
         drawn(*kept, width);
     for (int width : {120, 260, 400, 90}) {
-        kept->lineCount(width + 33);
+        // Laid out at another width in between.
+        static_cast<void>(kept->lineCount(width + 33));
         const auto fresh = make();
         EXPECT_EQ(kept->lineCount(width), fresh->lineCount(width)) << width;
         EXPECT_EQ(kept->heightFor(width), fresh->heightFor(width)) << width;
