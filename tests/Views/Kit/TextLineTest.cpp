@@ -3,6 +3,7 @@
 #include "Services/Typeface.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,59 @@ TEST(TextLineTest, AnElidingLineCutsItsTextToItsWidth)
     // A new text is measured afresh, not cut by the old width.
     line.setText(QStringLiteral("Ok"));
     EXPECT_EQ(line.shownText(), QStringLiteral("Ok"));
+}
+
+namespace {
+
+QImage drawn(const TextLine& line)
+{
+    QImage image(line.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const_cast<TextLine&>(line).render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+// A cut line keeps its cut between paints; each change of width, mode, text
+// or font must give what a line made afresh with it shows and draws.
+TEST(TextLineTest, AKeptCutFollowsEveryChangeOfWidthModeTextAndFont)
+{
+    Typeface::registerFonts();
+    const TextLine::Colour ink = [](const Palette& p) { return p.ink; };
+    TextLine line(QStringLiteral("Burnt sienna over a wash of ultramarine"), Typeface::sans(12, QFont::Normal), ink);
+    line.setElides(true);
+    line.resize(120, line.sizeHint().height());
+    Qt::TextElideMode mode = Qt::ElideRight;
+    struct Row {
+        const char* name;
+        std::function<void(TextLine&)> change;
+    };
+    const Row rows[] = {
+        {"first paint", [](TextLine&) {}},
+        {"narrower", [](TextLine& l) { l.resize(70, l.height()); }},
+        {"mode",
+         [&mode](TextLine& l) {
+             mode = Qt::ElideMiddle;
+             l.setElideMode(mode);
+         }},
+        {"text", [](TextLine& l) { l.setText(QStringLiteral("Verdigris and Naples yellow, glazed")); }},
+        {"font", [](TextLine& l) { l.setTextFont(Typeface::mono(11, QFont::Normal)); }},
+        {"tracking", [](TextLine& l) { l.setTracking(2); }},
+        {"wide enough", [](TextLine& l) { l.resize(l.sizeHint().width() + 4, l.height()); }},
+        {"narrow again", [](TextLine& l) { l.resize(90, l.height()); }},
+    };
+    for (const Row& row : rows) {
+        row.change(line);
+        const QString kept = line.shownText();
+        const QImage keptImage = drawn(line);
+        TextLine fresh(line.text(), line.textFont(), ink);
+        fresh.setElides(true);
+        fresh.setElideMode(mode);
+        fresh.resize(line.size());
+        EXPECT_EQ(kept, fresh.shownText()) << row.name;
+        EXPECT_EQ(keptImage, drawn(fresh)) << row.name;
+        // Drawn twice at one width, the kept cut draws the same.
+        EXPECT_EQ(drawn(line), keptImage) << row.name;
+    }
 }

@@ -4,9 +4,35 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+// An ellipsis's width in each font: many cut lines share a few fonts. A new
+// font set may draw it in another face.
+double ellipsisWidth(const QFont& font)
+{
+    static QHash<QFont, double> widths;
+    static const bool watched = [] {
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { widths.clear(); });
+        return true;
+    }();
+    Q_UNUSED(watched);
+    if (const auto it = widths.constFind(font); it != widths.cend())
+        return *it;
+    const double width = Typeset(font, QStringLiteral("…")).width();
+    if (widths.size() > 256)
+        widths.clear();
+    widths.insert(font, width);
+    return width;
+}
+
+} // namespace
 
 TextLine::TextLine(QWidget* parent) : QWidget(parent), m_colour([](const Palette& p) { return p.ink; })
 {
@@ -107,11 +133,23 @@ double TextLine::naturalWidth() const
     return *m_naturalWidth;
 }
 
+const Typeset& TextLine::shown() const
+{
+    if (!m_elides || naturalWidth() <= width())
+        return typeset();
+    if (!m_cut || m_cutWidth != width() || m_cutMode != m_elideMode) {
+        m_cut = typeset().elided(width(), m_elideMode);
+        m_cutWidth = width();
+        m_cutMode = m_elideMode;
+    }
+    return *m_cut;
+}
+
 QString TextLine::shownText() const
 {
     if (!m_elides || naturalWidth() <= width())
         return m_text;
-    return typeset().elided(width(), m_elideMode).text();
+    return shown().text();
 }
 
 QSize TextLine::sizeHint() const
@@ -124,7 +162,7 @@ QSize TextLine::minimumSizeHint() const
     if (!m_elides)
         return sizeHint();
     if (!m_ellipsisWidth)
-        m_ellipsisWidth = Typeset(m_font, QStringLiteral("…")).width();
+        m_ellipsisWidth = ellipsisWidth(m_font);
     return {int(std::ceil(*m_ellipsisWidth)), sizeHint().height()};
 }
 
@@ -133,9 +171,7 @@ void TextLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(colour());
-    const bool whole = !m_elides || naturalWidth() <= width();
-    (whole ? typeset() : typeset().elided(width(), m_elideMode))
-        .draw(painter, QRectF(rect()), int(m_alignment) | Qt::TextSingleLine);
+    shown().draw(painter, QRectF(rect()), int(m_alignment) | Qt::TextSingleLine);
 }
 
 void TextLine::changed()
@@ -143,6 +179,7 @@ void TextLine::changed()
     m_naturalWidth.reset();
     m_typeset.reset();
     m_ellipsisWidth.reset();
+    m_cut.reset();
     updateGeometry();
     update();
 }

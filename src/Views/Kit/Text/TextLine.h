@@ -53,6 +53,9 @@ protected:
 private:
     void changed();
     void followTypeSize();
+    // The text as drawn at the current width: whole, or cut and kept for
+    // that width and mode.
+    [[nodiscard]] const Typeset& shown() const;
 
     QString m_text;
     QFont m_font;
@@ -66,6 +69,11 @@ private:
     mutable std::optional<Typeset> m_typeset;
     // The cut line's least width: an ellipsis in the font.
     mutable std::optional<double> m_ellipsisWidth;
+    // The text as last cut, for the width and mode it was cut at: a row's
+    // line repaints in every frame of an animation at one width.
+    mutable std::optional<Typeset> m_cut;
+    mutable int m_cutWidth = -1;
+    mutable Qt::TextElideMode m_cutMode = Qt::ElideRight;
     bool m_elides = false;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -6,9 +6,12 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -88,7 +91,37 @@ double Watermark::opacity() const
     return ViewEnvironment::scheme(this) == ColorScheme::dark ? 0.07 : 0.06;
 }
 
-void Watermark::paintEvent(QPaintEvent*)
+QImage Watermark::tinted(const QImage& coverage, QRgb tint, QRect part)
+{
+    QImage shown(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(0);
+    part &= coverage.rect();
+    if (part.isEmpty())
+        return shown;
+    // Each coverage level's colour, as an indexed copy's table premultiplies it.
+    std::array<QRgb, 256> table;
+    for (int i = 0; i < 256; ++i)
+        table[i] = qPremultiply(qRgba(qRed(tint), qGreen(tint), qBlue(tint), (qAlpha(tint) * i + 127) / 255));
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar* from = coverage.constScanLine(y) + part.left();
+        QRgb* to = reinterpret_cast<QRgb*>(shown.scanLine(y)) + part.left();
+        int x = 0;
+        // Most of the square is bare: skip it eight pixels at a time.
+        for (; x + 8 <= part.width(); x += 8) {
+            quint64 eight;
+            std::memcpy(&eight, from + x, sizeof eight);
+            if (!eight)
+                continue;
+            for (int i = x; i < x + 8; ++i)
+                to[i] = table[from[i]];
+        }
+        for (; x < part.width(); ++x)
+            to[x] = table[from[x]];
+    }
+    return shown;
+}
+
+void Watermark::paintEvent(QPaintEvent* event)
 {
     const auto target = shownRect();
     if (!target)
@@ -97,23 +130,21 @@ void Watermark::paintEvent(QPaintEvent*)
     const QSize pixels(int(std::ceil(target->width() * dpr)), int(std::ceil(target->height() * dpr)));
     const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(this).ink, opacity());
     // The path is long: render it once per size.
-    if (m_drawn.size() != pixels) {
+    if (m_drawn.size() != pixels)
         m_drawn = mark()->coverage(pixels);
-        m_drawn.reinterpretAsFormat(QImage::Format_Indexed8);
-    }
-    // A new coverage comes without a table.
-    if (m_drawn.colorCount() != 256 || m_drawnTint != tint.rgba()) {
-        QList<QRgb> table(256);
-        for (int i = 0; i < 256; ++i)
-            table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
-        m_drawn.setColorTable(table);
-        m_drawnTint = tint.rgba();
-    }
-    m_drawn.setDevicePixelRatio(dpr);
-    // Drawn from a full-colour copy made for this paint and let go: an
-    // indexed picture is blended pixel by pixel from its table, slowly and
-    // on helper threads that stay for the rest of the run.
-    QImage shown = m_drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Only the part of the mark this paint shows is tinted: it often runs
+    // past the window, and a paint seldom covers all of it. Two pixels more
+    // on each side, for the resampling of its fractional size and place.
+    const QRectF shows = QRectF(event->rect() & rect()).intersected(*target);
+    if (shows.isEmpty())
+        return;
+    const double sx = pixels.width() / target->width();
+    const double sy = pixels.height() / target->height();
+    const QRect part = QRect(QPoint(int(std::floor((shows.left() - target->left()) * sx)) - 2,
+                                    int(std::floor((shows.top() - target->top()) * sy)) - 2),
+                             QPoint(int(std::ceil((shows.right() - target->left()) * sx)) + 2,
+                                    int(std::ceil((shows.bottom() - target->top()) * sy)) + 2));
+    QImage shown = tinted(m_drawn, tint.rgba(), part);
     shown.setDevicePixelRatio(dpr);
     QPainter painter(this);
     painter.drawImage(*target, shown, QRectF(shown.rect()));

@@ -34,6 +34,10 @@ public:
     // 0.07 on a dark window, 0.06 on a light one.
     [[nodiscard]] double opacity() const;
     [[nodiscard]] static bool hasMark();
+    // `coverage` (one byte a pixel) in `tint` as a premultiplied picture of
+    // its size, what an indexed copy with the tint's table converts to, but
+    // only within `part`: the rest is transparent.
+    [[nodiscard]] static QImage tinted(const QImage& coverage, QRgb tint, QRect part);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,9 +46,7 @@ private:
     AppState& m_state;
     bool m_withQuote;
     QPointF m_origin;
-    // The mark's coverage, one byte a pixel, with the tint as its colour
-    // table: a quarter of a full-colour picture, and a new theme only
-    // changes the table.
+    // The mark's coverage, one byte a pixel: a quarter of a full-colour
+    // picture, tinted in each paint where it shows.
     QImage m_drawn;
-    QRgb m_drawnTint = 0;
 };

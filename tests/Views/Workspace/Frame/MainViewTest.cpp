@@ -394,6 +394,88 @@ TEST_F(MainViewTest, TheMarkDrawsItsShapeInTheThemesInkAtItsOpacity)
     }
 }
 
+// The mark is tinted only where a paint shows it, as an indexed copy with
+// the tint's table converts to; a paint of a part draws that part as a
+// paint of the whole does.
+TEST_F(MainViewTest, TheMarkTintedWherePaintedDrawsWhatAWholePaintDraws)
+{
+    QImage coverage(256, 3, QImage::Format_Alpha8);
+    for (int x = 0; x < 256; ++x) {
+        coverage.scanLine(0)[x] = uchar(x);
+        coverage.scanLine(1)[x] = uchar(255 - x);
+        coverage.scanLine(2)[x] = uchar((x * 7) & 0xFF);
+    }
+    for (const QColor tint : {QColor(25, 23, 19, 15), QColor(250, 247, 240, 18), QColor(200, 80, 44, 255),
+                              QColor(0, 0, 0, 0), QColor(255, 255, 255, 128)}) {
+        QImage indexed = coverage;
+        indexed.reinterpretAsFormat(QImage::Format_Indexed8);
+        QList<QRgb> table(256);
+        for (int i = 0; i < 256; ++i)
+            table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
+        indexed.setColorTable(table);
+        const QImage expected = indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(Watermark::tinted(coverage, tint.rgba(), coverage.rect()), expected) << qPrintable(tint.name());
+        const QImage part = Watermark::tinted(coverage, tint.rgba(), QRect(10, 1, 20, 1));
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const bool inside = y == 1 && x >= 10 && x < 30;
+                EXPECT_EQ(part.pixel(x, y), inside ? expected.pixel(x, y) : 0u) << x << "," << y;
+            }
+        }
+    }
+
+    AppState& state = builder(0);
+    state.setWindowSize(QSizeF(464, 600));
+    state.setTopChromeHeight(110);
+    state.setBottomChromeHeight(45);
+    Watermark mark(state, true);
+    mark.resize(464, 600);
+    QFile file(QStringLiteral(":/mark.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto markImage = SvgImage::fromData(file.readAll(), true);
+    ASSERT_TRUE(markImage);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ViewEnvironment::setScheme(&mark, scheme);
+        for (qreal dpr : {1.0, 1.5, 2.0}) {
+            QImage whole(mark.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            whole.setDevicePixelRatio(dpr);
+            whole.fill(Qt::transparent);
+            mark.render(&whole, QPoint(), QRegion(), QWidget::RenderFlags());
+            // As drawn before: the whole coverage as an indexed picture with the tint's table, converted.
+            const QRectF target = *mark.shownRect();
+            // The mark is made for the widget's own pixel ratio, whatever it is drawn into.
+            const qreal own = mark.devicePixelRatioF();
+            const QSize pixels(int(std::ceil(target.width() * own)), int(std::ceil(target.height() * own)));
+            QImage indexed = markImage->coverage(pixels);
+            indexed.reinterpretAsFormat(QImage::Format_Indexed8);
+            const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(&mark).ink, mark.opacity());
+            QList<QRgb> table(256);
+            for (int i = 0; i < 256; ++i)
+                table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
+            indexed.setColorTable(table);
+            QImage converted = indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            converted.setDevicePixelRatio(own);
+            QImage before(whole.size(), QImage::Format_ARGB32_Premultiplied);
+            before.setDevicePixelRatio(dpr);
+            before.fill(Qt::transparent);
+            {
+                QPainter painter(&before);
+                painter.drawImage(target, converted, QRectF(converted.rect()));
+            }
+            EXPECT_EQ(whole, before) << int(scheme) << " " << dpr;
+            for (const QRect part : {QRect(300, 200, 40, 30), QRect(0, 0, 200, 600), QRect(401, 77, 63, 311)}) {
+                QImage piece = whole;
+                piece.fill(Qt::transparent);
+                mark.render(&piece, part.topLeft(), QRegion(part), QWidget::RenderFlags());
+                const QRect pixels(part.topLeft() * dpr, part.size() * dpr);
+                const QImage wholePiece = whole.copy(pixels);
+                const QImage drawnPiece = piece.copy(pixels);
+                EXPECT_EQ(drawnPiece, wholePiece) << int(scheme) << " " << dpr << " " << part.x() << "," << part.y();
+            }
+        }
+    }
+}
+
 TEST_F(MainViewTest, TheMarkIsFainterOnLightWindows)
 {
     AppState& state = builder(0);
