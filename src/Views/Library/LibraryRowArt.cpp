@@ -109,10 +109,34 @@ LibraryRowArt::KeptName& LibraryRowArt::keptName(const QString& key, const QStri
                 letGo(m_names);
             it = m_names.insert(key, {});
         }
-        *it = KeptName{name, font, width, Typeset(font, name).elided(width), 0, {}, 0};
+        Typeset set(font, name);
+        std::shared_ptr<QTextLayout> shaped;
+        // A name that fits is drawn whole, as cutting it leaves it: its line,
+        // laid out as the set lays out its own to measure it, is shaped once
+        // for the measure and the drawing.
+        if (isPlainLine(set.text())) {
+            shaped = shapedLine(set);
+            if (shaped->lineCount() != 1 || shaped->lineAt(0).naturalTextWidth() > width) {
+                set = set.elided(width);
+                shaped.reset();
+            }
+        } else {
+            set = set.elided(width);
+        }
+        *it = KeptName{name, font, width, std::move(set), 0, std::move(shaped), 0};
     }
     it->drawn = m_paint;
     return *it;
+}
+
+std::shared_ptr<QTextLayout> LibraryRowArt::shapedLine(const Typeset& set)
+{
+    auto layout = std::make_shared<QTextLayout>();
+    layout->setCacheEnabled(true);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    set.layOut(*layout, 1e6, option, 0);
+    return layout;
 }
 
 const Typeset& LibraryRowArt::name(const QString& key, const QString& name, const QFont& font, double width)
@@ -132,15 +156,12 @@ void LibraryRowArt::drawName(QPainter& painter, const QString& key, const QStrin
             kept.set.draw(painter, box, Qt::AlignLeft | Qt::AlignVCenter);
             return;
         }
-        auto layout = std::make_shared<QTextLayout>();
-        layout->setCacheEnabled(true);
-        QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        kept.set.layOut(*layout, 1e6, option, 0);
-        const int lines = layout->lineCount();
+        kept.shaped = shapedLine(kept.set);
+    }
+    if (kept.lineHeight == 0) {
+        const int lines = kept.shaped->lineCount();
         kept.lineHeight = lines > 0 ? (lines - 1) * kept.set.leading() + lines * (kept.set.ascent() + kept.set.descent())
                                     : 0.0;
-        kept.shaped = std::move(layout);
     }
     kept.shaped->draw(&painter, QPointF(box.left(), box.top() + (box.height() - kept.lineHeight) / 2));
 }
