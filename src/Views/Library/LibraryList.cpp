@@ -25,7 +25,9 @@ namespace {
 
 double headingHeight()
 {
-    return 9 + QFontMetricsF(Typeface::mono(9, QFont::Normal)).height() + 9;
+    // By the face the heading is drawn in: the font with merging has the
+    // same height but loads a face of its own.
+    return 9 + QFontMetricsF(LibraryRowArt::ownFace(Typeface::mono(9, QFont::Normal))).height() + 9;
 }
 
 double capRowHeight()

@@ -124,12 +124,20 @@ void LibraryList::paintHeading(QPainter& painter, const Item& item)
     const QFont trailing = tracked(Typeface::mono(9, QFont::Normal), 1.2);
     const double trailingWidth =
         group.trailing ? QFontMetricsF(trailing).horizontalAdvance(*group.trailing) + 9 : 0;
-    // A long folder name is cut before it reaches the count at the right.
-    const QString shownTitle = QFontMetricsF(title).elidedText(
-        group.title, Qt::ElideRight, std::max(0.0, inner.right() - titleX - trailingWidth));
-    const double titleWidth = QFontMetricsF(title).horizontalAdvance(shownTitle);
-    painter.drawText(QRectF(titleX, inner.top(), inner.right() - titleX, inner.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
+    const double room = std::max(0.0, inner.right() - titleX - trailingWidth);
+    const QRectF titleBox(titleX, inner.top(), inner.right() - titleX, inner.height());
+    // A name that fits with room to spare is drawn whole, as cutting it would
+    // leave it, and kept shaped; a long folder name is cut before it reaches
+    // the count at the right (Qt measures the room in 1/64 px).
+    const QString key = QStringLiteral("h|") + group.id;
+    double titleWidth = m_art.advance(key, LibraryRowArt::Line::title, group.title, title);
+    if (titleWidth <= room - 1.0 / 64) {
+        m_art.drawLine(painter, key, LibraryRowArt::Line::title, group.title, title, titleBox);
+    } else {
+        const QString shownTitle = QFontMetricsF(title).elidedText(group.title, Qt::ElideRight, room);
+        titleWidth = QFontMetricsF(title).horizontalAdvance(shownTitle);
+        painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
+    }
     if (group.trailing) {
         const double ruleLeft = titleX + titleWidth + 9;
         const double ruleRight = inner.right() - trailingWidth;
@@ -159,21 +167,20 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const double textX = row.left() + ribbonWidth + 16;
     const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
     const QFont lineFont = Typeface::mono(9.5, QFont::Normal);
-    const QFontMetricsF nameMetrics(nameFont);
-    const QFontMetricsF lineMetrics(lineFont);
-    const double nameHeight = nameMetrics.height();
-    const double lineHeight = lineMetrics.height();
-    const double block = nameHeight + 3 + lineHeight;
-    const double top = row.center().y() - block / 2;
     const bool showsLoad = hover > 0 && !open;
     const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
+    const double nameWidth = std::max(0.0, textRight - textX);
+    // The name's own face measures its line as the font with merging would,
+    // without loading that font for it.
+    const double nameHeight = m_art.name(key, entry.name, nameFont, nameWidth).height();
+    const double lineHeight = QFontMetricsF(lineFont).height();
+    const double block = nameHeight + 3 + lineHeight;
+    const double top = row.center().y() - block / 2;
     painter.setPen(p.ink);
-    m_art.name(key, entry.name, nameFont, std::max(0.0, textRight - textX))
-        .draw(painter, QRectF(textX, top, textRight - textX, nameHeight), Qt::AlignLeft | Qt::AlignVCenter);
+    m_art.drawName(painter, key, entry.name, nameFont, QRectF(textX, top, nameWidth, nameHeight));
 
     const double lineY = top + nameHeight + 3;
     double x = textX;
-    painter.setFont(lineFont);
     QString first;
     if (highlight) {
         first = LibraryView::matchText(colors, *highlight, m_view.match()).value_or(QString());
@@ -182,16 +189,15 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         first = QString::number(colors.size());
         painter.setPen(ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
     }
-    painter.drawText(QRectF(x, lineY, textRight - x, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, first);
-    x += lineMetrics.horizontalAdvance(first) + 6;
+    x += m_art.drawLine(painter, key, LibraryRowArt::Line::first, first, lineFont,
+                        QRectF(x, lineY, textRight - x, lineHeight)) +
+         6;
     if (entry.location && entry.url) {
         const QString extension = QFileInfo(*entry.url).suffix().toUpper();
         if (!extension.isEmpty()) {
-            const QFont tagFont = tracked(lineFont, 1);
-            painter.setFont(tagFont);
             painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
-            painter.drawText(QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, extension);
+            m_art.drawLine(painter, key, LibraryRowArt::Line::second, extension, tracked(lineFont, 1),
+                           QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight));
         }
     }
     if (showsLoad) {

@@ -2,8 +2,10 @@
 
 #include "Views/Library/Ribbon.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -12,6 +14,20 @@ namespace {
 bool isWhole(double v)
 {
     return std::abs(v - std::round(v)) < 1e-9;
+}
+
+// Text that lays out on one line as it stands: nothing that breaks a line,
+// nothing drawText turns into something else (tabs, mnemonics, the mark of
+// length variants).
+bool isPlainLine(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == u'&' || u == 0x9c || u == QChar::LineSeparator ||
+            u == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -83,7 +99,8 @@ void LibraryRowArt::paintRibbon(QPainter& painter, const QString& key, const QRe
     painter.restore();
 }
 
-const Typeset& LibraryRowArt::name(const QString& key, const QString& name, const QFont& font, double width)
+LibraryRowArt::KeptName& LibraryRowArt::keptName(const QString& key, const QString& name, const QFont& font,
+                                                 double width)
 {
     auto it = m_names.find(key);
     if (it == m_names.end() || it->text != name || it->width != width || it->font != font) {
@@ -92,8 +109,140 @@ const Typeset& LibraryRowArt::name(const QString& key, const QString& name, cons
                 letGo(m_names);
             it = m_names.insert(key, {});
         }
-        *it = KeptName{name, font, width, Typeset(font, name).elided(width), 0};
+        Typeset set(font, name);
+        std::shared_ptr<QTextLayout> shaped;
+        // A name that fits is drawn whole, as cutting it leaves it: its line,
+        // laid out as the set lays out its own to measure it, is shaped once
+        // for the measure and the drawing.
+        if (isPlainLine(set.text())) {
+            shaped = shapedLine(set);
+            if (shaped->lineCount() != 1 || shaped->lineAt(0).naturalTextWidth() > width) {
+                set = set.elided(width);
+                shaped.reset();
+            }
+        } else {
+            set = set.elided(width);
+        }
+        *it = KeptName{name, font, width, std::move(set), 0, std::move(shaped), 0};
     }
     it->drawn = m_paint;
-    return it->set;
+    return *it;
+}
+
+std::shared_ptr<QTextLayout> LibraryRowArt::shapedLine(const Typeset& set)
+{
+    auto layout = std::make_shared<QTextLayout>();
+    layout->setCacheEnabled(true);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    set.layOut(*layout, 1e6, option, 0);
+    return layout;
+}
+
+const Typeset& LibraryRowArt::name(const QString& key, const QString& name, const QFont& font, double width)
+{
+    return keptName(key, name, font, width).set;
+}
+
+void LibraryRowArt::drawName(QPainter& painter, const QString& key, const QString& name, const QFont& font,
+                             const QRectF& box)
+{
+    KeptName& kept = keptName(key, name, font, box.width());
+    // The set's own line lets go of its shaping once laid out; this one keeps
+    // it. Laid out as the set lays out its line, which makes a line of a
+    // text that is not one.
+    if (!kept.shaped) {
+        if (!isPlainLine(kept.set.text())) {
+            kept.set.draw(painter, box, Qt::AlignLeft | Qt::AlignVCenter);
+            return;
+        }
+        kept.shaped = shapedLine(kept.set);
+    }
+    if (kept.lineHeight == 0) {
+        const int lines = kept.shaped->lineCount();
+        kept.lineHeight = lines > 0 ? (lines - 1) * kept.set.leading() + lines * (kept.set.ascent() + kept.set.descent())
+                                    : 0.0;
+    }
+    kept.shaped->draw(&painter, QPointF(box.left(), box.top() + (box.height() - kept.lineHeight) / 2));
+}
+
+QFont LibraryRowArt::ownFace(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    return font;
+}
+
+LibraryRowArt::KeptLine& LibraryRowArt::keptLine(const QString& key, Line line, const QString& text,
+                                                 const QFont& font)
+{
+    auto row = m_lines.find(key);
+    if (row == m_lines.end()) {
+        if (m_lines.size() >= 4 * spareRibbons)
+            letGo(m_lines);
+        row = m_lines.insert(key, {});
+    }
+    row->drawn = m_paint;
+    KeptLine& kept = row->lines[int(line)];
+    if (!kept.made || kept.text != text || kept.font != font) {
+        kept = KeptLine{true, text, font, !text.isEmpty() && isPlainLine(text), 0, {}, {}, 0, 0};
+        const QFont face = ownFace(font);
+        if (kept.ownFace) {
+            const QFontMetricsF faceMetrics(face);
+            for (const char32_t c : QStringView(text).toUcs4())
+                kept.ownFace = kept.ownFace && faceMetrics.inFontUcs4(c);
+        }
+        kept.advance = QFontMetricsF(kept.ownFace ? face : font).horizontalAdvance(text);
+    }
+    return kept;
+}
+
+double LibraryRowArt::advance(const QString& key, Line line, const QString& text, const QFont& font)
+{
+    return keptLine(key, line, text, font).advance;
+}
+
+double LibraryRowArt::drawLine(QPainter& painter, const QString& key, Line line, const QString& text,
+                               const QFont& font, const QRectF& box)
+{
+    KeptLine& kept = keptLine(key, line, text, font);
+    painter.setFont(font);
+    const QFont& drawn = painter.font();
+    if (!kept.shaped || kept.drawnFont != drawn) {
+        kept.shaped.reset();
+        kept.drawnFont = drawn;
+        // Laid out as drawText lays out a line that does not wrap: left to
+        // right, as wide as it runs, at the top.
+        if (!text.isEmpty() && isPlainLine(text) && !drawn.underline() && !drawn.overline() && !drawn.strikeOut()) {
+            auto layout = std::make_shared<QTextLayout>(text, kept.ownFace ? ownFace(drawn) : drawn);
+            layout->setCacheEnabled(true);
+            QTextOption option;
+            option.setTextDirection(Qt::LeftToRight);
+            option.setAlignment(Qt::AlignLeft);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            QTextLine shapedLine = layout->createLine();
+            shapedLine.setLineWidth(0x01000000);
+            shapedLine.setPosition(QPointF(0, 0));
+            layout->endLayout();
+            kept.width = shapedLine.naturalTextWidth();
+            kept.height = shapedLine.ascent() + shapedLine.descent();
+            kept.shaped = std::move(layout);
+        }
+    }
+    if (!kept.shaped || painter.layoutDirection() != Qt::LeftToRight ||
+        painter.transform().type() > QTransform::TxTranslate || painter.pen().style() == Qt::NoPen) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        return kept.advance;
+    }
+    // Centred, and cut to the box where it runs out of it, as drawText does.
+    const double y = box.top() + (box.height() - kept.height) / 2;
+    const bool within = box.contains(QRectF(box.left(), y, kept.width, kept.height));
+    if (!within) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    kept.shaped->draw(&painter, QPointF(box.left(), y));
+    if (!within)
+        painter.restore();
+    return kept.advance;
 }

@@ -10,16 +10,20 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
 class QRectF;
+class QTextLayout;
 
 // What the library's rows draw that stays as long as they are shown, kept by
 // row from one paint to the next: every frame of a motion and every key of a
 // search paints the same rows again. Ribbons are kept as images where the
-// image holds the very pixels drawing them makes, names set in their font
-// and cut to their width. What a paint no longer draws is let go. Main thread.
+// image holds the very pixels drawing them makes; names set in their font,
+// cut to their width and shaped, and the lines under them shaped, each drawn
+// where drawing it anew would put it. What a paint no longer draws is let go.
+// Main thread.
 class LibraryRowArt {
 public:
     // A paint begins: what the one before did not draw may be let go.
@@ -29,6 +33,23 @@ public:
                      std::optional<qsizetype> marked, const Palette& palette);
     // `name` set in `font` and cut with "…" to `width`.
     [[nodiscard]] const Typeset& name(const QString& key, const QString& name, const QFont& font, double width);
+    // Draws `name` as name(key, name, font, box.width()).draw(painter, box,
+    // Qt::AlignLeft | Qt::AlignVCenter) does.
+    void drawName(QPainter& painter, const QString& key, const QString& name, const QFont& font, const QRectF& box);
+
+    // The lines under a row's name, and a heading's title.
+    enum class Line { first, second, title };
+    // QFontMetricsF(font).horizontalAdvance(text), kept with the line.
+    double advance(const QString& key, Line line, const QString& text, const QFont& font);
+    // Sets `font` on the painter and draws `text` as painter.drawText(box,
+    // Qt::AlignLeft | Qt::AlignVCenter, text) then does, in the painter's
+    // pen; returns advance(key, line, text, font). A text the font's own face
+    // holds whole is drawn in that face alone, as the font with merging
+    // draws it, without loading that font.
+    double drawLine(QPainter& painter, const QString& key, Line line, const QString& text, const QFont& font,
+                    const QRectF& box);
+    // `font` without merging: its own face, which measures a line as the font does.
+    [[nodiscard]] static QFont ownFace(QFont font);
 
     // Ribbons kept as images: at most this many beyond those the last paint drew.
     static constexpr qsizetype spareRibbons = 32;
@@ -50,11 +71,37 @@ private:
         double width = 0;
         Typeset set;
         quint64 drawn = 0;
+        // The set shaped on one line for drawing, made with the set or at its
+        // first drawing; none where its text is not one line.
+        std::shared_ptr<QTextLayout> shaped;
+        double lineHeight = 0;
+    };
+    struct KeptLine {
+        bool made = false;
+        QString text;
+        QFont font;
+        bool ownFace = false; // the font's own face holds every character
+        double advance = 0;
+        // Laid out at its first drawing, for the painter's font (resolved for
+        // its device); none where drawText is left to draw it.
+        QFont drawnFont;
+        std::shared_ptr<QTextLayout> shaped;
+        double width = 0;
+        double height = 0;
+    };
+    struct KeptLines {
+        KeptLine lines[3];
+        quint64 drawn = 0;
     };
     template <typename Kept>
     void letGo(QHash<QString, Kept>& kept);
+    KeptName& keptName(const QString& key, const QString& name, const QFont& font, double width);
+    // The set laid out on one line as it lays out its own, kept shaped.
+    static std::shared_ptr<QTextLayout> shapedLine(const Typeset& set);
+    KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font);
 
     QHash<QString, KeptRibbon> m_ribbons;
     QHash<QString, KeptName> m_names;
+    QHash<QString, KeptLines> m_lines;
     quint64 m_paint = 0;
 };

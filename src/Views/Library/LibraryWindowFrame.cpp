@@ -48,17 +48,23 @@ void LibraryWindowFrame::shown()
         return;
     m_applied = true;
     if (const auto saved = WindowPlacement::savedFrame(frameName)) {
+        m_written = saved->toRect();
         WindowPlacement::hold(m_window, saved->toRect());
         return;
     }
-    if (const QScreen* screen = m_window->screen()) {
-        QRect frame = m_window->geometry();
+    // Centred again at the next launch if it stays there.
+    QRect frame = m_window->geometry();
+    if (const QScreen* screen = m_window->screen())
         frame.moveCenter(screen->availableGeometry().center());
-        m_window->setGeometry(frame);
-    }
+    m_written = frame;
+    m_window->setGeometry(frame);
 }
 
 void LibraryWindowFrame::save()
 {
-    WindowPlacement::saveFrame(frameName, m_window->geometry());
+    const QRect frame = m_window->geometry();
+    if (frame == m_written)
+        return;
+    WindowPlacement::saveFrame(frameName, frame);
+    m_written = frame;
 }

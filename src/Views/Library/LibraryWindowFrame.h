@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+
+#include <optional>
 
 class QWidget;
 
@@ -10,7 +13,9 @@ class QWidget;
 // put back at the frame saved as "library" (held while the desktop settles
 // it), else centred on its screen. Qt saves no frames by itself: the frame is
 // written under "NSWindow Frame library" after each move and resize of the
-// shown window and when it closes. Belongs to the window. Main thread only.
+// shown window and when it closes, unless it is the frame already written or
+// given (the desktop reports the frame a window is mapped at as a move, and a
+// write saves every setting again). Belongs to the window. Main thread only.
 class LibraryWindowFrame : public QObject {
     Q_OBJECT
 public:
@@ -29,4 +34,5 @@ private:
 
     QPointer<QWidget> m_window;
     bool m_applied = false;
+    std::optional<QRect> m_written; // written, or given when it was first shown
 };

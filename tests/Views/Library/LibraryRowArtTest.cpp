@@ -1,10 +1,12 @@
-// A library row's ribbon kept as an image draws the very pixels that drawing
-// it anew does, wherever the row stands, and is drawn anew when what it
-// shows changes.
+// A library row's ribbon kept as an image, and its name and lines kept
+// shaped, draw the very pixels that drawing them anew does, wherever the row
+// stands, and are drawn anew when what they show changes.
 #include "Views/Library/LibraryRowArt.h"
 
+#include "Services/Typeface.h"
 #include "Views/Library/Ribbon.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -112,4 +114,152 @@ TEST(LibraryRowArt, ANameIsSetAgainWhenItsTextFontOrWidthChanges)
     bigger.setPointSizeF(30);
     EXPECT_EQ(art.name(key, QStringLiteral("Lagoon"), bigger, 60).text(),
               Typeset(bigger, QStringLiteral("Lagoon")).elided(60).text());
+}
+
+namespace {
+
+// Where a row's text may stand: whole and fractional places, above the
+// list's edge, denser screens, and a fading row.
+struct TextCase {
+    const char* what;
+    double ratio;
+    QPointF at;
+    double opacity;
+};
+
+const TextCase textCases[] = {
+    {"whole place", 1, {248, 30}, 1},
+    {"a heading's fraction", 1, {248, 30.8}, 1},
+    {"half a pixel", 1, {248.5, 31.5}, 1},
+    {"moving", 1, {248.3, 17.25}, 1},
+    {"above the edge", 1, {248, -3.4}, 1},
+    {"fading", 1, {248, 17.25}, 0.4},
+    {"twice as dense", 2, {248, 30.8}, 1},
+    {"a fifth denser, moving", 1.25, {248.2, 17.3}, 1},
+};
+
+QImage textCanvas(double ratio)
+{
+    QImage image(int(460 * ratio), int(80 * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Palette::washi().ground);
+    return image;
+}
+
+QFont trackedBy(QFont font, double spacing)
+{
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return font;
+}
+
+} // namespace
+
+TEST(LibraryRowArt, AKeptNameDrawsWhatItsSetDraws)
+{
+    Typeface::registerFonts();
+    const QFont fonts[] = {Typeface::sans(12.5, QFont::Normal), Typeface::mincho(16, QFont::Normal)};
+    const struct {
+        const char* what;
+        QString name;
+        double width;
+    } names[] = {{"plain", QStringLiteral("Lagoon"), 300},
+                 {"accented", QStringLiteral("Café crème 10"), 300},
+                 {"in another face", QStringLiteral("日没の海と Закат"), 300},
+                 {"cut", QStringLiteral("A very long palette name that runs past the row's end"), 140},
+                 {"two lines", QStringLiteral("First\nsecond"), 300},
+                 {"none", QString(), 300}};
+    LibraryRowArt art;
+    for (const QFont& font : fonts) {
+        for (const TextCase& c : textCases) {
+            for (const auto& n : names) {
+                const Typeset set = Typeset(font, n.name).elided(n.width);
+                // The row's block is measured by the set, as by the font with merging.
+                ASSERT_EQ(set.height(), QFontMetricsF(font).height()) << n.what;
+                const QRectF box(c.at, QSizeF(n.width, set.height()));
+                QImage drawn = textCanvas(c.ratio);
+                {
+                    QPainter painter(&drawn);
+                    painter.setOpacity(c.opacity);
+                    painter.setPen(Palette::washi().ink);
+                    set.draw(painter, box, Qt::AlignLeft | Qt::AlignVCenter);
+                }
+                // Twice: shaped, then kept.
+                for (int round = 0; round < 2; ++round) {
+                    QImage kept = textCanvas(c.ratio);
+                    {
+                        QPainter painter(&kept);
+                        painter.setOpacity(c.opacity);
+                        painter.setPen(Palette::washi().ink);
+                        art.beginPaint();
+                        art.drawName(painter, QStringLiteral("row"), n.name, font, box);
+                    }
+                    ASSERT_EQ(kept, drawn) << c.what << ", " << n.what << ", " << font.family().toStdString()
+                                           << ", round " << round;
+                }
+            }
+        }
+    }
+}
+
+TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
+{
+    Typeface::registerFonts();
+    const QFont mono = Typeface::mono(9.5, QFont::Normal);
+    const QFont fonts[] = {mono, trackedBy(mono, 1), trackedBy(Typeface::mono(9, QFont::Normal), 1.8),
+                           Typeface::sans(11.5, QFont::Normal)};
+    // In the font's own face, partly in others, and what drawText changes.
+    const QString lines[] = {QStringLiteral("37"),
+                             QStringLiteral("GPL"),
+                             QStringLiteral("CAFÉ CRÈME 10"),
+                             QStringLiteral("#3A7BD5 · ΔE 2.4"),
+                             QStringLiteral("#3A7BD580 · 7° off"),
+                             QStringLiteral("日没 FOLDER"),
+                             QStringLiteral("tab\there"),
+                             QStringLiteral("R&D"),
+                             QString()};
+    // The rows' boxes are as tall as their font; others centre the line on a
+    // rounded place; a narrow one cuts it.
+    const struct {
+        const char* what;
+        double width;
+        double extraHeight;
+    } boxes[] = {{"the font's height", 200, 0}, {"taller", 200, 5.3}, {"shorter", 200, -2.7}, {"narrow", 9, 0}};
+    LibraryRowArt art;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const QFont& font : fonts) {
+            // Lines are measured by the own face, as by the font with merging.
+            ASSERT_EQ(QFontMetricsF(LibraryRowArt::ownFace(font)).height(), QFontMetricsF(font).height());
+            for (const TextCase& c : textCases) {
+                for (const auto& b : boxes) {
+                    for (const QString& line : lines) {
+                        const QRectF box(c.at, QSizeF(b.width, QFontMetricsF(font).height() + b.extraHeight));
+                        QImage drawn = textCanvas(c.ratio);
+                        {
+                            QPainter painter(&drawn);
+                            painter.setLayoutDirection(direction);
+                            painter.setOpacity(c.opacity);
+                            painter.setPen(Palette::washi().ink);
+                            painter.setFont(font);
+                            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, line);
+                        }
+                        for (int round = 0; round < 2; ++round) {
+                            QImage kept = textCanvas(c.ratio);
+                            {
+                                QPainter painter(&kept);
+                                painter.setLayoutDirection(direction);
+                                painter.setOpacity(c.opacity);
+                                painter.setPen(Palette::washi().ink);
+                                art.beginPaint();
+                                EXPECT_EQ(art.drawLine(painter, QStringLiteral("row"), LibraryRowArt::Line::first,
+                                                       line, font, box),
+                                          QFontMetricsF(font).horizontalAdvance(line));
+                            }
+                            ASSERT_EQ(kept, drawn) << c.what << ", " << b.what << ", \"" << line.toStdString()
+                                                   << "\", round " << round;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "Workspace/Workspaces.h"
 
 #include <QGuiApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -81,6 +83,45 @@ TEST_F(LibraryFrame, MovesAndClosingWriteTheFrame)
     window.close();
     EXPECT_EQ(WindowPlacement::parseFrame(UserDefaults::shared().string(key).value_or(QString())), QRectF(last));
     EXPECT_EQ(last.height(), 520);
+}
+
+// The desktop reports the frame a window is mapped at as a move and a
+// resize: the frame written or given then is not written again (a write
+// saves every setting), while a real move still is.
+TEST_F(LibraryFrame, TheFrameItHasIsNotWrittenAgain)
+{
+    const auto report = [](QWidget& window) {
+        QMoveEvent moved(window.pos(), window.pos());
+        QCoreApplication::sendEvent(&window, &moved);
+        QResizeEvent resized(window.size(), window.size());
+        QCoreApplication::sendEvent(&window, &resized);
+    };
+    // The saved frame, written as another program might write it.
+    UserDefaults::shared().setString(key, QStringLiteral("40 60 452.0 500"));
+    {
+        QWidget window;
+        new LibraryWindowFrame(&window);
+        window.show();
+        ASSERT_EQ(window.geometry(), QRect(40, 60, 452, 500));
+        report(window);
+        window.close();
+        EXPECT_EQ(UserDefaults::shared().string(key), u"40 60 452.0 500") << "the saved frame, applied";
+    }
+    // Centred where none is saved: centred again at the next launch unless it moves.
+    UserDefaults::shared().remove(key);
+    QWidget window;
+    window.resize(452, 500);
+    new LibraryWindowFrame(&window);
+    window.show();
+    report(window);
+    EXPECT_FALSE(UserDefaults::shared().string(key));
+    window.move(window.pos() + QPoint(30, 0));
+    const QRect moved = window.geometry();
+    EXPECT_EQ(WindowPlacement::parseFrame(UserDefaults::shared().string(key).value_or(QString())), QRectF(moved));
+    UserDefaults::shared().setString(key, QStringLiteral("written elsewhere"));
+    report(window);
+    window.close();
+    EXPECT_EQ(UserDefaults::shared().string(key), u"written elsewhere") << "the frame written last";
 }
 
 TEST(LibraryLifetime, TheOpenRecordFollowsTheWindowIntoTheLaunchRecord)
