@@ -66,7 +66,8 @@ PaletteCache::Cached PaletteCache::Cached::of(const quint32* words, qsizetype wo
     out.wordCount = quint32(wordCount);
     out.namesSize = quint32(names.size());
     out.namesInPlace = namesInPlace ? 1u : 0u;
-    out.opaque = std::all_of(words, words + wordCount, [](quint32 w) { return (w & 0xFFu) == 0xFFu; }) ? 1u : 0u;
+    out.opaque =
+        std::all_of(words, words + wordCount, [](quint32 w) { return (w & 0xFFu) == 0xFFu; }) ? 1u : 0u;
     const qsizetype size = out.wordBytes() + names.size() + searchText.size();
     if (size == 0)
         return out;
@@ -163,8 +164,8 @@ QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIllu
         out.reserve(c.wordCount);
         for (qsizetype i = 0; i < c.wordCount; ++i) {
             const quint32 word = c.word(i);
-            out.append(cieLabOfLinear(linear[word >> 24], linear[(word >> 16) & 0xFF], linear[(word >> 8) & 0xFF],
-                                      illuminant));
+            out.append(cieLabOfLinear(linear[word >> 24], linear[(word >> 16) & 0xFF],
+                                      linear[(word >> 8) & 0xFF], illuminant));
         }
     }
     extra.labs = out;

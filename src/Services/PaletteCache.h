@@ -136,8 +136,8 @@ private:
         // The most bytes of names `namesSize` holds.
         static constexpr qsizetype maxNames = (qsizetype(1) << 30) - 1;
         // Put together from its parts: at most maxNames bytes of names.
-        static Cached of(const quint32* words, qsizetype wordCount, QByteArrayView names, QByteArrayView searchText,
-                         bool namesInPlace);
+        static Cached of(const quint32* words, qsizetype wordCount, QByteArrayView names,
+                         QByteArrayView searchText, bool namesInPlace);
 
     private:
         [[nodiscard]] qsizetype wordBytes() const { return qsizetype(wordCount) * (opaque ? 3 : 4); }

@@ -251,8 +251,8 @@ std::optional<PaletteCache::Cached> PaletteCache::readTextGpl(const QByteArray& 
     if (swatches == 0)
         return std::nullopt;
     const QByteArrayView names(scratch.names.constData(), name - scratch.names.constData());
-    return Cached::of(words, swatches, names, inPlace ? QByteArray() : PaletteCacheText::loweredNamedLines(names, false),
-                      inPlace);
+    const QByteArray lowered = inPlace ? QByteArray() : PaletteCacheText::loweredNamedLines(names, false);
+    return Cached::of(words, swatches, names, lowered, inPlace);
 }
 
 PaletteCache::Scratch::~Scratch()

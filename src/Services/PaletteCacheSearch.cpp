@@ -77,7 +77,8 @@ QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.namesInPlace ? PaletteCacheText::loweredNamedLines(c.names(), true) : c.searchText().toByteArray();
+    return c.namesInPlace ? PaletteCacheText::loweredNamedLines(c.names(), true)
+                          : c.searchText().toByteArray();
 }
 
 PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& entry)

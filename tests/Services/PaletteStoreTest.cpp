@@ -485,9 +485,11 @@ TEST_F(StoreTest, APaletteKeptInOneBlockGivesBackEachPartWhole)
          {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/all.gpl"), std::nullopt}},
         {"names that lower in place and none",
          {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/inplace.gpl"), std::nullopt}},
-        {"no names at all", {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/none.gpl"), std::nullopt}},
+        {"no names at all",
+         {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/none.gpl"), std::nullopt}},
         {"one swatch", {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/one.gpl"), std::nullopt}},
-        {"translucent swatches, names of every kind", listOf(QStringLiteral("Translucent"), 700, 4, 128 / 255.0)},
+        {"translucent swatches, names of every kind",
+         listOf(QStringLiteral("Translucent"), 700, 4, 128 / 255.0)},
         {"colours beyond 8 bits, ASCII names", listOf(QStringLiteral("Fine"), 300, 1, 0.5)},
     };
     write(tree.filePath("K/all.gpl"), gplOf(3000, 4));
