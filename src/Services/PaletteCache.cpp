@@ -5,7 +5,10 @@
 #include "Model/CieLab.h"
 #include "Services/PaletteCacheText.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -28,8 +31,64 @@ PaletteCache& PaletteCache::shared()
 PaletteCache::Extra& PaletteCache::extraOf(Cached& cached)
 {
     if (!cached.extra)
-        cached.extra = std::make_shared<Extra>();
+        cached.extra = new Extra;
     return *cached.extra;
+}
+
+quint32 PaletteCache::Cached::word(qsizetype i) const
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    if (opaque) {
+        p += i * 3;
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | 0xFFu;
+    }
+    quint32 out = 0;
+    std::memcpy(&out, p + i * qsizetype(sizeof out), sizeof out);
+    return out;
+}
+
+QByteArrayView PaletteCache::Cached::names() const
+{
+    return QByteArrayView(data.constData() + wordBytes(), qsizetype(namesSize));
+}
+
+QByteArrayView PaletteCache::Cached::searchText() const
+{
+    const qsizetype from = wordBytes() + qsizetype(namesSize);
+    return QByteArrayView(data.constData() + from, data.size() - from);
+}
+
+PaletteCache::Cached PaletteCache::Cached::of(const quint32* words, qsizetype wordCount, QByteArrayView names,
+                                              QByteArrayView searchText, bool namesInPlace)
+{
+    Q_ASSERT(names.size() <= maxNames && wordCount <= qsizetype(std::numeric_limits<quint32>::max()));
+    Cached out;
+    out.wordCount = quint32(wordCount);
+    out.namesSize = quint32(names.size());
+    out.namesInPlace = namesInPlace ? 1u : 0u;
+    out.opaque =
+        std::all_of(words, words + wordCount, [](quint32 w) { return (w & 0xFFu) == 0xFFu; }) ? 1u : 0u;
+    const qsizetype size = out.wordBytes() + names.size() + searchText.size();
+    if (size == 0)
+        return out;
+    out.data = QByteArray(size, Qt::Uninitialized);
+    char* at = out.data.data();
+    if (out.opaque) {
+        for (qsizetype i = 0; i < wordCount; ++i) {
+            *at++ = char(words[i] >> 24);
+            *at++ = char(words[i] >> 16);
+            *at++ = char(words[i] >> 8);
+        }
+    } else if (wordCount > 0) {
+        std::memcpy(at, words, size_t(wordCount) * sizeof *words);
+        at += wordCount * qsizetype(sizeof *words);
+    }
+    for (const QByteArrayView part : {names, searchText}) {
+        if (!part.isEmpty())
+            std::memcpy(at, part.data(), size_t(part.size()));
+        at += part.size();
+    }
+    return out;
 }
 
 PaletteCache::Cached& PaletteCache::cached(const PaletteStore::Entry& entry)
@@ -51,7 +110,7 @@ const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& e
         const QList<TvColor> colors = colorsOf(c);
         PaletteFile::Swatches made;
         made.reserve(colors.size());
-        const QStringList names = PaletteCacheText::linesOf(c.names, false);
+        const QStringList names = PaletteCacheText::linesOf(c.names(), false);
         for (qsizetype i = 0; i < colors.size(); ++i) {
             const QString name = i < names.size() ? names[i] : QString();
             made.append({colors[i], name.isEmpty() ? std::nullopt : std::optional<QString>(name)});
@@ -63,12 +122,12 @@ const PaletteFile::Swatches& PaletteCache::swatches(const PaletteStore::Entry& e
 
 QList<TvColor> PaletteCache::colorsOf(const Cached& c)
 {
-    if (c.words.isEmpty())
+    if (c.wordCount == 0)
         return c.extra ? c.extra->colors : QList<TvColor>();
     QList<TvColor> out;
-    out.reserve(c.words.size());
-    for (const quint32 word : c.words)
-        out.append(colorOf(word));
+    out.reserve(c.wordCount);
+    for (qsizetype i = 0; i < c.wordCount; ++i)
+        out.append(colorOf(c.word(i)));
     return out;
 }
 
@@ -80,7 +139,7 @@ QList<TvColor> PaletteCache::colors(const PaletteStore::Entry& entry)
 qsizetype PaletteCache::swatchCount(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.words.isEmpty() ? (c.extra ? c.extra->colors.size() : 0) : c.words.size();
+    return c.wordCount == 0 ? (c.extra ? c.extra->colors.size() : 0) : qsizetype(c.wordCount);
 }
 
 QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIlluminant illuminant)
@@ -90,7 +149,7 @@ QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIllu
     if (extra.labs && extra.labsWhite == illuminant)
         return *extra.labs;
     QList<TvColor::Lab> out;
-    if (c.words.isEmpty()) {
+    if (c.wordCount == 0) {
         out.reserve(extra.colors.size());
         for (const TvColor& color : std::as_const(extra.colors))
             out.append(color.lab(illuminant));
@@ -102,10 +161,12 @@ QList<TvColor::Lab> PaletteCache::labs(const PaletteStore::Entry& entry, LabIllu
                 table[size_t(k)] = TvColor::linearize(double(k) / 255.0);
             return table;
         }();
-        out.reserve(c.words.size());
-        for (const quint32 word : std::as_const(c.words))
-            out.append(cieLabOfLinear(linear[word >> 24], linear[(word >> 16) & 0xFF], linear[(word >> 8) & 0xFF],
-                                      illuminant));
+        out.reserve(c.wordCount);
+        for (qsizetype i = 0; i < c.wordCount; ++i) {
+            const quint32 word = c.word(i);
+            out.append(cieLabOfLinear(linear[word >> 24], linear[(word >> 16) & 0xFF],
+                                      linear[(word >> 8) & 0xFF], illuminant));
+        }
     }
     extra.labs = out;
     extra.labsWhite = illuminant;

@@ -5,10 +5,13 @@
 #include "Services/PaletteFile.h"
 #include "Services/PaletteStore.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +44,9 @@ public:
     // in the same bytes (ASCII among them) the names as they are (lines of
     // nameless swatches left empty), lower-cased as they are compared.
     struct Searchable {
-        QByteArray text;
+        QByteArrayView text;
         bool inPlace = false;
+        QByteArray kept; // holds the bytes `text` views, as long as it lives
     };
     [[nodiscard]] Searchable searchable(const PaletteStore::Entry& entry);
     // Whether a name in `text` holds `query`: lower-cased UTF-8 without a
@@ -96,30 +100,47 @@ signals:
 private:
     class WarmPass;
     // What few palettes need, or only once shown or searched by colour.
-    struct Extra {
-        // The colours whole, where `words` cannot hold them.
+    struct Extra : QSharedData {
+        // The colours whole, where words cannot hold them.
         QList<TvColor> colors;
         // Kept whole from the read when a name would not come back the same
-        // from `names` (it is empty, holds a line break, or UTF-16 that UTF-8
-        // cannot carry: colour lists' keys can); else made when first asked for.
+        // from the kept names (it is empty, holds a line break, or UTF-16 that
+        // UTF-8 cannot carry: colour lists' keys can); else made when first
+        // asked for.
         std::optional<PaletteFile::Swatches> swatches;
         std::optional<QList<TvColor::Lab>> labs;
         LabIlluminant labsWhite{};
     };
-    // A palette kept small: thousands are read ahead at every start.
+    // A palette kept small: thousands are read ahead at every start, so each
+    // is one block of bytes and a few counts. The block holds, in turn:
+    // - the colours as 0xRRGGBBAA words (`wordCount` of them) when every
+    //   component of every colour is exactly a multiple of 1/255 (as palette
+    //   files mostly hold them), else none and the colours whole in `extra`;
+    //   three bytes each, without the alpha, when every colour is opaque;
+    // - each swatch's name in UTF-8 ("" for none), a line break after each
+    //   (`namesSize` bytes);
+    // - unless `namesInPlace` (the names are searched as they are, lower-cased
+    //   as they are compared), the lower-cased names of the swatches that have
+    //   one, a line break after each.
     struct Cached {
-        // The colours as 0xRRGGBBAA words when every component of every
-        // colour is exactly a multiple of 1/255 (as palette files mostly
-        // hold them), else whole in `extra`.
-        QList<quint32> words;
-        // Each swatch's name in UTF-8 ("" for none), a line break after each.
-        QByteArray names;
-        // The lower-cased names of the swatches that have one, a line break
-        // after each; empty when `namesInPlace` (`names` are searched as
-        // they are, lower-cased as they are compared).
-        QByteArray searchText;
-        bool namesInPlace = false;
-        std::shared_ptr<Extra> extra; // made when first needed
+        QByteArray data;
+        QExplicitlySharedDataPointer<Extra> extra; // made when first needed
+        quint32 wordCount = 0;
+        quint32 namesSize : 30 = 0;
+        quint32 namesInPlace : 1 = 0;
+        quint32 opaque : 1 = 0;
+
+        [[nodiscard]] quint32 word(qsizetype i) const;
+        [[nodiscard]] QByteArrayView names() const;
+        [[nodiscard]] QByteArrayView searchText() const;
+        // The most bytes of names `namesSize` holds.
+        static constexpr qsizetype maxNames = (qsizetype(1) << 30) - 1;
+        // Put together from its parts: at most maxNames bytes of names.
+        static Cached of(const quint32* words, qsizetype wordCount, QByteArrayView names,
+                         QByteArrayView searchText, bool namesInPlace);
+
+    private:
+        [[nodiscard]] qsizetype wordBytes() const { return qsizetype(wordCount) * (opaque ? 3 : 4); }
     };
     static Extra& extraOf(Cached& cached);
     // What a reader of many files writes into before the kept form is cut

@@ -250,14 +250,9 @@ std::optional<PaletteCache::Cached> PaletteCache::readTextGpl(const QByteArray& 
     const qsizetype swatches = word - words;
     if (swatches == 0)
         return std::nullopt;
-    Cached out;
-    out.words = QList<quint32>(scratch.words.cbegin(), scratch.words.cbegin() + swatches);
-    out.names = QByteArray(scratch.names.constData(), name - scratch.names.constData());
-    if (inPlace)
-        out.namesInPlace = true;
-    else
-        out.searchText = PaletteCacheText::loweredNamedLines(out.names, false);
-    return out;
+    const QByteArrayView names(scratch.names.constData(), name - scratch.names.constData());
+    const QByteArray lowered = inPlace ? QByteArray() : PaletteCacheText::loweredNamedLines(names, false);
+    return Cached::of(words, swatches, names, lowered, inPlace);
 }
 
 PaletteCache::Scratch::~Scratch()
@@ -295,8 +290,8 @@ PaletteCache::Cached PaletteCache::read(const PaletteStore::Entry& entry, Scratc
         return prepare(load(entry));
     if (!scratch.readFile(*entry.url))
         return reader == PaletteFile::gpl ? Cached() : prepare({});
-    if (reader == PaletteFile::gpl && (isAsciiText(scratch.bytes) || isStrictUtf8(scratch.bytes)) &&
-        !scratch.bytes.startsWith("\xEF\xBB\xBF")) {
+    if (reader == PaletteFile::gpl && scratch.bytes.size() <= Cached::maxNames &&
+        (isAsciiText(scratch.bytes) || isStrictUtf8(scratch.bytes)) && !scratch.bytes.startsWith("\xEF\xBB\xBF")) {
         auto fast = readTextGpl(scratch.bytes, scratch);
         return fast ? std::move(*fast) : Cached();
     }
@@ -312,23 +307,21 @@ PaletteFile::Swatches PaletteCache::load(const PaletteStore::Entry& entry)
 
 PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches)
 {
-    Cached out;
-    out.words.reserve(swatches.size());
+    QList<quint32> words;
+    words.reserve(swatches.size());
     for (const PaletteFile::Swatch& s : swatches) {
         const auto word = wordOf(s.color);
         if (!word) {
-            out.words.clear();
+            words.clear();
             break;
         }
-        out.words.append(*word);
-    }
-    if (out.words.size() != swatches.size()) {
-        QList<TvColor>& colors = extraOf(out).colors;
-        colors.reserve(swatches.size());
-        for (const PaletteFile::Swatch& s : swatches)
-            colors.append(s.color);
+        words.append(*word);
     }
 
+    struct {
+        QByteArray names;
+        QByteArray searchText;
+    } out;
     bool whole = false;
     bool allAscii = true;
     for (const PaletteFile::Swatch& s : swatches) {
@@ -365,15 +358,20 @@ PaletteCache::Cached PaletteCache::prepare(const PaletteFile::Swatches& swatches
         out.names.append('\n');
         out.searchText.append('\n');
     }
-    if (whole) {
-        extraOf(out).swatches = swatches;
+    // Names beyond what the kept form counts are kept whole too.
+    whole = whole || out.names.size() > Cached::maxNames;
+    if (whole)
         out.names.clear();
-    } else if (allAscii) {
+    else if (allAscii)
         out.searchText.clear();
-        out.namesInPlace = true;
+    Cached kept = Cached::of(words.constData(), words.size(), out.names, out.searchText, !whole && allAscii);
+    if (words.size() != swatches.size()) {
+        QList<TvColor>& colors = extraOf(kept).colors;
+        colors.reserve(swatches.size());
+        for (const PaletteFile::Swatch& s : swatches)
+            colors.append(s.color);
     }
-    out.words.squeeze();
-    out.names.squeeze();
-    out.searchText.squeeze();
-    return out;
+    if (whole)
+        extraOf(kept).swatches = swatches;
+    return kept;
 }

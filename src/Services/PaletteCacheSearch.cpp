@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-QByteArray PaletteCacheText::loweredNamedLines(const QByteArray& names, bool inPlace)
+QByteArray PaletteCacheText::loweredNamedLines(QByteArrayView names, bool inPlace)
 {
     QByteArray out;
     if (!inPlace) {
@@ -49,8 +49,8 @@ QByteArray PaletteCacheText::loweredNamedLines(const QByteArray& names, bool inP
 QStringList PaletteCache::names(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
-        return PaletteCacheText::linesOf(c.names, true);
+    if (!c.names().isEmpty() || !c.extra || !c.extra->swatches)
+        return PaletteCacheText::linesOf(c.names(), true);
     QStringList out;
     for (const PaletteFile::Swatch& s : *c.extra->swatches) {
         if (s.name)
@@ -63,9 +63,9 @@ QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
     if (c.namesInPlace)
-        return PaletteCacheText::linesOf(PaletteCacheText::loweredNamedLines(c.names, true), false);
-    if (!c.names.isEmpty() || !c.extra || !c.extra->swatches)
-        return PaletteCacheText::linesOf(c.searchText, false);
+        return PaletteCacheText::linesOf(PaletteCacheText::loweredNamedLines(c.names(), true), false);
+    if (!c.names().isEmpty() || !c.extra || !c.extra->swatches)
+        return PaletteCacheText::linesOf(c.searchText(), false);
     QStringList out;
     for (const PaletteFile::Swatch& s : *c.extra->swatches) {
         if (s.name)
@@ -77,13 +77,14 @@ QStringList PaletteCache::lowerNames(const PaletteStore::Entry& entry)
 QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.namesInPlace ? PaletteCacheText::loweredNamedLines(c.names, true) : c.searchText;
+    return c.namesInPlace ? PaletteCacheText::loweredNamedLines(c.names(), true)
+                          : c.searchText().toByteArray();
 }
 
 PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& entry)
 {
     const Cached& c = cached(entry);
-    return c.namesInPlace ? Searchable{c.names, true} : Searchable{c.searchText, false};
+    return c.namesInPlace ? Searchable{c.names(), true, c.data} : Searchable{c.searchText(), false, c.data};
 }
 
 bool PaletteCache::holds(const Searchable& text, const QByteArray& query)

@@ -5,6 +5,7 @@
 // include this; the helpers are inline so that the reader and the search keep
 // them in their loops.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -92,10 +93,10 @@ inline char lowerAscii(char c)
 
 // The named lines of `names`, lower-cased as QString::toLower does, a line
 // break after each. `inPlace`: every character lowers in the same bytes.
-QByteArray loweredNamedLines(const QByteArray& names, bool inPlace);
+QByteArray loweredNamedLines(QByteArrayView names, bool inPlace);
 
 // Each line of `text` (a line break after each), decoded.
-inline QStringList linesOf(const QByteArray& text, bool skipEmpty)
+inline QStringList linesOf(QByteArrayView text, bool skipEmpty)
 {
     QStringList out;
     qsizetype from = 0;

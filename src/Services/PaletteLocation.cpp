@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cstring>
@@ -107,7 +108,8 @@ QStringList PaletteLocation::files() const
         const bool palette = PaletteFile::readableExtensions().contains(extension);
         if (!palette && !(includesStylesheets && Stylesheet::extensions.contains(extension)))
             continue;
-        const QString filePath = prefix + QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
+        // Built at its exact size: thousands of paths stay in the listing.
+        const QString filePath = prefix % QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
         if (palette || Stylesheet::isPalette(filePath))
             kept.append(filePath);
     }

@@ -444,6 +444,105 @@ TEST_F(StoreTest, CachedGimpPalettesReadAsTheReaderReadsThem)
     }
 }
 
+// The cache keeps a palette's colours (with or without alpha), its names and
+// any lower-cased copy of them in one block: whatever the mix, each part
+// comes back whole, the first and the last name are found where they are, and
+// a search text taken from the cache outlives the cache's clear().
+TEST_F(StoreTest, APaletteKeptInOneBlockGivesBackEachPartWhole)
+{
+    // Names that are plain ASCII, that lower in the same bytes past ASCII,
+    // none, and names that lower into other bytes ("İ"): the first `kinds`.
+    const auto nameOf = [](int i, int kinds) -> std::optional<QString> {
+        static const QStringList stems{QStringLiteral("Coral"), QStringLiteral("Café Закат"), QString(),
+                                       QStringLiteral("İstanbul")};
+        const QString& stem = stems[qsizetype(i % kinds)];
+        return stem.isEmpty() ? std::nullopt : std::optional<QString>(stem + u' ' + QString::number(i));
+    };
+    const auto gplOf = [&](int count, int kinds) {
+        QByteArray out("GIMP Palette\n");
+        for (int i = 0; i < count; ++i) {
+            const auto name = nameOf(i, kinds);
+            out += QByteArray::number(i % 256) + ' ' + QByteArray::number(i / 256 % 256) + " 7";
+            out += name ? ' ' + name->toUtf8() + '\n' : QByteArray("\n");
+        }
+        return out;
+    };
+    // Colour lists key every swatch, so theirs are all named; they hold alpha,
+    // and colours that no 8-bit word holds.
+    const auto listOf = [&](const QString& name, int count, int kinds, double green) {
+        ColorList list(name);
+        for (int i = 0; i < count; ++i)
+            list.setColor(TvColor((i % 256) / 255.0, green, 1, (i * 7 % 256) / 255.0),
+                          nameOf(i, kinds).value_or(QStringLiteral("Key %1").arg(i)));
+        ColorListRegistry::shared().attach(list);
+        return Entry{name, std::nullopt, std::nullopt, std::nullopt};
+    };
+    const struct {
+        const char* what;
+        Entry entry;
+    } cases[] = {
+        {"many opaque swatches, names of every kind and none",
+         {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/all.gpl"), std::nullopt}},
+        {"names that lower in place and none",
+         {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/inplace.gpl"), std::nullopt}},
+        {"no names at all",
+         {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/none.gpl"), std::nullopt}},
+        {"one swatch", {QStringLiteral("g"), QUuid::createUuid(), tree.filePath("K/one.gpl"), std::nullopt}},
+        {"translucent swatches, names of every kind",
+         listOf(QStringLiteral("Translucent"), 700, 4, 128 / 255.0)},
+        {"colours beyond 8 bits, ASCII names", listOf(QStringLiteral("Fine"), 300, 1, 0.5)},
+    };
+    write(tree.filePath("K/all.gpl"), gplOf(3000, 4));
+    write(tree.filePath("K/inplace.gpl"), gplOf(2000, 3));
+    write(tree.filePath("K/none.gpl"), "GIMP Palette\n1 2 3\n4 5 6\n");
+    write(tree.filePath("K/one.gpl"), "GIMP Palette\n1 2 3 \xc4\xb0\n");
+
+    PaletteCache cache;
+    std::vector<std::pair<PaletteCache::Searchable, QByteArray>> kept; // and the last name lower-cased
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PaletteFile::Swatches read = PaletteCache::load(c.entry);
+        ASSERT_FALSE(read.isEmpty());
+        QStringList names;
+        QStringList lower;
+        QByteArray text;
+        for (const PaletteFile::Swatch& s : read) {
+            if (s.name) {
+                names << *s.name;
+                lower << s.name->toLower();
+                text += lower.last().toUtf8() + '\n';
+            }
+        }
+        EXPECT_EQ(cache.swatchCount(c.entry), read.size());
+        const QList<TvColor> colours = cache.colors(c.entry);
+        ASSERT_EQ(colours.size(), read.size());
+        for (qsizetype i = 0; i < read.size(); ++i)
+            ASSERT_EQ(colours[i], read[i].color) << i;
+        EXPECT_EQ(cache.names(c.entry), names);
+        EXPECT_EQ(cache.lowerNames(c.entry), lower);
+        EXPECT_EQ(cache.searchText(c.entry), text);
+        const PaletteFile::Swatches swatches = cache.swatches(c.entry);
+        ASSERT_EQ(swatches.size(), read.size());
+        for (qsizetype i = 0; i < read.size(); ++i)
+            ASSERT_EQ(swatches[i].name, read[i].name) << i;
+
+        const PaletteCache::Searchable searchable = cache.searchable(c.entry);
+        EXPECT_FALSE(PaletteCache::holds(searchable, "zzz"));
+        if (lower.isEmpty())
+            continue;
+        for (const QString& name : {lower.first(), lower.last()})
+            EXPECT_TRUE(PaletteCache::holds(searchable, name.toUtf8())) << name.toStdString();
+        EXPECT_FALSE(PaletteCache::holds(searchable, lower.last().toUtf8() + 'x'));
+        kept.emplace_back(searchable, lower.last().toUtf8());
+    }
+
+    cache.clear();
+    for (const auto& c : cases) // the freed room taken again
+        static_cast<void>(cache.names(c.entry));
+    for (const auto& [searchable, last] : kept)
+        EXPECT_TRUE(PaletteCache::holds(searchable, last)) << last.toStdString();
+}
+
 TEST_F(StoreTest, WarmSkipsCachedEntriesAndLoadsListsAndFiles)
 {
     write(tree.filePath("W/a.gpl"), gpl(4));
