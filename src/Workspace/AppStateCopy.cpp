@@ -8,6 +8,10 @@
 #include "Services/PaletteExport.h"
 #include "Services/Pasteboard.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 void AppState::copy(const TvColor& color)
 {
     const ColorFormat chosen = format();
@@ -18,18 +22,41 @@ void AppState::copy(const TvColor& color)
     showNotice(tr("Copied %1").arg(text), noticeSeconds, ToastPlace::own);
 }
 
+namespace {
+
+// The palette last named as an export names it, with its swatches' own
+// names: naming one swatch names them all (repeats are numbered), and an
+// open row asks again at each refresh. Main thread only.
+struct ExportNames {
+    std::vector<TvColor> colours;
+    std::vector<std::optional<QString>> names;
+    QList<PaletteExport::Entry> entries;
+};
+
+const QList<PaletteExport::Entry>& exportEntries(const std::vector<TvColor>& colours,
+                                                 std::vector<std::optional<QString>> names)
+{
+    static ExportNames kept;
+    if (kept.colours != colours || kept.names != names) {
+        kept.entries = PaletteExport::entries(QList<TvColor>(colours.begin(), colours.end()),
+                                              QList<std::optional<QString>>(names.begin(), names.end()));
+        kept.colours = colours;
+        kept.names = std::move(names);
+    }
+    return kept.entries;
+}
+
+} // namespace
+
 QString AppState::exportName(const TvColor& color) const
 {
     if (m_mode == HarmonyMode::paletteBuilder && !m_customPalette.empty()) {
-        const QString key = ColorKeys::hexKey(color);
+        const quint32 key = ColorKeys::packedKey(color);
         for (std::size_t i = 0; i < m_customPalette.size(); ++i) {
-            if (ColorKeys::hexKey(m_customPalette[i]) != key)
+            if (ColorKeys::packedKey(m_customPalette[i]) != key)
                 continue;
             // Named as an exported file names it: repeats are numbered.
-            const auto names = paletteNameList();
-            const auto entries =
-                PaletteExport::entries(QList<TvColor>(m_customPalette.begin(), m_customPalette.end()),
-                                       QList<std::optional<QString>>(names.begin(), names.end()));
+            const auto& entries = exportEntries(m_customPalette, paletteNameList());
             return entries[qsizetype(i)].name;
         }
     }

@@ -85,6 +85,34 @@ TEST_F(Copy, ColoursAreNamedAsThePalettesFileWouldNameThem)
     EXPECT_EQ(state.exportName(red), ColorNames::shared().name(red)) << "a harmony shows no palette";
 }
 
+// The names are kept between calls: each change of the colours or of the
+// names, in this workspace or another, names the swatches anew.
+TEST_F(Copy, AnExportNameFollowsEachChangeOfThePaletteAndItsNames)
+{
+    const TvColor red{1, 0, 0, 1};
+    const TvColor teal{0, 0.5, 0.5, 1};
+    AppState& state = make();
+    state.setCustomPalette({red, teal, red});
+    state.resetPaletteSwatchIDs();
+    const QString redName = ColorNames::shared().name(red);
+    EXPECT_EQ(state.exportName(red), redName);
+    state.setPaletteNames({QStringLiteral("Signal")});
+    EXPECT_EQ(state.exportName(red), QStringLiteral("Signal"));
+    state.renameSwatch(0, QStringLiteral("Ember"));
+    EXPECT_EQ(state.exportName(red), QStringLiteral("Ember"));
+    state.setCustomPalette({teal, red});
+    state.resetPaletteSwatchIDs();
+    EXPECT_EQ(state.exportName(red), redName) << "a new palette's swatches take new identities";
+    state.renameSwatch(1, QStringLiteral("Harbour"));
+    EXPECT_EQ(state.exportName(red), QStringLiteral("Harbour"));
+
+    AppState& other = make();
+    other.setCustomPalette({red});
+    other.resetPaletteSwatchIDs();
+    EXPECT_EQ(other.exportName(red), redName);
+    EXPECT_EQ(state.exportName(red), QStringLiteral("Harbour"));
+}
+
 TEST_F(Copy, TheFormatIsSharedByEveryWorkspace)
 {
     AppState& a = make();
