@@ -15,11 +15,47 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
 class MainViewTest : public WindowFixture {
 protected:
+    // The mark with its quotation in a 464 x 600 builder window.
+    Watermark& markInWindow()
+    {
+        AppState& state = builder(0);
+        state.setWindowSize(QSizeF(464, 600));
+        state.setTopChromeHeight(110);
+        state.setBottomChromeHeight(45);
+        m_mark = std::make_unique<Watermark>(state, true);
+        m_mark->resize(464, 600);
+        return *m_mark;
+    }
+
+    static std::optional<SvgImage> markTemplate()
+    {
+        QFile file(QStringLiteral(":/mark.svg"));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return SvgImage::fromData(file.readAll(), true);
+    }
+
+    // The mark as it was drawn before it was tinted in place: its coverage as
+    // an indexed picture with the tint as its table, converted.
+    static QImage convertedInTint(QImage coverage, const QColor& tint)
+    {
+        coverage.reinterpretAsFormat(QImage::Format_Indexed8);
+        QList<QRgb> table(256);
+        for (int i = 0; i < 256; ++i)
+            table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
+        coverage.setColorTable(table);
+        return coverage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    std::unique_ptr<Watermark> m_mark;
+
     // Shows the view at a size and lets it lay out.
     static void showAt(MainView& view, QSize size)
     {
@@ -341,15 +377,8 @@ TEST_F(MainViewTest, AShortWindowStillGetsA132PointMarkAndAPictureShrinksIt)
 // compared over the whole mark, and exactly inside it.
 TEST_F(MainViewTest, TheMarkDrawsItsShapeInTheThemesInkAtItsOpacity)
 {
-    AppState& state = builder(0);
-    state.setWindowSize(QSizeF(464, 600));
-    state.setTopChromeHeight(110);
-    state.setBottomChromeHeight(45);
-    Watermark mark(state, true);
-    mark.resize(464, 600);
-    QFile file(QStringLiteral(":/mark.svg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto image = SvgImage::fromData(file.readAll(), true);
+    Watermark& mark = markInWindow();
+    const auto image = markTemplate();
     ASSERT_TRUE(image);
     const auto target = mark.shownRect();
     ASSERT_TRUE(target);
@@ -407,13 +436,7 @@ TEST_F(MainViewTest, TheMarkTintedWherePaintedDrawsWhatAWholePaintDraws)
     }
     for (const QColor tint : {QColor(25, 23, 19, 15), QColor(250, 247, 240, 18), QColor(200, 80, 44, 255),
                               QColor(0, 0, 0, 0), QColor(255, 255, 255, 128)}) {
-        QImage indexed = coverage;
-        indexed.reinterpretAsFormat(QImage::Format_Indexed8);
-        QList<QRgb> table(256);
-        for (int i = 0; i < 256; ++i)
-            table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
-        indexed.setColorTable(table);
-        const QImage expected = indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage expected = convertedInTint(coverage, tint);
         EXPECT_EQ(Watermark::tinted(coverage, tint.rgba(), coverage.rect()), expected) << qPrintable(tint.name());
         const QImage part = Watermark::tinted(coverage, tint.rgba(), QRect(10, 1, 20, 1));
         for (int y = 0; y < 3; ++y) {
@@ -424,15 +447,8 @@ TEST_F(MainViewTest, TheMarkTintedWherePaintedDrawsWhatAWholePaintDraws)
         }
     }
 
-    AppState& state = builder(0);
-    state.setWindowSize(QSizeF(464, 600));
-    state.setTopChromeHeight(110);
-    state.setBottomChromeHeight(45);
-    Watermark mark(state, true);
-    mark.resize(464, 600);
-    QFile file(QStringLiteral(":/mark.svg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto markImage = SvgImage::fromData(file.readAll(), true);
+    Watermark& mark = markInWindow();
+    const auto markImage = markTemplate();
     ASSERT_TRUE(markImage);
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         ViewEnvironment::setScheme(&mark, scheme);
@@ -446,14 +462,8 @@ TEST_F(MainViewTest, TheMarkTintedWherePaintedDrawsWhatAWholePaintDraws)
             // The mark is made for the widget's own pixel ratio, whatever it is drawn into.
             const qreal own = mark.devicePixelRatioF();
             const QSize pixels(int(std::ceil(target.width() * own)), int(std::ceil(target.height() * own)));
-            QImage indexed = markImage->coverage(pixels);
-            indexed.reinterpretAsFormat(QImage::Format_Indexed8);
             const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(&mark).ink, mark.opacity());
-            QList<QRgb> table(256);
-            for (int i = 0; i < 256; ++i)
-                table[i] = qRgba(tint.red(), tint.green(), tint.blue(), (tint.alpha() * i + 127) / 255);
-            indexed.setColorTable(table);
-            QImage converted = indexed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage converted = convertedInTint(markImage->coverage(pixels), tint);
             converted.setDevicePixelRatio(own);
             QImage before(whole.size(), QImage::Format_ARGB32_Premultiplied);
             before.setDevicePixelRatio(dpr);
