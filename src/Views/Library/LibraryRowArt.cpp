@@ -99,8 +99,7 @@ void LibraryRowArt::paintRibbon(QPainter& painter, const QString& key, const QRe
     painter.restore();
 }
 
-LibraryRowArt::KeptName& LibraryRowArt::keptName(const QString& key, const QString& name, const QFont& font,
-                                                 double width)
+const Typeset& LibraryRowArt::name(const QString& key, const QString& name, const QFont& font, double width)
 {
     auto it = m_names.find(key);
     if (it == m_names.end() || it->text != name || it->width != width || it->font != font) {
@@ -109,61 +108,18 @@ LibraryRowArt::KeptName& LibraryRowArt::keptName(const QString& key, const QStri
                 letGo(m_names);
             it = m_names.insert(key, {});
         }
-        Typeset set(font, name);
-        std::shared_ptr<QTextLayout> shaped;
-        // A name that fits is drawn whole, as cutting it leaves it: its line,
-        // laid out as the set lays out its own to measure it, is shaped once
-        // for the measure and the drawing.
-        if (isPlainLine(set.text())) {
-            shaped = shapedLine(set);
-            if (shaped->lineCount() != 1 || shaped->lineAt(0).naturalTextWidth() > width) {
-                set = set.elided(width);
-                shaped.reset();
-            }
-        } else {
-            set = set.elided(width);
-        }
-        *it = KeptName{name, font, width, std::move(set), 0, std::move(shaped), 0};
+        // A set line keeps its shaping: a name that fits is shaped once for
+        // its measure and its drawing.
+        *it = KeptName{name, font, width, Typeset(font, name).elided(width), 0};
     }
     it->drawn = m_paint;
-    return *it;
-}
-
-std::shared_ptr<QTextLayout> LibraryRowArt::shapedLine(const Typeset& set)
-{
-    auto layout = std::make_shared<QTextLayout>();
-    layout->setCacheEnabled(true);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::NoWrap);
-    set.layOut(*layout, 1e6, option, 0);
-    return layout;
-}
-
-const Typeset& LibraryRowArt::name(const QString& key, const QString& name, const QFont& font, double width)
-{
-    return keptName(key, name, font, width).set;
+    return it->set;
 }
 
 void LibraryRowArt::drawName(QPainter& painter, const QString& key, const QString& name, const QFont& font,
                              const QRectF& box)
 {
-    KeptName& kept = keptName(key, name, font, box.width());
-    // The set's own line lets go of its shaping once laid out; this one keeps
-    // it. Laid out as the set lays out its line, which makes a line of a
-    // text that is not one.
-    if (!kept.shaped) {
-        if (!isPlainLine(kept.set.text())) {
-            kept.set.draw(painter, box, Qt::AlignLeft | Qt::AlignVCenter);
-            return;
-        }
-        kept.shaped = shapedLine(kept.set);
-    }
-    if (kept.lineHeight == 0) {
-        const int lines = kept.shaped->lineCount();
-        kept.lineHeight = lines > 0 ? (lines - 1) * kept.set.leading() + lines * (kept.set.ascent() + kept.set.descent())
-                                    : 0.0;
-    }
-    kept.shaped->draw(&painter, QPointF(box.left(), box.top() + (box.height() - kept.lineHeight) / 2));
+    this->name(key, name, font, box.width()).draw(painter, box, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 QFont LibraryRowArt::ownFace(QFont font)

@@ -71,10 +71,6 @@ private:
         double width = 0;
         Typeset set;
         quint64 drawn = 0;
-        // The set shaped on one line for drawing, made with the set or at its
-        // first drawing; none where its text is not one line.
-        std::shared_ptr<QTextLayout> shaped;
-        double lineHeight = 0;
     };
     struct KeptLine {
         bool made = false;
@@ -95,9 +91,6 @@ private:
     };
     template <typename Kept>
     void letGo(QHash<QString, Kept>& kept);
-    KeptName& keptName(const QString& key, const QString& name, const QFont& font, double width);
-    // The set laid out on one line as it lays out its own, kept shaped.
-    static std::shared_ptr<QTextLayout> shapedLine(const Typeset& set);
     KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font);
 
     QHash<QString, KeptRibbon> m_ribbons;
