@@ -1,5 +1,7 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/Images/AppGlyph.h"
+#include "Views/Kit/Images/DrawnSymbols.h"
+#include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/KeyCaps.h"
 #include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Kit/Images/SymbolImage.h"
@@ -193,6 +195,81 @@ TEST(SymbolImage, AMenuIconReadsItsImageWhenFirstDrawn)
             ASSERT_EQ(none.pixelColor(x, y).alpha(), 0);
     EXPECT_TRUE(SymbolImage::menuIcon(u"no.such.symbol").isNull());
     EXPECT_FALSE(SymbolImage::menuIcon(u"eyedropper").isNull());
+}
+
+// The symbols drawn when the program is built stand in for their SVG files:
+// each must give the very pixmap its file gives, at every size and ratio that
+// comes to its pixels, in any tint.
+TEST(DrawnSymbols, EachGivesThePixmapItsFileGives)
+{
+    ASSERT_FALSE(DrawnSymbols::entries().empty());
+    const QColor tints[] = {Qt::black, QColor(240, 240, 240), QColor(194, 80, 44), QColor(20, 90, 200, 120)};
+    const qreal ratios[] = {1, 1.25, 1.5, 2};
+    for (const DrawnSymbols::Entry& entry : DrawnSymbols::entries()) {
+        const QString file = QStringView(entry.file).toString();
+        QFile svg(QStringLiteral(":/Icons/Symbols/") + file + QStringLiteral(".svg"));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << file.toStdString();
+        const auto image = SvgImage::fromData(svg.readAll(), true);
+        ASSERT_TRUE(image) << file.toStdString();
+        const QSize pixels(entry.width, entry.height);
+        EXPECT_EQ(DrawnSymbols::find(file, pixels), &entry);
+        for (const qreal dpr : ratios) {
+            // The whole size that fills the pixels, and the smallest that still rounds up to them.
+            for (const double side : {entry.width / dpr, (entry.width - 0.9) / dpr}) {
+                for (const QColor& tint : tints) {
+                    const QString where = file + u' ' + QString::number(side) + u'@' + QString::number(dpr) + u' ' +
+                                          tint.name(QColor::HexArgb);
+                    const QSizeF size(side, side * entry.height / entry.width);
+                    const QPixmap drawn = SvgImage::templatePixmap(entry.coverage(), pixels, tint, size, dpr);
+                    ASSERT_FALSE(drawn.isNull()) << where.toStdString();
+                    const QPixmap rendered = image->pixmap(tint, size, dpr);
+                    EXPECT_EQ(drawn.devicePixelRatio(), rendered.devicePixelRatio()) << where.toStdString();
+                    ASSERT_EQ(drawn.toImage(), rendered.toImage()) << where.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The cache takes a drawn symbol where it has one at the asked pixels, and
+// the SVG file elsewhere: either way the pixmap is the file's.
+TEST(DrawnSymbols, TheCacheGivesWhatTheSymbolsFileGives)
+{
+    struct Case {
+        const char* name;
+        double side;
+        qreal dpr;
+        bool drawn; // among the drawn sizes
+    };
+    const Case cases[] = {
+        {"eyedropper", 13.2, 1, true},  {"eyedropper", 14.4, 2, true},  {"chevron.down", 7.8, 1, true},
+        {"chevron.down", 10.8, 2, true}, {"plus", 12, 1, true},          {"square.and.arrow.up", 14.4, 1, true},
+        {"eyedropper", 13.2, 1.5, false}, {"books.vertical", 40, 1, false}, {"trash", 14.4, 1, false},
+    };
+    const QColor tint(194, 80, 44);
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QSizeF size(c.side, c.side);
+        const auto file = SymbolImage::fileFor(name);
+        ASSERT_TRUE(file) << c.name;
+        const int pixels = int(std::ceil(c.side * c.dpr));
+        EXPECT_EQ(DrawnSymbols::find(*file, QSize(pixels, pixels)) != nullptr, c.drawn) << c.name << " " << pixels;
+        const QPixmap cached = SymbolCache::pixmap(name, size, tint, c.dpr);
+        const QPixmap rendered = SymbolImage::named(name)->pixmap(tint, size, c.dpr);
+        ASSERT_EQ(cached.toImage(), rendered.toImage()) << c.name << " " << c.side << "@" << c.dpr;
+    }
+    EXPECT_TRUE(SymbolCache::pixmap(QStringLiteral("no.such.symbol"), QSizeF(15, 15), tint, 1).isNull());
+}
+
+// Coverage that is not of the pixmap's size is refused, not read past.
+TEST(DrawnSymbols, CoverageOfAnotherSizeGivesNoPixmap)
+{
+    const DrawnSymbols::Entry& entry = DrawnSymbols::entries().front();
+    const QSize pixels(entry.width, entry.height);
+    EXPECT_TRUE(SvgImage::templatePixmap(entry.coverage(), pixels, Qt::black, QSizeF(pixels) * 2, 1).isNull());
+    EXPECT_TRUE(SvgImage::templatePixmap(entry.coverage(), pixels, Qt::black, QSizeF(pixels), 2).isNull());
+    EXPECT_TRUE(SvgImage::templatePixmap(nullptr, pixels, Qt::black, QSizeF(pixels), 1).isNull());
+    EXPECT_FALSE(SvgImage::templatePixmap(entry.coverage(), pixels, Qt::black, QSizeF(pixels), 1).isNull());
 }
 
 TEST(SealMark, CrestFromTwentyFourPointsElseTheCharacter)

@@ -131,6 +131,24 @@ QSize devicePixels(const QPainter& painter, const QRectF& target)
 
 } // namespace
 
+namespace {
+
+// A pixmap of `size` points for `dpr`, with `draw` painting into it.
+template <typename Draw> QPixmap paintedPixmap(QSizeF size, qreal dpr, Draw&& draw)
+{
+    QPixmap pixmap(std::max(1, int(std::ceil(size.width() * dpr))),
+                   std::max(1, int(std::ceil(size.height() * dpr))));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, QRectF(QPointF(0, 0), size));
+    p.end();
+    return pixmap;
+}
+
+} // namespace
+
 // A template is drawn from a layer at whole device pixels: its coverage
 // filled with the tint.
 QImage SvgImage::layer(QSize pixels, const QColor& tint) const
@@ -182,21 +200,32 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
         dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     if (size.isEmpty())
         size = m_size;
-    QPixmap pixmap(std::max(1, int(std::ceil(size.width() * dpr))),
-                   std::max(1, int(std::ceil(size.height() * dpr))));
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF target(QPointF(0, 0), size);
-    // Every caller keeps the pixmap, so a template's layer is drawn and let
-    // go rather than kept among the shared layers as a second copy.
-    if (m_template)
-        p.drawImage(target, layer(devicePixels(p, target), tint));
-    else
-        withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, target); });
-    p.end();
-    return pixmap;
+    return paintedPixmap(size, dpr, [&](QPainter& p, const QRectF& target) {
+        // Every caller keeps the pixmap, so a template's layer is drawn and let
+        // go rather than kept among the shared layers as a second copy.
+        if (m_template)
+            p.drawImage(target, layer(devicePixels(p, target), tint));
+        else
+            withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, target); });
+    });
+}
+
+QPixmap SvgImage::templatePixmap(const uchar* alpha, QSize pixels, const QColor& tint, QSizeF size, qreal dpr)
+{
+    if (!alpha || dpr <= 0 ||
+        pixels != QSize(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr)))))
+        return {};
+    return paintedPixmap(size, dpr, [&](QPainter& p, const QRectF& target) {
+        // The layer as layer() makes it: only its alpha counts to the tint.
+        QImage image = QImage(alpha, pixels.width(), pixels.height(), pixels.width(), QImage::Format_Alpha8)
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter tinting(&image);
+        tinting.setRenderHint(QPainter::Antialiasing);
+        tinting.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tinting.fillRect(image.rect(), tint);
+        tinting.end();
+        p.drawImage(target, image);
+    });
 }
 
 QIcon SvgImage::icon(const QColor& tint) const

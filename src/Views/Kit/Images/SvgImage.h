@@ -35,6 +35,11 @@ public:
     [[nodiscard]] QImage coverage(QSize pixels) const;
     // The image at `size` points (its own size when empty) for `dpr` (0: the application's).
     [[nodiscard]] QPixmap pixmap(const QColor& tint = Qt::black, QSizeF size = {}, qreal dpr = 0) const;
+    // What pixmap() gives for a template whose layer at `size` × `dpr` (each
+    // side rounded up) covers each pixel by `alpha`, one byte a pixel: the
+    // same pixmap without its SVG. Null when `alpha` is not of that size.
+    [[nodiscard]] static QPixmap templatePixmap(const uchar* alpha, QSize pixels, const QColor& tint, QSizeF size,
+                                                qreal dpr);
     [[nodiscard]] QIcon icon(const QColor& tint = Qt::black) const;
     // An icon for menus: a template is tinted when drawn, in the theme's ink
     // then (fainter when disabled, the ground's colour when highlighted), so it

@@ -1,5 +1,6 @@
 #include "Views/Kit/Images/SymbolCache.h"
 
+#include "Views/Kit/Images/DrawnSymbols.h"
 #include "Views/Kit/Images/SymbolImage.h"
 
 #include <QHash>
@@ -35,6 +36,19 @@ QPixmap SymbolCache::pixmap(const QString& name, QSizeF size, const QColor& tint
     const Key key{name, int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)), tint.rgba()};
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
+    // The first window's symbols were drawn when the program was built.
+    if (const auto file = SymbolImage::fileFor(name)) {
+        if (const DrawnSymbols::Entry* drawn = DrawnSymbols::find(*file, QSize(key.width, key.height))) {
+            QPixmap pixmap = SvgImage::templatePixmap(drawn->coverage(), QSize(drawn->width, drawn->height), tint,
+                                                      size, dpr);
+            if (!pixmap.isNull()) {
+                if (cache.size() >= cacheLimit)
+                    cache.clear();
+                cache.insert(key, pixmap);
+                return pixmap;
+            }
+        }
+    }
     auto image = images.constFind(name);
     if (image == images.cend())
         image = images.insert(name, SymbolImage::named(name));
