@@ -64,7 +64,8 @@ int main(int argc, char** argv)
             p.setRenderHint(QPainter::Antialiasing);
             renderer.render(&p, QRectF(0, 0, side, side));
             p.end();
-            entries += QStringLiteral("    {u\"%1\", %2, %2, %3},\n").arg(name).arg(side).arg(bytes.size()).toUtf8();
+            entries +=
+                QStringLiteral("    {u\"%1\", %2, %2, %3},\n").arg(name).arg(side).arg(bytes.size()).toUtf8();
             for (int y = 0; y < side; ++y) {
                 const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 for (int x = 0; x < side; ++x)

@@ -2,9 +2,9 @@
 #include "Views/Kit/Images/AppGlyph.h"
 #include "Views/Kit/Images/DrawnSymbols.h"
 #include "Views/Kit/Images/SymbolCache.h"
-#include "Views/Kit/Text/KeyCaps.h"
-#include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Kit/Images/SymbolImage.h"
+#include "Views/Kit/Swatches/SealMark.h"
+#include "Views/Kit/Text/KeyCaps.h"
 
 #include <QFile>
 #include <QImage>
@@ -136,7 +136,9 @@ TEST(SvgImage, EachTintAndSizePaintsItsOwn)
         QColor tint;
         double side;
     };
-    const Case cases[] = {{QColor(194, 80, 44), 15}, {QColor(20, 90, 200), 15}, {QColor(194, 80, 44), 15},
+    const Case cases[] = {{QColor(194, 80, 44), 15},
+                          {QColor(20, 90, 200), 15},
+                          {QColor(194, 80, 44), 15},
                           {QColor(20, 90, 200), 30}};
     for (const Case& c : cases) {
         QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
@@ -217,8 +219,8 @@ TEST(DrawnSymbols, EachGivesThePixmapItsFileGives)
             // The whole size that fills the pixels, and the smallest that still rounds up to them.
             for (const double side : {entry.width / dpr, (entry.width - 0.9) / dpr}) {
                 for (const QColor& tint : tints) {
-                    const QString where = file + u' ' + QString::number(side) + u'@' + QString::number(dpr) + u' ' +
-                                          tint.name(QColor::HexArgb);
+                    const QString where = file + u' ' + QString::number(side) + u'@' + QString::number(dpr) +
+                                          u' ' + tint.name(QColor::HexArgb);
                     const QSizeF size(side, side * entry.height / entry.width);
                     const QPixmap drawn = SvgImage::templatePixmap(entry.coverage(), pixels, tint, size, dpr);
                     ASSERT_FALSE(drawn.isNull()) << where.toStdString();
@@ -242,9 +244,15 @@ TEST(DrawnSymbols, TheCacheGivesWhatTheSymbolsFileGives)
         bool drawn; // among the drawn sizes
     };
     const Case cases[] = {
-        {"eyedropper", 13.2, 1, true},  {"eyedropper", 14.4, 2, true},  {"chevron.down", 7.8, 1, true},
-        {"chevron.down", 10.8, 2, true}, {"plus", 12, 1, true},          {"square.and.arrow.up", 14.4, 1, true},
-        {"eyedropper", 13.2, 1.5, false}, {"books.vertical", 40, 1, false}, {"trash", 14.4, 1, false},
+        {"eyedropper", 13.2, 1, true},
+        {"eyedropper", 14.4, 2, true},
+        {"chevron.down", 7.8, 1, true},
+        {"chevron.down", 10.8, 2, true},
+        {"plus", 12, 1, true},
+        {"square.and.arrow.up", 14.4, 1, true},
+        {"eyedropper", 13.2, 1.5, false},
+        {"books.vertical", 40, 1, false},
+        {"trash", 14.4, 1, false},
     };
     const QColor tint(194, 80, 44);
     for (const Case& c : cases) {
@@ -253,7 +261,8 @@ TEST(DrawnSymbols, TheCacheGivesWhatTheSymbolsFileGives)
         const auto file = SymbolImage::fileFor(name);
         ASSERT_TRUE(file) << c.name;
         const int pixels = int(std::ceil(c.side * c.dpr));
-        EXPECT_EQ(DrawnSymbols::find(*file, QSize(pixels, pixels)) != nullptr, c.drawn) << c.name << " " << pixels;
+        EXPECT_EQ(DrawnSymbols::find(*file, QSize(pixels, pixels)) != nullptr, c.drawn)
+            << c.name << " " << pixels;
         const QPixmap cached = SymbolCache::pixmap(name, size, tint, c.dpr);
         const QPixmap rendered = SymbolImage::named(name)->pixmap(tint, size, c.dpr);
         ASSERT_EQ(cached.toImage(), rendered.toImage()) << c.name << " " << c.side << "@" << c.dpr;
@@ -266,7 +275,8 @@ TEST(DrawnSymbols, CoverageOfAnotherSizeGivesNoPixmap)
 {
     const DrawnSymbols::Entry& entry = DrawnSymbols::entries().front();
     const QSize pixels(entry.width, entry.height);
-    EXPECT_TRUE(SvgImage::templatePixmap(entry.coverage(), pixels, Qt::black, QSizeF(pixels) * 2, 1).isNull());
+    EXPECT_TRUE(
+        SvgImage::templatePixmap(entry.coverage(), pixels, Qt::black, QSizeF(pixels) * 2, 1).isNull());
     EXPECT_TRUE(SvgImage::templatePixmap(entry.coverage(), pixels, Qt::black, QSizeF(pixels), 2).isNull());
     EXPECT_TRUE(SvgImage::templatePixmap(nullptr, pixels, Qt::black, QSizeF(pixels), 1).isNull());
     EXPECT_FALSE(SvgImage::templatePixmap(entry.coverage(), pixels, Qt::black, QSizeF(pixels), 1).isNull());

@@ -38,8 +38,8 @@ public:
     // What pixmap() gives for a template whose layer at `size` × `dpr` (each
     // side rounded up) covers each pixel by `alpha`, one byte a pixel: the
     // same pixmap without its SVG. Null when `alpha` is not of that size.
-    [[nodiscard]] static QPixmap templatePixmap(const uchar* alpha, QSize pixels, const QColor& tint, QSizeF size,
-                                                qreal dpr);
+    [[nodiscard]] static QPixmap templatePixmap(const uchar* alpha, QSize pixels, const QColor& tint,
+                                                QSizeF size, qreal dpr);
     [[nodiscard]] QIcon icon(const QColor& tint = Qt::black) const;
     // An icon for menus: a template is tinted when drawn, in the theme's ink
     // then (fainter when disabled, the ground's colour when highlighted), so it

@@ -39,8 +39,8 @@ QPixmap SymbolCache::pixmap(const QString& name, QSizeF size, const QColor& tint
     // The first window's symbols were drawn when the program was built.
     if (const auto file = SymbolImage::fileFor(name)) {
         if (const DrawnSymbols::Entry* drawn = DrawnSymbols::find(*file, QSize(key.width, key.height))) {
-            QPixmap pixmap = SvgImage::templatePixmap(drawn->coverage(), QSize(drawn->width, drawn->height), tint,
-                                                      size, dpr);
+            QPixmap pixmap = SvgImage::templatePixmap(drawn->coverage(), QSize(drawn->width, drawn->height),
+                                                      tint, size, dpr);
             if (!pixmap.isNull()) {
                 if (cache.size() >= cacheLimit)
                     cache.clear();
