@@ -8,7 +8,9 @@
 // The colour-management and property-list libraries are opened when first
 // called, not at every start: the first window needs neither, and loading
 // them costs each start its time and memory. These definitions stand in for
-// the libraries' own, so their callers read as calls into the libraries.
+// the libraries' own, so their callers read as calls into the libraries. A
+// function of either library called anywhere needs its definition here and a
+// line in its list; the link names any that is missing.
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "Views/Kit/Images/AppGlyph.h"
 #include "Views/Kit/Images/DrawnSymbols.h"
 #include "Views/Kit/Images/SymbolCache.h"
-#include "Views/Kit/Images/SymbolImage.h"
-#include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Kit/Text/KeyCaps.h"
+#include "Views/Kit/Swatches/SealMark.h"
+#include "Views/Kit/Images/SymbolImage.h"
 
 #include <QFile>
 #include <QImage>
@@ -136,9 +136,7 @@ TEST(SvgImage, EachTintAndSizePaintsItsOwn)
         QColor tint;
         double side;
     };
-    const Case cases[] = {{QColor(194, 80, 44), 15},
-                          {QColor(20, 90, 200), 15},
-                          {QColor(194, 80, 44), 15},
+    const Case cases[] = {{QColor(194, 80, 44), 15}, {QColor(20, 90, 200), 15}, {QColor(194, 80, 44), 15},
                           {QColor(20, 90, 200), 30}};
     for (const Case& c : cases) {
         QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);

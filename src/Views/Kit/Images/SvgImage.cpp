@@ -126,13 +126,8 @@ QSize devicePixels(const QPainter& painter, const QRectF& target)
 {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const qreal scale = dpr * std::sqrt(std::abs(painter.worldTransform().determinant()));
-    return {std::max(1, int(std::ceil(target.width() * scale))),
-            std::max(1, int(std::ceil(target.height() * scale)))};
+    return {std::max(1, int(std::ceil(target.width() * scale))), std::max(1, int(std::ceil(target.height() * scale)))};
 }
-
-} // namespace
-
-namespace {
 
 // A pixmap of `size` points for `dpr`, with `draw` painting into it.
 template <typename Draw> QPixmap paintedPixmap(QSizeF size, qreal dpr, Draw&& draw)
@@ -158,8 +153,7 @@ QImage SvgImage::layer(QSize pixels, const QColor& tint) const
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    withRenderer(m_svg,
-                 [&](QSvgRenderer& renderer) { renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels))); });
+    withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels))); });
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(image.rect(), tint);
     return image;
@@ -176,8 +170,7 @@ void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint
     static QCache<QString, QImage> layers(4 * 1024 * 1024);
     const QString key = QString::number(qHash(m_svg)) + QLatin1Char(' ') + QString::number(m_svg.size()) +
                         QLatin1Char(' ') + QString::number(pixels.width()) + QLatin1Char('x') +
-                        QString::number(pixels.height()) + QLatin1Char(' ') +
-                        QString::number(quint64(tint.rgba64()), 16);
+                        QString::number(pixels.height()) + QLatin1Char(' ') + QString::number(quint64(tint.rgba64()), 16);
     if (const QImage* cached = layers.object(key); cached && cached->size() == pixels) {
         painter.drawImage(target, *cached);
         return;
