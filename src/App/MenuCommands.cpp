@@ -11,6 +11,7 @@
 #include "Views/Kit/Images/AppGlyph.h"
 #include "Views/Kit/Images/SymbolImage.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Menus/WindowMenuBar.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellWindow.h"
@@ -282,7 +283,7 @@ QFont MenuCommands::barFont()
 
 QMenuBar* MenuCommands::makeMenuBar(QWidget* parent) const
 {
-    auto* bar = new QMenuBar(parent);
+    auto* bar = new WindowMenuBar(parent);
     // The bar's titles are set in the interface face, measured wherever the
     // program runs. Like the desktop's own menu bar they keep one size: the
     // type size is the windows' content's, and a bar that grew with it would

@@ -2,12 +2,12 @@
 
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/Images/SvgImage.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <array>
 #include <cmath>
@@ -15,15 +15,20 @@
 
 namespace {
 
-const std::optional<SvgImage>& mark()
+// The mark, parsed once; none when it cannot be read.
+QSvgRenderer* mark()
 {
-    static const std::optional<SvgImage> image = []() -> std::optional<SvgImage> {
+    static QSvgRenderer* const renderer = []() -> QSvgRenderer* {
         QFile file(QStringLiteral(":/mark.svg"));
         if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return SvgImage::fromData(file.readAll(), true);
+            return nullptr;
+        auto* parsed = new QSvgRenderer(file.readAll());
+        if (parsed->isValid())
+            return parsed;
+        delete parsed;
+        return nullptr;
     }();
-    return image;
+    return renderer;
 }
 
 } // namespace
@@ -60,7 +65,7 @@ void Watermark::setOrigin(QPointF origin)
 
 bool Watermark::hasMark()
 {
-    return mark().has_value();
+    return mark() != nullptr;
 }
 
 std::optional<QRectF> Watermark::markRect(const AppState& state, bool withQuote)
@@ -129,9 +134,12 @@ void Watermark::paintEvent(QPaintEvent* event)
     const qreal dpr = devicePixelRatioF();
     const QSize pixels(int(std::ceil(target->width() * dpr)), int(std::ceil(target->height() * dpr)));
     const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(this).ink, opacity());
-    // The path is long: render it once per size.
-    if (m_drawn.size() != pixels)
-        m_drawn = mark()->coverage(pixels);
+    const QSize covered = pixels.expandedTo(QSize(1, 1));
+    if (m_drawn.size() != covered) {
+        m_drawn = QImage(covered, QImage::Format_Alpha8);
+        m_drawn.fill(0);
+        m_rendered = QRect();
+    }
     // Only the part of the mark this paint shows is tinted: it often runs
     // past the window, and a paint seldom covers all of it. Two pixels more
     // on each side, for the resampling of its fractional size and place.
@@ -144,8 +152,26 @@ void Watermark::paintEvent(QPaintEvent* event)
                                     int(std::floor((shows.top() - target->top()) * sy)) - 2),
                              QPoint(int(std::ceil((shows.right() - target->left()) * sx)) + 2,
                                     int(std::ceil((shows.bottom() - target->top()) * sy)) + 2));
+    renderCoverage(part & m_drawn.rect());
     QImage shown = tinted(m_drawn, tint.rgba(), part);
     shown.setDevicePixelRatio(dpr);
     QPainter painter(this);
     painter.drawImage(*target, shown, QRectF(shown.rect()));
+}
+
+void Watermark::renderCoverage(QRect part)
+{
+    // The path is long: each pixel of a size is rendered once, and only
+    // where a paint shows it. A part is rendered as the whole would render it.
+    if (part.isEmpty() || m_rendered.contains(part))
+        return;
+    const QRect grown = m_rendered.isEmpty() ? part : m_rendered.united(part);
+    uchar* first = m_drawn.bits() + qsizetype(grown.top()) * m_drawn.bytesPerLine() + grown.left();
+    QImage view(first, grown.width(), grown.height(), m_drawn.bytesPerLine(), QImage::Format_Alpha8);
+    view.fill(0);
+    QPainter painter(&view);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-grown.topLeft());
+    mark()->render(&painter, QRectF(m_drawn.rect()));
+    m_rendered = grown;
 }

@@ -43,10 +43,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Renders the mark's coverage at its present size within `part`, where not yet rendered.
+    void renderCoverage(QRect part);
+
     AppState& m_state;
     bool m_withQuote;
     QPointF m_origin;
     // The mark's coverage, one byte a pixel: a quarter of a full-colour
-    // picture, tinted in each paint where it shows.
+    // picture, tinted in each paint where it shows. Only `m_rendered` of it
+    // is drawn yet: a mark often runs past the window.
     QImage m_drawn;
+    QRect m_rendered;
 };

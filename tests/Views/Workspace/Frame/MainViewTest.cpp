@@ -22,15 +22,16 @@ namespace {
 
 class MainViewTest : public WindowFixture {
 protected:
-    // The mark with its quotation in a 464 x 600 builder window.
-    Watermark& markInWindow()
+    // The mark with its quotation in a builder window, 464 x 600 unless told.
+    Watermark& markInWindow(QSize window = QSize(464, 600))
     {
         AppState& state = builder(0);
-        state.setWindowSize(QSizeF(464, 600));
+        state.setWindowSize(QSizeF(window));
         state.setTopChromeHeight(110);
         state.setBottomChromeHeight(45);
+        m_markState = &state;
         m_mark = std::make_unique<Watermark>(state, true);
-        m_mark->resize(464, 600);
+        m_mark->resize(window);
         return *m_mark;
     }
 
@@ -55,6 +56,7 @@ protected:
     }
 
     std::unique_ptr<Watermark> m_mark;
+    AppState* m_markState = nullptr;
 
     // Shows the view at a size and lets it lay out.
     static void showAt(MainView& view, QSize size)
@@ -484,6 +486,74 @@ TEST_F(MainViewTest, TheMarkTintedWherePaintedDrawsWhatAWholePaintDraws)
             }
         }
     }
+}
+
+// The mark is rendered only where paints have shown it, growing as later
+// paints show more; whatever order the paints come in, each draws what the
+// whole mark, rendered at once, draws there, and a new size starts afresh.
+TEST_F(MainViewTest, TheMarkRenderedWherePaintsShowItDrawsWhatTheWholeMarkDraws)
+{
+    const auto markImage = markTemplate();
+    ASSERT_TRUE(markImage);
+    struct Case {
+        const char* name;
+        QSize window;
+        qreal dpr;
+        QList<QRect> paints;
+    };
+    const Case cases[] = {
+        {"a corner, then the whole", {464, 600}, 1.0, {QRect(400, 500, 64, 100), QRect(0, 0, 464, 600)}},
+        {"apart, then between", {464, 600}, 1.5,
+         {QRect(300, 150, 30, 30), QRect(420, 520, 44, 80), QRect(310, 160, 120, 380), QRect(0, 0, 464, 600)}},
+        {"a strip across the mark's edge", {500, 420}, 2.0, {QRect(0, 300, 500, 7), QRect(350, 0, 9, 420)}},
+        {"inside what is rendered", {464, 600}, 1.0, {QRect(0, 0, 464, 600), QRect(401, 77, 63, 311)}},
+    };
+    for (const Case& c : cases) {
+        Watermark& mark = markInWindow(c.window);
+        ViewEnvironment::setScheme(&mark, ColorScheme::dark);
+        const QRectF target = *mark.shownRect();
+        const qreal own = mark.devicePixelRatioF();
+        const QSize pixels(int(std::ceil(target.width() * own)), int(std::ceil(target.height() * own)));
+        const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(&mark).ink, mark.opacity());
+        QImage converted = convertedInTint(markImage->coverage(pixels), tint);
+        converted.setDevicePixelRatio(own);
+        QImage whole(c.window * c.dpr, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(c.dpr);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            painter.drawImage(target, converted, QRectF(converted.rect()));
+        }
+        for (const QRect& paint : c.paints) {
+            QImage piece = whole;
+            piece.fill(Qt::transparent);
+            mark.render(&piece, paint.topLeft(), QRegion(paint), QWidget::RenderFlags());
+            const QRect inPixels(paint.topLeft() * c.dpr, paint.size() * c.dpr);
+            EXPECT_EQ(piece.copy(inPixels), whole.copy(inPixels)) << c.name << " " << paint.x() << "," << paint.y();
+        }
+    }
+
+    // A new size renders the mark again, at that size.
+    Watermark& mark = markInWindow();
+    QImage first(QSize(464, 600), QImage::Format_ARGB32_Premultiplied);
+    first.fill(Qt::transparent);
+    mark.render(&first, QPoint(), QRegion(), QWidget::RenderFlags());
+    m_markState->setWindowSize(QSizeF(464, 700));
+    mark.resize(464, 700);
+    const QRectF target = *mark.shownRect();
+    const QSize pixels(int(std::ceil(target.width())), int(std::ceil(target.height())));
+    const QColor tint = ViewEnvironment::faded(ViewEnvironment::palette(&mark).ink, mark.opacity());
+    const QImage converted = convertedInTint(markImage->coverage(pixels), tint);
+    QImage expected(QSize(464, 700), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(target, converted, QRectF(converted.rect()));
+    }
+    QImage again(QSize(464, 700), QImage::Format_ARGB32_Premultiplied);
+    again.fill(Qt::transparent);
+    mark.render(&again, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(again, expected);
 }
 
 TEST_F(MainViewTest, TheMarkIsFainterOnLightWindows)
