@@ -135,6 +135,12 @@ qsizetype PaletteCache::find(const Searchable& text, const QByteArray& query, qs
         const uchar first = q[0];
         const uchar firstUpper = first >= 'a' && first <= 'z' ? uchar(first - 'a' + 'A') : first;
         const uchar* const last = end - n;
+        // A query typed on from the last one is mostly found where that one
+        // was: the next few bytes are looked at before a scan of the rest.
+        for (const uchar* const near = std::min(last + 1, p + 16); p < near; ++p) {
+            if ((*p == first || *p == firstUpper) && startsAt(p))
+                return p - begin;
+        }
         // The next place from `at` on where a match could begin with `letter`.
         const auto next = [last](const uchar* at, uchar letter) -> const uchar* {
             return at > last ? nullptr : static_cast<const uchar*>(std::memchr(at, letter, size_t(last - at) + 1));

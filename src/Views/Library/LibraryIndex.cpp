@@ -42,6 +42,13 @@ char16_t lowerOf(char16_t c)
     return char16_t(QChar::toLower(char32_t(c)));
 }
 
+// Whether QChar::toLower takes a code unit past ASCII into ASCII: only the
+// Kelvin sign (to "k") does.
+bool lowersIntoAscii(char16_t c)
+{
+    return c == 0x212A;
+}
+
 // Whether `name`, lowered in place as QString::toLower lowers it, holds the
 // lower-cased `query`.
 bool holdsLowered(QStringView name, QStringView query)
@@ -51,9 +58,14 @@ bool holdsLowered(QStringView name, QStringView query)
     if (query.size() > name.size())
         return false;
     const char16_t first = query[0].unicode();
+    const bool asciiFirst = first < 0x80;
     const qsizetype last = name.size() - query.size();
     for (qsizetype at = 0; at <= last; ++at) {
-        if (lowerOf(name[at].unicode()) != first)
+        const char16_t c = name[at].unicode();
+        // Most of a name past ASCII cannot begin an ASCII query: it is not lowered to see.
+        if (asciiFirst && c >= 0x80 && !lowersIntoAscii(c))
+            continue;
+        if (lowerOf(c) != first)
             continue;
         qsizetype i = 1;
         while (i < query.size() && lowerOf(name[at + i].unicode()) == query[i].unicode())
@@ -163,10 +175,13 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
     });
 }
 
-bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from)
+bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing)
 {
     item.swatchFrom = from;
-    if (item.lowerName.isEmpty() ? holdsLowered(item.entry->name, query) : item.lowerName.contains(query))
+    // A name that did not hold the last query holds none that holds it.
+    item.nameHeld = (!narrowing || item.nameHeld) &&
+                    (item.lowerName.isEmpty() ? holdsLowered(item.entry->name, query) : item.lowerName.contains(query));
+    if (item.nameHeld)
         return true;
     if (utf8.isEmpty()) {
         item.swatchFrom = 0;
@@ -297,7 +312,7 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
             ++m_lastSearched;
             Item& item = m_items[i];
             const qsizetype from = narrowing ? std::max<qsizetype>(0, item.swatchFrom - before) : 0;
-            kept[i] = keeps(item, query, utf8, from) ? 1 : 0;
+            kept[i] = keeps(item, query, utf8, from, narrowing) ? 1 : 0;
         }
         m_lastQuery = query;
         m_lastKept = std::move(kept);

@@ -55,8 +55,13 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
     m_peekClip->hide();
     m_peek = new Peek([this]() -> AppState& { return m_view.state(); }, m_peekClip);
     m_peek->hide();
-    m_hoverIn = new Fade(viewport(), hoverSeconds);
-    m_hoverOut = new Fade(viewport(), hoverSeconds);
+    // The hover fades redraw only the rows they tint, not the whole list.
+    m_hoverIn = new Fade(nullptr, hoverSeconds);
+    m_hoverOut = new Fade(nullptr, hoverSeconds);
+    for (Fade* fade : {m_hoverIn, m_hoverOut}) {
+        fade->setParent(viewport());
+        connect(fade, &Fade::valueChanged, this, &LibraryList::updateHoverRows);
+    }
 
     m_motion = new QVariantAnimation(this);
     m_motion->setDuration(int(motionSeconds * 1000));
@@ -188,6 +193,8 @@ void LibraryList::relayout()
     // Measured once for every group.
     const double hh = headingHeight();
     const double capHeight = capRowHeight();
+    // The opened palette's id, to compare each row's with without a copy.
+    const QString* const opened = m_view.opened() ? &*m_view.opened() : nullptr;
     double y = 0;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const LibraryDerivation::Group& group = groups[g];
@@ -213,7 +220,7 @@ void LibraryList::relayout()
                 const PaletteStore::Entry& entry = shown[i];
                 m_items.append({Item::Kind::row, QRectF(0, y, width, rowHeight), g, i, 0});
                 y += rowHeight;
-                if (m_view.opened() == entry.id())
+                if (opened && *opened == (entry.url ? *entry.url : entry.name))
                     y += m_peek->heightFor(PaletteCache::shared().colors(entry).size());
             }
         }
