@@ -105,11 +105,22 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     m_systemGroup = int(m_groupOf.size());
     m_members.assign(size_t(m_systemGroup + 1), {});
 
+    // A folder's palettes mostly stand together in the listing: the last
+    // folder looked up is asked first.
+    std::optional<QUuid> lastLocation;
+    int lastGroup = -1;
     for (const PaletteStore::Entry& entry : std::as_const(m_available)) {
         const int index = int(m_items.size());
         m_items.push_back(Item{&entry, lowerOrEmpty(entry.name), std::nullopt, std::nullopt, std::nullopt});
         // A folder no longer watched: in no group, never shown.
-        const int group = entry.location ? m_groupOf.value(*entry.location, -1) : m_systemGroup;
+        int group = m_systemGroup;
+        if (entry.location) {
+            if (entry.location != lastLocation) {
+                lastLocation = entry.location;
+                lastGroup = m_groupOf.value(*entry.location, -1);
+            }
+            group = lastGroup;
+        }
         if (group >= 0)
             m_members[size_t(group)].push_back(index);
     }
@@ -337,9 +348,15 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
         QList<PaletteStore::Entry> kept = keptOf(m_groupOf.value(location.id, -1));
         if (kept.isEmpty() && !offline)
             continue;
+        // Named as before while the folder's nickname stays.
+        auto named = m_groupNames.find(location.id);
+        if (named == m_groupNames.end() || named->nickname != location.nickname)
+            named = m_groupNames.insert(location.id, {location.nickname,
+                                                      location.id.toString(QUuid::WithoutBraces).toUpper(),
+                                                      location.nickname.toUpper()});
         Group group;
-        group.id = location.id.toString(QUuid::WithoutBraces).toUpper();
-        group.title = location.nickname.toUpper();
+        group.id = named->id;
+        group.title = named->title;
         if (offline)
             group.trailing = QCoreApplication::translate("LibraryView", "OFFLINE");
         group.offline = offline;

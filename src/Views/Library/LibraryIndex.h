@@ -81,6 +81,14 @@ private:
     std::vector<std::vector<int>> m_byName;
     int m_systemGroup = -1;
 
+    // Each watched folder's group id and title, made from its nickname.
+    struct GroupName {
+        QString nickname;
+        QString id;
+        QString title;
+    };
+    QHash<QUuid, GroupName> m_groupNames;
+
     quint64 m_cacheGeneration = 0;
     QString m_lastQuery;
     std::vector<char> m_lastKept;

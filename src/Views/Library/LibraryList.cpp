@@ -191,7 +191,7 @@ void LibraryList::relayout()
     // list grown step by step copies them over and over into new memory.
     qsizetype most = 1;
     for (const LibraryDerivation::Group& group : groups)
-        most += group.entries.size() + 2;
+        most += LibraryDerivation::shownEntries(group, inputs).size() + 2;
     // Each piece with its key (keyOf), a row's from the entry at hand,
     // written in place: appending thousands one by one costs more than
     // placing them.
