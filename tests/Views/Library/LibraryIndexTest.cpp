@@ -397,3 +397,19 @@ TEST(LibraryIndex, NamesSkippedUnloweredOrUnsearchedFindWhatADerivationFinds)
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].entries.size(), 2) << "the Kelvin sign's name, and the kelp's swatches";
 }
+
+// A folder renamed while its palettes stay is titled by its new nickname.
+TEST(LibraryIndex, AGroupIsTitledByItsFoldersNicknameAsItStands)
+{
+    Library library;
+    LibraryIndex index;
+    const Reader reader = Reader::shared();
+    Inputs in = library.inputs(QString());
+    for (const QString& nickname : {QStringLiteral("Warm"), QStringLiteral("Sunny"), QStringLiteral("Été")}) {
+        in.locations[0].nickname = nickname;
+        const QList<Group> groups = index.matches(in);
+        EXPECT_EQ(groups, matches(in, reader)) << nickname.toStdString();
+        ASSERT_FALSE(groups.isEmpty());
+        EXPECT_EQ(groups[0].title, nickname.toUpper());
+    }
+}
