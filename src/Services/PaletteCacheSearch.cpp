@@ -4,7 +4,12 @@
 #include "Services/PaletteCacheText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 QByteArray PaletteCacheText::loweredNamedLines(QByteArrayView names, bool inPlace)
 {
@@ -133,8 +138,37 @@ qsizetype PaletteCache::find(const Searchable& text, const QByteArray& query, qs
         // No character past ASCII lowers into ASCII here: only the query's
         // first letter in either case can begin a match.
         const uchar first = q[0];
-        const uchar firstUpper = first >= 'a' && first <= 'z' ? uchar(first - 'a' + 'A') : first;
         const uchar* const last = end - n;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, both cases at once: a byte with the case
+        // bit set is the lower-case letter (a superset for other bytes,
+        // which the comparison that follows turns away). One pass, where a
+        // search for each case would stop at every one of either.
+        const uchar folded = uchar(first | 0x20);
+        const __m128i caseBit = _mm_set1_epi8(0x20);
+        const __m128i wanted = _mm_set1_epi8(char(folded));
+        for (; last + 1 - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            auto candidates = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), wanted)));
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const uchar* const at = p + std::countr_zero(candidates);
+                if (startsAt(at))
+                    return at - begin;
+            }
+        }
+        for (; p <= last; ++p) {
+            if (uchar(*p | 0x20) == folded && startsAt(p))
+                return p - begin;
+        }
+        return -1;
+#else
+        const uchar firstUpper = first >= 'a' && first <= 'z' ? uchar(first - 'a' + 'A') : first;
+        // A query typed on from the last one is mostly found where that one
+        // was: the next few bytes are looked at before a scan of the rest.
+        for (const uchar* const near = std::min(last + 1, p + 16); p < near; ++p) {
+            if ((*p == first || *p == firstUpper) && startsAt(p))
+                return p - begin;
+        }
         // The next place from `at` on where a match could begin with `letter`.
         const auto next = [last](const uchar* at, uchar letter) -> const uchar* {
             return at > last ? nullptr : static_cast<const uchar*>(std::memchr(at, letter, size_t(last - at) + 1));
@@ -152,6 +186,7 @@ qsizetype PaletteCache::find(const Searchable& text, const QByteArray& query, qs
                 upper = next(at + 1, firstUpper);
         }
         return -1;
+#endif
     }
     // A query's first character starts a UTF-8 sequence, which a byte in
     // the middle of one never does.

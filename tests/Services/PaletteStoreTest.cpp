@@ -543,6 +543,29 @@ TEST_F(StoreTest, APaletteKeptInOneBlockGivesBackEachPartWhole)
         EXPECT_TRUE(PaletteCache::holds(searchable, last)) << last.toStdString();
 }
 
+// A search from a byte on finds the first place from there where the
+// lower-cased names hold the query, whether that is at the byte itself, a
+// few bytes on or far past them, in either case of its first letter, and
+// where its first byte is no letter.
+TEST_F(StoreTest, ASearchFromAPlaceFindsWhereTheLoweredNamesFirstHoldTheQuery)
+{
+    const QString path = tree.filePath("F/from.gpl");
+    write(path, "GIMP Palette\n1 2 3 Lagoon Sand\n4 5 6 Caf\xc3\xa9 Lagoon lagoon\n7 8 9 Sea salt and sand for a long "
+                "while LAGOON\n1 1 1 \xc3\x96lfarbe L\n3 3 3 At`l and @l\n2 2 2 la\n");
+    const Entry entry{QStringLiteral("from"), QUuid::createUuid(), path, std::nullopt};
+    PaletteCache cache;
+    const PaletteCache::Searchable text = cache.searchable(entry);
+    ASSERT_TRUE(text.inPlace);
+    const QByteArray lowered = cache.searchText(entry);
+    for (const QByteArray& query : {QByteArray("l"), QByteArray("la"), QByteArray("lag"), QByteArray("lagoon"),
+                                    QByteArray("s"), QByteArray("sand"), QByteArray("\xc3\xb6l"), QByteArray("a"),
+                                    QByteArray(" l"), QByteArray("@l"), QByteArray("`l"), QByteArray("zz")}) {
+        for (qsizetype from = 0; from <= lowered.size(); ++from)
+            ASSERT_EQ(PaletteCache::find(text, query, from), lowered.indexOf(query, from))
+                << query.toStdString() << " from " << from;
+    }
+}
+
 TEST_F(StoreTest, WarmSkipsCachedEntriesAndLoadsListsAndFiles)
 {
     write(tree.filePath("W/a.gpl"), gpl(4));

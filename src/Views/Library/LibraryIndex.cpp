@@ -42,6 +42,13 @@ char16_t lowerOf(char16_t c)
     return char16_t(QChar::toLower(char32_t(c)));
 }
 
+// Whether QChar::toLower takes a code unit past ASCII into ASCII: only the
+// Kelvin sign (to "k") does.
+bool lowersIntoAscii(char16_t c)
+{
+    return c == 0x212A;
+}
+
 // Whether `name`, lowered in place as QString::toLower lowers it, holds the
 // lower-cased `query`.
 bool holdsLowered(QStringView name, QStringView query)
@@ -51,9 +58,14 @@ bool holdsLowered(QStringView name, QStringView query)
     if (query.size() > name.size())
         return false;
     const char16_t first = query[0].unicode();
+    const bool asciiFirst = first < 0x80;
     const qsizetype last = name.size() - query.size();
     for (qsizetype at = 0; at <= last; ++at) {
-        if (lowerOf(name[at].unicode()) != first)
+        const char16_t c = name[at].unicode();
+        // Most of a name past ASCII cannot begin an ASCII query: it is not lowered to see.
+        if (asciiFirst && c >= 0x80 && !lowersIntoAscii(c))
+            continue;
+        if (lowerOf(c) != first)
             continue;
         qsizetype i = 1;
         while (i < query.size() && lowerOf(name[at + i].unicode()) == query[i].unicode())
@@ -93,11 +105,22 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     m_systemGroup = int(m_groupOf.size());
     m_members.assign(size_t(m_systemGroup + 1), {});
 
+    // A folder's palettes mostly stand together in the listing: the last
+    // folder looked up is asked first.
+    std::optional<QUuid> lastLocation;
+    int lastGroup = -1;
     for (const PaletteStore::Entry& entry : std::as_const(m_available)) {
         const int index = int(m_items.size());
         m_items.push_back(Item{&entry, lowerOrEmpty(entry.name), std::nullopt, std::nullopt, std::nullopt});
         // A folder no longer watched: in no group, never shown.
-        const int group = entry.location ? m_groupOf.value(*entry.location, -1) : m_systemGroup;
+        int group = m_systemGroup;
+        if (entry.location) {
+            if (entry.location != lastLocation) {
+                lastLocation = entry.location;
+                lastGroup = m_groupOf.value(*entry.location, -1);
+            }
+            group = lastGroup;
+        }
         if (group >= 0)
             m_members[size_t(group)].push_back(index);
     }
@@ -163,10 +186,13 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
     });
 }
 
-bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from)
+bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing)
 {
     item.swatchFrom = from;
-    if (item.lowerName.isEmpty() ? holdsLowered(item.entry->name, query) : item.lowerName.contains(query))
+    // A name that did not hold the last query holds none that holds it.
+    item.nameHeld = (!narrowing || item.nameHeld) &&
+                    (item.lowerName.isEmpty() ? holdsLowered(item.entry->name, query) : item.lowerName.contains(query));
+    if (item.nameHeld)
         return true;
     if (utf8.isEmpty()) {
         item.swatchFrom = 0;
@@ -297,7 +323,7 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
             ++m_lastSearched;
             Item& item = m_items[i];
             const qsizetype from = narrowing ? std::max<qsizetype>(0, item.swatchFrom - before) : 0;
-            kept[i] = keeps(item, query, utf8, from) ? 1 : 0;
+            kept[i] = keeps(item, query, utf8, from, narrowing) ? 1 : 0;
         }
         m_lastQuery = query;
         m_lastKept = std::move(kept);
@@ -322,9 +348,15 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
         QList<PaletteStore::Entry> kept = keptOf(m_groupOf.value(location.id, -1));
         if (kept.isEmpty() && !offline)
             continue;
+        // Named as before while the folder's nickname stays.
+        auto named = m_groupNames.find(location.id);
+        if (named == m_groupNames.end() || named->nickname != location.nickname)
+            named = m_groupNames.insert(location.id, {location.nickname,
+                                                      location.id.toString(QUuid::WithoutBraces).toUpper(),
+                                                      location.nickname.toUpper()});
         Group group;
-        group.id = location.id.toString(QUuid::WithoutBraces).toUpper();
-        group.title = location.nickname.toUpper();
+        group.id = named->id;
+        group.title = named->title;
         if (offline)
             group.trailing = QCoreApplication::translate("LibraryView", "OFFLINE");
         group.offline = offline;

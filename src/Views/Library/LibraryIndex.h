@@ -54,6 +54,8 @@ private:
         // No name of the swatch text holds the last text query before this
         // byte of it: a query holding that one starts its search there.
         qsizetype swatchFrom = 0;
+        // The name held the last text query this item was searched for.
+        bool nameHeld = false;
     };
 
     void rebuild(const LibraryDerivation::Inputs& inputs);
@@ -61,7 +63,8 @@ private:
     // Whether the item stays for this text query.
     // `utf8` is the query in UTF-8, empty when it is searched name by name;
     // no swatch name holds it before byte `from` of the swatch text.
-    bool keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from);
+    // `narrowing`: the query holds the last one, which the item was kept for.
+    bool keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing);
     qint64 dateOf(Item& item);
     qsizetype sizeOf(Item& item);
     QList<PaletteStore::Entry> ordered(const std::vector<int>& members, const std::vector<int>& byName,
@@ -77,6 +80,14 @@ private:
     std::vector<std::vector<int>> m_members;
     std::vector<std::vector<int>> m_byName;
     int m_systemGroup = -1;
+
+    // Each watched folder's group id and title, made from its nickname.
+    struct GroupName {
+        QString nickname;
+        QString id;
+        QString title;
+    };
+    QHash<QUuid, GroupName> m_groupNames;
 
     quint64 m_cacheGeneration = 0;
     QString m_lastQuery;

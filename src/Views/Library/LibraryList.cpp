@@ -35,6 +35,16 @@ double capRowHeight()
     return 9 + QFontMetricsF(Typeface::sans(11.5, QFont::Normal)).height() + 9;
 }
 
+// What identifies a row or tile: its file's path as it stands (shared, not
+// copied: thousands of rows are keyed at every change); it starts with "/",
+// which no other key does.
+QString entryKey(const PaletteStore::Entry& entry)
+{
+    if (entry.url && entry.url->startsWith(u'/'))
+        return *entry.url;
+    return QStringLiteral("e|") + entry.id();
+}
+
 } // namespace
 
 LibraryList::LibraryList(LibraryView& view, QWidget* parent)
@@ -55,8 +65,13 @@ LibraryList::LibraryList(LibraryView& view, QWidget* parent)
     m_peekClip->hide();
     m_peek = new Peek([this]() -> AppState& { return m_view.state(); }, m_peekClip);
     m_peek->hide();
-    m_hoverIn = new Fade(viewport(), hoverSeconds);
-    m_hoverOut = new Fade(viewport(), hoverSeconds);
+    // The hover fades redraw only the rows they tint, not the whole list.
+    m_hoverIn = new Fade(nullptr, hoverSeconds);
+    m_hoverOut = new Fade(nullptr, hoverSeconds);
+    for (Fade* fade : {m_hoverIn, m_hoverOut}) {
+        fade->setParent(viewport());
+        connect(fade, &Fade::valueChanged, this, &LibraryList::updateHoverRows);
+    }
 
     m_motion = new QVariantAnimation(this);
     m_motion->setDuration(int(motionSeconds * 1000));
@@ -105,14 +120,8 @@ QString LibraryList::keyOf(const Item& item) const
     case Item::Kind::heading:
         return QStringLiteral("h|") + groupId();
     case Item::Kind::row:
-    case Item::Kind::tile: {
-        // A file's path as it stands (shared, not copied: thousands of rows are
-        // keyed at every change); it starts with "/", which no other key does.
-        const PaletteStore::Entry& entry = entryOf(item);
-        if (entry.url && entry.url->startsWith(u'/'))
-            return *entry.url;
-        return QStringLiteral("e|") + entry.id();
-    }
+    case Item::Kind::tile:
+        return entryKey(entryOf(item));
     case Item::Kind::more:
     case Item::Kind::fewer:
         return QStringLiteral("c|") + groupId();
@@ -175,23 +184,38 @@ void LibraryList::relayout()
     const QStringList beforeKeys = m_keys;
     const QList<LibraryDerivation::Group> beforeGroups = std::exchange(m_laidOut, m_view.groups());
     m_items.clear();
+    m_keys.clear();
     const auto& groups = m_laidOut;
     const auto& inputs = m_view.inputs();
     // Room for every piece at once: a search shows thousands of rows, and a
     // list grown step by step copies them over and over into new memory.
     qsizetype most = 1;
     for (const LibraryDerivation::Group& group : groups)
-        most += group.entries.size() + 2;
-    m_items.reserve(most);
+        most += LibraryDerivation::shownEntries(group, inputs).size() + 2;
+    // Each piece with its key (keyOf), a row's from the entry at hand,
+    // written in place: appending thousands one by one costs more than
+    // placing them.
+    m_items.resize(most);
+    m_keys.resize(most);
+    Item* const pieces = m_items.data();
+    QString* const keys = m_keys.data();
+    qsizetype placed = 0;
+    const auto add = [&](const Item& item, const PaletteStore::Entry* entry = nullptr) {
+        pieces[placed] = item;
+        keys[placed] = entry ? entryKey(*entry) : keyOf(item);
+        ++placed;
+    };
     const bool tiles = inputs.tiles;
     const double width = viewport()->width();
     // Measured once for every group.
     const double hh = headingHeight();
     const double capHeight = capRowHeight();
+    // The opened palette's id, to compare each row's with without a copy.
+    const QString* const opened = m_view.opened() ? &*m_view.opened() : nullptr;
     double y = 0;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const LibraryDerivation::Group& group = groups[g];
-        m_items.append({Item::Kind::heading, QRectF(0, y, width, hh), g, -1, 0});
+        add({Item::Kind::heading, QRectF(0, y, width, hh), g, -1, 0});
         y += hh;
         if (LibraryDerivation::isFolded(group, inputs))
             continue;
@@ -203,7 +227,7 @@ void LibraryList::relayout()
                 const qsizetype column = i % 4;
                 const qsizetype row = i / 4;
                 const QRectF cell(20 + double(column) * (side + 10), y + double(row) * (side + 10), side, side);
-                m_items.append({Item::Kind::tile, cell, g, i, 0});
+                add({Item::Kind::tile, cell, g, i, 0}, &shown[i]);
             }
             const qsizetype rows = (shown.size() + 3) / 4;
             y += rows > 0 ? double(rows) * side + double(rows - 1) * 10 : 0;
@@ -211,32 +235,30 @@ void LibraryList::relayout()
         } else {
             for (qsizetype i = 0; i < shown.size(); ++i) {
                 const PaletteStore::Entry& entry = shown[i];
-                m_items.append({Item::Kind::row, QRectF(0, y, width, rowHeight), g, i, 0});
+                add({Item::Kind::row, QRectF(0, y, width, rowHeight), g, i, 0}, &entry);
                 y += rowHeight;
-                if (m_view.opened() == entry.id())
+                if (opened && *opened == (entry.url ? *entry.url : entry.name))
                     y += m_peek->heightFor(PaletteCache::shared().colors(entry).size());
             }
         }
         const qsizetype hidden = group.entries.size() - shown.size();
         if (hidden > 0) {
-            m_items.append({Item::Kind::more, QRectF(0, y, width, capHeight), g, -1, hidden});
+            add({Item::Kind::more, QRectF(0, y, width, capHeight), g, -1, hidden});
             y += capHeight;
         } else if (LibraryDerivation::offersFewer(group, inputs)) {
-            m_items.append({Item::Kind::fewer, QRectF(0, y, width, capHeight), g, -1, 0});
+            add({Item::Kind::fewer, QRectF(0, y, width, capHeight), g, -1, 0});
             y += capHeight;
         }
     }
     if (groups.isEmpty()) {
         const double h = 26 + QFontMetricsF(Typeface::sans(12.5, QFont::Normal)).height() + 8 +
                          3 * QFontMetricsF(Typeface::sans(10.5, QFont::Normal)).height() + 26;
-        m_items.append({Item::Kind::empty, QRectF(0, y, width, h), -1, -1, 0});
+        add({Item::Kind::empty, QRectF(0, y, width, h), -1, -1, 0});
         y += h;
     }
+    m_items.resize(placed);
+    m_keys.resize(placed);
     y += tiles ? 8 : 4;
-    m_keys.clear();
-    m_keys.reserve(m_items.size());
-    for (const Item& item : std::as_const(m_items))
-        m_keys.append(keyOf(item));
     if (animate) {
         const QSet<QString> now(m_keys.begin(), m_keys.end());
         m_gone.clear();

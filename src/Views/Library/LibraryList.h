@@ -100,6 +100,9 @@ private:
     [[nodiscard]] QRectF shownRect(qsizetype index) const;
     [[nodiscard]] double hoverOf(qsizetype index) const;
     void setHover(std::optional<qsizetype> index);
+    // Asks to redraw the rows the hover tints, or everything while the
+    // pieces move.
+    void updateHoverRows();
     void scrollTo(int value);
     // The palette of the row or tile at a point of the screen, when nothing
     // lies over it.

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -45,12 +46,16 @@ QRectF LibraryList::loadButton(const QRectF& row)
     return QRectF(row.right() - 14 - size.width(), row.center().y() - size.height() / 2, size.width(), size.height());
 }
 
-void LibraryList::paintEvent(QPaintEvent*)
+void LibraryList::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    m_art.beginPaint();
+    // What a paint of the whole list no longer draws may be let go; a paint
+    // of a few rows lets go of nothing.
+    if (event->rect().contains(viewport()->rect()))
+        m_art.beginPaint();
     painter.translate(0, -verticalScrollBar()->value());
-    const QRectF visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+    // Only the pieces the paint reaches: a hover's fade redraws its rows alone.
+    const QRectF visible = QRectF(event->rect()).translated(0, verticalScrollBar()->value());
     const bool moving = isMoving();
     const double f = motion();
     if (moving) {

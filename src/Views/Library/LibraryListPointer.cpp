@@ -13,10 +13,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 double LibraryList::hoverOf(qsizetype index) const
@@ -27,6 +29,25 @@ double LibraryList::hoverOf(qsizetype index) const
     if (!m_hoverGoneKey.isEmpty() && key == m_hoverGoneKey)
         return m_hoverOut->value();
     return 0;
+}
+
+void LibraryList::updateHoverRows()
+{
+    if (isMoving()) {
+        viewport()->update();
+        return;
+    }
+    const int scroll = verticalScrollBar()->value();
+    const QRectF visible(0, scroll, viewport()->width(), viewport()->height());
+    const auto first = std::partition_point(m_items.cbegin(), m_items.cend(),
+                                            [&](const Item& item) { return item.rect.bottom() <= visible.top(); });
+    for (qsizetype i = first - m_items.cbegin(); i < m_items.size() && m_items[i].rect.top() < visible.bottom(); ++i) {
+        const QString& key = m_keys[i];
+        if ((!m_hoverKey.isEmpty() && key == m_hoverKey) || (!m_hoverGoneKey.isEmpty() && key == m_hoverGoneKey)) {
+            // A pixel over the row's edges, for antialiased edges.
+            viewport()->update(m_items[i].rect.translated(0, -scroll).toAlignedRect().adjusted(-1, -1, 1, 1));
+        }
+    }
 }
 
 void LibraryList::setHover(std::optional<qsizetype> index)

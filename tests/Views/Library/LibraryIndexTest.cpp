@@ -323,3 +323,93 @@ TEST(LibraryIndex, TypingOnFromWhereTheLastQueryWasFoundFindsWhatADerivationFind
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].entries, QList<Entry>{entries[0]});
 }
+
+// Names past ASCII are not lowered where an ASCII query cannot begin in
+// them, and a name that did not hold the last query is not searched for a
+// longer one: neither loses a palette a derivation keeps. Only the Kelvin
+// sign lowers into ASCII, one code unit for one ("İ" lowers into two); a name
+// holding either is found by its ASCII letter, and a name that held the
+// shorter query but not the longer still has its swatch names searched.
+TEST(LibraryIndex, NamesSkippedUnloweredOrUnsearchedFindWhatADerivationFinds)
+{
+    QList<char16_t> intoAscii;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (QChar::toLower(c) < 0x80)
+            intoAscii << char16_t(c);
+    }
+    EXPECT_EQ(intoAscii, QList<char16_t>{0x212A});
+
+    QTemporaryDir dir;
+    PaletteLocation location;
+    location.nickname = QStringLiteral("Everyday");
+    location.path = dir.path();
+    struct Named {
+        QString name;
+        QStringList swatches;
+    };
+    const QList<Named> palettes{
+        {QStringLiteral("\u212Aelvin"), {QStringLiteral("Ash")}},
+        {QStringLiteral("Dar\u212A"), {QStringLiteral("Ash")}},
+        {QStringLiteral("\u0130zmir"), {QStringLiteral("Ash")}},
+        {QStringLiteral("Lala"), {QStringLiteral("Café Lagoon"), QStringLiteral("Sand")}},
+        {QStringLiteral("Lagoon"), {QStringLiteral("Sand")}},
+        {QStringLiteral("Θάλασσα"), {QStringLiteral("Lagoon blue")}},
+        {QStringLiteral("Éclair"), {QStringLiteral("Sand"), QStringLiteral("lagoon")}},
+        {QStringLiteral("Sea"), {QStringLiteral("Kelp"), QStringLiteral("\u212Aelp")}}};
+    QList<Entry> entries;
+    for (qsizetype p = 0; p < palettes.size(); ++p) {
+        QList<TvColor> colours;
+        QList<std::optional<QString>> names;
+        for (qsizetype i = 0; i < palettes[p].swatches.size(); ++i) {
+            colours << TvColor(double(i) / 4, double(p) / 8, 0.5);
+            names << palettes[p].swatches[i];
+        }
+        const QString path = dir.filePath(QStringLiteral("%1.gpl").arg(p));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*PaletteExport::data(ExportFormat::gpl, colours, names, palettes[p].name, {}));
+        entries << Entry{palettes[p].name, location.id, path, std::nullopt};
+    }
+    PaletteCache::shared().clear();
+    const Reader reader = Reader::shared();
+    LibraryIndex index;
+    const QList<QStringList> typed{{"k", "ke", "kel", "kelv", "kelvin"},
+                                   {"r", "ar", "ark", "dark"},
+                                   {"i", "iz", "izm", "zmir"},
+                                   {"l", "la", "lag", "lago", "lagoon", "lagoon "},
+                                   {"a", "la", "ala", "lala"},
+                                   {"k", "ke", "kel", "kelp"}};
+    for (const QStringList& line : typed) {
+        for (const QString& search : line) {
+            Inputs in;
+            in.locations = {location};
+            in.available = entries;
+            in.search = search;
+            const QList<Group> expected = matches(in, reader);
+            ASSERT_EQ(index.matches(in), expected) << search.toStdString();
+        }
+    }
+    Inputs in;
+    in.locations = {location};
+    in.available = entries;
+    in.search = QStringLiteral("kel");
+    const QList<Group> found = index.matches(in);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].entries.size(), 2) << "the Kelvin sign's name, and the kelp's swatches";
+}
+
+// A folder renamed while its palettes stay is titled by its new nickname.
+TEST(LibraryIndex, AGroupIsTitledByItsFoldersNicknameAsItStands)
+{
+    Library library;
+    LibraryIndex index;
+    const Reader reader = Reader::shared();
+    Inputs in = library.inputs(QString());
+    for (const QString& nickname : {QStringLiteral("Warm"), QStringLiteral("Sunny"), QStringLiteral("Été")}) {
+        in.locations[0].nickname = nickname;
+        const QList<Group> groups = index.matches(in);
+        EXPECT_EQ(groups, matches(in, reader)) << nickname.toStdString();
+        ASSERT_FALSE(groups.isEmpty());
+        EXPECT_EQ(groups[0].title, nickname.toUpper());
+    }
+}

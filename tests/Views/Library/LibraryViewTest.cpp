@@ -551,3 +551,55 @@ TEST_F(LibraryWindow, OpeningFoldingAndTheTilePaneEaseUnlessMotionIsReduced)
     EXPECT_FALSE(list.isMoving());
     EXPECT_EQ(list.peek()->parentWidget()->height(), list.peek()->height());
 }
+
+// A hover fades in and out by redrawing its rows alone: whatever the pointer
+// did, with the list scrolled part of a row, the window then shows what a
+// paint of the whole of it shows.
+TEST_F(LibraryWindow, AHoverFadeLeavesTheWindowAsAWholePaintDrawsIt)
+{
+    library(40);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    settle();
+    view.setSearch(QStringLiteral("p"));
+    settle();
+    hints.setValues({}); // motion allowed
+    LibraryList& list = *view.list();
+    list.verticalScrollBar()->setValue(137);
+    settle();
+    const auto shown = [&] { return view.screen()->grabWindow(view.winId()).toImage(); };
+    const auto rowAt = [&](qsizetype nth) {
+        qsizetype seen = 0;
+        for (const auto& item : list.items()) {
+            const int y = int(item.rect.center().y()) - list.verticalScrollBar()->value();
+            if (item.kind == Kind::row && y > 0 && seen++ == nth)
+                return QPoint(40, y);
+        }
+        return QPoint();
+    };
+    const auto fadedOut = [&] { QTest::qWait(int(LibraryList::hoverSeconds * 1000) + 200); };
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        fadedOut();
+        const QImage partly = shown();
+        view.repaint();
+        const QImage whole = shown();
+        ASSERT_FALSE(whole.isNull());
+        EXPECT_EQ(partly, whole);
+    };
+    QTest::mouseMove(list.viewport(), rowAt(2));
+    check("into a row");
+    QTest::mouseMove(list.viewport(), rowAt(3));
+    QTest::qWait(40);
+    QTest::mouseMove(list.viewport(), rowAt(5));
+    check("over the next row and on, before the fades end");
+    QTest::mouseMove(list.viewport(), rowAt(4));
+    QTest::qWait(30);
+    QTest::mouseMove(list.viewport(), rowAt(5));
+    check("back into the row fading out");
+    view.setSearch(QStringLiteral("p1"));
+    check("other rows under the pointer");
+    QTest::mouseMove(&view, QPoint(10, 10));
+    check("out of the list");
+}
