@@ -53,8 +53,12 @@ public:
             see(static_cast<QWindow*>(watched), event);
             return false;
         }
-        if (!m_left.isEmpty() && entersOrMoves(event->type()))
+        // What the pointer does outside the work here may give any widget the
+        // hover; what the work sends reaches only what lies under the pointer.
+        if (!m_sending && !m_left.isEmpty() && entersOrMoves(event->type()))
             m_left.clear();
+        else if (event->type() == QEvent::Leave && watched->isWidgetType() && inList(static_cast<QWidget*>(watched)))
+            m_left.insert(static_cast<QWidget*>(watched));
         if (!m_lists.isEmpty() && watched->isWidgetType() && changesLayout(event->type()) &&
             inList(static_cast<QWidget*>(watched)))
             schedule();
@@ -172,11 +176,7 @@ private:
                          QGuiApplication::keyboardModifiers());
         const QPointer<QWidget> guard(top);
         m_sending = true;
-        // The move reaches only what lies under the pointer, which takes no leave.
-        const QSet<const QWidget*> left = m_left;
         QCoreApplication::sendEvent(top->windowHandle(), &move);
-        m_left = left;
-        m_sending = false;
         if (guard && m_at) {
             QWidget* under = top->childAt(top->mapFromGlobal(*m_at));
             for (const QWidget* w = under; w; w = w->parentWidget())
@@ -184,6 +184,7 @@ private:
             leaveWhatIsNotUnder(top, under);
             enterWhatIsUnder(under);
         }
+        m_sending = false;
     }
 
     // The desktop's enters and leaves pair only while the layout holds: a
