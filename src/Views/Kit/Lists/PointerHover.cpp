@@ -49,10 +49,18 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched->isWindowType())
+        if (watched->isWindowType()) {
             see(static_cast<QWindow*>(watched), event);
-        else if (!m_lists.isEmpty() && watched->isWidgetType() && changesLayout(event->type()) &&
-                 inList(static_cast<QWidget*>(watched)))
+            return false;
+        }
+        // What the pointer does outside the work here may give any widget the
+        // hover; what the work sends reaches only what lies under the pointer.
+        if (!m_sending && !m_left.isEmpty() && entersOrMoves(event->type()))
+            m_left.clear();
+        else if (event->type() == QEvent::Leave && watched->isWidgetType() && inList(static_cast<QWidget*>(watched)))
+            m_left.insert(static_cast<QWidget*>(watched));
+        if (!m_lists.isEmpty() && watched->isWidgetType() && changesLayout(event->type()) &&
+            inList(static_cast<QWidget*>(watched)))
             schedule();
         return false;
     }
@@ -67,6 +75,25 @@ private:
         case QEvent::Hide:
         case QEvent::ChildRemoved:
         case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // What may give a widget (or, through its children, a row) the hover.
+    static bool entersOrMoves(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
             return true;
         default:
             return false;
@@ -150,12 +177,14 @@ private:
         const QPointer<QWidget> guard(top);
         m_sending = true;
         QCoreApplication::sendEvent(top->windowHandle(), &move);
-        m_sending = false;
         if (guard && m_at) {
             QWidget* under = top->childAt(top->mapFromGlobal(*m_at));
+            for (const QWidget* w = under; w; w = w->parentWidget())
+                m_left.remove(w);
             leaveWhatIsNotUnder(top, under);
             enterWhatIsUnder(under);
         }
+        m_sending = false;
     }
 
     // The desktop's enters and leaves pair only while the layout holds: a
@@ -172,10 +201,15 @@ private:
                 continue;
             QList<QWidget*> inList = list->findChildren<QWidget*>();
             inList.prepend(const_cast<QWidget*>(list));
-            for (QWidget* w : std::as_const(inList))
-                if ((w->testAttribute(Qt::WA_UnderMouse) || w->testAttribute(Qt::WA_Hover)) && w != under &&
-                    !(under && w->isAncestorOf(under)))
+            for (QWidget* w : std::as_const(inList)) {
+                const bool marked = w->testAttribute(Qt::WA_UnderMouse);
+                // A widget left before, with nothing since that could have
+                // entered it, would only be told the same again (at every
+                // frame of a row animation under a resting pointer).
+                if ((marked || w->testAttribute(Qt::WA_Hover)) && w != under && !(under && w->isAncestorOf(under)) &&
+                    (marked || !m_left.contains(w)))
                     stale.append(w);
+            }
         }
         const auto depth = [](const QWidget* w) {
             int d = 0;
@@ -188,6 +222,7 @@ private:
         for (const QPointer<QWidget>& w : std::as_const(stale)) {
             if (!w || !m_at)
                 continue;
+            m_left.insert(w);
             const bool marked = w->testAttribute(Qt::WA_UnderMouse);
             w->setAttribute(Qt::WA_UnderMouse, false);
             QEvent leave(QEvent::Leave);
@@ -228,6 +263,8 @@ private:
     }
 
     QSet<const QWidget*> m_lists;
+    // The widgets last told to leave, until anything may have entered one.
+    QSet<const QWidget*> m_left;
     std::optional<QPoint> m_at;
     QPointer<QWindow> m_window;
     bool m_overMenu = false;

@@ -1,5 +1,7 @@
 #include "Views/Kit/Motion/Fade.h"
 
+#include "Views/Kit/Motion/HeldPicture.h"
+
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QVariantAnimation>
@@ -47,6 +49,8 @@ void Fade::set(double value)
     if (value == m_value)
         return;
     m_value = value;
+    // A fade inside a view drawn from its picture: the view paints itself again.
+    HeldPicture::release(m_view);
     if (m_view)
         m_view->update();
     emit valueChanged();

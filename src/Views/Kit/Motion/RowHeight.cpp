@@ -1,5 +1,7 @@
 #include "Views/Kit/Motion/RowHeight.h"
 
+#include "Views/Kit/Motion/HeldPicture.h"
+
 #include "Platform/DesktopHints.h"
 #include "Platform/Scheduler.h"
 
@@ -145,6 +147,8 @@ GrowsInFromNothing::GrowsInFromNothing(QWidget* view, double height, double dura
     : QObject(view), m_view(view), m_height(height), m_duration(duration), m_ease(scheduler)
 {
     const auto apply = [this] {
+        // A view that grows paints itself: a picture of it would be taken again at every step.
+        HeldPicture::release(m_view);
         if (m_view)
             m_view->setFixedHeight(pixels(m_ease.shown()));
         emit shownChanged();

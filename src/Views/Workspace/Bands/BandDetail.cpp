@@ -18,6 +18,7 @@
 #include "Views/Kit/Swatches/Checkerboard.h"
 #include "Views/Kit/Swatches/ContrastPeg.h"
 #include "Views/Kit/Swatches/GroundEdge.h"
+#include "Views/Kit/Motion/HeldPicture.h"
 #include "Views/Kit/Motion/RowHeight.h"
 #include "Views/Kit/Controls/SelectAllField.h"
 #include "Views/Kit/Text/TextLine.h"
@@ -448,6 +449,7 @@ void BandDetail::refresh()
     refreshActions();
     refreshSections();
     m_block->update();
+    HeldPicture::stale(this);
 }
 
 void BandDetail::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 // The inspector's action buttons: Copy As, add to palette, tear off, adjust,
 // Bench and Contrast, their faces and labels.
 #include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Kit/Motion/HeldPicture.h"
 
 #include "Views/Kit/Images/AppGlyph.h"
 #include "Views/Kit/Controls/GlyphButton.h"
@@ -207,4 +208,5 @@ void BandDetail::refreshActions()
                               isHeldInContrast() ? tr("Remove from Contrast") : tr("Send to Contrast"));
     for (const auto& [kind, s] : m_stops)
         s->update();
+    HeldPicture::stale(this);
 }

@@ -1,6 +1,7 @@
 // The editor's controls row: the colour space menu, the CMYK gamut warning,
 // the picker switch, the system colour panel and the remove button.
 #include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Kit/Motion/HeldPicture.h"
 
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
@@ -218,4 +219,5 @@ void BandDetail::refreshControls()
     stop(EditorStop::remove)->setVisible(target && target->kind == AppState::EditTarget::Kind::swatch);
     for (const auto& [kind, s] : m_stops)
         s->update();
+    HeldPicture::stale(this);
 }

@@ -1,6 +1,7 @@
 // The editor section opening and closing: the actions moving into the
 // controls row, the band editor growing in, and the fades both ways.
 #include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Kit/Motion/HeldPicture.h"
 
 #include "Views/Kit/Motion/RowHeight.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -155,6 +156,7 @@ void BandDetail::refreshSections()
 
 void BandDetail::openingStep()
 {
+    HeldPicture::release(this);
     auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(m_section->graphicsEffect());
     if (!opacity)
         return;
@@ -204,6 +206,7 @@ int BandDetail::naturalHeight()
 
 void BandDetail::closingStep()
 {
+    HeldPicture::release(this);
     const double shown = m_closing->shown();
     m_closingRoom->setFixedHeight(int(std::lround(shown)));
     if (auto* ghost = static_cast<FadingEditor*>(m_fading.data()))

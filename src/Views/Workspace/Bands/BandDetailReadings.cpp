@@ -1,6 +1,7 @@
 // The inspector's header and readings: the hex code and name with the Bench
 // and Contrast marks, the six readings and the code a copy produces.
 #include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Kit/Motion/HeldPicture.h"
 #include "Views/Workspace/Bands/BandDetailParts.h"
 
 #include "Contrast/ContrastBoard.h"
@@ -123,6 +124,7 @@ QStringList BandDetail::shownValues() const
 
 void BandDetail::refreshHeader()
 {
+    HeldPicture::stale(this);
     m_hex->setText(hexText());
     m_nameLine->setText(m_name);
     const bool renames = m_state && m_index && m_state->mode() == HarmonyMode::paletteBuilder;
@@ -161,4 +163,5 @@ void BandDetail::refreshValues()
     m_codeBelow->setVisible(!beside);
     BandDetailParts::inkLabel(m_codeBeside, p);
     BandDetailParts::inkLabel(m_codeBelow, p);
+    HeldPicture::stale(this);
 }

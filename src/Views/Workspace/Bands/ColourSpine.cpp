@@ -346,7 +346,13 @@ void ColourSpine::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const double left = width - trailingInset - stripWidth;
     const double drawn = drawnHeight();
-    const QRect exposed = event->rect();
+    // The rows beside the spine lie under its clear edge: their paints reach
+    // it there, where no band is drawn (a pixel on each side of the strip
+    // holds its soft edges at any pixel ratio).
+    const QRect strip(int(std::floor(left)) - 1, 0, int(std::ceil(stripWidth)) + 3, height());
+    const QRect exposed = (event->region() & strip).boundingRect();
+    if (exposed.isEmpty())
+        return;
     const auto& shown = shownColours();
     const auto all = bands();
     const auto paintBands = [&](const QRect& rows) {

@@ -10,6 +10,7 @@
 #include "Views/Kit/Drops/DropZones.h"
 #include "Views/Kit/Text/ElidedLine.h"
 #include "Views/Kit/Lists/PointerHover.h"
+#include "Views/Kit/Motion/HeldPicture.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
 #include "Views/Kit/Lists/RowHover.h"
 #include "Views/Kit/Controls/SelectAllField.h"
@@ -57,7 +58,8 @@ QFont nameFont()
 PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, double colourWidth, double rowHeight,
                        bool showsNames, RowHover* hover, QWidget* parent)
     : QWidget(parent), m_state(&state), m_index(index), m_color(color), m_colourWidth(colourWidth),
-      m_rowHeight(rowHeight), m_showsNames(showsNames), m_hover(hover), m_menu(new ClosureMenu(this))
+      m_rowHeight(rowHeight), m_showsNames(showsNames), m_hover(hover), m_menu(new ClosureMenu(this)),
+      m_held(new HeldPicture(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -172,6 +174,7 @@ void PaletteRow::refreshLook(bool renew)
         commitRename();
     if (renew) {
         dropParked();
+        m_held->letGo();
         RowParts::dropDetail(m_detail, this);
     } else if (!open) {
         parkDetail();
@@ -186,6 +189,7 @@ void PaletteRow::refreshLook(bool renew)
             m_detailName = name;
         }
         if (m_detail) {
+            m_holdTried = false;
             m_detail->installEventFilter(this);
             m_detail->show();
             resizeEvent(nullptr);
@@ -203,6 +207,7 @@ void PaletteRow::parkDetail()
     if (!m_detail)
         return;
     dropParked();
+    m_held->letGo();
     m_detail->removeEventFilter(this);
     m_detail->hide();
     m_parked = std::exchange(m_detail, nullptr);
@@ -272,9 +277,27 @@ void PaletteRow::paintEvent(QPaintEvent*)
 
 void PaletteRow::resizeEvent(QResizeEvent*)
 {
-    if (m_detail)
+    if (m_detail) {
         detailMeasured(RowParts::placeDetail(m_detail, width()));
+        holdDetail();
+    }
     placeField();
+}
+
+// While the row opens or shuts it shows a new part of its inspector at every
+// frame: the inspector is drawn from a picture of it, taken once, until the
+// row stands at the inspector's full height. Once let go (input reached it)
+// it paints itself for the rest of that motion.
+void PaletteRow::holdDetail()
+{
+    if (!m_detail || !m_detail->isVisible() || height() >= m_detail->height()) {
+        m_held->letGo();
+        m_holdTried = false;
+        return;
+    }
+    if (m_held->view() == m_detail || std::exchange(m_holdTried, true))
+        return;
+    m_held->hold(m_detail);
 }
 
 void PaletteRow::detailMeasured(double height)

@@ -12,6 +12,7 @@
 
 class AppState;
 class ClosureMenu;
+class HeldPicture;
 class QLineEdit;
 class RowHover;
 
@@ -84,6 +85,8 @@ private:
     void refreshLook(bool renew = false);
     void refreshAccessibility();
     void parkDetail();
+    // Holds the inspector as a picture while the row clips it, lets it go at full height.
+    void holdDetail();
     void dropParked();
     void placeField();
     void closeField();
@@ -109,6 +112,9 @@ private:
     QString m_detailName;
     // A closed row's inspector, kept hidden until the change that closed it is through.
     QWidget* m_parked = nullptr;
+    HeldPicture* m_held;
+    // Whether the inspector was held (or could not be) since the row last stood at its full height.
+    bool m_holdTried = false;
     TvColor m_parkedColor;
     QString m_parkedName;
     // Whether the look last made was the open one (none before the first).

@@ -1,10 +1,15 @@
 #include "Views/Workspace/Palette/PaletteRow.h"
 
 #include "Views/Kit/Lists/RowHover.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Workspace/Bands/BandDetail.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -185,6 +190,76 @@ TEST_F(PaletteRowTest, TheOpenRowShowsTheInspectorItsFactoryMakes)
     EXPECT_EQ(made[0].second, state.swatchName(1));
     state.setSelectedSwatch(std::nullopt);
     EXPECT_EQ(r->detail(), nullptr);
+}
+
+// While a row opens or shuts, its inspector is drawn from a picture of it.
+// A row clipped mid-motion shows what the inspector draws itself, as first
+// held and after each change the picture must follow, at pixel ratios 1 and
+// 2; a press on a value lets it go, and the press is the value's.
+TEST_F(PaletteRowTest, AnInspectorDrawnFromItsPictureLooksAsItselfThroughEachChange)
+{
+    BandDetail::install();
+    auto& preferences = Preferences::shared();
+    const TypeSize savedSize = preferences.typeSize();
+    AppState& state = builder(3);
+    state.setSelectedSwatch(std::nullopt);
+    auto easing = row(state, 1);   // clipped, as in a step of its motion
+    auto standing = row(state, 1); // at the inspector's full height: it draws itself
+    easing->show();
+    standing->show();
+    state.setSelectedSwatch(1);
+    ASSERT_NE(easing->detail(), nullptr);
+
+    const auto rendered = [](QWidget* w, QSize size, double ratio) {
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        w->render(&image, QPoint(), QRegion(0, 0, size.width(), size.height()));
+        return image;
+    };
+    const auto compare = [&] {
+        const int full = standing->detail()->height();
+        standing->resize(standing->width(), full);
+        easing->resize(easing->width(), full * 2 / 5);
+        ASSERT_NE(easing->detail()->graphicsEffect(), nullptr) << "the clipped inspector is held";
+        ASSERT_EQ(standing->detail()->graphicsEffect(), nullptr);
+        for (const double ratio : {1.0, 2.0, 1.0}) {
+            SCOPED_TRACE(ratio);
+            EXPECT_EQ(rendered(easing.get(), easing->size(), ratio), rendered(standing.get(), easing->size(), ratio));
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"as first held", [] {}},
+        {"a new colour",
+         [&] {
+             auto colours = state.customPalette();
+             colours[1] = TvColor(0.85, 0.2, 0.1, 1);
+             state.setCustomPalette(colours);
+         }},
+        {"a new name", [&] { state.renameSwatch(1, QStringLiteral("Harbour")); }},
+        {"the dark scheme",
+         [&] {
+             ViewEnvironment::setScheme(easing.get(), ColorScheme::dark);
+             ViewEnvironment::setScheme(standing.get(), ColorScheme::dark);
+         }},
+        {"the largest type", [&] { preferences.setTypeSize(TypeSize::largest); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        compare();
+    }
+
+    auto* value = easing->detail()->findChildren<QLabel*>().value(0);
+    ASSERT_NE(value, nullptr);
+    QTest::mouseClick(value, Qt::LeftButton);
+    EXPECT_EQ(easing->detail()->graphicsEffect(), nullptr) << "input lets the inspector go";
+    EXPECT_EQ(state.selectedSwatch(), 1) << "the press was the value's, not the row's";
+    preferences.setTypeSize(savedSize);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+class QPainter;
+class QWidget;
+
+// A view that its host clips at a new height at every frame of an ease (an
+// open row's inspector while the row opens or shuts) would paint itself and
+// every child again at each frame. Held, it is drawn from a picture of it
+// taken once, at the pixel ratio and in the pixel format it is shown in, so
+// the frames are the same pixels; its children still take input. The picture
+// is taken again at the next paint after anything that may change the look:
+// a layout, a child shown or hidden, an enter or leave, the scheme, the vision
+// or the pixel ratio, or a change the view tells (stale). Whatever may start a
+// motion of its own (a press, a key, the keyboard focus, a fade) lets it go:
+// it paints itself again. The view must paint all of its rectangle opaque.
+// Main thread only.
+class HeldPicture final : public QObject {
+    Q_OBJECT
+public:
+    explicit HeldPicture(QObject* parent = nullptr);
+    ~HeldPicture() override;
+
+    // Holds `view`; false, and nothing held, while the keyboard focus is in it
+    // or its pixel ratio is fractional (a picture would not land on whole pixels).
+    bool hold(QWidget* view);
+    // The view paints itself again, from its next paint.
+    void letGo();
+    [[nodiscard]] bool isHeld() const { return !m_view.isNull(); }
+    [[nodiscard]] QWidget* view() const { return m_view; }
+    // How many pictures were taken since the view was held.
+    [[nodiscard]] int taken() const { return m_taken; }
+
+    // `widget`, or the view it lies in, changed its look: a held view's picture is taken again.
+    static void stale(const QWidget* widget);
+    // `widget`, or the view it lies in, starts a motion of its own: a held view paints itself again.
+    static void release(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class HeldPictureEffect;
+    void draw(QPainter& painter);
+    void take(const QPainter& painter);
+    void dropPicture();
+    void watch(QObject* object);
+    [[nodiscard]] static HeldPicture* holderOf(const QWidget* widget);
+
+    QPointer<QWidget> m_view;
+    QImage m_picture;
+    const void* m_palette = nullptr;
+    int m_vision = -1;
+    bool m_wasOpaque = false;
+    bool m_taking = false;
+    int m_taken = 0;
+    QSet<const QObject*> m_entered;
+    QList<QPointer<QObject>> m_watched;
+};

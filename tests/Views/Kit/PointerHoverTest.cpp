@@ -1,0 +1,80 @@
+#include "Views/Kit/Lists/PointerHover.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Counts the leaves each watched widget is told.
+class Leaves final : public QObject {
+public:
+    std::map<const QObject*, int> told;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Leave)
+            ++told[watched];
+        return false;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+// A list's layout changes under a resting pointer: a hover-tracking widget
+// away from it is told to leave once, not again at every change after; once
+// the pointer has been over it, it is told again when it is left.
+TEST(PointerHoverTest, AWidgetLeftIsToldAgainOnlyAfterItWasEntered)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* list = new QWidget(&window);
+    list->setGeometry(0, 0, 300, 200);
+    auto* near = new QWidget(list);
+    auto* far = new QWidget(list);
+    for (QWidget* w : {near, far})
+        w->setAttribute(Qt::WA_Hover);
+    near->setGeometry(0, 0, 100, 50);
+    far->setGeometry(0, 100, 100, 50);
+    PointerHover::follow(list);
+    Leaves leaves;
+    far->installEventFilter(&leaves);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
+    settle();
+    ASSERT_TRUE(near->underMouse());
+
+    far->move(0, 101);
+    settle();
+    EXPECT_EQ(leaves.told[far], 1);
+    far->move(0, 102);
+    settle();
+    EXPECT_EQ(leaves.told[far], 1) << "told nothing new";
+
+    // The two change places under the pointer, and back.
+    far->move(0, 0);
+    near->move(0, 100);
+    settle();
+    EXPECT_TRUE(far->underMouse());
+    far->move(0, 100);
+    near->move(0, 0);
+    settle();
+    EXPECT_FALSE(far->underMouse());
+    EXPECT_EQ(leaves.told[far], 2);
+    near->move(0, 1);
+    settle();
+    EXPECT_EQ(leaves.told[far], 2);
+}
