@@ -23,10 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program and its modules link, by their package names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the program opens by itself, which no link shows: the colour and
-# property-list libraries (opened when first called), the picture formats its
-# desktop entry offers to open (WebP, TIFF) and the folder of its icon.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "liblcms2-2, libplist3, qt6-image-formats-plugins, hicolor-icon-theme")
+# What the program opens by itself, which no link shows: the picture formats
+# its desktop entry offers to open (WebP, TIFF) and the folder of its icon.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, hicolor-icon-theme")
 # HEIF pictures (the library is opened at the first one), Wayland sessions and
 # the CMYK profiles that Ghostscript's files add to the profile lists.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libheif1, qt6-wayland, libgs-common")
