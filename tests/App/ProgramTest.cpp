@@ -58,7 +58,8 @@ protected:
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
 #ifdef TAVELO_PROGRAM_LSAN_SUPPRESSIONS
         // The program's leak check passes over what system libraries keep, as the tests' does.
-        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" TAVELO_PROGRAM_LSAN_SUPPRESSIONS));
+        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" TAVELO_PROGRAM_LSAN_SUPPRESSIONS
+                                                            ":intercept_tls_get_addr=0"));
 #endif
         return env;
     }

@@ -46,10 +46,12 @@ extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) n
 #endif
 
 #ifdef TAVELO_LSAN_SUPPRESSIONS
-// What system libraries keep until exit is not ours to report.
+// What system libraries keep until exit is not ours to report. gcc 12's leak
+// checker crashes reading the thread storage it tracks for libraries opened
+// later (libjpeg, under Qt's image plug-ins): it does not track it.
 extern "C" const char* __lsan_default_options()
 {
-    return "suppressions=" TAVELO_LSAN_SUPPRESSIONS;
+    return "suppressions=" TAVELO_LSAN_SUPPRESSIONS ":intercept_tls_get_addr=0";
 }
 #endif
 
