@@ -6,12 +6,17 @@
 #include "Views/Kit/Lists/ScrollTracker.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/RowList.h"
+#include "Views/Workspace/Bands/ColourSpine.h"
 #include "Workspace/WorkspaceGeometry.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include <QScreen>
 #include <QScrollArea>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 #include <QScrollBar>
 
 namespace {
@@ -319,6 +324,144 @@ TEST_F(PaletteColumnsTest, HeightsWrittenAsOneBatchAreLaidOutOnceAsItEnds)
     EXPECT_EQ(between.moves, 1);
     EXPECT_EQ(below.moves, 0) << "a row whose place the batch leaves as it was never moves";
     EXPECT_EQ(list.height(), 60 * 9 + 200);
+}
+
+// The list keeps its rows' heights and tops between layouts and reads again
+// only the heights that changed: wherever the changes come from, each row in
+// view stands where a sum of every height from the top puts it, and the list
+// is as tall as their sum.
+TEST_F(PaletteColumnsTest, RowsStandWhereTheSumOfTheHeightsAboveThemPutsThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RowHeights&, RowList&, QScrollArea&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a row in view alone", [](RowHeights& h, RowList&, QScrollArea&) { h.cell(3).setHeight(217.4); }},
+        {"a row far below the view", [](RowHeights& h, RowList&, QScrollArea&) { h.cell(70).setHeight(13.6); }},
+        {"one opening as another shuts, in a batch",
+         [](RowHeights& h, RowList&, QScrollArea&) {
+             RowHeightBatch batch;
+             h.cell(2).setHeight(60);
+             h.cell(5).setHeight(140.35);
+         }},
+        {"a row shut to nothing", [](RowHeights& h, RowList&, QScrollArea&) { h.cell(1).setHeight(0); }},
+        {"a row taken out", [](RowHeights& h, RowList&, QScrollArea&) { h.removeRow(4); }},
+        {"the list cut short and grown back",
+         [](RowHeights& h, RowList& list, QScrollArea&) {
+             list.setCount(30);
+             h.clearFrom(30);
+             list.setCount(80);
+         }},
+        {"every height at once", [](RowHeights& h, RowList&, QScrollArea&) { h.replaceAll(80, 41.7); }},
+        {"a scroll past rows not made yet",
+         [](RowHeights& h, RowList&, QScrollArea& area) {
+             h.cell(60).setHeight(90.5);
+             area.verticalScrollBar()->setValue(2400);
+         }},
+        {"a scroll back while the rows above change",
+         [](RowHeights& h, RowList&, QScrollArea& area) {
+             h.cell(0).setHeight(33.3);
+             h.cell(41).setHeight(120);
+             area.verticalScrollBar()->setValue(300);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState& state = builder(80);
+        RowHeights heights = state.displayedRowHeights();
+        heights.replaceAll(80, 60);
+        for (qint64 i = 0; i < 80; ++i)
+            heights.cell(i).setHeight(50 + double(i % 7) * 3.7);
+        heights.cell(2).setHeight(180.5);
+        QScrollArea area;
+        auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                                 [](qint64) { return 60.0; }, &clock);
+        area.setWidget(list);
+        area.setWidgetResizable(true);
+        list->setCount(80);
+        area.resize(300, 400);
+        area.show();
+        settle();
+        c.change(heights, *list, area);
+        settle();
+        while (clock.pending() > 0)
+            clock.advance(1.0 / 120);
+        settle();
+
+        double y = 0;
+        const int offset = area.verticalScrollBar()->value();
+        int checked = 0;
+        for (qint64 i = 0; i < list->count(); ++i) {
+            const RowHeight* shown = list->heightOf(i);
+            const auto* cell = heights.existing(i);
+            const double h = std::max(0.0, shown ? shown->shown() : cell && cell->height() ? *cell->height() : 0);
+            // Rows up to 120 points beyond the view are made ahead of a scroll.
+            const bool near = y + h >= offset - 120 && y <= offset + area.viewport()->height() + 120;
+            EXPECT_TRUE(!near || list->row(i)) << "row " << i << " is near the view but not made";
+            if (QWidget* row = list->row(i)) {
+                const int top = int(std::lround(y));
+                const int bottom = int(std::lround(y + h));
+                EXPECT_EQ(row->height(), bottom - top) << "row " << i;
+                if (y + h >= offset && y <= offset + area.viewport()->height()) {
+                    EXPECT_EQ(row->geometry(), QRect(0, top, list->width(), bottom - top)) << "row " << i;
+                    ++checked;
+                }
+            }
+            y += h;
+        }
+        EXPECT_GT(checked, 3);
+        EXPECT_EQ(list->height(), int(std::lround(y)));
+        EXPECT_DOUBLE_EQ(list->documentHeight(), y);
+    }
+}
+
+// A row opening as the one above it shuts, with the list scrolled part of a
+// row: after each frame of the motion, and as it ends, the window shows what
+// a paint of the whole of it shows, however little each frame redrew.
+TEST_F(PaletteColumnsTest, EachFrameOfARowOpeningLeavesTheWindowAsAWholePaintDrawsIt)
+{
+    ColourSpine::install();
+    AppState& state = builder(60);
+    state.setSelectedSwatch(20);
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette ground = host.palette();
+    ground.setColor(QPalette::Window, QColor(250, 246, 238));
+    host.setPalette(ground);
+    host.resize(600, 500);
+    state.setWindowSize(QSizeF(600, 500));
+    auto* view = new PaletteColumns(state, tracker, &clock, &host);
+    view->setGeometry(host.rect());
+    host.show();
+    settle();
+    while (clock.pending() > 0)
+        clock.advance(1.0 / 120);
+    settle();
+    QScrollArea* area = view->columnArea(0);
+    ASSERT_NE(area, nullptr);
+    hints.setValues({.reduceMotion = false});
+    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
+    const auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        settle();
+        const QImage partly = shown();
+        host.repaint();
+        const QImage whole = shown();
+        ASSERT_FALSE(whole.isNull());
+        EXPECT_EQ(partly, whole);
+    };
+    // The list keeps its length while one row opens as another shuts, and
+    // grows or shrinks while a row opens or shuts alone.
+    for (const qint64 next : {21, 22, 20, -1, 24}) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + 23);
+        check("scrolled");
+        state.setSelectedSwatch(next < 0 ? std::nullopt : std::optional<qint64>(next));
+        for (int frame = 0; frame < 40 && clock.pending() > 0; ++frame) {
+            clock.advance(1.0 / 120);
+            check("row " + std::to_string(next) + ", frame " + std::to_string(frame));
+        }
+    }
 }
 
 } // namespace
