@@ -214,8 +214,9 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         painter.setBrush(p.seal);
         painter.drawRoundedRect(button, 7, 7);
         painter.setPen(Qt::white);
-        painter.setFont(Typeface::sans(9.5, QFont::Normal));
-        painter.drawText(button, Qt::AlignCenter, tr("Load"));
+        // Kept shaped: a hover's fade draws it at every frame.
+        m_art.drawLine(painter, key, LibraryRowArt::Line::button, tr("Load"), Typeface::sans(9.5, QFont::Normal),
+                       button, Qt::AlignHCenter);
         painter.restore();
     }
     if (loaded)

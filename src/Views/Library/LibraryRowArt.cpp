@@ -140,7 +140,7 @@ LibraryRowArt::KeptLine& LibraryRowArt::keptLine(const QString& key, Line line, 
     row->drawn = m_paint;
     KeptLine& kept = row->lines[int(line)];
     if (!kept.made || kept.text != text || kept.font != font) {
-        kept = KeptLine{true, text, font, !text.isEmpty() && isPlainLine(text), 0, {}, {}, 0, 0};
+        kept = KeptLine{true, text, font, !text.isEmpty() && isPlainLine(text), 0, {}, {}, 0, 0, 0};
         const QFont face = ownFace(font);
         if (kept.ownFace) {
             const QFontMetricsF faceMetrics(face);
@@ -158,8 +158,9 @@ double LibraryRowArt::advance(const QString& key, Line line, const QString& text
 }
 
 double LibraryRowArt::drawLine(QPainter& painter, const QString& key, Line line, const QString& text,
-                               const QFont& font, const QRectF& box)
+                               const QFont& font, const QRectF& box, Qt::Alignment horizontal)
 {
+    const bool centred = horizontal & Qt::AlignHCenter;
     KeptLine& kept = keptLine(key, line, text, font);
     painter.setFont(font);
     const QFont& drawn = painter.font();
@@ -182,22 +183,26 @@ double LibraryRowArt::drawLine(QPainter& painter, const QString& key, Line line,
             layout->endLayout();
             kept.width = shapedLine.naturalTextWidth();
             kept.height = shapedLine.ascent() + shapedLine.descent();
+            kept.lineAdvance = shapedLine.horizontalAdvance();
             kept.shaped = std::move(layout);
         }
     }
     if (!kept.shaped || painter.layoutDirection() != Qt::LeftToRight ||
         painter.transform().type() > QTransform::TxTranslate || painter.pen().style() == Qt::NoPen) {
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(box, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text);
         return kept.advance;
     }
-    // Centred, and cut to the box where it runs out of it, as drawText does.
+    // Centred, and cut to the box where it runs out of it, as drawText does:
+    // it cuts by the line's natural width and places it by its advance.
     const double y = box.top() + (box.height() - kept.height) / 2;
-    const bool within = box.contains(QRectF(box.left(), y, kept.width, kept.height));
+    const double boundsX = centred ? box.left() + (box.width() - kept.width) / 2 : box.left();
+    const double x = centred ? box.left() + (box.width() - kept.lineAdvance) / 2 : box.left();
+    const bool within = box.contains(QRectF(boundsX, y, kept.width, kept.height));
     if (!within) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    kept.shaped->draw(&painter, QPointF(box.left(), y));
+    kept.shaped->draw(&painter, QPointF(x, y));
     if (!within)
         painter.restore();
     return kept.advance;

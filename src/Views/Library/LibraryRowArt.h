@@ -38,16 +38,17 @@ public:
     void drawName(QPainter& painter, const QString& key, const QString& name, const QFont& font, const QRectF& box);
 
     // The lines under a row's name, and a heading's title.
-    enum class Line { first, second, title };
+    enum class Line { first, second, title, button };
     // QFontMetricsF(font).horizontalAdvance(text), kept with the line.
     double advance(const QString& key, Line line, const QString& text, const QFont& font);
     // Sets `font` on the painter and draws `text` as painter.drawText(box,
-    // Qt::AlignLeft | Qt::AlignVCenter, text) then does, in the painter's
-    // pen; returns advance(key, line, text, font). A text the font's own face
+    // horizontal | Qt::AlignVCenter, text) then does, in the painter's pen,
+    // where `horizontal` is Qt::AlignLeft or Qt::AlignHCenter; returns
+    // advance(key, line, text, font). A text the font's own face
     // holds whole is drawn in that face alone, as the font with merging
     // draws it, without loading that font.
     double drawLine(QPainter& painter, const QString& key, Line line, const QString& text, const QFont& font,
-                    const QRectF& box);
+                    const QRectF& box, Qt::Alignment horizontal = Qt::AlignLeft);
     // `font` without merging: its own face, which measures a line as the font does.
     [[nodiscard]] static QFont ownFace(QFont font);
 
@@ -84,9 +85,10 @@ private:
         std::shared_ptr<QTextLayout> shaped;
         double width = 0;
         double height = 0;
+        double lineAdvance = 0;
     };
     struct KeptLines {
-        KeptLine lines[3];
+        KeptLine lines[4];
         quint64 drawn = 0;
     };
     template <typename Kept>

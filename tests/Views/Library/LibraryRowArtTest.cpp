@@ -209,6 +209,8 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
                            Typeface::sans(11.5, QFont::Normal)};
     // In the font's own face, partly in others, and what drawText changes.
     const QString lines[] = {QStringLiteral("37"),
+                             QStringLiteral("Load"),
+                             QStringLiteral("a space after "),
                              QStringLiteral("GPL"),
                              QStringLiteral("CAFÉ CRÈME 10"),
                              QStringLiteral("#3A7BD5 · ΔE 2.4"),
@@ -225,37 +227,40 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
         double extraHeight;
     } boxes[] = {{"the font's height", 200, 0}, {"taller", 200, 5.3}, {"shorter", 200, -2.7}, {"narrow", 9, 0}};
     LibraryRowArt art;
-    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-        for (const QFont& font : fonts) {
-            // Lines are measured by the own face, as by the font with merging.
-            ASSERT_EQ(QFontMetricsF(LibraryRowArt::ownFace(font)).height(), QFontMetricsF(font).height());
-            for (const TextCase& c : textCases) {
-                for (const auto& b : boxes) {
-                    for (const QString& line : lines) {
-                        const QRectF box(c.at, QSizeF(b.width, QFontMetricsF(font).height() + b.extraHeight));
-                        QImage drawn = textCanvas(c.ratio);
-                        {
-                            QPainter painter(&drawn);
-                            painter.setLayoutDirection(direction);
-                            painter.setOpacity(c.opacity);
-                            painter.setPen(Palette::washi().ink);
-                            painter.setFont(font);
-                            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, line);
-                        }
-                        for (int round = 0; round < 2; ++round) {
-                            QImage kept = textCanvas(c.ratio);
+    for (const Qt::Alignment horizontal : {Qt::AlignLeft, Qt::AlignHCenter}) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            for (const QFont& font : fonts) {
+                // Lines are measured by the own face, as by the font with merging.
+                ASSERT_EQ(QFontMetricsF(LibraryRowArt::ownFace(font)).height(), QFontMetricsF(font).height());
+                for (const TextCase& c : textCases) {
+                    for (const auto& b : boxes) {
+                        for (const QString& line : lines) {
+                            const QRectF box(c.at, QSizeF(b.width, QFontMetricsF(font).height() + b.extraHeight));
+                            QImage drawn = textCanvas(c.ratio);
                             {
-                                QPainter painter(&kept);
+                                QPainter painter(&drawn);
                                 painter.setLayoutDirection(direction);
                                 painter.setOpacity(c.opacity);
                                 painter.setPen(Palette::washi().ink);
-                                art.beginPaint();
-                                EXPECT_EQ(art.drawLine(painter, QStringLiteral("row"), LibraryRowArt::Line::first,
-                                                       line, font, box),
-                                          QFontMetricsF(font).horizontalAdvance(line));
+                                painter.setFont(font);
+                                painter.drawText(box, horizontal | Qt::AlignVCenter, line);
                             }
-                            ASSERT_EQ(kept, drawn) << c.what << ", " << b.what << ", \"" << line.toStdString()
-                                                   << "\", round " << round;
+                            for (int round = 0; round < 2; ++round) {
+                                QImage kept = textCanvas(c.ratio);
+                                {
+                                    QPainter painter(&kept);
+                                    painter.setLayoutDirection(direction);
+                                    painter.setOpacity(c.opacity);
+                                    painter.setPen(Palette::washi().ink);
+                                    art.beginPaint();
+                                    EXPECT_EQ(art.drawLine(painter, QStringLiteral("row"), LibraryRowArt::Line::first,
+                                                           line, font, box, horizontal),
+                                              QFontMetricsF(font).horizontalAdvance(line));
+                                }
+                                ASSERT_EQ(kept, drawn) << c.what << ", " << b.what << ", \"" << line.toStdString()
+                                                       << "\", round " << round
+                                                       << (horizontal & Qt::AlignHCenter ? ", centred" : "");
+                            }
                         }
                     }
                 }
