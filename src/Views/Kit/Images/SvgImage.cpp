@@ -121,19 +121,30 @@ SvgImage SvgImage::asTemplate() const
 
 namespace {
 
+// Whole pixels for `size` points at `scale`, each side rounded up, at least one.
+QSize wholePixels(QSizeF size, qreal scale)
+{
+    return {std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale)))};
+}
+
 // The pixels a drawing into `target` covers on the painter's device.
 QSize devicePixels(const QPainter& painter, const QRectF& target)
 {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const qreal scale = dpr * std::sqrt(std::abs(painter.worldTransform().determinant()));
-    return {std::max(1, int(std::ceil(target.width() * scale))), std::max(1, int(std::ceil(target.height() * scale)))};
+    return wholePixels(target.size(), dpr * std::sqrt(std::abs(painter.worldTransform().determinant())));
+}
+
+// A layer's coverage, drawn by `painter` over `rect`, filled with the tint.
+void tintCoverage(QPainter& painter, const QRect& rect, const QColor& tint)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(rect, tint);
 }
 
 // A pixmap of `size` points for `dpr`, with `draw` painting into it.
 template <typename Draw> QPixmap paintedPixmap(QSizeF size, qreal dpr, Draw&& draw)
 {
-    QPixmap pixmap(std::max(1, int(std::ceil(size.width() * dpr))),
-                   std::max(1, int(std::ceil(size.height() * dpr))));
+    QPixmap pixmap(wholePixels(size, dpr));
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -154,8 +165,7 @@ QImage SvgImage::layer(QSize pixels, const QColor& tint) const
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels))); });
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), tint);
+    tintCoverage(p, image.rect(), tint);
     return image;
 }
 
@@ -208,9 +218,7 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
 
 QPixmap SvgImage::templatePixmap(const uchar* alpha, QSize pixels, const QColor& tint, QSizeF size, qreal dpr)
 {
-    if (!alpha || dpr <= 0 ||
-        pixels != QSize(std::max(1, int(std::ceil(size.width() * dpr))),
-                        std::max(1, int(std::ceil(size.height() * dpr)))))
+    if (!alpha || dpr <= 0 || pixels != wholePixels(size, dpr))
         return {};
     return paintedPixmap(size, dpr, [&](QPainter& p, const QRectF& target) {
         // The layer as layer() makes it: only its alpha counts to the tint.
@@ -218,8 +226,7 @@ QPixmap SvgImage::templatePixmap(const uchar* alpha, QSize pixels, const QColor&
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter tinting(&image);
         tinting.setRenderHint(QPainter::Antialiasing);
-        tinting.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tinting.fillRect(image.rect(), tint);
+        tintCoverage(tinting, image.rect(), tint);
         tinting.end();
         p.drawImage(target, image);
     });
