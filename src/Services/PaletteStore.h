@@ -36,7 +36,7 @@ public:
         friend bool operator==(const Entry&, const Entry&) = default;
 
         // The file's path, else the name.
-        [[nodiscard]] QString id() const { return url ? *url : name; }
+        [[nodiscard]] const QString& id() const { return url ? *url : name; }
         // Only a colour list (no file) that is not one of the platform's own
         // ("Apple", "System", "Crayons", "Web Safe Colors", "Web Safe Colours").
         [[nodiscard]] bool isEditable() const;

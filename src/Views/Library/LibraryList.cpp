@@ -237,7 +237,7 @@ void LibraryList::relayout()
                 const PaletteStore::Entry& entry = shown[i];
                 add({Item::Kind::row, QRectF(0, y, width, rowHeight), g, i, 0}, &entry);
                 y += rowHeight;
-                if (opened && *opened == (entry.url ? *entry.url : entry.name))
+                if (opened && *opened == entry.id())
                     y += m_peek->heightFor(PaletteCache::shared().colors(entry).size());
             }
         }
