@@ -1,5 +1,5 @@
-// Build step: draws the symbols the first window shows at the pixel sizes it
-// asks for, so a start neither reads nor renders their SVG files.
+// Build step: draws the symbols windows show as they open at the pixel sizes
+// they ask for, so opening them neither reads nor renders their SVG files.
 //
 //   DrawSymbols LIST SYMBOLS_DIR OUTPUT.cpp
 //

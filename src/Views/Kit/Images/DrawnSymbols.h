@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-// The symbols the first window shows, drawn at build time (tools/DrawSymbols.cpp,
-// from tools/drawn-symbols.txt) at the pixel sizes it asks for: a start neither
-// reads nor renders their SVG files. Each entry is the alpha of the symbol's
+// The symbols the first window and the Palette Library show as they open, drawn
+// at build time (tools/DrawSymbols.cpp, from tools/drawn-symbols.txt) at the pixel
+// sizes they ask for: opening them neither reads nor renders their SVG files. Each entry is the alpha of the symbol's
 // template layer, one byte a pixel, rows top to bottom.
 namespace DrawnSymbols {
 

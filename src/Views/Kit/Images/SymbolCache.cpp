@@ -36,7 +36,7 @@ QPixmap SymbolCache::pixmap(const QString& name, QSizeF size, const QColor& tint
     const Key key{name, int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)), tint.rgba()};
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
-    // The first window's symbols were drawn when the program was built.
+    // The symbols windows show as they open were drawn when the program was built.
     if (const auto file = SymbolImage::fileFor(name)) {
         if (const DrawnSymbols::Entry* drawn = DrawnSymbols::find(*file, QSize(key.width, key.height))) {
             QPixmap pixmap = SvgImage::templatePixmap(drawn->coverage(), QSize(drawn->width, drawn->height),
