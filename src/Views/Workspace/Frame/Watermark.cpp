@@ -3,35 +3,14 @@
 #include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Workspace/Frame/MarkShapes.h"
 
-#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <array>
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-// The mark, parsed once; none when it cannot be read.
-QSvgRenderer* mark()
-{
-    static QSvgRenderer* const renderer = []() -> QSvgRenderer* {
-        QFile file(QStringLiteral(":/mark.svg"));
-        if (!file.open(QIODevice::ReadOnly))
-            return nullptr;
-        auto* parsed = new QSvgRenderer(file.readAll());
-        if (parsed->isValid())
-            return parsed;
-        delete parsed;
-        return nullptr;
-    }();
-    return renderer;
-}
-
-} // namespace
 
 Watermark::Watermark(AppState& state, bool withQuote, QWidget* parent)
     : QWidget(parent), m_state(state), m_withQuote(withQuote)
@@ -65,7 +44,7 @@ void Watermark::setOrigin(QPointF origin)
 
 bool Watermark::hasMark()
 {
-    return mark() != nullptr;
+    return !MarkShapes::shapes().empty();
 }
 
 std::optional<QRectF> Watermark::markRect(const AppState& state, bool withQuote)
@@ -172,6 +151,6 @@ void Watermark::renderCoverage(QRect part)
     QPainter painter(&view);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-grown.topLeft());
-    mark()->render(&painter, QRectF(m_drawn.rect()));
+    MarkShapes::draw(painter, QRectF(m_drawn.rect()));
     m_rendered = grown;
 }
