@@ -1,4 +1,6 @@
 // Benchmarks run with a private HOME and the offscreen platform, like the tests.
+#include "Platform/Modules.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    Modules::setDirectory(QStringLiteral(TAVELO_MODULE_BUILD_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

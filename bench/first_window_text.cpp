@@ -5,6 +5,7 @@
 // first window changes, and paste its lines into the table.
 #include "App/Program.h"
 #include "App/TaveloApp.h"
+#include "Platform/Modules.h"
 #include "Settings/Preferences.h"
 
 #include <QApplication>
@@ -93,6 +94,8 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // As the program finds them beside itself.
+    Modules::setDirectory(QStringLiteral(TAVELO_MODULE_BUILD_DIR));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
     Preferences::holdSharedListing();

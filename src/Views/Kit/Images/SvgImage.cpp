@@ -1,6 +1,8 @@
 #include "Views/Kit/Images/SvgImage.h"
 
+#include "Platform/Modules.h"
 #include "Services/Palette.h"
+#include "Views/Kit/Images/SvgDrawing.h"
 
 #include <QCache>
 #include <QCoreApplication>
@@ -9,9 +11,9 @@
 #include <QHashFunctions>
 #include <QIconEngine>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -73,41 +75,58 @@ private:
 // Runs `use` with the image parsed. On the interface's thread the parse is
 // kept: an image is read once to check it and drawn from that same parse, and
 // the few glyphs a window draws are parsed once between them.
-QSvgRenderer* keptRenderer(const QByteArray& svg)
+// A fresh parse of `svg` by the SVG module; none when the module cannot be opened.
+std::unique_ptr<SvgDrawing> parsedBy(const QByteArray& svg)
+{
+    using Read = SvgDrawing* (*)(const QByteArray*);
+    static std::atomic<Read> found = nullptr;
+    Read read = found.load(std::memory_order_acquire);
+    if (!read) {
+        read = reinterpret_cast<Read>(Modules::entry(QStringLiteral("svg"), "tavelo_read_svg"));
+        found.store(read, std::memory_order_release);
+    }
+    return std::unique_ptr<SvgDrawing>(read ? read(&svg) : nullptr);
+}
+
+SvgDrawing* keptRenderer(const QByteArray& svg)
 {
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return nullptr;
-    static QCache<QByteArray, QSvgRenderer> parsed(64);
-    QSvgRenderer* renderer = parsed.object(svg);
+    static QCache<QByteArray, SvgDrawing> parsed(64);
+    SvgDrawing* renderer = parsed.object(svg);
     if (!renderer) {
-        renderer = new QSvgRenderer(svg);
+        std::unique_ptr<SvgDrawing> fresh = parsedBy(svg);
+        if (!fresh)
+            return nullptr;
+        renderer = fresh.release();
         parsed.insert(svg, renderer);
     }
     return renderer;
 }
 
+// `use` gets none when the SVG module cannot be opened.
 template <typename Use> decltype(auto) withRenderer(const QByteArray& svg, Use&& use)
 {
-    if (QSvgRenderer* kept = keptRenderer(svg))
-        return use(*kept);
-    QSvgRenderer renderer(svg);
-    return use(renderer);
+    if (SvgDrawing* kept = keptRenderer(svg))
+        return use(kept);
+    const std::unique_ptr<SvgDrawing> renderer = parsedBy(svg);
+    return use(renderer.get());
 }
 
 } // namespace
 
 std::optional<SvgImage> SvgImage::fromData(const QByteArray& svg, bool isTemplate, std::optional<QSizeF> size)
 {
-    return withRenderer(svg, [&](const QSvgRenderer& renderer) -> std::optional<SvgImage> {
-        if (!renderer.isValid())
+    return withRenderer(svg, [&](const SvgDrawing* renderer) -> std::optional<SvgImage> {
+        if (!renderer || !renderer->isValid())
             return std::nullopt;
         SvgImage image;
         image.m_svg = svg;
         image.m_template = isTemplate;
-        image.m_size = size ? *size : QSizeF(renderer.defaultSize());
+        image.m_size = size ? *size : QSizeF(renderer->defaultSize());
         if (image.m_size.isEmpty())
-            image.m_size = renderer.viewBoxF().size();
+            image.m_size = renderer->viewBox().size();
         return image;
     });
 }
@@ -124,7 +143,8 @@ namespace {
 // Whole pixels for `size` points at `scale`, each side rounded up, at least one.
 QSize wholePixels(QSizeF size, qreal scale)
 {
-    return {std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale)))};
+    return {std::max(1, int(std::ceil(size.width() * scale))),
+            std::max(1, int(std::ceil(size.height() * scale)))};
 }
 
 // The pixels a drawing into `target` covers on the painter's device.
@@ -164,7 +184,10 @@ QImage SvgImage::layer(QSize pixels, const QColor& tint) const
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels))); });
+    withRenderer(m_svg, [&](SvgDrawing* renderer) {
+        if (renderer)
+            renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    });
     tintCoverage(p, image.rect(), tint);
     return image;
 }
@@ -172,7 +195,10 @@ QImage SvgImage::layer(QSize pixels, const QColor& tint) const
 void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint) const
 {
     if (!m_template) {
-        withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&painter, target); });
+        withRenderer(m_svg, [&](SvgDrawing* renderer) {
+            if (renderer)
+                renderer->render(&painter, target);
+        });
         return;
     }
     const QSize pixels = devicePixels(painter, target);
@@ -180,7 +206,8 @@ void SvgImage::paint(QPainter& painter, const QRectF& target, const QColor& tint
     static QCache<QString, QImage> layers(4 * 1024 * 1024);
     const QString key = QString::number(qHash(m_svg)) + QLatin1Char(' ') + QString::number(m_svg.size()) +
                         QLatin1Char(' ') + QString::number(pixels.width()) + QLatin1Char('x') +
-                        QString::number(pixels.height()) + QLatin1Char(' ') + QString::number(quint64(tint.rgba64()), 16);
+                        QString::number(pixels.height()) + QLatin1Char(' ') +
+                        QString::number(quint64(tint.rgba64()), 16);
     if (const QImage* cached = layers.object(key); cached && cached->size() == pixels) {
         painter.drawImage(target, *cached);
         return;
@@ -196,7 +223,10 @@ QImage SvgImage::coverage(QSize pixels) const
     image.fill(0);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, QRectF(image.rect())); });
+    withRenderer(m_svg, [&](SvgDrawing* renderer) {
+        if (renderer)
+            renderer->render(&p, QRectF(image.rect()));
+    });
     return image;
 }
 
@@ -212,7 +242,10 @@ QPixmap SvgImage::pixmap(const QColor& tint, QSizeF size, qreal dpr) const
         if (m_template)
             p.drawImage(target, layer(devicePixels(p, target), tint));
         else
-            withRenderer(m_svg, [&](QSvgRenderer& renderer) { renderer.render(&p, target); });
+            withRenderer(m_svg, [&](SvgDrawing* renderer) {
+                if (renderer)
+                    renderer->render(&p, target);
+            });
     });
 }
 

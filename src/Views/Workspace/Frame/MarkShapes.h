@@ -13,14 +13,14 @@ class QPainter;
 namespace MarkShapes {
 
 struct Shape {
-    bool ellipse;      // drawn as an ellipse in `box`; otherwise as its path
-    quint64 fill;      // the brush's colour, as QRgba64
-    double opacity;    // the painter's
-    int renderHints;   // the painter's
-    int fillRule;      // the path's
-    int first;         // its first point in the table
-    int count;         // its points
-    double box[4];     // the ellipse's x, y, width, height
+    bool ellipse;    // drawn as an ellipse in `box`; otherwise as its path
+    quint64 fill;    // the brush's colour, as QRgba64
+    double opacity;  // the painter's
+    int renderHints; // the painter's
+    int fillRule;    // the path's
+    int first;       // its first point in the table
+    int count;       // its points
+    double box[4];   // the ellipse's x, y, width, height
     // The path's points, x then y, and each point's QPainterPath::ElementType.
     [[nodiscard]] const double* points() const;
     [[nodiscard]] const unsigned char* types() const;

@@ -1,9 +1,9 @@
 #include "Views/Workspace/Frame/Watermark.h"
 
-#include "Workspace/AppState.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/MarkShapes.h"
+#include "Workspace/AppState.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -36,16 +36,16 @@ TEST(MarkShapes, DrawTheSvgsCoveragePixelForPixel)
     ASSERT_TRUE(svg.isValid());
     const auto fromSvg = [&](QPainter& p, const QRectF& bounds) { svg.render(&p, bounds); };
     const auto fromShapes = [](QPainter& p, const QRectF& bounds) { MarkShapes::draw(p, bounds); };
-    const QSize sizes[] = {{1, 1},     {3, 3},     {17, 17},   {110, 110}, {132, 132},   {133, 133},
-                           {198, 198}, {255, 255}, {256, 256}, {257, 257}, {301, 301},   {395, 395},
-                           {464, 464}, {511, 511}, {593, 593}, {845, 845}, {1003, 1003}, {1503, 1503},
-                           {300, 211}};
+    const QSize sizes[] = {{1, 1},     {3, 3},       {17, 17},     {110, 110}, {132, 132},
+                           {133, 133}, {198, 198},   {255, 255},   {256, 256}, {257, 257},
+                           {301, 301}, {395, 395},   {464, 464},   {511, 511}, {593, 593},
+                           {845, 845}, {1003, 1003}, {1503, 1503}, {300, 211}};
     for (const QSize size : sizes) {
         const QRect whole(QPoint(0, 0), size);
-        const QRect parts[] = {whole, QRect(size.width() / 3, size.height() / 5, size.width() / 2 + 1,
-                                            size.height() / 4 + 1),
-                               QRect(0, size.height() / 2, size.width(), 1),
-                               QRect(size.width() * 3 / 4, 0, size.width() - size.width() * 3 / 4, size.height())};
+        const QRect parts[] = {
+            whole, QRect(size.width() / 3, size.height() / 5, size.width() / 2 + 1, size.height() / 4 + 1),
+            QRect(0, size.height() / 2, size.width(), 1),
+            QRect(size.width() * 3 / 4, 0, size.width() - size.width() * 3 / 4, size.height())};
         for (const QRect part : parts) {
             const QImage expected = coverage(size, part & whole, fromSvg);
             const QImage drawn = coverage(size, part & whole, fromShapes);
