@@ -3,7 +3,7 @@
 #include <QString>
 
 // Parts of the program that bring large libraries with them (the network
-// stack, the PDF renderer) live in modules of their own, opened the first
+// stack, the PDF and SVG renderers) live in modules of their own, opened the first
 // time they are needed, so that a start does not pay for them. A module is
 // looked for beside the program (a build), then in the module folder as it
 // lies from the installed program, then in the configured install folder.

@@ -172,8 +172,9 @@ TEST_F(ProgramTest, AStartPrintsNothingOfOursUnlessALoggingRuleTurnsItOn)
 }
 
 // The first window does not wait for what it does not show: the network, the
-// PDF renderer, the HEIF codecs and the image plugins load when first needed.
-TEST_F(ProgramTest, AStartLoadsNoNetworkPdfHeifOrImagePlugins)
+// PDF and SVG renderers, the HEIF codecs and the image plugins load when first
+// needed.
+TEST_F(ProgramTest, AStartLoadsNoNetworkPdfSvgHeifOrImagePlugins)
 {
     QProcess program;
     start(program, {});
@@ -183,7 +184,7 @@ TEST_F(ProgramTest, AStartLoadsNoNetworkPdfHeifOrImagePlugins)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray loaded = maps.readAll();
     EXPECT_TRUE(loaded.contains("libQt6Widgets")) << "the map lists the program's libraries";
-    for (const char* library : {"libQt6Network", "libQt6Pdf", "libheif", "/imageformats/", "libtavelo-"})
+    for (const char* library : {"libQt6Network", "libQt6Pdf", "libQt6Svg", "libheif", "/imageformats/", "libtavelo-"})
         EXPECT_FALSE(loaded.contains(library)) << library;
 
     ::kill(pid_t(program.processId()), SIGTERM);
