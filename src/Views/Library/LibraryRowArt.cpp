@@ -129,7 +129,7 @@ QFont LibraryRowArt::ownFace(QFont font)
 }
 
 LibraryRowArt::KeptLine& LibraryRowArt::keptLine(const QString& key, Line line, const QString& text,
-                                                 const QFont& font)
+                                                 const QFont& font, Face face)
 {
     auto row = m_lines.find(key);
     if (row == m_lines.end()) {
@@ -139,29 +139,30 @@ LibraryRowArt::KeptLine& LibraryRowArt::keptLine(const QString& key, Line line, 
     }
     row->drawn = m_paint;
     KeptLine& kept = row->lines[int(line)];
-    if (!kept.made || kept.text != text || kept.font != font) {
-        kept = KeptLine{true, text, font, !text.isEmpty() && isPlainLine(text), 0, {}, {}, 0, 0, 0};
-        const QFont face = ownFace(font);
+    if (!kept.made || kept.text != text || kept.font != font || kept.face != face) {
+        kept = KeptLine{true, text, font, face, face == Face::own && !text.isEmpty() && isPlainLine(text), 0, {}, {},
+                        0, 0, 0};
+        const QFont own = ownFace(font);
         if (kept.ownFace) {
-            const QFontMetricsF faceMetrics(face);
+            const QFontMetricsF faceMetrics(own);
             for (const char32_t c : QStringView(text).toUcs4())
                 kept.ownFace = kept.ownFace && faceMetrics.inFontUcs4(c);
         }
-        kept.advance = QFontMetricsF(kept.ownFace ? face : font).horizontalAdvance(text);
+        kept.advance = QFontMetricsF(kept.ownFace ? own : font).horizontalAdvance(text);
     }
     return kept;
 }
 
-double LibraryRowArt::advance(const QString& key, Line line, const QString& text, const QFont& font)
+double LibraryRowArt::advance(const QString& key, Line line, const QString& text, const QFont& font, Face face)
 {
-    return keptLine(key, line, text, font).advance;
+    return keptLine(key, line, text, font, face).advance;
 }
 
 double LibraryRowArt::drawLine(QPainter& painter, const QString& key, Line line, const QString& text,
-                               const QFont& font, const QRectF& box, Qt::Alignment horizontal)
+                               const QFont& font, Face face, const QRectF& box, Qt::Alignment horizontal)
 {
     const bool centred = horizontal & Qt::AlignHCenter;
-    KeptLine& kept = keptLine(key, line, text, font);
+    KeptLine& kept = keptLine(key, line, text, font, face);
     painter.setFont(font);
     const QFont& drawn = painter.font();
     if (!kept.shaped || kept.drawnFont != drawn) {

@@ -39,16 +39,20 @@ public:
 
     // The lines under a row's name, and a heading's title.
     enum class Line { first, second, title, button };
+    // The face a line is set in. `own`: a text the font's own face holds
+    // whole is set in that face alone, as the font with merging sets it,
+    // without loading that font. `merged`: the font as given, for a caller
+    // that loads it anyway; asking the own face whether it holds the text
+    // would load a second face beside it.
+    enum class Face { own, merged };
     // QFontMetricsF(font).horizontalAdvance(text), kept with the line.
-    double advance(const QString& key, Line line, const QString& text, const QFont& font);
+    double advance(const QString& key, Line line, const QString& text, const QFont& font, Face face);
     // Sets `font` on the painter and draws `text` as painter.drawText(box,
     // horizontal | Qt::AlignVCenter, text) then does, in the painter's pen,
     // where `horizontal` is Qt::AlignLeft or Qt::AlignHCenter; returns
-    // advance(key, line, text, font). A text the font's own face
-    // holds whole is drawn in that face alone, as the font with merging
-    // draws it, without loading that font.
+    // advance(key, line, text, font, face).
     double drawLine(QPainter& painter, const QString& key, Line line, const QString& text, const QFont& font,
-                    const QRectF& box, Qt::Alignment horizontal = Qt::AlignLeft);
+                    Face face, const QRectF& box, Qt::Alignment horizontal = Qt::AlignLeft);
     // `font` without merging: its own face, which measures a line as the font does.
     [[nodiscard]] static QFont ownFace(QFont font);
 
@@ -77,7 +81,8 @@ private:
         bool made = false;
         QString text;
         QFont font;
-        bool ownFace = false; // the font's own face holds every character
+        Face face = Face::own;
+        bool ownFace = false; // set in the font's own face, which holds every character
         double advance = 0;
         // Laid out at its first drawing, for the painter's font (resolved for
         // its device); none where drawText is left to draw it.
@@ -93,7 +98,7 @@ private:
     };
     template <typename Kept>
     void letGo(QHash<QString, Kept>& kept);
-    KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font);
+    KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font, Face face);
 
     QHash<QString, KeptRibbon> m_ribbons;
     QHash<QString, KeptName> m_names;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 QList<TvColor> rowArtColours(int count, int seed)
@@ -226,8 +228,15 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
         double width;
         double extraHeight;
     } boxes[] = {{"the font's height", 200, 0}, {"taller", 200, 5.3}, {"shorter", 200, -2.7}, {"narrow", 9, 0}};
+    // Either face: a line the own face does not hold whole, and any line in
+    // the font with merging, draws in the font's fallbacks.
+    const std::pair<LibraryRowArt::Face, Qt::Alignment> ways[] = {
+        {LibraryRowArt::Face::own, Qt::AlignLeft},
+        {LibraryRowArt::Face::own, Qt::AlignHCenter},
+        {LibraryRowArt::Face::merged, Qt::AlignLeft},
+        {LibraryRowArt::Face::merged, Qt::AlignHCenter}};
     LibraryRowArt art;
-    for (const Qt::Alignment horizontal : {Qt::AlignLeft, Qt::AlignHCenter}) {
+    for (const auto& [face, horizontal] : ways) {
         for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
             for (const QFont& font : fonts) {
                 // Lines are measured by the own face, as by the font with merging.
@@ -254,12 +263,13 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
                                     painter.setPen(Palette::washi().ink);
                                     art.beginPaint();
                                     EXPECT_EQ(art.drawLine(painter, QStringLiteral("row"), LibraryRowArt::Line::first,
-                                                           line, font, box, horizontal),
+                                                           line, font, face, box, horizontal),
                                               QFontMetricsF(font).horizontalAdvance(line));
                                 }
                                 ASSERT_EQ(kept, drawn) << c.what << ", " << b.what << ", \"" << line.toStdString()
                                                        << "\", round " << round
-                                                       << (horizontal & Qt::AlignHCenter ? ", centred" : "");
+                                                       << (horizontal & Qt::AlignHCenter ? ", centred" : "")
+                                                       << (face == LibraryRowArt::Face::own ? ", own face" : "");
                             }
                         }
                     }
