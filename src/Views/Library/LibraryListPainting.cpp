@@ -164,11 +164,14 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const bool open = m_view.opened() == entry.id();
     const bool loaded = m_view.isLoaded(entry);
     const QRectF row = item.rect;
-    if (open || hover > 0)
-        painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)));
     const QString key = entry.id();
-    m_art.paintRibbon(painter, key, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
-                      highlight ? std::optional(highlight->index) : std::nullopt, p);
+    const QRectF ribbon(row.left(), row.top(), ribbonWidth, row.height());
+    const auto marked = highlight ? std::optional(highlight->index) : std::nullopt;
+    if (open || hover > 0)
+        m_art.paintRibbonOnFill(painter, key, row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)),
+                                ribbon, colors, marked, p);
+    else
+        m_art.paintRibbon(painter, key, ribbon, colors, marked, p);
 
     const double textX = row.left() + ribbonWidth + 16;
     const QFont nameFont = Typeface::sans(12.5, QFont::Normal);

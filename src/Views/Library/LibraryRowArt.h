@@ -31,6 +31,14 @@ public:
     // Draws a row's ribbon as Ribbon::paint does.
     void paintRibbon(QPainter& painter, const QString& key, const QRectF& rect, const QList<TvColor>& colors,
                      std::optional<qsizetype> marked, const Palette& palette);
+    // Fills `row` with `fill` and draws the ribbon at `rect`, at the row's
+    // start, over it, as painter.fillRect(row, fill) and then paintRibbon
+    // do. Beneath a ribbon whose opaque pixels cover the very pixels the
+    // fill would, the fill is left out: a hover's fade fills its rows at
+    // every frame.
+    void paintRibbonOnFill(QPainter& painter, const QString& key, const QRectF& row, const QColor& fill,
+                           const QRectF& rect, const QList<TvColor>& colors, std::optional<qsizetype> marked,
+                           const Palette& palette);
     // `name` set in `font` and cut with "…" to `width`.
     [[nodiscard]] const Typeset& name(const QString& key, const QString& name, const QFont& font, double width);
     // Draws `name` as name(key, name, font, box.width()).draw(painter, box,
@@ -98,6 +106,10 @@ private:
     };
     template <typename Kept>
     void letGo(QHash<QString, Kept>& kept);
+    // Where a ribbon kept as an image is drawn, in device pixels: the
+    // rounded top left of `rect`; none where the ribbon is drawn anew.
+    [[nodiscard]] static std::optional<QPointF> keptAt(const QPainter& painter, const QRectF& rect,
+                                                       const QList<TvColor>& colors, std::optional<qsizetype> marked);
     KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font, Face face);
 
     QHash<QString, KeptRibbon> m_ribbons;
