@@ -135,9 +135,10 @@ void LibraryList::paintHeading(QPainter& painter, const Item& item)
     // leave it, and kept shaped; a long folder name is cut before it reaches
     // the count at the right (Qt measures the room in 1/64 px).
     const QString key = QStringLiteral("h|") + group.id;
-    double titleWidth = m_art.advance(key, LibraryRowArt::Line::title, group.title, title);
+    double titleWidth = m_art.advance(key, LibraryRowArt::Line::title, group.title, title, LibraryRowArt::Face::own);
     if (titleWidth <= room - 1.0 / 64) {
-        m_art.drawLine(painter, key, LibraryRowArt::Line::title, group.title, title, titleBox);
+        m_art.drawLine(painter, key, LibraryRowArt::Line::title, group.title, title, LibraryRowArt::Face::own,
+                       titleBox);
     } else {
         const QString shownTitle = QFontMetricsF(title).elidedText(group.title, Qt::ElideRight, room);
         titleWidth = QFontMetricsF(title).horizontalAdvance(shownTitle);
@@ -163,11 +164,14 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const bool open = m_view.opened() == entry.id();
     const bool loaded = m_view.isLoaded(entry);
     const QRectF row = item.rect;
-    if (open || hover > 0)
-        painter.fillRect(row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)));
     const QString key = entry.id();
-    m_art.paintRibbon(painter, key, QRectF(row.left(), row.top(), ribbonWidth, row.height()), colors,
-                      highlight ? std::optional(highlight->index) : std::nullopt, p);
+    const QRectF ribbon(row.left(), row.top(), ribbonWidth, row.height());
+    const auto marked = highlight ? std::optional(highlight->index) : std::nullopt;
+    if (open || hover > 0)
+        m_art.paintRibbonOnFill(painter, key, row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)),
+                                ribbon, colors, marked, p);
+    else
+        m_art.paintRibbon(painter, key, ribbon, colors, marked, p);
 
     const double textX = row.left() + ribbonWidth + 16;
     const QFont nameFont = Typeface::sans(12.5, QFont::Normal);
@@ -178,6 +182,8 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     // The name's own face measures its line as the font with merging would,
     // without loading that font for it.
     const double nameHeight = m_art.name(key, entry.name, nameFont, nameWidth).height();
+    // The lines are measured in their font with merging, which the window
+    // has loaded: drawn in it too, they load no second face.
     const double lineHeight = QFontMetricsF(lineFont).height();
     const double block = nameHeight + 3 + lineHeight;
     const double top = row.center().y() - block / 2;
@@ -194,7 +200,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         first = QString::number(colors.size());
         painter.setPen(ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
     }
-    x += m_art.drawLine(painter, key, LibraryRowArt::Line::first, first, lineFont,
+    x += m_art.drawLine(painter, key, LibraryRowArt::Line::first, first, lineFont, LibraryRowArt::Face::merged,
                         QRectF(x, lineY, textRight - x, lineHeight)) +
          6;
     if (entry.location && entry.url) {
@@ -202,7 +208,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         if (!extension.isEmpty()) {
             painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
             m_art.drawLine(painter, key, LibraryRowArt::Line::second, extension, tracked(lineFont, 1),
-                           QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight));
+                           LibraryRowArt::Face::merged, QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight));
         }
     }
     if (showsLoad) {
@@ -214,9 +220,10 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         painter.setBrush(p.seal);
         painter.drawRoundedRect(button, 7, 7);
         painter.setPen(Qt::white);
-        // Kept shaped: a hover's fade draws it at every frame.
+        // Kept shaped: a hover's fade draws it at every frame. In the font
+        // loadButton() measured.
         m_art.drawLine(painter, key, LibraryRowArt::Line::button, tr("Load"), Typeface::sans(9.5, QFont::Normal),
-                       button, Qt::AlignHCenter);
+                       LibraryRowArt::Face::merged, button, Qt::AlignHCenter);
         painter.restore();
     }
     if (loaded)

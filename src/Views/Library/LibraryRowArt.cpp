@@ -49,28 +49,62 @@ void LibraryRowArt::letGo(QHash<QString, Kept>& kept)
     }
 }
 
-void LibraryRowArt::paintRibbon(QPainter& painter, const QString& key, const QRectF& rect,
-                                const QList<TvColor>& colors, std::optional<qsizetype> marked,
-                                const Palette& palette)
+std::optional<QPointF> LibraryRowArt::keptAt(const QPainter& painter, const QRectF& rect,
+                                             const QList<TvColor>& colors, std::optional<qsizetype> marked)
 {
     // An image holds the pixels drawing makes where the ribbon's fills land
     // on whole pixels alike wherever it stands: a plain move at a whole
     // device pixel ratio, a whole number of pixels wide and high, its left
     // edge on a pixel's (the bands' edges fall within it), opaque bands (a
     // band's edge blends over the band alone) and no marker (its rings are
-    // smoothed at the ribbon's place within a pixel). Rows move only up and down.
+    // smoothed at the ribbon's place within a pixel), drawn whole (a see-
+    // through ribbon blends each band and edge over the last, not the image
+    // once) and unsmoothed. Rows move only up and down.
     const QTransform& world = painter.worldTransform();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPointF at = world.map(rect.topLeft()) * ratio;
-    bool keeps = !marked && world.type() <= QTransform::TxTranslate && isWhole(ratio) && ratio >= 1 &&
+    bool keeps = !marked && painter.opacity() >= 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
+                 world.type() <= QTransform::TxTranslate && isWhole(ratio) && ratio >= 1 &&
                  isWhole(at.x()) && isWhole(rect.width() * ratio) && isWhole(rect.height() * ratio) &&
                  rect.width() > 0 && rect.height() > 0 && !colors.isEmpty();
     for (qsizetype i = 0; keeps && i < colors.size(); ++i)
         keeps = std::isfinite(colors[i].a) && colors[i].a >= 1.0;
-    if (!keeps) {
+    if (!keeps)
+        return std::nullopt;
+    // Rounded as the fills round a rectangle's edges: halves up, below zero too.
+    return QPointF(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5));
+}
+
+void LibraryRowArt::paintRibbonOnFill(QPainter& painter, const QString& key, const QRectF& row,
+                                      const QColor& fill, const QRectF& rect, const QList<TvColor>& colors,
+                                      std::optional<qsizetype> marked, const Palette& palette)
+{
+    // The kept image is opaque and replaces what lies beneath it, drawn
+    // whole over an aliased fill: both are rounded to the same whole pixels.
+    // The ribbon stands at the row's start, as high as the row, so what the
+    // fill covers beside it is the row from the ribbon's end.
+    const bool hides = keptAt(painter, rect, colors, marked) &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver && rect.left() == row.left() && rect.top() == row.top() && rect.height() == row.height() &&
+                       rect.width() <= row.width();
+    if (hides) {
+        if (rect.right() < row.right())
+            painter.fillRect(QRectF(rect.right(), row.top(), row.right() - rect.right(), row.height()), fill);
+    } else {
+        painter.fillRect(row, fill);
+    }
+    paintRibbon(painter, key, rect, colors, marked, palette);
+}
+
+void LibraryRowArt::paintRibbon(QPainter& painter, const QString& key, const QRectF& rect,
+                                const QList<TvColor>& colors, std::optional<qsizetype> marked,
+                                const Palette& palette)
+{
+    const auto kept = keptAt(painter, rect, colors, marked);
+    if (!kept) {
         Ribbon::paint(painter, rect, colors, marked, palette);
         return;
     }
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const bool rightToLeft = painter.layoutDirection() == Qt::RightToLeft;
     auto it = m_ribbons.find(key);
     if (it == m_ribbons.end() || it->colors != colors || it->ground != palette.ground || it->ink != palette.ink ||
@@ -95,7 +129,7 @@ void LibraryRowArt::paintRibbon(QPainter& painter, const QString& key, const QRe
     // Where the fills would land: their corner rounded to a device pixel.
     painter.save();
     painter.setWorldTransform(QTransform());
-    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())) / ratio, it->image);
+    painter.drawImage(*kept / ratio, it->image);
     painter.restore();
 }
 
@@ -129,7 +163,7 @@ QFont LibraryRowArt::ownFace(QFont font)
 }
 
 LibraryRowArt::KeptLine& LibraryRowArt::keptLine(const QString& key, Line line, const QString& text,
-                                                 const QFont& font)
+                                                 const QFont& font, Face face)
 {
     auto row = m_lines.find(key);
     if (row == m_lines.end()) {
@@ -139,29 +173,30 @@ LibraryRowArt::KeptLine& LibraryRowArt::keptLine(const QString& key, Line line, 
     }
     row->drawn = m_paint;
     KeptLine& kept = row->lines[int(line)];
-    if (!kept.made || kept.text != text || kept.font != font) {
-        kept = KeptLine{true, text, font, !text.isEmpty() && isPlainLine(text), 0, {}, {}, 0, 0, 0};
-        const QFont face = ownFace(font);
+    if (!kept.made || kept.text != text || kept.font != font || kept.face != face) {
+        kept = KeptLine{true, text, font, face, face == Face::own && !text.isEmpty() && isPlainLine(text), 0, {}, {},
+                        0, 0, 0};
+        const QFont own = ownFace(font);
         if (kept.ownFace) {
-            const QFontMetricsF faceMetrics(face);
+            const QFontMetricsF faceMetrics(own);
             for (const char32_t c : QStringView(text).toUcs4())
                 kept.ownFace = kept.ownFace && faceMetrics.inFontUcs4(c);
         }
-        kept.advance = QFontMetricsF(kept.ownFace ? face : font).horizontalAdvance(text);
+        kept.advance = QFontMetricsF(kept.ownFace ? own : font).horizontalAdvance(text);
     }
     return kept;
 }
 
-double LibraryRowArt::advance(const QString& key, Line line, const QString& text, const QFont& font)
+double LibraryRowArt::advance(const QString& key, Line line, const QString& text, const QFont& font, Face face)
 {
-    return keptLine(key, line, text, font).advance;
+    return keptLine(key, line, text, font, face).advance;
 }
 
 double LibraryRowArt::drawLine(QPainter& painter, const QString& key, Line line, const QString& text,
-                               const QFont& font, const QRectF& box, Qt::Alignment horizontal)
+                               const QFont& font, Face face, const QRectF& box, Qt::Alignment horizontal)
 {
     const bool centred = horizontal & Qt::AlignHCenter;
-    KeptLine& kept = keptLine(key, line, text, font);
+    KeptLine& kept = keptLine(key, line, text, font, face);
     painter.setFont(font);
     const QFont& drawn = painter.font();
     if (!kept.shaped || kept.drawnFont != drawn) {

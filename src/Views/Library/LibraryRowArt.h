@@ -31,6 +31,14 @@ public:
     // Draws a row's ribbon as Ribbon::paint does.
     void paintRibbon(QPainter& painter, const QString& key, const QRectF& rect, const QList<TvColor>& colors,
                      std::optional<qsizetype> marked, const Palette& palette);
+    // Fills `row` with `fill` and draws the ribbon at `rect`, at the row's
+    // start, over it, as painter.fillRect(row, fill) and then paintRibbon
+    // do. Beneath a ribbon whose opaque pixels cover the very pixels the
+    // fill would, the fill is left out: a hover's fade fills its rows at
+    // every frame.
+    void paintRibbonOnFill(QPainter& painter, const QString& key, const QRectF& row, const QColor& fill,
+                           const QRectF& rect, const QList<TvColor>& colors, std::optional<qsizetype> marked,
+                           const Palette& palette);
     // `name` set in `font` and cut with "…" to `width`.
     [[nodiscard]] const Typeset& name(const QString& key, const QString& name, const QFont& font, double width);
     // Draws `name` as name(key, name, font, box.width()).draw(painter, box,
@@ -39,16 +47,20 @@ public:
 
     // The lines under a row's name, and a heading's title.
     enum class Line { first, second, title, button };
+    // The face a line is set in. `own`: a text the font's own face holds
+    // whole is set in that face alone, as the font with merging sets it,
+    // without loading that font. `merged`: the font as given, for a caller
+    // that loads it anyway; asking the own face whether it holds the text
+    // would load a second face beside it.
+    enum class Face { own, merged };
     // QFontMetricsF(font).horizontalAdvance(text), kept with the line.
-    double advance(const QString& key, Line line, const QString& text, const QFont& font);
+    double advance(const QString& key, Line line, const QString& text, const QFont& font, Face face);
     // Sets `font` on the painter and draws `text` as painter.drawText(box,
     // horizontal | Qt::AlignVCenter, text) then does, in the painter's pen,
     // where `horizontal` is Qt::AlignLeft or Qt::AlignHCenter; returns
-    // advance(key, line, text, font). A text the font's own face
-    // holds whole is drawn in that face alone, as the font with merging
-    // draws it, without loading that font.
+    // advance(key, line, text, font, face).
     double drawLine(QPainter& painter, const QString& key, Line line, const QString& text, const QFont& font,
-                    const QRectF& box, Qt::Alignment horizontal = Qt::AlignLeft);
+                    Face face, const QRectF& box, Qt::Alignment horizontal = Qt::AlignLeft);
     // `font` without merging: its own face, which measures a line as the font does.
     [[nodiscard]] static QFont ownFace(QFont font);
 
@@ -77,7 +89,8 @@ private:
         bool made = false;
         QString text;
         QFont font;
-        bool ownFace = false; // the font's own face holds every character
+        Face face = Face::own;
+        bool ownFace = false; // set in the font's own face, which holds every character
         double advance = 0;
         // Laid out at its first drawing, for the painter's font (resolved for
         // its device); none where drawText is left to draw it.
@@ -93,7 +106,11 @@ private:
     };
     template <typename Kept>
     void letGo(QHash<QString, Kept>& kept);
-    KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font);
+    // Where a ribbon kept as an image is drawn, in device pixels: the
+    // rounded top left of `rect`; none where the ribbon is drawn anew.
+    [[nodiscard]] static std::optional<QPointF> keptAt(const QPainter& painter, const QRectF& rect,
+                                                       const QList<TvColor>& colors, std::optional<qsizetype> marked);
+    KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font, Face face);
 
     QHash<QString, KeptRibbon> m_ribbons;
     QHash<QString, KeptName> m_names;

@@ -4,6 +4,7 @@
 #include "Views/Library/LibraryRowArt.h"
 
 #include "Services/Typeface.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/Ribbon.h"
 
 #include <QFontMetricsF>
@@ -11,6 +12,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -30,6 +33,7 @@ struct RowArtCase {
     QPointF at;
     bool rightToLeft;
     QImage::Format format;
+    double opacity = 1;
 };
 
 QImage rowArtCanvas(const RowArtCase& c, const Palette& palette)
@@ -51,10 +55,12 @@ TEST(LibraryRowArt, AKeptRibbonDrawsWhatDrawingItAnewDraws)
         {"moving", 1, {0, 17.25}, false, QImage::Format_ARGB32_Premultiplied},
         {"off a pixel's edge", 1, {0.3, 17.25}, false, QImage::Format_RGB32},
         {"above the edge", 1, {0, -3.4}, false, QImage::Format_RGB32},
+        {"above the edge by a half", 1, {0, -2.5}, false, QImage::Format_RGB32},
         {"right to left", 1, {0, 12.6}, true, QImage::Format_RGB32},
         {"twice as dense", 2, {0, 30.8}, false, QImage::Format_ARGB32_Premultiplied},
         {"twice as dense, moving", 2, {0, 17.3}, false, QImage::Format_RGB32},
         {"a fifth denser", 1.25, {0, 30.8}, false, QImage::Format_RGB32},
+        {"fading in", 1, {0, 30}, false, QImage::Format_RGB32, 0.6},
     };
     // Colours near each theme's ground (their edge drawn), few, many, and
     // more than a ribbon draws; one with a see-through colour; a marked one.
@@ -82,6 +88,7 @@ TEST(LibraryRowArt, AKeptRibbonDrawsWhatDrawingItAnewDraws)
                 {
                     QPainter painter(&drawn);
                     painter.setLayoutDirection(c.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                    painter.setOpacity(c.opacity);
                     Ribbon::paint(painter, rect, ribbon.colours, ribbon.marked, *palette);
                 }
                 // Twice: made, then kept.
@@ -90,10 +97,80 @@ TEST(LibraryRowArt, AKeptRibbonDrawsWhatDrawingItAnewDraws)
                     {
                         QPainter painter(&kept);
                         painter.setLayoutDirection(c.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                        painter.setOpacity(c.opacity);
                         art.beginPaint();
                         art.paintRibbon(painter, QStringLiteral("row"), rect, ribbon.colours, ribbon.marked, *palette);
                     }
                     ASSERT_EQ(kept, drawn) << c.what << ", " << ribbon.what << ", round " << round;
+                }
+            }
+        }
+    }
+}
+
+// A tinted row's fill is left out beneath an opaque kept ribbon: the row
+// shows what filling it whole and drawing the ribbon over it shows, at any
+// place, density and tint, and where the ribbon lets the fill show through.
+TEST(LibraryRowArt, ARibbonOnAFillDrawsWhatFillingTheRowAndDrawingItDraws)
+{
+    const struct {
+        RowArtCase place;
+        double opacity;
+        bool smooth;
+    } cases[] = {
+        {{"whole place", 1, {0, 30}, false, QImage::Format_RGB32}, 1, false},
+        {{"a heading's fraction", 1, {0, 30.6875}, false, QImage::Format_RGB32}, 1, false},
+        {{"half a pixel", 1, {0, 31.5}, false, QImage::Format_ARGB32_Premultiplied}, 1, false},
+        {{"a negative half", 1, {0, -2.5}, false, QImage::Format_RGB32}, 1, false},
+        {{"twice as dense, a negative half", 2, {0, -1.25}, false, QImage::Format_RGB32}, 1, false},
+        {{"off a pixel's edge", 1, {0.3, 17.25}, false, QImage::Format_RGB32}, 1, false},
+        {{"right to left", 1, {0, 12.6}, true, QImage::Format_RGB32}, 1, false},
+        {{"twice as dense", 2, {0, 30.8}, false, QImage::Format_ARGB32_Premultiplied}, 1, false},
+        {{"a fifth denser", 1.25, {0, 30.8}, false, QImage::Format_RGB32}, 1, false},
+        {{"fading in", 1, {0, 30.6875}, false, QImage::Format_RGB32}, 0.6, false},
+        {{"smoothed", 1, {0, 30.6875}, false, QImage::Format_RGB32}, 1, true},
+    };
+    QList<TvColor> seeThrough = rowArtColours(5, 2);
+    seeThrough[2].a = 0.5;
+    const struct {
+        const char* what;
+        QList<TvColor> colours;
+        std::optional<qsizetype> marked;
+    } ribbons[] = {{"opaque", rowArtColours(9, 7), std::nullopt},
+                   {"see-through", seeThrough, std::nullopt},
+                   {"marked", rowArtColours(7, 6), qsizetype(3)}};
+    LibraryRowArt art;
+    for (const Palette* palette : {&Palette::sumi(), &Palette::washi()}) {
+        for (const double tint : {0.05, 0.05 * 0.46, 0.05 * 0.0034}) {
+            const QColor fill = ViewEnvironment::faded(palette->ink, tint);
+            for (const auto& c : cases) {
+                for (const auto& ribbon : ribbons) {
+                    const QRectF row(c.place.at, QSizeF(280, 54));
+                    const QRectF rect(c.place.at, QSizeF(232, 54));
+                    const auto begin = [&](QPainter& painter) {
+                        painter.setLayoutDirection(c.place.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+                        painter.setOpacity(c.opacity);
+                        painter.setRenderHint(QPainter::Antialiasing, c.smooth);
+                    };
+                    QImage drawn = rowArtCanvas(c.place, *palette);
+                    {
+                        QPainter painter(&drawn);
+                        begin(painter);
+                        painter.fillRect(row, fill);
+                        Ribbon::paint(painter, rect, ribbon.colours, ribbon.marked, *palette);
+                    }
+                    for (int round = 0; round < 2; ++round) {
+                        QImage kept = rowArtCanvas(c.place, *palette);
+                        {
+                            QPainter painter(&kept);
+                            begin(painter);
+                            art.beginPaint();
+                            art.paintRibbonOnFill(painter, QStringLiteral("row"), row, fill, rect, ribbon.colours,
+                                                  ribbon.marked, *palette);
+                        }
+                        ASSERT_EQ(kept, drawn) << c.place.what << ", " << ribbon.what << ", tint " << tint
+                                               << ", round " << round;
+                    }
                 }
             }
         }
@@ -226,8 +303,15 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
         double width;
         double extraHeight;
     } boxes[] = {{"the font's height", 200, 0}, {"taller", 200, 5.3}, {"shorter", 200, -2.7}, {"narrow", 9, 0}};
+    // Either face: a line the own face does not hold whole, and any line in
+    // the font with merging, draws in the font's fallbacks.
+    const std::pair<LibraryRowArt::Face, Qt::Alignment> ways[] = {
+        {LibraryRowArt::Face::own, Qt::AlignLeft},
+        {LibraryRowArt::Face::own, Qt::AlignHCenter},
+        {LibraryRowArt::Face::merged, Qt::AlignLeft},
+        {LibraryRowArt::Face::merged, Qt::AlignHCenter}};
     LibraryRowArt art;
-    for (const Qt::Alignment horizontal : {Qt::AlignLeft, Qt::AlignHCenter}) {
+    for (const auto& [face, horizontal] : ways) {
         for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
             for (const QFont& font : fonts) {
                 // Lines are measured by the own face, as by the font with merging.
@@ -254,12 +338,13 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
                                     painter.setPen(Palette::washi().ink);
                                     art.beginPaint();
                                     EXPECT_EQ(art.drawLine(painter, QStringLiteral("row"), LibraryRowArt::Line::first,
-                                                           line, font, box, horizontal),
+                                                           line, font, face, box, horizontal),
                                               QFontMetricsF(font).horizontalAdvance(line));
                                 }
                                 ASSERT_EQ(kept, drawn) << c.what << ", " << b.what << ", \"" << line.toStdString()
                                                        << "\", round " << round
-                                                       << (horizontal & Qt::AlignHCenter ? ", centred" : "");
+                                                       << (horizontal & Qt::AlignHCenter ? ", centred" : "")
+                                                       << (face == LibraryRowArt::Face::own ? ", own face" : "");
                             }
                         }
                     }
