@@ -84,7 +84,8 @@ void LibraryRowArt::paintRibbonOnFill(QPainter& painter, const QString& key, con
     // The ribbon stands at the row's start, as high as the row, so what the
     // fill covers beside it is the row from the ribbon's end.
     const bool hides = keptAt(painter, rect, colors, marked) &&
-                       painter.compositionMode() == QPainter::CompositionMode_SourceOver && rect.left() == row.left() && rect.top() == row.top() && rect.height() == row.height() &&
+                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                       rect.left() == row.left() && rect.top() == row.top() && rect.height() == row.height() &&
                        rect.width() <= row.width();
     if (hides) {
         if (rect.right() < row.right())
