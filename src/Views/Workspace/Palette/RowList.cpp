@@ -140,6 +140,12 @@ void RowList::placeRows()
     // Every row is as wide as the first says: asking each costs a layout per row.
     const int hinted = m_rows.empty() ? 0 : m_rows.begin()->second->sizeHint().width();
     const int w = hinted > 0 ? hinted : width();
+    // The list ends where its rows do. A see-through list that scrolls has
+    // Qt repaint all of it, and a spine lying over its spare width beside
+    // the rows would be drawn again at every step of a motion.
+    const int widest = hinted > 0 ? hinted : QWIDGETSIZE_MAX;
+    if (maximumWidth() != widest)
+        setMaximumWidth(widest);
     for (qint64 i = 0; i < m_count; ++i) {
         const double h = std::max(0.0, heightAt(i));
         // Looked up each time: placing a row can change the list.

@@ -10,9 +10,11 @@
 #include "Workspace/WorkspaceGeometry.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include <QPaintEvent>
 #include <QScreen>
 #include <QScrollArea>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -461,6 +463,74 @@ TEST_F(PaletteColumnsTest, EachFrameOfARowOpeningLeavesTheWindowAsAWholePaintDra
             clock.advance(1.0 / 120);
             check("row " + std::to_string(next) + ", frame " + std::to_string(frame));
         }
+    }
+}
+
+// The list ends where its rows do, so a scroll or a step of a row opening
+// repaints what lies beside the rows only where it changed: the spine over
+// the spare width is drawn again for its changed bands, not whole. The rows
+// stand whole inside the list at every window width.
+TEST_F(PaletteColumnsTest, AScrollRepaintsOnlyTheSpinesChangedBands)
+{
+    ColourSpine::install();
+    for (const int width : {600, 464, 1000}) {
+        SCOPED_TRACE(width);
+        AppState& state = builder(60);
+        state.setSelectedSwatch(20);
+        QWidget host;
+        host.resize(width, 500);
+        state.setWindowSize(QSizeF(width, 500));
+        auto* view = new PaletteColumns(state, tracker, &clock, &host);
+        view->setGeometry(host.rect());
+        host.show();
+        settle();
+        while (clock.pending() > 0)
+            clock.advance(1.0 / 120);
+        settle();
+        RowList* list = view->list(0);
+        auto* spine = view->findChild<ColourSpine*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(spine, nullptr);
+        ASSERT_TRUE(spine->isVisible());
+        ASSERT_GT(list->builtRows().size(), 3u);
+        for (const auto& [index, row] : list->builtRows()) {
+            EXPECT_TRUE(list->rect().contains(row->geometry())) << index;
+            const QRect seen = row->visibleRegion().boundingRect();
+            if (!seen.isEmpty()) {
+                EXPECT_EQ(seen.width(), row->width()) << index;
+            }
+        }
+        // Every row's paint in the list lies clear of the strip.
+        const double stripLeft = ColourSpine::width - ColourSpine::trailingInset - ColourSpine::stripWidth;
+        const int strip = spine->mapTo(&host, QPoint(int(std::floor(stripLeft)), 0)).x();
+        EXPECT_LE(list->mapTo(&host, QPoint(list->width(), 0)).x(), strip);
+
+        // The rows of the strip each paint reaches.
+        struct Painted final : QObject {
+            int rows = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    rows += static_cast<QPaintEvent*>(event)->region().boundingRect().height();
+                return false;
+            }
+        } painted;
+        spine->installEventFilter(&painted);
+        QScrollArea* area = view->columnArea(0);
+        hints.setValues({.reduceMotion = false});
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + 23);
+        settle();
+        EXPECT_LT(painted.rows, spine->height() / 4) << "scrolled";
+        painted.rows = 0;
+        state.setSelectedSwatch(21);
+        int frames = 0;
+        for (; frames < 40 && clock.pending() > 0; ++frames) {
+            clock.advance(1.0 / 120);
+            settle();
+        }
+        EXPECT_GT(frames, 5);
+        EXPECT_LT(painted.rows, frames * spine->height() / 4) << "opened";
+        spine->removeEventFilter(&painted);
     }
 }
 
