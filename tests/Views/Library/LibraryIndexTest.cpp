@@ -413,3 +413,57 @@ TEST(LibraryIndex, AGroupIsTitledByItsFoldersNicknameAsItStands)
         EXPECT_EQ(groups[0].title, nickname.toUpper());
     }
 }
+
+// Names long enough to be looked at several code units at a time: the query
+// in either case at every place in names of a few lengths, beside units that
+// differ from its first only in the case bit, and in none.
+TEST(LibraryIndex, AQueryAnywhereInALongNameFindsWhatADerivationFinds)
+{
+    QTemporaryDir dir;
+    PaletteLocation location;
+    location.nickname = QStringLiteral("Long");
+    location.path = dir.path();
+    struct Case {
+        QString query;  // as typed
+        QString placed; // as it stands in the names
+        QString filler; // around it, holding no match
+    };
+    const QList<Case> cases{
+        {QStringLiteral("lagoon"), QStringLiteral("LaGoon"), QStringLiteral("L\u014C\u0142lagoo{x")},
+        {QStringLiteral("[a"), QStringLiteral("[A"), QStringLiteral("{a[b;\u00C0")},
+        {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("\u0011Q2\u00D1")},
+        {QStringLiteral("ke"), QStringLiteral("\u212AE"), QStringLiteral("KxkK\u212A")},
+        {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("e\u00C8E")}};
+    QList<Entry> entries;
+    const auto add = [&](const QString& name) {
+        const QString path = dir.filePath(QStringLiteral("%1.gpl").arg(entries.size()));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(*PaletteExport::data(ExportFormat::gpl, {TvColor(0.2, 0.4, 0.6)}, {QStringLiteral("Ash")}, name, {}));
+        entries << Entry{name, location.id, path, std::nullopt};
+    };
+    for (const Case& c : cases) {
+        for (const int length : {7, 8, 9, 15, 16, 17, 24}) {
+            QString filler;
+            while (filler.size() < length)
+                filler += c.filler;
+            filler.truncate(length);
+            add(filler);
+            for (int at = 0; at + c.placed.size() <= length; ++at)
+                add(QString(filler).replace(at, c.placed.size(), c.placed));
+        }
+    }
+    PaletteCache::shared().clear();
+    const Reader reader = Reader::shared();
+    for (const Case& c : cases) {
+        LibraryIndex index;
+        Inputs in;
+        in.locations = {location};
+        in.available = entries;
+        in.search = c.query;
+        const QList<Group> expected = matches(in, reader);
+        ASSERT_EQ(expected.size(), 1) << c.query.toStdString();
+        EXPECT_GT(expected[0].entries.size(), 40) << c.query.toStdString();
+        EXPECT_EQ(index.matches(in), expected) << c.query.toStdString();
+    }
+}
