@@ -26,8 +26,29 @@ namespace {
 // QChar::toLower lowers each: all but surrogate pairs and "İ".
 bool lowersInPlace(QStringView name)
 {
-    for (const QChar c : name) {
-        if (c.unicode() >= 0x80 && (c.isSurrogate() || c.unicode() == 0x130))
+    const auto* const units = reinterpret_cast<const char16_t*>(name.utf16());
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time, the last eight over some of the ones before:
+    // thousands of names are looked at as the window opens.
+    if (name.size() >= 8) {
+        const __m128i surrogateBits = _mm_set1_epi16(short(0xF800));
+        const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+        const __m128i dottedI = _mm_set1_epi16(0x130);
+        for (qsizetype block = 0;; block += 8) {
+            block = std::min(block, name.size() - 8);
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + block));
+            const __m128i odd = _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(eight, surrogateBits), surrogate),
+                                             _mm_cmpeq_epi16(eight, dottedI));
+            if (_mm_movemask_epi8(odd) != 0)
+                return false;
+            if (block == name.size() - 8)
+                return true;
+        }
+    }
+#endif
+    for (; i < name.size(); ++i) {
+        if (units[i] >= 0x80 && (QChar::isSurrogate(units[i]) || units[i] == 0x130))
             return false;
     }
     return true;

@@ -428,12 +428,16 @@ TEST(LibraryIndex, AQueryAnywhereInALongNameFindsWhatADerivationFinds)
         QString placed; // as it stands in the names
         QString filler; // around it, holding no match
     };
+    // "İ" and a surrogate pair do not lower one unit for one: "İz" lowers to
+    // "i̇z", and the Deseret "𐐀" to "𐐨" only as a pair.
     const QList<Case> cases{
         {QStringLiteral("lagoon"), QStringLiteral("LaGoon"), QStringLiteral("L\u014C\u0142lagoo{x")},
         {QStringLiteral("[a"), QStringLiteral("[A"), QStringLiteral("{a[b;\u00C0")},
         {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("\u0011Q2\u00D1")},
         {QStringLiteral("ke"), QStringLiteral("\u212AE"), QStringLiteral("KxkK\u212A")},
-        {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("e\u00C8E")}};
+        {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("e\u00C8E")},
+        {QStringLiteral("i\u0307z"), QStringLiteral("\u0130z"), QStringLiteral("ixZ-")},
+        {QStringLiteral("\U00010428"), QStringLiteral("\U00010400"), QStringLiteral("ab")}};
     QList<Entry> entries;
     const auto add = [&](const QString& name) {
         const QString path = dir.filePath(QStringLiteral("%1.gpl").arg(entries.size()));
