@@ -271,8 +271,8 @@ void LibraryIndex::prepareSearch()
     if (cache.generation() != m_cacheGeneration)
         return;
     for (Item& item : m_items) {
-        if (!item.swatchText && cache.contains(*item.entry))
-            item.swatchText = cache.searchable(*item.entry);
+        if (!item.swatchText)
+            item.swatchText = cache.searchableIfHeld(*item.entry);
     }
 }
 

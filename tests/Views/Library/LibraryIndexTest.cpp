@@ -284,7 +284,9 @@ TEST(LibraryIndex, TypingOnFromWhereTheLastQueryWasFoundFindsWhatADerivationFind
     // window opens during the read-ahead.
     for (qsizetype i = 0; i < entries.size(); i += 2)
         static_cast<void>(PaletteCache::shared().swatchCount(entries[i]));
+    const qsizetype held = PaletteCache::shared().count();
     index.prepareSearch();
+    EXPECT_EQ(PaletteCache::shared().count(), held) << "the search texts are taken without reading a palette";
     // Each line typed on letter by letter, at its end or its start, then the
     // next line from scratch.
     const QList<QStringList> typed{
