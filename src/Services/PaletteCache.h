@@ -49,6 +49,9 @@ public:
         QByteArray kept; // holds the bytes `text` views, as long as it lives
     };
     [[nodiscard]] Searchable searchable(const PaletteStore::Entry& entry);
+    // The same for a palette the cache holds; nothing, without reading, for
+    // one it does not: one look-up where contains() and searchable() take two.
+    [[nodiscard]] std::optional<Searchable> searchableIfHeld(const PaletteStore::Entry& entry) const;
     // Whether a name in `text` holds `query`: lower-cased UTF-8 without a
     // line break.
     [[nodiscard]] static bool holds(const Searchable& text, const QByteArray& query);
@@ -171,6 +174,7 @@ private:
     static Cached read(const PaletteStore::Entry& entry, Scratch& scratch);
     static std::optional<Cached> readTextGpl(const QByteArray& bytes, Scratch& scratch);
     Cached& cached(const PaletteStore::Entry& entry);
+    static Searchable searchableOf(const Cached& c);
     QHash<QString, Cached> m_store;
     quint64 m_generation = 0; // bumped by clear()
 };

@@ -86,10 +86,22 @@ QByteArray PaletteCache::searchText(const PaletteStore::Entry& entry)
                           : c.searchText().toByteArray();
 }
 
+PaletteCache::Searchable PaletteCache::searchableOf(const Cached& c)
+{
+    return c.namesInPlace ? Searchable{c.names(), true, c.data} : Searchable{c.searchText(), false, c.data};
+}
+
 PaletteCache::Searchable PaletteCache::searchable(const PaletteStore::Entry& entry)
 {
-    const Cached& c = cached(entry);
-    return c.namesInPlace ? Searchable{c.names(), true, c.data} : Searchable{c.searchText(), false, c.data};
+    return searchableOf(cached(entry));
+}
+
+std::optional<PaletteCache::Searchable> PaletteCache::searchableIfHeld(const PaletteStore::Entry& entry) const
+{
+    const auto found = m_store.constFind(entry.id());
+    if (found == m_store.cend())
+        return std::nullopt;
+    return searchableOf(*found);
 }
 
 bool PaletteCache::holds(const Searchable& text, const QByteArray& query)

@@ -9,6 +9,11 @@
 #include <QFileSystemWatcher>
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <sys/stat.h>
 
@@ -21,8 +26,29 @@ namespace {
 // QChar::toLower lowers each: all but surrogate pairs and "İ".
 bool lowersInPlace(QStringView name)
 {
-    for (const QChar c : name) {
-        if (c.unicode() >= 0x80 && (c.isSurrogate() || c.unicode() == 0x130))
+    const auto* const units = reinterpret_cast<const char16_t*>(name.utf16());
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time, the last eight over some of the ones before:
+    // thousands of names are looked at as the window opens.
+    if (name.size() >= 8) {
+        const __m128i surrogateBits = _mm_set1_epi16(short(0xF800));
+        const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+        const __m128i dottedI = _mm_set1_epi16(0x130);
+        for (qsizetype block = 0;; block += 8) {
+            block = std::min(block, name.size() - 8);
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + block));
+            const __m128i odd = _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(eight, surrogateBits), surrogate),
+                                             _mm_cmpeq_epi16(eight, dottedI));
+            if (_mm_movemask_epi8(odd) != 0)
+                return false;
+            if (block == name.size() - 8)
+                return true;
+        }
+    }
+#endif
+    for (; i < name.size(); ++i) {
+        if (units[i] >= 0x80 && (QChar::isSurrogate(units[i]) || units[i] == 0x130))
             return false;
     }
     return true;
@@ -60,17 +86,47 @@ bool holdsLowered(QStringView name, QStringView query)
     const char16_t first = query[0].unicode();
     const bool asciiFirst = first < 0x80;
     const qsizetype last = name.size() - query.size();
+    // Whether the query starts at `at`, whose code unit lowers to its first.
+    const auto restAt = [&](qsizetype at) {
+        qsizetype i = 1;
+        while (i < query.size() && lowerOf(name[at + i].unicode()) == query[i].unicode())
+            ++i;
+        return i == query.size();
+    };
+#if defined(__SSE2__)
+    // Eight code units at a time: a unit with the case bit set equal to the
+    // query's first with it set is a candidate (a superset, which the
+    // lowering then sorts). Only the Kelvin sign lowers into ASCII ("k"),
+    // and it has no such bit pattern: that letter goes unit by unit.
+    if (asciiFirst && first != u'k' && name.size() >= 8) {
+        const auto* const units = reinterpret_cast<const char16_t*>(name.utf16());
+        const __m128i caseBit = _mm_set1_epi16(0x20);
+        const __m128i wanted = _mm_set1_epi16(short(first | 0x20));
+        qsizetype from = 0; // units before this one are looked at
+        for (qsizetype block = 0; from <= last; block += 8) {
+            // The last block ends with the name, over some of the one before.
+            block = std::min(block, name.size() - 8);
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + block));
+            auto candidates = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(eight, caseBit), wanted)));
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const qsizetype at = block + std::countr_zero(candidates) / 2;
+                candidates &= candidates - 1; // each unit sets two bits
+                if (at < from || at > last)
+                    continue;
+                if (lowerOf(units[at]) == first && restAt(at))
+                    return true;
+            }
+            from = block + 8;
+        }
+        return false;
+    }
+#endif
     for (qsizetype at = 0; at <= last; ++at) {
         const char16_t c = name[at].unicode();
         // Most of a name past ASCII cannot begin an ASCII query: it is not lowered to see.
         if (asciiFirst && c >= 0x80 && !lowersIntoAscii(c))
             continue;
-        if (lowerOf(c) != first)
-            continue;
-        qsizetype i = 1;
-        while (i < query.size() && lowerOf(name[at + i].unicode()) == query[i].unicode())
-            ++i;
-        if (i == query.size())
+        if (lowerOf(c) == first && restAt(at))
             return true;
     }
     return false;
@@ -215,8 +271,8 @@ void LibraryIndex::prepareSearch()
     if (cache.generation() != m_cacheGeneration)
         return;
     for (Item& item : m_items) {
-        if (!item.swatchText && cache.contains(*item.entry))
-            item.swatchText = cache.searchable(*item.entry);
+        if (!item.swatchText)
+            item.swatchText = cache.searchableIfHeld(*item.entry);
     }
 }
 

@@ -284,7 +284,9 @@ TEST(LibraryIndex, TypingOnFromWhereTheLastQueryWasFoundFindsWhatADerivationFind
     // window opens during the read-ahead.
     for (qsizetype i = 0; i < entries.size(); i += 2)
         static_cast<void>(PaletteCache::shared().swatchCount(entries[i]));
+    const qsizetype held = PaletteCache::shared().count();
     index.prepareSearch();
+    EXPECT_EQ(PaletteCache::shared().count(), held) << "the search texts are taken without reading a palette";
     // Each line typed on letter by letter, at its end or its start, then the
     // next line from scratch.
     const QList<QStringList> typed{
@@ -411,5 +413,63 @@ TEST(LibraryIndex, AGroupIsTitledByItsFoldersNicknameAsItStands)
         EXPECT_EQ(groups, matches(in, reader)) << nickname.toStdString();
         ASSERT_FALSE(groups.isEmpty());
         EXPECT_EQ(groups[0].title, nickname.toUpper());
+    }
+}
+
+// Names long enough to be looked at several code units at a time: the query
+// in either case at every place in names of a few lengths, beside units that
+// differ from its first only in the case bit, and in none.
+TEST(LibraryIndex, AQueryAnywhereInALongNameFindsWhatADerivationFinds)
+{
+    QTemporaryDir dir;
+    PaletteLocation location;
+    location.nickname = QStringLiteral("Long");
+    location.path = dir.path();
+    struct Case {
+        QString query;  // as typed
+        QString placed; // as it stands in the names
+        QString filler; // around it, holding no match
+    };
+    // "İ" and a surrogate pair do not lower one unit for one: "İz" lowers to
+    // "i̇z", and the Deseret "𐐀" to "𐐨" only as a pair.
+    const QList<Case> cases{
+        {QStringLiteral("lagoon"), QStringLiteral("LaGoon"), QStringLiteral("L\u014C\u0142lagoo{x")},
+        {QStringLiteral("[a"), QStringLiteral("[A"), QStringLiteral("{a[b;\u00C0")},
+        {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("\u0011Q2\u00D1")},
+        {QStringLiteral("ke"), QStringLiteral("\u212AE"), QStringLiteral("KxkK\u212A")},
+        {QStringLiteral("é"), QStringLiteral("É"), QStringLiteral("e\u00C8E")},
+        {QStringLiteral("i\u0307z"), QStringLiteral("\u0130z"), QStringLiteral("ixZ-")},
+        {QStringLiteral("\U00010428"), QStringLiteral("\U00010400"), QStringLiteral("ab")}};
+    QList<Entry> entries;
+    const auto add = [&](const QString& name) {
+        const QString path = dir.filePath(QStringLiteral("%1.gpl").arg(entries.size()));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(*PaletteExport::data(ExportFormat::gpl, {TvColor(0.2, 0.4, 0.6)}, {QStringLiteral("Ash")}, name, {}));
+        entries << Entry{name, location.id, path, std::nullopt};
+    };
+    for (const Case& c : cases) {
+        for (const int length : {7, 8, 9, 15, 16, 17, 24}) {
+            QString filler;
+            while (filler.size() < length)
+                filler += c.filler;
+            filler.truncate(length);
+            add(filler);
+            for (int at = 0; at + c.placed.size() <= length; ++at)
+                add(QString(filler).replace(at, c.placed.size(), c.placed));
+        }
+    }
+    PaletteCache::shared().clear();
+    const Reader reader = Reader::shared();
+    for (const Case& c : cases) {
+        LibraryIndex index;
+        Inputs in;
+        in.locations = {location};
+        in.available = entries;
+        in.search = c.query;
+        const QList<Group> expected = matches(in, reader);
+        ASSERT_EQ(expected.size(), 1) << c.query.toStdString();
+        EXPECT_GT(expected[0].entries.size(), 40) << c.query.toStdString();
+        EXPECT_EQ(index.matches(in), expected) << c.query.toStdString();
     }
 }
