@@ -83,8 +83,8 @@ void LibraryRowArt::paintRibbonOnFill(QPainter& painter, const QString& key, con
     // whole over an aliased fill: both are rounded to the same whole pixels.
     // The ribbon stands at the row's start, as high as the row, so what the
     // fill covers beside it is the row from the ribbon's end.
-    const bool hides = keptAt(painter, rect, colors, marked) &&
-                       painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+    const auto kept = keptAt(painter, rect, colors, marked);
+    const bool hides = kept && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
                        rect.left() == row.left() && rect.top() == row.top() && rect.height() == row.height() &&
                        rect.width() <= row.width();
     if (hides) {
@@ -93,14 +93,20 @@ void LibraryRowArt::paintRibbonOnFill(QPainter& painter, const QString& key, con
     } else {
         painter.fillRect(row, fill);
     }
-    paintRibbon(painter, key, rect, colors, marked, palette);
+    paintRibbon(painter, key, rect, colors, marked, palette, kept);
 }
 
 void LibraryRowArt::paintRibbon(QPainter& painter, const QString& key, const QRectF& rect,
                                 const QList<TvColor>& colors, std::optional<qsizetype> marked,
                                 const Palette& palette)
 {
-    const auto kept = keptAt(painter, rect, colors, marked);
+    paintRibbon(painter, key, rect, colors, marked, palette, keptAt(painter, rect, colors, marked));
+}
+
+void LibraryRowArt::paintRibbon(QPainter& painter, const QString& key, const QRectF& rect,
+                                const QList<TvColor>& colors, std::optional<qsizetype> marked,
+                                const Palette& palette, std::optional<QPointF> kept)
+{
     if (!kept) {
         Ribbon::paint(painter, rect, colors, marked, palette);
         return;

@@ -110,6 +110,9 @@ private:
     // rounded top left of `rect`; none where the ribbon is drawn anew.
     [[nodiscard]] static std::optional<QPointF> keptAt(const QPainter& painter, const QRectF& rect,
                                                        const QList<TvColor>& colors, std::optional<qsizetype> marked);
+    // paintRibbon with keptAt(painter, rect, colors, marked) worked out.
+    void paintRibbon(QPainter& painter, const QString& key, const QRectF& rect, const QList<TvColor>& colors,
+                     std::optional<qsizetype> marked, const Palette& palette, std::optional<QPointF> kept);
     KeptLine& keptLine(const QString& key, Line line, const QString& text, const QFont& font, Face face);
 
     QHash<QString, KeptRibbon> m_ribbons;
