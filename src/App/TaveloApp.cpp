@@ -1,6 +1,7 @@
 // The application object: scenes, launch, the workspace window and the quit.
 #include "App/TaveloApp.h"
 #include "Platform/InputMethodWarmup.h"
+#include "Platform/ProgramRelocations.h"
 
 #include "App/AboutScenes.h"
 #include "Contrast/ContrastBoard.h"
@@ -283,6 +284,7 @@ void TaveloApp::launch(const QList<QUrl>& files)
         Preferences::shared().startHeldListing();
         installTray();
         InputMethodWarmup::install();
+        ProgramRelocations::release();
     });
 }
 
