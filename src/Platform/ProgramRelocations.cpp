@@ -7,13 +7,9 @@
 
 namespace {
 
-struct Found {
-    ProgramRelocations::Range table;
-};
-
 int findTable(dl_phdr_info* info, std::size_t, void* data)
 {
-    auto* found = static_cast<Found*>(data);
+    auto* found = static_cast<ProgramRelocations::Range*>(data);
     const ElfW(Addr) bias = info->dlpi_addr;
     const ElfW(Dyn)* dynamic = nullptr;
     for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
@@ -43,7 +39,7 @@ int findTable(dl_phdr_info* info, std::size_t, void* data)
         if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W))
             continue;
         if (rela >= segment.p_vaddr && rela + size <= segment.p_vaddr + segment.p_filesz) {
-            found->table = {bias + rela, std::size_t(size)};
+            *found = {bias + rela, std::size_t(size)};
             break;
         }
     }
@@ -54,9 +50,9 @@ int findTable(dl_phdr_info* info, std::size_t, void* data)
 
 ProgramRelocations::Range ProgramRelocations::table()
 {
-    Found found;
+    Range found;
     dl_iterate_phdr(findTable, &found);
-    return found.table;
+    return found;
 }
 
 ProgramRelocations::Range ProgramRelocations::wholePages()
