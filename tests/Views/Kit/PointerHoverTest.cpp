@@ -78,3 +78,38 @@ TEST(PointerHoverTest, AWidgetLeftIsToldAgainOnlyAfterItWasEntered)
     settle();
     EXPECT_EQ(leaves.told[far], 2);
 }
+
+// A widget deep inside a row, still marked as under the pointer after the
+// pointer went elsewhere (its row's hover taken by a neighbour), is told to
+// leave at the list's next change, as one standing in the list itself is.
+TEST(PointerHoverTest, AWidgetDeepInARowMarkedAsUnderThePointerIsToldToLeave)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* list = new QWidget(&window);
+    list->setGeometry(0, 0, 300, 200);
+    auto* other = new QWidget(list);
+    other->setGeometry(0, 0, 300, 50);
+    auto* row = new QWidget(list);
+    row->setGeometry(0, 100, 300, 60);
+    auto* part = new QWidget(new QWidget(row));
+    part->parentWidget()->setGeometry(0, 0, 300, 60);
+    part->setGeometry(10, 10, 50, 30);
+    for (QWidget* w : {other, row, part})
+        w->setAttribute(Qt::WA_Hover);
+    PointerHover::follow(list);
+    Leaves leaves;
+    part->installEventFilter(&leaves);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
+    settle();
+    ASSERT_TRUE(other->underMouse());
+    const int before = leaves.told[part];
+
+    part->setAttribute(Qt::WA_UnderMouse, true);
+    row->move(0, 101);
+    settle();
+    EXPECT_FALSE(part->underMouse());
+    EXPECT_EQ(leaves.told[part], before + 1);
+}

@@ -151,9 +151,15 @@ private:
     [[nodiscard]] QWidget* windowUnder(QPoint global) const
     {
         if (m_window && m_window->isVisible() && m_window->geometry().contains(global)) {
+            // The program's every widget is looked through for its windows:
+            // the one found last is asked first.
+            if (m_top && m_top->windowHandle() == m_window)
+                return m_top;
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->windowHandle() == m_window)
+                if (top->windowHandle() == m_window) {
+                    m_top = top;
                     return top;
+                }
             return nullptr;
         }
         return m_overMenu ? QApplication::topLevelAt(global) : nullptr;
@@ -187,6 +193,17 @@ private:
         m_sending = false;
     }
 
+    // Every widget inside `parent`, each before its own children, in the
+    // order of findChildren, without asking each object's class.
+    static void widgetsIn(const QObject* parent, QList<QWidget*>& out)
+    {
+        for (QObject* child : parent->children()) {
+            if (child->isWidgetType())
+                out.append(static_cast<QWidget*>(child));
+            widgetsIn(child, out);
+        }
+    }
+
     // The desktop's enters and leaves pair only while the layout holds: a
     // release that changes it enters the widget now under the pointer
     // without a leave for the one pressed, and a row that took its hover
@@ -199,8 +216,8 @@ private:
         for (const QWidget* list : std::as_const(m_lists)) {
             if (list->window() != top)
                 continue;
-            QList<QWidget*> inList = list->findChildren<QWidget*>();
-            inList.prepend(const_cast<QWidget*>(list));
+            QList<QWidget*> inList{const_cast<QWidget*>(list)};
+            widgetsIn(list, inList);
             for (QWidget* w : std::as_const(inList)) {
                 const bool marked = w->testAttribute(Qt::WA_UnderMouse);
                 // A widget left before, with nothing since that could have
@@ -267,6 +284,7 @@ private:
     QSet<const QWidget*> m_left;
     std::optional<QPoint> m_at;
     QPointer<QWindow> m_window;
+    mutable QPointer<QWidget> m_top;
     bool m_overMenu = false;
     bool m_pending = false;
     bool m_sending = false;

@@ -38,6 +38,9 @@ QHash<const QWidget*, HeldPicture*>& holders()
 }
 
 // What may change the look without a word from the view: its picture is taken again.
+// A layout request is not one: a layout changes the look only by moving,
+// resizing, showing or hiding parts, each of which is watched, and a view
+// settling its layout after its first picture (as a row opens) changes none.
 bool changesLook(QEvent::Type type)
 {
     switch (type) {
@@ -45,7 +48,6 @@ bool changesLook(QEvent::Type type)
     case QEvent::Hide:
     case QEvent::Resize:
     case QEvent::Move:
-    case QEvent::LayoutRequest:
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
     case QEvent::PaletteChange:

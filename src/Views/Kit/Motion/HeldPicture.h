@@ -14,8 +14,9 @@ class QWidget;
 // taken once, at the pixel ratio and in the pixel format it is shown in, so
 // the frames are the same pixels; its children still take input. The picture
 // is taken again at the next paint after anything that may change the look:
-// a layout, a child shown or hidden, an enter or leave, the scheme, the vision
-// or the pixel ratio, or a change the view tells (stale). Whatever may start a
+// a part moved, resized, shown or hidden, an enter or leave, the scheme, the
+// vision or the pixel ratio, or a change the view tells (stale): a view whose
+// text changes in place tells it. Whatever may start a
 // motion of its own (a press, a key, the keyboard focus, a fade) lets it go:
 // it paints itself again. The view must paint all of its rectangle opaque.
 // Main thread only.

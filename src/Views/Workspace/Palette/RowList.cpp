@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -70,11 +71,14 @@ void RowList::watchCells()
 {
     // Rows not built yet follow their cells through the list; cells written
     // as one batch lay it out once, as the batch ends.
-    for (qint64 i = m_watched; i < m_count; ++i)
-        connect(&m_heights.cell(m_first + i), &RowHeightCell::heightChanged, this, [this, i] {
+    for (qint64 i = m_watched; i < m_count; ++i) {
+        const RowHeights::Cell& cell = m_heights.cell(m_first + i);
+        m_cells.push_back(&cell);
+        connect(&cell, &RowHeightCell::heightChanged, this, [this, i] {
             if (i < m_count && !m_rows.count(i))
                 RowHeightBatch::whenClosed(this, [this] { relayout(); });
         });
+    }
     m_watched = std::max(m_watched, m_count);
 }
 
@@ -82,7 +86,13 @@ double RowList::heightAt(qint64 index) const
 {
     if (const auto it = m_rowHeights.find(index); it != m_rowHeights.end())
         return it->second->shown();
-    const auto* cell = m_heights.existing(m_first + index);
+    return cellHeight(index);
+}
+
+double RowList::cellHeight(qint64 index) const
+{
+    const auto* cell = index >= 0 && index < qint64(m_cells.size()) ? m_cells[std::size_t(index)]
+                                                                      : m_heights.existing(m_first + index);
     return cell && cell->height() ? *cell->height() : 0;
 }
 
@@ -146,10 +156,18 @@ void RowList::placeRows()
     const int widest = hinted > 0 ? hinted : QWIDGETSIZE_MAX;
     if (maximumWidth() != widest)
         setMaximumWidth(widest);
+    // The built rows lie between these indexes; they are found again after
+    // each row placed, which can change the list.
+    const auto builtSpan = [this] {
+        return m_rows.empty() ? std::pair<qint64, qint64>(0, -1)
+                              : std::pair(m_rows.begin()->first, m_rows.rbegin()->first);
+    };
+    auto [firstBuilt, lastBuilt] = builtSpan();
     for (qint64 i = 0; i < m_count; ++i) {
-        const double h = std::max(0.0, heightAt(i));
+        const bool mayBeBuilt = i >= firstBuilt && i <= lastBuilt;
+        const double h = std::max(0.0, mayBeBuilt ? heightAt(i) : cellHeight(i));
         // Looked up each time: placing a row can change the list.
-        if (QWidget* row = this->row(i)) {
+        if (QWidget* row = mayBeBuilt ? this->row(i) : nullptr) {
             const int top = int(std::lround(y));
             const int bottom = int(std::lround(y + h));
             const QRect frame(0, top, w, bottom - top);
@@ -157,8 +175,10 @@ void RowList::placeRows()
             if (now != frame) {
                 const bool near =
                     (y <= to && y + h >= from) || (now.top() <= to && now.top() + now.height() >= from);
-                if (near || now.size() != frame.size())
+                if (near || now.size() != frame.size()) {
                     row->setGeometry(frame);
+                    std::tie(firstBuilt, lastBuilt) = builtSpan();
+                }
             }
         }
         y += h;

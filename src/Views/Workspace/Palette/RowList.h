@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 #include <utility>
 
@@ -74,6 +75,8 @@ private:
     void buildLater();
     void watchCells();
     [[nodiscard]] double heightAt(qint64 index) const;
+    // The height the store gives a row that is not built.
+    [[nodiscard]] double cellHeight(qint64 index) const;
 
     RowHeights m_heights;
     Factory m_make;
@@ -83,6 +86,9 @@ private:
     qint64 m_first;
     qint64 m_count = 0;
     qint64 m_watched = 0;
+    // The cells of rows 0..<m_watched, which live as long as the store: a
+    // layout reads every row's height at each frame of a motion.
+    std::vector<const RowHeights::Cell*> m_cells;
     std::map<qint64, QWidget*> m_rows;
     std::map<qint64, std::unique_ptr<RowHeight>> m_rowHeights;
     double m_document = 0;

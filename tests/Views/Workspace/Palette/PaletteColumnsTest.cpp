@@ -1,6 +1,8 @@
 #include "Views/Workspace/Palette/PaletteColumns.h"
 
 #include "Platform/ManualScheduler.h"
+#include "Views/Kit/Motion/HeldPicture.h"
+#include "Views/Workspace/Bands/BandDetail.h"
 #include "Views/Kit/Motion/ListTimeline.h"
 #include "Views/Kit/Motion/RowHeight.h"
 #include "Views/Kit/Lists/ScrollTracker.h"
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -463,6 +466,55 @@ TEST_F(PaletteColumnsTest, EachFrameOfARowOpeningLeavesTheWindowAsAWholePaintDra
             clock.advance(1.0 / 120);
             check("row " + std::to_string(next) + ", frame " + std::to_string(frame));
         }
+    }
+}
+
+// As a row opens in the list, its inspector is drawn from one picture for the
+// whole motion: the inspector settling its own layout after the first frame
+// moves nothing in it and takes no second picture. Each frame the window
+// still shows what a paint of the whole of it shows.
+TEST_F(PaletteColumnsTest, AnOpeningRowsInspectorIsPicturedOnceForItsWholeMotion)
+{
+    BandDetail::install();
+    ColourSpine::install();
+    AppState& state = builder(60);
+    state.setSelectedSwatch(20);
+    QWidget host;
+    host.resize(600, 500);
+    state.setWindowSize(QSizeF(600, 500));
+    auto* view = new PaletteColumns(state, tracker, &clock, &host);
+    view->setGeometry(host.rect());
+    host.show();
+    settle();
+    while (clock.pending() > 0)
+        clock.advance(1.0 / 120);
+    settle();
+    RowList* list = view->list(0);
+    ASSERT_NE(list, nullptr);
+    hints.setValues({.reduceMotion = false});
+    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
+    for (const qint64 next : {21, 23}) {
+        SCOPED_TRACE(next);
+        state.setSelectedSwatch(next);
+        int heldFrames = 0;
+        int most = 0;
+        for (int frame = 0; frame < 40 && clock.pending() > 0; ++frame) {
+            clock.advance(1.0 / 120);
+            settle();
+            auto* row = qobject_cast<PaletteRow*>(list->row(next));
+            ASSERT_NE(row, nullptr);
+            ASSERT_NE(row->detail(), nullptr);
+            const auto* held = row->findChild<HeldPicture*>();
+            if (held && held->view() == row->detail()) {
+                ++heldFrames;
+                most = std::max(most, held->taken());
+            }
+            const QImage partly = shown();
+            host.repaint();
+            EXPECT_EQ(partly, shown()) << "frame " << frame;
+        }
+        EXPECT_GT(heldFrames, 3) << "the inspector is held while its row opens";
+        EXPECT_EQ(most, 1);
     }
 }
 

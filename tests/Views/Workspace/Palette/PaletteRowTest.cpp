@@ -5,6 +5,7 @@
 #include "Views/Workspace/Bands/BandDetail.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -247,6 +248,29 @@ TEST_F(PaletteRowTest, AnInspectorDrawnFromItsPictureLooksAsItselfThroughEachCha
              ViewEnvironment::setScheme(standing.get(), ColorScheme::dark);
          }},
         {"the largest type", [&] { preferences.setTypeSize(TypeSize::largest); }},
+        // A layout that moves parts in view and says nothing else.
+        {"a row of parts turned about",
+         [&] {
+             for (PaletteRow* r : {easing.get(), standing.get()}) {
+                 QWidget* detail = r->detail();
+                 QBoxLayout* parts = nullptr;
+                 for (auto* box : detail->findChildren<QHBoxLayout*>()) {
+                     int widgets = 0;
+                     for (int i = 0; i < box->count(); ++i)
+                         widgets += box->itemAt(i)->widget() ? 1 : 0;
+                     const int bottom = box->parentWidget()->mapTo(detail, box->geometry().bottomLeft()).y();
+                     if (!parts && widgets > 1 && bottom < detail->height() * 2 / 5)
+                         parts = box;
+                 }
+                 ASSERT_NE(parts, nullptr);
+                 QWidget* first = parts->itemAt(0)->widget() ? parts->itemAt(0)->widget() : parts->itemAt(1)->widget();
+                 const QPoint before = first->pos();
+                 parts->setDirection(QBoxLayout::RightToLeft);
+                 for (int pass = 0; pass < 3; ++pass)
+                     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                 ASSERT_NE(first->pos(), before) << "the parts moved";
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
