@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <utility>
 
 class Fade;
 class LibraryView;
@@ -103,6 +104,17 @@ private:
     // Asks to redraw the rows the hover tints, or everything while the
     // pieces move.
     void updateHoverRows();
+    // What a change of a hovered piece's tint may change, in content
+    // coordinates, reaching a pixel into each neighbour whose ink reaches it.
+    [[nodiscard]] QRectF hoverChanges(qsizetype index);
+    // Where a row's ink lies from top to bottom as last drawn; none where
+    // that is not known.
+    [[nodiscard]] std::optional<std::pair<double, double>> inkSpan(qsizetype index);
+    // Whether a span from `top` to `bottom` and `area` share a row of
+    // device pixels.
+    [[nodiscard]] static bool pixelsMeet(double top, double bottom, const QRectF& area, double ratio);
+    // Whether a piece drawn at `rect` draws any pixel of `area`.
+    [[nodiscard]] bool reaches(qsizetype index, const QRectF& rect, const QRectF& area, double ratio);
     void scrollTo(int value);
     // The palette of the row or tile at a point of the screen, when nothing
     // lies over it.
@@ -118,6 +130,7 @@ private:
     QList<Item> m_items;
     QStringList m_keys; // keyOf each item
     LibraryRowArt m_art;
+    QRectF m_painting; // what the paint under way covers, in content coordinates
     int m_contentHeight = 0;
     std::optional<qsizetype> m_hover;
     std::optional<qsizetype> m_pressed;
@@ -141,6 +154,14 @@ private:
     QVariantAnimation* m_scroll = nullptr;
     QString m_hoverKey;
     QString m_hoverGoneKey;
+    struct HoverChanges {
+        qsizetype index = -1;
+        QString key;
+        QRectF rect;
+        double ratio = 1;
+        QRectF changes;
+    };
+    QList<HoverChanges> m_hoverChanges; // hoverChanges() of the fading rows
     Fade* m_hoverIn = nullptr;
     Fade* m_hoverOut = nullptr;
 };

@@ -51,12 +51,16 @@ void LibraryList::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     // What a paint of the whole list no longer draws may be let go; a paint
     // of a few rows lets go of nothing.
-    if (event->rect().contains(viewport()->rect()))
+    if (event->rect().contains(viewport()->rect())) {
         m_art.beginPaint();
+        m_hoverChanges.clear();
+    }
     painter.translate(0, -verticalScrollBar()->value());
     // Only the pieces the paint reaches: a hover's fade redraws its rows alone.
     const QRectF visible = QRectF(event->rect()).translated(0, verticalScrollBar()->value());
+    m_painting = visible;
     const bool moving = isMoving();
+    const double ratio = painter.device()->devicePixelRatioF();
     const double f = motion();
     if (moving) {
         painter.setOpacity(1 - f);
@@ -77,7 +81,7 @@ void LibraryList::paintEvent(QPaintEvent* event)
         const QRectF shown = shownRect(i);
         if (!moving && shown.top() >= visible.bottom())
             break;
-        if (!shown.intersects(visible))
+        if (!shown.intersects(visible) || (!moving && !reaches(i, shown, visible, ratio)))
             continue;
         Item item = m_items[i];
         item.rect = shown;
@@ -167,11 +171,18 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const QString key = entry.id();
     const QRectF ribbon(row.left(), row.top(), ribbonWidth, row.height());
     const auto marked = highlight ? std::optional(highlight->index) : std::nullopt;
-    if (open || hover > 0)
-        m_art.paintRibbonOnFill(painter, key, row, ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover)),
-                                ribbon, colors, marked, p);
-    else
+    // A paint beside the ribbon (a hover's fade) leaves it out: its fills
+    // land within it, a marker's rings a little beyond.
+    const bool ribbonShows = m_painting.intersects(marked ? ribbon.adjusted(-8, -8, 8, 8) : ribbon);
+    if (open || hover > 0) {
+        const QColor fill = ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover));
+        if (ribbonShows)
+            m_art.paintRibbonOnFill(painter, key, row, fill, ribbon, colors, marked, p);
+        else
+            painter.fillRect(row, fill);
+    } else if (ribbonShows) {
         m_art.paintRibbon(painter, key, ribbon, colors, marked, p);
+    }
 
     const double textX = row.left() + ribbonWidth + 16;
     const QFont nameFont = Typeface::sans(12.5, QFont::Normal);

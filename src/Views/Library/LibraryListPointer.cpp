@@ -2,6 +2,7 @@
 // the window's double clicks, the context menu and tooltips.
 #include "Views/Library/LibraryList.h"
 
+#include "Services/PaletteCache.h"
 #include "Views/Kit/Motion/Fade.h"
 #include "Views/Library/LibraryEntryMenu.h"
 #include "Views/Library/LibraryView.h"
@@ -19,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 double LibraryList::hoverOf(qsizetype index) const
@@ -37,17 +39,117 @@ void LibraryList::updateHoverRows()
         viewport()->update();
         return;
     }
+    // Only the row whose fade moved: both fades step at the same frames.
+    const QObject* fade = sender();
+    const bool in = fade != m_hoverOut;
+    const bool out = fade != m_hoverIn;
     const int scroll = verticalScrollBar()->value();
     const QRectF visible(0, scroll, viewport()->width(), viewport()->height());
     const auto first = std::partition_point(m_items.cbegin(), m_items.cend(),
                                             [&](const Item& item) { return item.rect.bottom() <= visible.top(); });
     for (qsizetype i = first - m_items.cbegin(); i < m_items.size() && m_items[i].rect.top() < visible.bottom(); ++i) {
         const QString& key = m_keys[i];
-        if ((!m_hoverKey.isEmpty() && key == m_hoverKey) || (!m_hoverGoneKey.isEmpty() && key == m_hoverGoneKey)) {
-            // A pixel over the row's edges, for antialiased edges.
-            viewport()->update(m_items[i].rect.translated(0, -scroll).toAlignedRect().adjusted(-1, -1, 1, 1));
-        }
+        if ((in && !m_hoverKey.isEmpty() && key == m_hoverKey) ||
+            (out && !m_hoverGoneKey.isEmpty() && key == m_hoverGoneKey))
+            viewport()->update(hoverChanges(i).translated(0, -scroll).toAlignedRect());
     }
+}
+
+std::optional<std::pair<double, double>> LibraryList::inkSpan(qsizetype index)
+{
+    const Item& item = m_items[index];
+    if (item.kind != Item::Kind::row)
+        return std::nullopt;
+    // Placed as paintRow places them.
+    const QString key = entryOf(item).id();
+    const auto name = m_art.nameReach(key);
+    const auto first = m_art.lineReach(key, LibraryRowArt::Line::first);
+    if (!name || !first)
+        return std::nullopt;
+    const QRectF& row = item.rect;
+    const double top = row.center().y() - (name->box + 3 + first->box) / 2;
+    const double lineY = top + name->box + 3;
+    double up = std::min({row.top(), top - name->above, lineY - first->above});
+    double down = std::max({row.bottom(), top + name->box + name->below, lineY + first->box + first->below});
+    if (const auto second = m_art.lineReach(key, LibraryRowArt::Line::second)) {
+        up = std::min(up, lineY - second->above);
+        down = std::max(down, lineY + second->box + second->below);
+    }
+    if (const auto button = m_art.lineReach(key, LibraryRowArt::Line::button)) {
+        up = std::min(up, row.center().y() - button->box / 2 - button->above);
+        down = std::max(down, row.center().y() + button->box / 2 + button->below);
+    }
+    return std::pair(up, down);
+}
+
+bool LibraryList::pixelsMeet(double top, double bottom, const QRectF& area, double ratio)
+{
+    // Rows of device pixels, rounded as the fills round an edge: halves down.
+    const auto first = [ratio](double y) { return std::floor(y * ratio + 0.5); };
+    return first(top) < first(area.bottom()) && first(area.top()) < first(bottom);
+}
+
+bool LibraryList::reaches(qsizetype index, const QRectF& rect, const QRectF& area, double ratio)
+{
+    if (m_items[index].kind != Item::Kind::row || pixelsMeet(rect.top(), rect.bottom(), area, ratio))
+        return true;
+    const auto span = inkSpan(index);
+    return !span || pixelsMeet(span->first, span->second, area, ratio);
+}
+
+QRectF LibraryList::hoverChanges(qsizetype index)
+{
+    const Item& item = m_items[index];
+    // Worked out once for a fade's frames: a paint of the whole list (after
+    // a layout, a rename) works it out again.
+    const double ratio = viewport()->devicePixelRatioF();
+    for (const HoverChanges& kept : m_hoverChanges) {
+        if (kept.index == index && kept.rect == item.rect && kept.ratio == ratio && kept.key == m_keys[index])
+            return kept.changes;
+    }
+    // Where its ink is not known: the piece and a pixel over its edges,
+    // which paints its neighbours too.
+    const QRectF around = item.rect.adjusted(-1, -1, 1, 1);
+    const auto span = inkSpan(index);
+    if (!span)
+        return around;
+    // The tint never shows beneath a ribbon of opaque bands.
+    const QList<TvColor> colors = PaletteCache::shared().colors(entryOf(item));
+    const bool opaque = !colors.isEmpty() && std::all_of(colors.cbegin(), colors.cend(), [](const TvColor& c) {
+        return std::isfinite(c.a) && c.a >= 1.0;
+    });
+    // The whole pixels its fills and ink land on: a row that begins or ends
+    // within a pixel leaves its neighbour's part of it alone.
+    const auto snapped = [ratio](double y, bool up) {
+        const double device = std::floor(y * ratio + 0.5) / ratio;
+        return up ? std::floor(device) : std::ceil(device);
+    };
+    const double left = item.rect.left() + (opaque ? ribbonWidth : 0.0);
+    QRectF changes(QPointF(left, snapped(span->first, true)), QPointF(item.rect.right(), snapped(span->second, false)));
+    // A paint draws the pieces whose pixels it meets: it reaches a pixel
+    // into a neighbour whose ink reaches into it, or whose ink is not known.
+    bool known = true;
+    for (const qsizetype other : {index - 1, index + 1}) {
+        if (other < 0 || other >= m_items.size())
+            continue;
+        const QRectF& rect = m_items[other].rect;
+        const auto reach = inkSpan(other);
+        known = known && reach;
+        const double top = reach ? reach->first : rect.top() - 1;
+        const double bottom = reach ? reach->second : rect.bottom() + 1;
+        if (!pixelsMeet(top, bottom, changes, ratio) || pixelsMeet(rect.top(), rect.bottom(), changes, ratio))
+            continue;
+        if (other < index)
+            changes.setTop(std::min(changes.top(), snapped(rect.bottom(), true) - 1));
+        else
+            changes.setBottom(std::max(changes.bottom(), snapped(rect.top(), false) + 1));
+    }
+    if (known) {
+        if (m_hoverChanges.size() >= 2)
+            m_hoverChanges.removeFirst();
+        m_hoverChanges.append({index, m_keys[index], item.rect, ratio, changes});
+    }
+    return changes;
 }
 
 void LibraryList::setHover(std::optional<qsizetype> index)

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QGlyphRun>
 #include <QTextLayout>
 
 #include <cmath>
@@ -151,7 +152,10 @@ const Typeset& LibraryRowArt::name(const QString& key, const QString& name, cons
         }
         // A set line keeps its shaping: a name that fits is shaped once for
         // its measure and its drawing.
-        *it = KeptName{name, font, width, Typeset(font, name).elided(width), 0};
+        // Cut to another width, it reaches as far as it did.
+        const bool sameText = it->text == name && it->font == font;
+        *it = KeptName{name, font, width, Typeset(font, name).elided(width), 0,
+                       sameText ? it->boxHeight : -1.0, sameText ? it->reach : std::nullopt};
     }
     it->drawn = m_paint;
     return it->set;
@@ -161,6 +165,76 @@ void LibraryRowArt::drawName(QPainter& painter, const QString& key, const QStrin
                              const QRectF& box)
 {
     this->name(key, name, font, box.width()).draw(painter, box, Qt::AlignLeft | Qt::AlignVCenter);
+    KeptName& kept = *m_names.find(key);
+    if (kept.boxHeight != box.height()) {
+        kept.boxHeight = box.height();
+        kept.reach.reset();
+    }
+}
+
+namespace {
+
+// How far the glyphs of `layout`, laid out on one line from its top, reach
+// above and below a box `boxHeight` high in which that line, `lineHeight`
+// high, stands centred: by each glyph's bounds where shaping placed it, in
+// the face it was set in, with two pixels for smoothing and for where
+// drawText's line and a shaped one differ.
+LibraryRowArt::Reach reachOf(const QTextLayout& layout, double boxHeight, double lineHeight)
+{
+    QRectF ink;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        ink |= run.boundingRect();
+    const double top = (boxHeight - lineHeight) / 2;
+    constexpr double smoothing = 2;
+    if (ink.isNull())
+        return {0, 0, boxHeight};
+    return {std::max(0.0, -(top + ink.top()) + smoothing),
+            std::max(0.0, top + ink.bottom() - boxHeight + smoothing), boxHeight};
+}
+
+} // namespace
+
+std::optional<LibraryRowArt::Reach> LibraryRowArt::nameReach(const QString& key)
+{
+    const auto it = m_names.find(key);
+    if (it == m_names.end() || it->boxHeight < 0)
+        return std::nullopt;
+    if (!it->reach) {
+        // The whole name, whatever it was cut to: a cut one is a part of it
+        // and "…". Laid out as its set lays out its line.
+        const Typeset whole(it->font, it->text + u'\u2026');
+        QTextLayout layout;
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        whole.layOut(layout, 1e6, option, 0);
+        it->reach = reachOf(layout, it->boxHeight, whole.ascent() + whole.descent());
+    }
+    return it->reach;
+}
+
+std::optional<LibraryRowArt::Reach> LibraryRowArt::lineReach(const QString& key, Line line)
+{
+    const auto row = m_lines.find(key);
+    if (row == m_lines.end())
+        return std::nullopt;
+    KeptLine& kept = row->lines[int(line)];
+    if (!kept.made || kept.boxHeight < 0)
+        return std::nullopt;
+    if (!kept.reach) {
+        if (kept.shaped) {
+            kept.reach = reachOf(*kept.shaped, kept.boxHeight, kept.height);
+        } else {
+            // Left to drawText: laid out as it lays out a line.
+            QTextLayout layout(kept.text, kept.drawnFont);
+            layout.beginLayout();
+            QTextLine one = layout.createLine();
+            one.setLineWidth(0x01000000);
+            one.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            kept.reach = reachOf(layout, kept.boxHeight, one.ascent() + one.descent());
+        }
+    }
+    return kept.reach;
 }
 
 QFont LibraryRowArt::ownFace(QFont font)
@@ -182,7 +256,7 @@ LibraryRowArt::KeptLine& LibraryRowArt::keptLine(const QString& key, Line line, 
     KeptLine& kept = row->lines[int(line)];
     if (!kept.made || kept.text != text || kept.font != font || kept.face != face) {
         kept = KeptLine{true, text, font, face, face == Face::own && !text.isEmpty() && isPlainLine(text), 0, {}, {},
-                        0, 0, 0};
+                        0, 0, 0, -1, std::nullopt};
         const QFont own = ownFace(font);
         if (kept.ownFace) {
             const QFontMetricsF faceMetrics(own);
@@ -204,6 +278,10 @@ double LibraryRowArt::drawLine(QPainter& painter, const QString& key, Line line,
 {
     const bool centred = horizontal & Qt::AlignHCenter;
     KeptLine& kept = keptLine(key, line, text, font, face);
+    if (kept.boxHeight != box.height()) {
+        kept.boxHeight = box.height();
+        kept.reach.reset();
+    }
     painter.setFont(font);
     const QFont& drawn = painter.font();
     if (!kept.shaped || kept.drawnFont != drawn) {

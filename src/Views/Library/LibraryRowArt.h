@@ -64,6 +64,19 @@ public:
     // `font` without merging: its own face, which measures a line as the font does.
     [[nodiscard]] static QFont ownFace(QFont font);
 
+    // How far a row's text may reach out of the box it was last drawn in,
+    // above and below: accents stacked on a letter can reach into the next
+    // row. Measured on the whole text (a cut one reaches no further), with a
+    // pixel or two for smoothing, once per text; none where the text was
+    // not drawn since it was last set.
+    struct Reach {
+        double above = 0;
+        double below = 0;
+        double box = 0; // the height of the box it was drawn in
+    };
+    [[nodiscard]] std::optional<Reach> nameReach(const QString& key);
+    [[nodiscard]] std::optional<Reach> lineReach(const QString& key, Line line);
+
     // Ribbons kept as images: at most this many beyond those the last paint drew.
     static constexpr qsizetype spareRibbons = 32;
 
@@ -84,6 +97,8 @@ private:
         double width = 0;
         Typeset set;
         quint64 drawn = 0;
+        double boxHeight = -1; // the box it was last drawn in
+        std::optional<Reach> reach;
     };
     struct KeptLine {
         bool made = false;
@@ -99,6 +114,8 @@ private:
         double width = 0;
         double height = 0;
         double lineAdvance = 0;
+        double boxHeight = -1; // the box it was last drawn in
+        std::optional<Reach> reach;
     };
     struct KeptLines {
         KeptLine lines[4];

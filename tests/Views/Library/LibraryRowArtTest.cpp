@@ -353,3 +353,65 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
         }
     }
 }
+
+// What a row's text reaches out of its box holds all its ink: a hover's
+// fade redraws a row's neighbours only where their ink reaches into it.
+TEST(LibraryRowArt, ANameOrLineReachesNoFurtherThanItSays)
+{
+    Typeface::registerFonts();
+    const QFont fonts[] = {Typeface::sans(12.5, QFont::Normal), Typeface::mono(9.5, QFont::Normal),
+                           Typeface::mincho(16, QFont::Normal)};
+    const QString texts[] = {QStringLiteral("Lagoon"), QStringLiteral("ÅÉÎ Çgjpqy"),
+                             QStringLiteral("Ba\u0301\u0301\u0301ked e\u0323\u0323\u0323arth"),
+                             QStringLiteral("日没の海と Закат"),
+                             QStringLiteral("A very long palette name that runs past the row's end")};
+    for (const double ratio : {1.0, 2.0}) {
+        for (const QFont& font : fonts) {
+            for (const QString& text : texts) {
+                // Boxes as tall as the line, and short ones it overflows.
+                const double height = QFontMetricsF(font).height();
+                for (const double boxHeight : {height, height - 8, 4.0}) {
+                    for (const bool isName : {true, false}) {
+                        SCOPED_TRACE(text.toStdString() + ", " + font.family().toStdString() + ", box " +
+                                     std::to_string(boxHeight) + (isName ? ", name" : ", line") + ", ratio " +
+                                     std::to_string(ratio));
+                        const QRectF box(10, 40.25, 140, boxHeight);
+                        QImage image(int(200 * ratio), int(120 * ratio), QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(ratio);
+                        image.fill(Qt::transparent);
+                        LibraryRowArt art;
+                        std::optional<LibraryRowArt::Reach> reach;
+                        {
+                            QPainter painter(&image);
+                            painter.setPen(Qt::black);
+                            art.beginPaint();
+                            if (isName) {
+                                art.drawName(painter, QStringLiteral("row"), text, font, box);
+                                reach = art.nameReach(QStringLiteral("row"));
+                            } else {
+                                art.drawLine(painter, QStringLiteral("row"), LibraryRowArt::Line::first, text, font,
+                                             LibraryRowArt::Face::merged, box);
+                                reach = art.lineReach(QStringLiteral("row"), LibraryRowArt::Line::first);
+                            }
+                        }
+                        ASSERT_TRUE(reach);
+                        EXPECT_EQ(reach->box, boxHeight);
+                        int top = image.height();
+                        int bottom = -1;
+                        for (int y = 0; y < image.height(); ++y) {
+                            for (int x = 0; x < image.width(); ++x) {
+                                if (qAlpha(image.pixel(x, y)) > 0) {
+                                    top = std::min(top, y);
+                                    bottom = std::max(bottom, y);
+                                }
+                            }
+                        }
+                        ASSERT_GE(bottom, 0) << "nothing drawn";
+                        EXPECT_GE(top / ratio, box.top() - reach->above - 1 / ratio);
+                        EXPECT_LE((bottom + 1) / ratio, box.bottom() + reach->below + 1 / ratio);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -19,6 +19,7 @@
 #include "App/MenuCommands.h"
 #include "App/TaveloApp.h"
 #include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Motion/Fade.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -30,10 +31,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -602,4 +605,172 @@ TEST_F(LibraryWindow, AHoverFadeLeavesTheWindowAsAWholePaintDrawsIt)
     check("other rows under the pointer");
     QTest::mouseMove(&view, QPoint(10, 10));
     check("out of the list");
+}
+
+namespace {
+
+// Calls `seen` with each event `watched` receives.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, std::function<void(QEvent*)> seen) : m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_seen(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_seen;
+};
+
+} // namespace
+
+// A hover's fade redraws only what its tint changes: at each step every
+// pixel that changes lies in what the list asked to redraw, and painting only
+// that over the window as it stood gives what painting the whole of it gives.
+// Run at ratio 1 and, as its own test, at ratio 2.
+TEST_F(LibraryWindow, AHoverStepRedrawsEveryPixelItChangesAndPaintsThemAsAWholePaintDoes)
+{
+    // Marks stacked above and below reach into the rows beside theirs; a
+    // long name is cut again when the Load button comes and goes; an empty
+    // palette's ribbon lets the tint through.
+    const QString above = QString(10, QChar(0x0301));
+    const QString below = QString(10, QChar(0x0323));
+    QList<PaletteStore::Entry> entries;
+    entries << palette(QStringLiteral("A first plain one"), 3)
+            << palette(QStringLiteral("Ba") + above + QStringLiteral("ked e") + below + QStringLiteral("arth"), 4)
+            << palette(QStringLiteral("Calm"), 5)
+            << palette(QStringLiteral("Dusk over the long water meadows at evening"), 6)
+            << palette(QStringLiteral("Empty"), 0)
+            << palette(QStringLiteral("Fo") + below + QStringLiteral("g"), 3)
+            << palette(QStringLiteral("Gl") + above + QStringLiteral("ow"), 3)
+            << palette(QStringLiteral("Last of all, and long enough to be cut"), 7);
+    Preferences::shared().setAvailablePalettes(entries);
+    auto& p = Preferences::shared();
+    const Appearance saved = p.appearance();
+
+    struct Step {
+        const char* what;
+        int from; // the row the pointer leaves (-1: none)
+        int to;   // the row it enters
+        double inA, outA, inB, outB;
+    };
+    const Step steps[] = {
+        {"the first row fades in", -1, 0, 0.25, 0, 0.5, 0},
+        {"its Load button comes", -1, 0, 0, 0, 0.2, 0},
+        {"two rows at once, one with stacked marks", 0, 1, 0.3, 0.7, 0.55, 0.45},
+        {"the row beside stacked marks", 1, 2, 0.4, 0.6, 0.6, 0.4},
+        {"a long name cut again as the button goes", 3, 2, 0.8, 0.2, 0.9, 0},
+        {"a long name cut again as the button comes", 2, 3, 0, 1, 0.1, 1},
+        {"an empty palette's ribbon", 3, 4, 0.3, 0.7, 0.6, 0.4},
+        {"marks below, then above", 5, 6, 0.5, 0.5, 0.75, 0.25},
+        {"the last row", 6, 7, 0.2, 0.8, 1, 0},
+    };
+    for (const Appearance scheme : {Appearance::light, Appearance::dark}) {
+        p.setAppearance(scheme);
+        LibraryView view;
+        view.resize(452, 640);
+        view.show();
+        settle();
+        LibraryList& list = *view.list();
+        list.setFocus();
+        settle();
+        const QList<Fade*> fades = list.viewport()->findChildren<Fade*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(fades.size(), 2);
+        Fade& in = *fades[0];
+        Fade& out = *fades[1];
+        const double ratio = view.devicePixelRatioF();
+        const QPoint corner = list.viewport()->mapTo(&view, QPoint());
+        const QRect shownList(corner, list.viewport()->size());
+        const auto whole = [&] {
+            QImage image((QSizeF(view.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::black);
+            view.render(&image);
+            return image;
+        };
+        // A point of the row, a new one at each move: a move to where the
+        // pointer stands is no move.
+        int moves = 0;
+        const auto rowAt = [&](int nth) {
+            int seen = 0;
+            for (const auto& item : list.items()) {
+                if (item.kind == Kind::row && seen++ == nth)
+                    return QPoint(250 + moves++ % 100, int(item.rect.center().y()) - list.verticalScrollBar()->value());
+            }
+            ADD_FAILURE() << "no row " << nth;
+            return QPoint();
+        };
+        QRegion asked;
+        EventWatch watch(list.viewport(), [&](QEvent* event) {
+            if (event->type() == QEvent::Paint)
+                asked += static_cast<QPaintEvent*>(event)->region();
+        });
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (scheme == Appearance::dark ? ", dark" : ", light"));
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(list.viewport(), &leave);
+            settle();
+            if (step.from >= 0) {
+                QTest::mouseMove(list.viewport(), rowAt(step.from));
+                settle();
+            }
+            const QPoint to = rowAt(step.to);
+            QTest::mouseMove(list.viewport(), to);
+            settle();
+            ASSERT_TRUE(list.hovered());
+            ASSERT_EQ(list.itemAt(to), list.hovered());
+            ASSERT_EQ(in.target(), 1.0);
+            in.jump(step.inA);
+            out.jump(step.outA);
+            settle();
+            const QImage before = whole();
+            asked = QRegion();
+            in.jump(step.inB);
+            out.jump(step.outB);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QRegion redrawn = asked.translated(corner);
+            ASSERT_FALSE(redrawn.isEmpty());
+            const QImage after = whole();
+            // Every pixel the step changes is one it asked to redraw.
+            qsizetype changed = 0;
+            qsizetype outside = 0;
+            for (int y = 0; y < after.height(); ++y) {
+                for (int x = 0; x < after.width(); ++x) {
+                    const QPoint at(int(x / ratio), int(y / ratio));
+                    if (!shownList.contains(at) || before.pixel(x, y) == after.pixel(x, y))
+                        continue;
+                    ++changed;
+                    if (!redrawn.contains(at))
+                        ++outside;
+                }
+            }
+            EXPECT_GT(changed, 0);
+            EXPECT_EQ(outside, 0) << "of " << changed << " changed pixels";
+            // Painting only that over the window as it stood gives the whole paint.
+            QImage partly = before;
+            // (render() puts the region's corner at the offset it is given.)
+            view.render(&partly, redrawn.boundingRect().topLeft(), redrawn);
+            qsizetype wrong = 0;
+            QRect where;
+            for (int y = 0; y < after.height(); ++y) {
+                for (int x = 0; x < after.width(); ++x) {
+                    const QPoint at(int(x / ratio), int(y / ratio));
+                    if (shownList.contains(at) && partly.pixel(x, y) != after.pixel(x, y)) {
+                        ++wrong;
+                        where |= QRect(at, QSize(1, 1));
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "pixels, within " << where.x() << ',' << where.y() << ' ' << where.width() << 'x'
+                                << where.height();
+        }
+    }
+    p.setAppearance(saved);
 }
