@@ -302,40 +302,47 @@ qsizetype LibraryIndex::sizeOf(Item& item)
 QList<PaletteStore::Entry> LibraryIndex::ordered(const std::vector<int>& members, const std::vector<int>& byName,
                                                  const Inputs& inputs)
 {
+    const bool all = m_lastKept.empty();
+    // Filled in the order shown, last first when descending, with no list of
+    // places in between: a one-letter search keeps thousands.
+    const auto fill = [&](const std::vector<int>& order, bool checkKept) {
+        QList<PaletteStore::Entry> out;
+        qsizetype count = qsizetype(order.size());
+        if (checkKept && !all)
+            count = std::count_if(order.begin(), order.end(), [&](int i) { return m_lastKept[size_t(i)] != 0; });
+        out.reserve(count);
+        const auto take = [&](int i) {
+            if (!checkKept || all || m_lastKept[size_t(i)])
+                out.append(*m_items[size_t(i)].entry);
+        };
+        if (inputs.ascending)
+            std::for_each(order.begin(), order.end(), take);
+        else
+            std::for_each(order.rbegin(), order.rend(), take);
+        return out;
+    };
+    if (!inputs.sortByDate && inputs.sortByName)
+        return fill(byName, true);
     std::vector<int> order;
-    if (!inputs.sortByDate && inputs.sortByName) {
-        order.reserve(byName.size());
-        for (int i : byName) {
-            if (m_lastKept.empty() || m_lastKept[size_t(i)])
-                order.push_back(i);
-        }
-    } else {
-        for (int i : members) {
-            if (m_lastKept.empty() || m_lastKept[size_t(i)])
-                order.push_back(i);
-        }
-        if (inputs.sortByDate) {
-            // Folders are watched only once dates are kept.
-            if (!m_watcher)
-                watch(m_locations);
-            for (int i : order)
-                dateOf(m_items[size_t(i)]);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int a, int b) { return *m_items[size_t(a)].date < *m_items[size_t(b)].date; });
-        } else {
-            for (int i : order)
-                sizeOf(m_items[size_t(i)]);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int a, int b) { return *m_items[size_t(a)].size < *m_items[size_t(b)].size; });
-        }
+    for (int i : members) {
+        if (all || m_lastKept[size_t(i)])
+            order.push_back(i);
     }
-    QList<PaletteStore::Entry> out;
-    out.reserve(qsizetype(order.size()));
-    for (int i : order)
-        out.append(*m_items[size_t(i)].entry);
-    if (!inputs.ascending)
-        std::reverse(out.begin(), out.end());
-    return out;
+    if (inputs.sortByDate) {
+        // Folders are watched only once dates are kept.
+        if (!m_watcher)
+            watch(m_locations);
+        for (int i : order)
+            dateOf(m_items[size_t(i)]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return *m_items[size_t(a)].date < *m_items[size_t(b)].date; });
+    } else {
+        for (int i : order)
+            sizeOf(m_items[size_t(i)]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return *m_items[size_t(a)].size < *m_items[size_t(b)].size; });
+    }
+    return fill(order, false);
 }
 
 QList<Group> LibraryIndex::matches(const Inputs& inputs)
