@@ -242,7 +242,9 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
     });
 }
 
-bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing)
+// Inline: it runs for each of thousands of palettes at a key.
+inline bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from,
+                                bool narrowing)
 {
     item.swatchFrom = from;
     // A name that did not hold the last query holds none that holds it.
