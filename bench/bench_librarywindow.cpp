@@ -179,17 +179,18 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     static TaveloApp* app = Program::makeApplication().release();
     app->launch({});
     Preferences::shared().setPaletteLocations(locations);
+    // The first key sent through XTEST switches the server's keyboard to
+    // the XTEST device, which has the program fetch the keyboard map again.
+    // A user's keyboard has long been the one in use when they type a
+    // search: a Shift, which types nothing, makes that switch here,
+    // while the read-ahead below gives the program time to take it.
+    keyboard.tap(0xffe1); // XK_Shift_L
+    keyboard.roundTrip();
     // The read-ahead of every start, left to finish.
     QElapsedTimer clock;
     clock.start();
     while (PaletteCache::shared().count() < 5000 && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    // The first key sent through XTEST switches the server's keyboard to
-    // the XTEST device, which has the program fetch the keyboard map again.
-    // A user's keyboard has long been the one in use when they type a
-    // search: a Shift, which types nothing, makes that switch here.
-    keyboard.tap(0xffe1); // XK_Shift_L
-    keyboard.roundTrip();
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (PaletteCache::shared().count() < 5000) {
