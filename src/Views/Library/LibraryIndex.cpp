@@ -181,6 +181,7 @@ void LibraryIndex::rebuild(const Inputs& inputs)
             m_members[size_t(group)].push_back(index);
     }
     m_byName.assign(m_members.size(), {});
+    m_shown.assign(m_members.size(), {});
     std::vector<QByteArray> keys;
     // Neighbours in the listing were compared where it was made.
     const auto listed = PaletteNameOrder::of(m_available);
@@ -301,9 +302,10 @@ qsizetype LibraryIndex::sizeOf(Item& item)
     return *item.size;
 }
 
-QList<PaletteStore::Entry> LibraryIndex::ordered(const std::vector<int>& members, const std::vector<int>& byName,
-                                                 const Inputs& inputs)
+QList<PaletteStore::Entry> LibraryIndex::ordered(size_t group, const Inputs& inputs)
 {
+    const std::vector<int>& members = m_members[group];
+    const std::vector<int>& byName = m_byName[group];
     const bool all = m_lastKept.empty();
     // Filled in the order shown, last first when descending, with no list of
     // places in between: a one-letter search keeps thousands.
@@ -323,8 +325,19 @@ QList<PaletteStore::Entry> LibraryIndex::ordered(const std::vector<int>& members
             std::for_each(order.rbegin(), order.rend(), take);
         return out;
     };
-    if (!inputs.sortByDate && inputs.sortByName)
-        return fill(byName, true);
+    if (!inputs.sortByDate && inputs.sortByName) {
+        // A first letter mostly keeps every palette: the list shown before it.
+        std::vector<char> kept(byName.size(), 1);
+        if (!all) {
+            for (size_t k = 0; k < byName.size(); ++k)
+                kept[k] = m_lastKept[size_t(byName[k])];
+        }
+        Shown& last = m_shown[group];
+        if (last.made && last.ascending == inputs.ascending && last.kept == kept)
+            return last.entries;
+        last = {fill(byName, true), std::move(kept), inputs.ascending, true};
+        return last.entries;
+    }
     std::vector<int> order;
     for (int i : members) {
         if (all || m_lastKept[size_t(i)])
@@ -404,7 +417,7 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
                 candidates.append(*m_items[size_t(i)].entry);
             return LibraryDerivation::keep(candidates, inputs, reader);
         }
-        return ordered(m_members[size_t(group)], m_byName[size_t(group)], inputs);
+        return ordered(size_t(group), inputs);
     };
 
     QList<Group> groups;
