@@ -46,9 +46,12 @@ public:
     // The server is there and takes input through XTEST.
     [[nodiscard]] bool ready() const { return m_symbols != nullptr; }
 
-    void tap(xcb_keysym_t keysym)
+    void tap(xcb_keysym_t keysym) { tapCode(keycode(keysym)); }
+    // A key by its code, looked up beforehand with keycode(): the lookup
+    // walks the whole keyboard map in this process, which a timed key
+    // should not count.
+    void tapCode(std::uint8_t code)
     {
-        const std::uint8_t code = keycode(keysym);
         fake(XCB_KEY_PRESS, code);
         fake(XCB_KEY_RELEASE, code);
     }
@@ -65,8 +68,8 @@ public:
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
-private:
-    std::uint8_t keycode(xcb_keysym_t keysym)
+    // A key's code on the server's keyboard (0 when it has none).
+    [[nodiscard]] std::uint8_t keycode(xcb_keysym_t keysym)
     {
         if (!m_symbols)
             return 0;
@@ -76,6 +79,7 @@ private:
         return code;
     }
 
+private:
     void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
     {
         xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME,

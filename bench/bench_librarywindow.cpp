@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QEventLoop>
@@ -46,6 +47,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -177,6 +179,13 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     static TaveloApp* app = Program::makeApplication().release();
     app->launch({});
     Preferences::shared().setPaletteLocations(locations);
+    // The first key sent through XTEST switches the server's keyboard to
+    // the XTEST device, which has the program fetch the keyboard map again.
+    // A user's keyboard has long been the one in use when they type a
+    // search: a Shift, which types nothing, makes that switch here,
+    // while the read-ahead below gives the program time to take it.
+    keyboard.tap(0xffe1); // XK_Shift_L
+    keyboard.roundTrip();
     // The read-ahead of every start, left to finish.
     QElapsedTimer clock;
     clock.start();
@@ -188,6 +197,12 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         state.SkipWithError("the library was not read ahead within 60 s");
         return;
     }
+    // The word typed, its keys looked up before anything is timed (a Latin
+    // letter's keysym is its code).
+    const QString word = QStringLiteral("lagoon");
+    QList<std::uint8_t> codes;
+    for (const QChar letter : word)
+        codes.append(keyboard.keycode(xcb_keysym_t(letter.unicode())));
     Watch watch;
     qApp->installEventFilter(&watch);
     for (auto _ : state) {
@@ -219,12 +234,11 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         double later = 0;
         int frames = 0;
         int within = 0;
-        const QString word = QStringLiteral("lagoon");
         for (qsizetype i = 0; i < word.size(); ++i) {
             const double typing = processCpuMs();
             const int paints = watch.paints;
             const int framesBefore = watch.frames;
-            keyboard.tap(xcb_keysym_t(word[i].unicode())); // a Latin letter's keysym is its code
+            keyboard.tapCode(codes[i]);
             keyboard.roundTrip();
             const Change key = untilSettled(watch, typing, paints, framesBefore);
             PHASE_END(i == 0 ? "first key" : "later key");

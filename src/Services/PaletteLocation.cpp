@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHashFunctions>
 #include <QStringBuilder>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string.h>
 
 QString expandTilde(const QString& path)
@@ -54,8 +54,10 @@ QString PaletteLocation::url() const
 
 bool PaletteLocation::isOnline() const
 {
-    const QFileInfo info(url());
-    return info.exists() && info.isDir();
+    // One stat, through links, as QFileInfo's exists() and isDir() ask: the
+    // library asks it of every folder at each key typed in its search.
+    struct stat info {};
+    return ::stat(QFile::encodeName(url()).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 namespace {

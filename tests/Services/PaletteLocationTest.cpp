@@ -148,7 +148,13 @@ TEST(PaletteLocation, MissingAndOddFoldersAreOfflineWithNoFiles)
     QDir().mkpath(dir.filePath(QStringLiteral("vanishing")));
     PaletteLocation vanishing = at(dir.filePath(QStringLiteral("vanishing")));
     EXPECT_TRUE(vanishing.isOnline());
+    // A link is followed: to a folder it is online, to a file it is not.
+    ASSERT_EQ(::symlink("vanishing", QFile::encodeName(dir.filePath(QStringLiteral("linked"))).constData()), 0);
+    ASSERT_EQ(::symlink("file-not-folder", QFile::encodeName(dir.filePath(QStringLiteral("to-file"))).constData()), 0);
+    EXPECT_TRUE(at(dir.filePath(QStringLiteral("linked"))).isOnline());
+    EXPECT_FALSE(at(dir.filePath(QStringLiteral("to-file"))).isOnline());
     QDir(dir.filePath(QStringLiteral("vanishing"))).removeRecursively();
+    EXPECT_FALSE(at(dir.filePath(QStringLiteral("linked"))).isOnline()) << "a link to nothing";
 
     for (const PaletteLocation& l :
          {vanishing, at(dir.filePath(QStringLiteral("file-not-folder"))),

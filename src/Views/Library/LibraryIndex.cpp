@@ -181,6 +181,7 @@ void LibraryIndex::rebuild(const Inputs& inputs)
             m_members[size_t(group)].push_back(index);
     }
     m_byName.assign(m_members.size(), {});
+    m_shown.assign(m_members.size(), {});
     std::vector<QByteArray> keys;
     // Neighbours in the listing were compared where it was made.
     const auto listed = PaletteNameOrder::of(m_available);
@@ -242,7 +243,9 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
     });
 }
 
-bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing)
+// Inline: it runs for each of thousands of palettes at a key.
+inline bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from,
+                                bool narrowing)
 {
     item.swatchFrom = from;
     // A name that did not hold the last query holds none that holds it.
@@ -299,43 +302,62 @@ qsizetype LibraryIndex::sizeOf(Item& item)
     return *item.size;
 }
 
-QList<PaletteStore::Entry> LibraryIndex::ordered(const std::vector<int>& members, const std::vector<int>& byName,
-                                                 const Inputs& inputs)
+QList<PaletteStore::Entry> LibraryIndex::ordered(size_t group, const Inputs& inputs)
 {
-    std::vector<int> order;
+    const std::vector<int>& members = m_members[group];
+    const std::vector<int>& byName = m_byName[group];
+    const bool all = m_lastKept.empty();
+    // Filled in the order shown, last first when descending, with no list of
+    // places in between: a one-letter search keeps thousands.
+    const auto fill = [&](const std::vector<int>& order, bool checkKept) {
+        QList<PaletteStore::Entry> out;
+        qsizetype count = qsizetype(order.size());
+        if (checkKept && !all)
+            count = std::count_if(order.begin(), order.end(), [&](int i) { return m_lastKept[size_t(i)] != 0; });
+        out.reserve(count);
+        const auto take = [&](int i) {
+            if (!checkKept || all || m_lastKept[size_t(i)])
+                out.append(*m_items[size_t(i)].entry);
+        };
+        if (inputs.ascending)
+            std::for_each(order.begin(), order.end(), take);
+        else
+            std::for_each(order.rbegin(), order.rend(), take);
+        return out;
+    };
     if (!inputs.sortByDate && inputs.sortByName) {
-        order.reserve(byName.size());
-        for (int i : byName) {
-            if (m_lastKept.empty() || m_lastKept[size_t(i)])
-                order.push_back(i);
+        // A first letter mostly keeps every palette: the list shown before it.
+        std::vector<char> kept(byName.size(), 1);
+        if (!all) {
+            for (size_t k = 0; k < byName.size(); ++k)
+                kept[k] = m_lastKept[size_t(byName[k])];
         }
-    } else {
-        for (int i : members) {
-            if (m_lastKept.empty() || m_lastKept[size_t(i)])
-                order.push_back(i);
-        }
-        if (inputs.sortByDate) {
-            // Folders are watched only once dates are kept.
-            if (!m_watcher)
-                watch(m_locations);
-            for (int i : order)
-                dateOf(m_items[size_t(i)]);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int a, int b) { return *m_items[size_t(a)].date < *m_items[size_t(b)].date; });
-        } else {
-            for (int i : order)
-                sizeOf(m_items[size_t(i)]);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int a, int b) { return *m_items[size_t(a)].size < *m_items[size_t(b)].size; });
-        }
+        Shown& last = m_shown[group];
+        if (last.made && last.ascending == inputs.ascending && last.kept == kept)
+            return last.entries;
+        last = {fill(byName, true), std::move(kept), inputs.ascending, true};
+        return last.entries;
     }
-    QList<PaletteStore::Entry> out;
-    out.reserve(qsizetype(order.size()));
-    for (int i : order)
-        out.append(*m_items[size_t(i)].entry);
-    if (!inputs.ascending)
-        std::reverse(out.begin(), out.end());
-    return out;
+    std::vector<int> order;
+    for (int i : members) {
+        if (all || m_lastKept[size_t(i)])
+            order.push_back(i);
+    }
+    if (inputs.sortByDate) {
+        // Folders are watched only once dates are kept.
+        if (!m_watcher)
+            watch(m_locations);
+        for (int i : order)
+            dateOf(m_items[size_t(i)]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return *m_items[size_t(a)].date < *m_items[size_t(b)].date; });
+    } else {
+        for (int i : order)
+            sizeOf(m_items[size_t(i)]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return *m_items[size_t(a)].size < *m_items[size_t(b)].size; });
+    }
+    return fill(order, false);
 }
 
 QList<Group> LibraryIndex::matches(const Inputs& inputs)
@@ -395,7 +417,7 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
                 candidates.append(*m_items[size_t(i)].entry);
             return LibraryDerivation::keep(candidates, inputs, reader);
         }
-        return ordered(m_members[size_t(group)], m_byName[size_t(group)], inputs);
+        return ordered(size_t(group), inputs);
     };
 
     QList<Group> groups;

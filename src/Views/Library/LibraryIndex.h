@@ -67,8 +67,7 @@ private:
     bool keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing);
     qint64 dateOf(Item& item);
     qsizetype sizeOf(Item& item);
-    QList<PaletteStore::Entry> ordered(const std::vector<int>& members, const std::vector<int>& byName,
-                                       const LibraryDerivation::Inputs& inputs);
+    QList<PaletteStore::Entry> ordered(size_t group, const LibraryDerivation::Inputs& inputs);
 
     QList<PaletteStore::Entry> m_available;
     QList<PaletteLocation> m_locations;
@@ -80,6 +79,16 @@ private:
     std::vector<std::vector<int>> m_members;
     std::vector<std::vector<int>> m_byName;
     int m_systemGroup = -1;
+    // Each group's last list in name order, with which of its members (in
+    // that order) it holds and which way it runs: the same again is that
+    // list, shared, where thousands of entries would be copied.
+    struct Shown {
+        QList<PaletteStore::Entry> entries;
+        std::vector<char> kept;
+        bool ascending = true;
+        bool made = false;
+    };
+    std::vector<Shown> m_shown;
 
     // Each watched folder's group id and title, made from its nickname.
     struct GroupName {

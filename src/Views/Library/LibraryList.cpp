@@ -38,9 +38,9 @@ double capRowHeight()
 // What identifies a row or tile: its file's path as it stands (shared, not
 // copied: thousands of rows are keyed at every change); it starts with "/",
 // which no other key does.
-QString entryKey(const PaletteStore::Entry& entry)
+inline QString entryKey(const PaletteStore::Entry& entry)
 {
-    if (entry.url && entry.url->startsWith(u'/'))
+    if (entry.url && !entry.url->isEmpty() && entry.url->front() == u'/')
         return *entry.url;
     return QStringLiteral("e|") + entry.id();
 }
@@ -181,7 +181,8 @@ void LibraryList::relayout()
         if (!m_peekWasFor)
             m_peekWasFor = m_peek->isHidden() ? QString() : m_peek->entry().id();
     }
-    const QStringList beforeKeys = m_keys;
+    // Kept only for the motion: a copy would have the keys written into new memory.
+    const QStringList beforeKeys = animate ? m_keys : QStringList();
     const QList<LibraryDerivation::Group> beforeGroups = std::exchange(m_laidOut, m_view.groups());
     m_items.clear();
     m_keys.clear();

@@ -129,7 +129,9 @@ void LibrarySearchRow::refresh()
     const QFont fieldFont = Typeface::sans(12, QFont::Normal);
     if (m_field->font() != fieldFont)
         m_field->setFont(fieldFont);
-    m_count->setTextFont(tracked(Typeface::mono(9.5, QFont::Normal), 1.3));
+    // Set only when it differs: a new font shapes the count again.
+    if (const QFont countFont = tracked(Typeface::mono(9.5, QFont::Normal), 1.3); m_count->textFont() != countFont)
+        m_count->setTextFont(countFont);
     m_field->setPlaceholderText(LibraryDerivation::placeholder(in.available.size()));
     if (m_field->text() != m_view.search())
         m_field->setText(m_view.search());

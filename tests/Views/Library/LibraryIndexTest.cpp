@@ -192,6 +192,51 @@ TEST(LibraryIndex, AListingNotedWhereItWasMadeSortsAsADerivationDoes)
     EXPECT_EQ(index.matches(in), matches(in, reader));
 }
 
+TEST(LibraryIndex, AQueryKeepingWhatTheLastKeptGivesTheSameListsInTheirOrder)
+{
+    // Every file palette has a swatch named "… Lagoon …": "l", "la" and
+    // "lagoon" keep each folder whole, as no query does.
+    Library library;
+    PaletteCache::shared().clear();
+    LibraryIndex index;
+    const Reader reader = Reader::shared();
+    const auto folderGroups = [&](const QList<Group>& groups) {
+        QList<Group> folders;
+        for (const Group& g : groups) {
+            if (g.id != QStringLiteral("system"))
+                folders << g;
+        }
+        return folders;
+    };
+    const auto check = [&](const Inputs& in) {
+        const QList<Group> got = index.matches(in);
+        EXPECT_EQ(got, matches(in, reader)) << describe(in).toStdString();
+        return folderGroups(got);
+    };
+    Inputs in = library.inputs(QString());
+    const QList<Group> whole = check(in);
+    ASSERT_EQ(whole.size(), 2);
+    for (const QString& search : {QStringLiteral("l"), QStringLiteral("la"), QStringLiteral("lagoon")}) {
+        in.search = search;
+        const QList<Group> kept = check(in);
+        ASSERT_EQ(kept.size(), whole.size()) << search.toStdString();
+        for (qsizetype g = 0; g < kept.size(); ++g)
+            EXPECT_TRUE(kept[g].entries.isSharedWith(whole[g].entries)) << search.toStdString() << " group " << g;
+    }
+    // The other way round, then fewer, then all again: each as derived.
+    in.ascending = false;
+    const QList<Group> backwards = check(in);
+    ASSERT_EQ(backwards.size(), whole.size());
+    EXPECT_FALSE(backwards[0].entries.isSharedWith(whole[0].entries));
+    in.ascending = true;
+    in.search = QStringLiteral("zinc");
+    check(in);
+    in.search = QStringLiteral("la");
+    check(in);
+    in.search.clear();
+    check(in);
+}
+
 TEST(LibraryIndex, ALongerQuerySearchesOnlyWhatTheShorterKept)
 {
     Library library;

@@ -7,6 +7,7 @@
 #include "Platform/Scheduler.h"
 #include "Services/PaletteCache.h"
 #include "Services/PaletteExport.h"
+#include "Services/Typeface.h"
 #include "Views/Library/LibraryEntryMenu.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryMatchRow.h"
@@ -331,6 +332,42 @@ TEST_F(LibraryWindow, TheSearchLineCountsSortsAndTakesDroppedText)
     settle();
     EXPECT_EQ(Preferences::shared().libraryMatch(), QStringLiteral("hue"));
     EXPECT_EQ(view.matchRow()->explanation()->text(), QStringLiteral("within 10° on the wheel, at any lightness"));
+}
+
+TEST_F(LibraryWindow, TheCountIsSetInTheTrackedMonoFaceAtTheTypeSizeInForce)
+{
+    // The row sets the count's font only when it differs, so that typing
+    // does not shape the count twice: it must still be set, tracked, and
+    // follow each type size.
+    library(3);
+    auto& p = Preferences::shared();
+    const TypeSize saved = p.typeSize();
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    settle();
+    TextLine* count = view.searchRow()->count();
+    const auto tracked = [] {
+        QFont font = Typeface::mono(9.5, QFont::Normal);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.3);
+        return font;
+    };
+    QString search = QStringLiteral("P");
+    view.setSearch(search);
+    settle();
+    for (const TypeSize size : allCases<TypeSize>()) {
+        p.setTypeSize(size);
+        settle();
+        search += u'0';
+        view.setSearch(search); // typed on at that size
+        settle();
+        const std::string trace = caseName(size).toStdString();
+        EXPECT_EQ(count->textFont(), tracked()) << trace;
+        EXPECT_NEAR(count->textFont().letterSpacing(), 1.3, 0.01) << trace;
+        EXPECT_EQ(count->textFont().letterSpacingType(), QFont::AbsoluteSpacing) << trace;
+        EXPECT_EQ(count->textFont().pointSizeF(), tracked().pointSizeF()) << trace;
+    }
+    p.setTypeSize(saved);
 }
 
 TEST_F(LibraryWindow, DroppedSwatchesAndColoursBecomeTheSearch)
