@@ -89,9 +89,15 @@ bool LibraryList::pixelsMeet(double top, double bottom, const QRectF& area, doub
     return first(top) < first(area.bottom()) && first(area.top()) < first(bottom);
 }
 
+bool LibraryList::wholeRatio(double ratio)
+{
+    return ratio == std::round(ratio);
+}
+
 bool LibraryList::reaches(qsizetype index, const QRectF& rect, const QRectF& area, double ratio)
 {
-    if (m_items[index].kind != Item::Kind::row || pixelsMeet(rect.top(), rect.bottom(), area, ratio))
+    if (!wholeRatio(ratio) || m_items[index].kind != Item::Kind::row ||
+        pixelsMeet(rect.top(), rect.bottom(), area, ratio))
         return true;
     const auto span = inkSpan(index);
     return !span || pixelsMeet(span->first, span->second, area, ratio);
@@ -110,6 +116,10 @@ QRectF LibraryList::hoverChanges(qsizetype index)
     // Where its ink is not known: the piece and a pixel over its edges,
     // which paints its neighbours too.
     const QRectF around = item.rect.adjusted(-1, -1, 1, 1);
+    // At a ratio between whole numbers a logical pixel's edge splits device
+    // pixels, which the redraw takes whole: the neighbours paint their part.
+    if (!wholeRatio(ratio))
+        return around;
     const auto span = inkSpan(index);
     if (!span)
         return around;
