@@ -278,7 +278,32 @@ TEST(LibraryRowArt, AKeptNameDrawsWhatItsSetDraws)
     }
 }
 
-TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
+namespace {
+
+// Either face: a line the own face does not hold whole, and any line in the
+// font with merging, draws in the font's fallbacks. One run for each way a
+// line is drawn: the table is large, and slow under the sanitizers.
+struct KeptLineWay {
+    const char* name;
+    LibraryRowArt::Face face;
+    Qt::Alignment horizontal;
+};
+const KeptLineWay keptLineWays[] = {{"OwnFaceLeft", LibraryRowArt::Face::own, Qt::AlignLeft},
+                                    {"OwnFaceCentred", LibraryRowArt::Face::own, Qt::AlignHCenter},
+                                    {"MergedLeft", LibraryRowArt::Face::merged, Qt::AlignLeft},
+                                    {"MergedCentred", LibraryRowArt::Face::merged, Qt::AlignHCenter}};
+
+// Named in a test's listing by its name, not its bytes.
+void PrintTo(const KeptLineWay& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
+class AKeptLine : public ::testing::TestWithParam<KeptLineWay> {};
+
+} // namespace
+
+TEST_P(AKeptLine, DrawsWhatDrawingItsTextDraws)
 {
     Typeface::registerFonts();
     const QFont mono = Typeface::mono(9.5, QFont::Normal);
@@ -302,50 +327,45 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
         const char* what;
         double width;
         double extraHeight;
-    } boxes[] = {{"the font's height", 200, 0}, {"taller", 200, 5.3}, {"shorter", 200, -2.7}, {"narrow", 9, 0}};
-    // Either face: a line the own face does not hold whole, and any line in
-    // the font with merging, draws in the font's fallbacks.
-    const std::pair<LibraryRowArt::Face, Qt::Alignment> ways[] = {
-        {LibraryRowArt::Face::own, Qt::AlignLeft},
-        {LibraryRowArt::Face::own, Qt::AlignHCenter},
-        {LibraryRowArt::Face::merged, Qt::AlignLeft},
-        {LibraryRowArt::Face::merged, Qt::AlignHCenter}};
+    } boxes[] = {
+        {"the font's height", 200, 0}, {"taller", 200, 5.3}, {"shorter", 200, -2.7}, {"narrow", 9, 0}};
+    const LibraryRowArt::Face face = GetParam().face;
+    const Qt::Alignment horizontal = GetParam().horizontal;
     LibraryRowArt art;
-    for (const auto& [face, horizontal] : ways) {
-        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-            for (const QFont& font : fonts) {
-                // Lines are measured by the own face, as by the font with merging.
-                ASSERT_EQ(QFontMetricsF(LibraryRowArt::ownFace(font)).height(), QFontMetricsF(font).height());
-                for (const TextCase& c : textCases) {
-                    for (const auto& b : boxes) {
-                        for (const QString& line : lines) {
-                            const QRectF box(c.at, QSizeF(b.width, QFontMetricsF(font).height() + b.extraHeight));
-                            QImage drawn = textCanvas(c.ratio);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const QFont& font : fonts) {
+            // Lines are measured by the own face, as by the font with merging.
+            ASSERT_EQ(QFontMetricsF(LibraryRowArt::ownFace(font)).height(), QFontMetricsF(font).height());
+            for (const TextCase& c : textCases) {
+                for (const auto& b : boxes) {
+                    for (const QString& line : lines) {
+                        const QRectF box(c.at, QSizeF(b.width, QFontMetricsF(font).height() + b.extraHeight));
+                        QImage drawn = textCanvas(c.ratio);
+                        {
+                            QPainter painter(&drawn);
+                            painter.setLayoutDirection(direction);
+                            painter.setOpacity(c.opacity);
+                            painter.setPen(Palette::washi().ink);
+                            painter.setFont(font);
+                            painter.drawText(box, horizontal | Qt::AlignVCenter, line);
+                        }
+                        for (int round = 0; round < 2; ++round) {
+                            QImage kept = textCanvas(c.ratio);
                             {
-                                QPainter painter(&drawn);
+                                QPainter painter(&kept);
                                 painter.setLayoutDirection(direction);
                                 painter.setOpacity(c.opacity);
                                 painter.setPen(Palette::washi().ink);
-                                painter.setFont(font);
-                                painter.drawText(box, horizontal | Qt::AlignVCenter, line);
+                                art.beginPaint();
+                                EXPECT_EQ(art.drawLine(painter, QStringLiteral("row"),
+                                                       LibraryRowArt::Line::first, line, font, face, box,
+                                                       horizontal),
+                                          QFontMetricsF(font).horizontalAdvance(line));
                             }
-                            for (int round = 0; round < 2; ++round) {
-                                QImage kept = textCanvas(c.ratio);
-                                {
-                                    QPainter painter(&kept);
-                                    painter.setLayoutDirection(direction);
-                                    painter.setOpacity(c.opacity);
-                                    painter.setPen(Palette::washi().ink);
-                                    art.beginPaint();
-                                    EXPECT_EQ(art.drawLine(painter, QStringLiteral("row"), LibraryRowArt::Line::first,
-                                                           line, font, face, box, horizontal),
-                                              QFontMetricsF(font).horizontalAdvance(line));
-                                }
-                                ASSERT_EQ(kept, drawn) << c.what << ", " << b.what << ", \"" << line.toStdString()
-                                                       << "\", round " << round
-                                                       << (horizontal & Qt::AlignHCenter ? ", centred" : "")
-                                                       << (face == LibraryRowArt::Face::own ? ", own face" : "");
-                            }
+                            ASSERT_EQ(kept, drawn)
+                                << c.what << ", " << b.what << ", \"" << line.toStdString() << "\", round "
+                                << round << (horizontal & Qt::AlignHCenter ? ", centred" : "")
+                                << (face == LibraryRowArt::Face::own ? ", own face" : "");
                         }
                     }
                 }
@@ -353,6 +373,9 @@ TEST(LibraryRowArt, AKeptLineDrawsWhatDrawingItsTextDraws)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryRowArt, AKeptLine, ::testing::ValuesIn(keptLineWays),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What a row's text reaches out of its box holds all its ink: a hover's
 // fade redraws a row's neighbours only where their ink reaches into it.
