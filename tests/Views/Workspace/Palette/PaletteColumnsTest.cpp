@@ -38,6 +38,22 @@ protected:
         return view;
     }
 
+    // The columns in a window of their own, shown, with the motions of their
+    // coming on screen run to their end.
+    PaletteColumns* settledIn(QWidget& host, AppState& state, QSize size = {600, 500})
+    {
+        host.resize(size);
+        state.setWindowSize(QSizeF(size));
+        auto* view = new PaletteColumns(state, tracker, &clock, &host);
+        view->setGeometry(host.rect());
+        host.show();
+        settle();
+        while (clock.pending() > 0)
+            clock.advance(1.0 / 120);
+        settle();
+        return view;
+    }
+
     ManualScheduler clock;
     std::shared_ptr<ScrollTracker> tracker = std::make_shared<ScrollTracker>();
 };
@@ -434,15 +450,7 @@ TEST_F(PaletteColumnsTest, EachFrameOfARowOpeningLeavesTheWindowAsAWholePaintDra
     QPalette ground = host.palette();
     ground.setColor(QPalette::Window, QColor(250, 246, 238));
     host.setPalette(ground);
-    host.resize(600, 500);
-    state.setWindowSize(QSizeF(600, 500));
-    auto* view = new PaletteColumns(state, tracker, &clock, &host);
-    view->setGeometry(host.rect());
-    host.show();
-    settle();
-    while (clock.pending() > 0)
-        clock.advance(1.0 / 120);
-    settle();
+    PaletteColumns* view = settledIn(host, state);
     QScrollArea* area = view->columnArea(0);
     ASSERT_NE(area, nullptr);
     hints.setValues({.reduceMotion = false});
@@ -480,15 +488,7 @@ TEST_F(PaletteColumnsTest, AnOpeningRowsInspectorIsPicturedOnceForItsWholeMotion
     AppState& state = builder(60);
     state.setSelectedSwatch(20);
     QWidget host;
-    host.resize(600, 500);
-    state.setWindowSize(QSizeF(600, 500));
-    auto* view = new PaletteColumns(state, tracker, &clock, &host);
-    view->setGeometry(host.rect());
-    host.show();
-    settle();
-    while (clock.pending() > 0)
-        clock.advance(1.0 / 120);
-    settle();
+    PaletteColumns* view = settledIn(host, state);
     RowList* list = view->list(0);
     ASSERT_NE(list, nullptr);
     hints.setValues({.reduceMotion = false});
@@ -530,15 +530,7 @@ TEST_F(PaletteColumnsTest, AScrollRepaintsOnlyTheSpinesChangedBands)
         AppState& state = builder(60);
         state.setSelectedSwatch(20);
         QWidget host;
-        host.resize(width, 500);
-        state.setWindowSize(QSizeF(width, 500));
-        auto* view = new PaletteColumns(state, tracker, &clock, &host);
-        view->setGeometry(host.rect());
-        host.show();
-        settle();
-        while (clock.pending() > 0)
-            clock.advance(1.0 / 120);
-        settle();
+        PaletteColumns* view = settledIn(host, state, {width, 500});
         RowList* list = view->list(0);
         auto* spine = view->findChild<ColourSpine*>();
         ASSERT_NE(list, nullptr);
