@@ -113,8 +113,6 @@ private:
     // Whether a span from `top` to `bottom` and `area` share a row of
     // device pixels.
     [[nodiscard]] static bool pixelsMeet(double top, double bottom, const QRectF& area, double ratio);
-    // Whether device pixels and logical ones share their edges.
-    [[nodiscard]] static bool wholeRatio(double ratio);
     // Whether a piece drawn at `rect` draws any pixel of `area`.
     [[nodiscard]] bool reaches(qsizetype index, const QRectF& rect, const QRectF& area, double ratio);
     void scrollTo(int value);

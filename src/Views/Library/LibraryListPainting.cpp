@@ -173,7 +173,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     const auto marked = highlight ? std::optional(highlight->index) : std::nullopt;
     // A paint beside the ribbon (a hover's fade) leaves it out: its fills
     // land within it, a marker's rings a little beyond.
-    const bool ribbonShows = !wholeRatio(painter.device()->devicePixelRatioF()) ||
+    const bool ribbonShows = !LibraryRowArt::isWhole(painter.device()->devicePixelRatioF()) ||
                              m_painting.intersects(marked ? ribbon.adjusted(-8, -8, 8, 8) : ribbon);
     if (open || hover > 0) {
         const QColor fill = ViewEnvironment::faded(p.ink, 0.05 * (open ? 1.0 : hover));

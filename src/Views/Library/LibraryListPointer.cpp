@@ -89,14 +89,9 @@ bool LibraryList::pixelsMeet(double top, double bottom, const QRectF& area, doub
     return first(top) < first(area.bottom()) && first(area.top()) < first(bottom);
 }
 
-bool LibraryList::wholeRatio(double ratio)
-{
-    return ratio == std::round(ratio);
-}
-
 bool LibraryList::reaches(qsizetype index, const QRectF& rect, const QRectF& area, double ratio)
 {
-    if (!wholeRatio(ratio) || m_items[index].kind != Item::Kind::row ||
+    if (!LibraryRowArt::isWhole(ratio) || m_items[index].kind != Item::Kind::row ||
         pixelsMeet(rect.top(), rect.bottom(), area, ratio))
         return true;
     const auto span = inkSpan(index);
@@ -118,16 +113,13 @@ QRectF LibraryList::hoverChanges(qsizetype index)
     const QRectF around = item.rect.adjusted(-1, -1, 1, 1);
     // At a ratio between whole numbers a logical pixel's edge splits device
     // pixels, which the redraw takes whole: the neighbours paint their part.
-    if (!wholeRatio(ratio))
+    if (!LibraryRowArt::isWhole(ratio))
         return around;
     const auto span = inkSpan(index);
     if (!span)
         return around;
     // The tint never shows beneath a ribbon of opaque bands.
-    const QList<TvColor> colors = PaletteCache::shared().colors(entryOf(item));
-    const bool opaque = !colors.isEmpty() && std::all_of(colors.cbegin(), colors.cend(), [](const TvColor& c) {
-        return std::isfinite(c.a) && c.a >= 1.0;
-    });
+    const bool opaque = LibraryRowArt::opaqueBands(PaletteCache::shared().colors(entryOf(item)));
     // The whole pixels its fills and ink land on: a row that begins or ends
     // within a pixel leaves its neighbour's part of it alone.
     const auto snapped = [ratio](double y, bool up) {

@@ -8,14 +8,22 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool isWhole(double v)
+bool LibraryRowArt::isWhole(double v)
 {
     return std::abs(v - std::round(v)) < 1e-9;
 }
+
+bool LibraryRowArt::opaqueBands(const QList<TvColor>& colors)
+{
+    return !colors.isEmpty() && std::all_of(colors.cbegin(), colors.cend(), [](const TvColor& c) {
+        return std::isfinite(c.a) && c.a >= 1.0;
+    });
+}
+
+namespace {
 
 // Text that lays out on one line as it stands: nothing that breaks a line,
 // nothing drawText turns into something else (tabs, mnemonics, the mark of
@@ -64,12 +72,10 @@ std::optional<QPointF> LibraryRowArt::keptAt(const QPainter& painter, const QRec
     const QTransform& world = painter.worldTransform();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPointF at = world.map(rect.topLeft()) * ratio;
-    bool keeps = !marked && painter.opacity() >= 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
+    const bool keeps = !marked && painter.opacity() >= 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
                  world.type() <= QTransform::TxTranslate && isWhole(ratio) && ratio >= 1 &&
                  isWhole(at.x()) && isWhole(rect.width() * ratio) && isWhole(rect.height() * ratio) &&
-                 rect.width() > 0 && rect.height() > 0 && !colors.isEmpty();
-    for (qsizetype i = 0; keeps && i < colors.size(); ++i)
-        keeps = std::isfinite(colors[i].a) && colors[i].a >= 1.0;
+                 rect.width() > 0 && rect.height() > 0 && opaqueBands(colors);
     if (!keeps)
         return std::nullopt;
     // Rounded as the fills round a rectangle's edges: halves up, below zero too.

@@ -63,6 +63,10 @@ public:
                     Face face, const QRectF& box, Qt::Alignment horizontal = Qt::AlignLeft);
     // `font` without merging: its own face, which measures a line as the font does.
     [[nodiscard]] static QFont ownFace(QFont font);
+    // Whether a length in device pixels (or a pixel ratio) is a whole number.
+    [[nodiscard]] static bool isWhole(double v);
+    // Whether a ribbon of these colours has bands and every one is opaque.
+    [[nodiscard]] static bool opaqueBands(const QList<TvColor>& colors);
 
     // How far a row's text may reach out of the box it was last drawn in,
     // above and below: accents stacked on a letter can reach into the next
