@@ -159,12 +159,17 @@ qsizetype PaletteCache::find(const Searchable& text, const QByteArray& query, qs
         const uchar folded = uchar(first | 0x20);
         const __m128i caseBit = _mm_set1_epi8(0x20);
         const __m128i wanted = _mm_set1_epi8(char(folded));
+        // The query's last byte, where ASCII, turns most other places away
+        // before a comparison: a match holds it as far on, as each character
+        // here lowers in as many bytes as it has.
+        const qsizetype lastAt = q[n - 1] < 0x80 ? n - 1 : 0;
+        const uchar lastFolded = uchar(q[lastAt] | 0x20);
         for (; last + 1 - p >= 16; p += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             auto candidates = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), wanted)));
             for (; candidates != 0; candidates &= candidates - 1) {
                 const uchar* const at = p + std::countr_zero(candidates);
-                if (startsAt(at))
+                if (uchar(at[lastAt] | 0x20) == lastFolded && startsAt(at))
                     return at - begin;
             }
         }

@@ -545,13 +545,14 @@ TEST_F(StoreTest, APaletteKeptInOneBlockGivesBackEachPartWhole)
 
 // A search from a byte on finds the first place from there where the
 // lower-cased names hold the query, whether that is at the byte itself, a
-// few bytes on or far past them, in either case of its first letter, and
-// where its first byte is no letter.
+// few bytes on or far past them, in either case of its letters, where a
+// byte is no letter, and where the query goes on past ASCII.
 TEST_F(StoreTest, ASearchFromAPlaceFindsWhereTheLoweredNamesFirstHoldTheQuery)
 {
     const QString path = tree.filePath("F/from.gpl");
     write(path, "GIMP Palette\n1 2 3 Lagoon Sand\n4 5 6 Caf\xc3\xa9 Lagoon lagoon\n7 8 9 Sea salt and sand for a long "
-                "while LAGOON\n1 1 1 \xc3\x96lfarbe L\n3 3 3 At`l and @l\n2 2 2 la\n");
+                "while LAGOON\n1 1 1 \xc3\x96lfarbe L\n3 3 3 At`l and @l\n2 2 2 la\n"
+                "5 5 5 Tall@x TALL`y Caf\xc3\xa9s CAF\xc3\x89S \xc3\x89t\xc3\xa9 MA\xc5\xb8\n");
     const Entry entry{QStringLiteral("from"), QUuid::createUuid(), path, std::nullopt};
     PaletteCache cache;
     const PaletteCache::Searchable text = cache.searchable(entry);
@@ -559,7 +560,11 @@ TEST_F(StoreTest, ASearchFromAPlaceFindsWhereTheLoweredNamesFirstHoldTheQuery)
     const QByteArray lowered = cache.searchText(entry);
     for (const QByteArray& query : {QByteArray("l"), QByteArray("la"), QByteArray("lag"), QByteArray("lagoon"),
                                     QByteArray("s"), QByteArray("sand"), QByteArray("\xc3\xb6l"), QByteArray("a"),
-                                    QByteArray(" l"), QByteArray("@l"), QByteArray("`l"), QByteArray("zz")}) {
+                                    QByteArray(" l"), QByteArray("@l"), QByteArray("`l"), QByteArray("zz"),
+                                    QByteArray("all@"), QByteArray("ll`y"), QByteArray("l@x t"),
+                                    QByteArray("caf\xc3\xa9"), QByteArray("caf\xc3\xa9s"), QByteArray("lagoon s"),
+                                    QByteArray("lz"), QByteArray("a\xc3\xa9"), QByteArray("f\xc3\xa9s"),
+                                    QByteArray("s \xc3\xa9t\xc3\xa9"), QByteArray("a\xc3\xbf")}) {
         for (qsizetype from = 0; from <= lowered.size(); ++from)
             ASSERT_EQ(PaletteCache::find(text, query, from), lowered.indexOf(query, from))
                 << query.toStdString() << " from " << from;
