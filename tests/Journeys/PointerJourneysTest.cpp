@@ -202,9 +202,11 @@ TEST_F(PointerJourney, FoldingTheWindowEndsARenameWithTheTypedName)
              ASSERT_NE(row, nullptr);
              const QPoint at(int(row->colourWidth()) + 40, row->height() / 2);
              chooseFromMenu(row, at, QStringLiteral("Rename Swatch…"));
-             QTest::qWait(200);
+             // The field takes the keyboard once the inspector has opened,
+             // later on a loaded machine.
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000));
              settle();
-             ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
          }},
     };
     for (const Case& c : cases) {
