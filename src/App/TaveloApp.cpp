@@ -27,6 +27,7 @@
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QBackingStore>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -284,6 +285,10 @@ void TaveloApp::launch(const QList<QUrl>& files)
         Preferences::shared().startHeldListing();
         installTray();
         InputMethodWarmup::install();
+        // A text field lays out its empty text in the application's font
+        // before it takes its own: that face is loaded now, where the first
+        // window with a field would load it while it opens.
+        static_cast<void>(QFontMetricsF(QGuiApplication::font()).height());
         ProgramRelocations::release();
     });
 }
