@@ -177,4 +177,9 @@ private:
     static Searchable searchableOf(const Cached& c);
     QHash<QString, Cached> m_store;
     quint64 m_generation = 0; // bumped by clear()
+    // The last list a pass went through whole, and the generation it did so
+    // in: until clear() that list is all in the store, and warming it again
+    // (each window that lists the library does) need not look at its entries.
+    QList<PaletteStore::Entry> m_warmed;
+    quint64 m_warmedIn = 0;
 };

@@ -80,6 +80,8 @@ public:
             readRun();
             return;
         }
+        m_cache->m_warmed = m_entries;
+        m_cache->m_warmedIn = m_generation;
         finish();
     }
 
@@ -224,6 +226,12 @@ private:
 
 PaletteCache::Warming PaletteCache::warm(const QList<PaletteStore::Entry>& entries, std::function<void()> done)
 {
+    // The same listing is mostly the same shared list: compared at once.
+    if (m_warmedIn == m_generation && !m_warmed.isEmpty() && entries == m_warmed) {
+        if (done)
+            done();
+        return {};
+    }
     auto* pass = new WarmPass(this, entries, std::move(done));
     Warming handle;
     handle.m_pass = pass;

@@ -599,6 +599,30 @@ TEST_F(StoreTest, WarmSkipsCachedEntriesAndLoadsListsAndFiles)
     EXPECT_EQ(cache.swatches(entries[1]).size(), 4);
 }
 
+// A list warmed whole is done at once the next time, until the cache is
+// emptied: then the same list is read again, as its files now are.
+TEST_F(StoreTest, AListWarmedWholeIsReadAgainOnceTheCacheIsEmptied)
+{
+    write(tree.filePath("W/a.gpl"), gpl(2));
+    const QList<Entry> entries = PaletteStore::available({folder(tree.filePath("W"))}, std::nullopt);
+    ASSERT_EQ(entries.size(), 1);
+    PaletteCache cache;
+    int passes = 0;
+    cache.warm(entries, [&] { ++passes; });
+    runUntil([&] { return passes == 1; });
+    ASSERT_TRUE(cache.contains(entries[0]));
+    cache.warm(entries, [&] { ++passes; });
+    EXPECT_EQ(passes, 2);
+
+    write(tree.filePath("W/a.gpl"), gpl(5));
+    cache.clear();
+    cache.warm(entries, [&] { ++passes; });
+    runUntil([&] { return passes == 3; });
+    ASSERT_EQ(passes, 3);
+    ASSERT_TRUE(cache.contains(entries[0]));
+    EXPECT_EQ(cache.swatchCount(entries[0]), 5);
+}
+
 // One pass over files of several folders, in and out of each (one folder's
 // path the start of another's), reads each from its own folder; a file added
 // on disk afterwards is in the next listing and the next pass reads it.
