@@ -27,8 +27,8 @@
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QBackingStore>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
