@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <mutex>
@@ -173,11 +174,40 @@ QString TvColor::hexWithAlpha() const
 
 // --- Conversions --------------------------------------------------------------
 
-double TvColor::linearize(double c)
+namespace {
+
+double transfer(double c)
 {
     const double x = std::fabs(c);
     const double v = x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
     return std::copysign(v, c);
+}
+
+// Each 8-bit level's value, worked out once as any other value is.
+const std::array<double, 256>& linearLevels()
+{
+    static const std::array<double, 256> levels = [] {
+        std::array<double, 256> out{};
+        for (int i = 0; i < 256; ++i)
+            out[size_t(i)] = transfer(double(i) / 255.0);
+        return out;
+    }();
+    return levels;
+}
+
+} // namespace
+
+double TvColor::linearize(double c)
+{
+    // Colours mostly hold whole 8-bit levels (as palette files do): those
+    // are looked up, a power each spared, to the same bits.
+    const double level = c * 255.0;
+    if (!std::signbit(c) && level <= 255) {
+        const int i = int(level + 0.5);
+        if (double(i) / 255.0 == c)
+            return linearLevels()[size_t(i)];
+    }
+    return transfer(c);
 }
 
 double TvColor::encode(double linear)

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -220,6 +223,25 @@ TEST(TvColorConversions, LuminanceAndReadableText)
     EXPECT_EQ(TvColor(118 / 255.0, 118 / 255.0, 118 / 255.0).readableForeground(), TvColor(0, 0, 0, 1));
     EXPECT_EQ(TvColor(1, 1, 0).readableForeground(), TvColor(0, 0, 0, 1));
     EXPECT_EQ(TvColor(0, 0, 0.5).readableForeground(), TvColor(1, 1, 1, 1));
+}
+
+// Whole 8-bit levels are looked up: each gives the same bits as sRGB's
+// transfer worked out, and so do values next to them, outside 0...1 and
+// below zero.
+TEST(TvColorConversions, LinearizingALevelGivesTheBitsOfTheTransfer)
+{
+    const auto transfer = [](double c) {
+        const double x = std::fabs(c);
+        return std::copysign(x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4), c);
+    };
+    std::vector<double> values;
+    for (int i = 0; i < 256; ++i) {
+        const double level = double(i) / 255.0;
+        values.insert(values.end(), {level, std::nextafter(level, 2.0), std::nextafter(level, -1.0), -level});
+    }
+    values.insert(values.end(), {1.5, 255.0, -0.2, 0.123456789});
+    for (const double c : values)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(TvColor::linearize(c)), std::bit_cast<std::uint64_t>(transfer(c))) << c;
 }
 
 TEST(TvColorConversions, OverBackdrop)
