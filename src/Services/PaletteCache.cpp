@@ -181,6 +181,7 @@ bool PaletteCache::contains(const PaletteStore::Entry& entry) const
 void PaletteCache::clear()
 {
     m_store.clear();
+    m_warmed.clear(); // nor is a listing held for it
     ++m_generation;
     emit cleared();
 }
