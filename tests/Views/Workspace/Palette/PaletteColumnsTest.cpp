@@ -437,6 +437,63 @@ TEST_F(PaletteColumnsTest, RowsStandWhereTheSumOfTheHeightsAboveThemPutsThem)
     }
 }
 
+// Rows grow in from nothing below rows made earlier far above them: at every
+// frame each row in view stands where the heights shown above it put it,
+// those of the rows made (easing) and those of the rows not made (their cells).
+TEST_F(PaletteColumnsTest, RowsGrowingInStandWhereTheHeightsShownAboveThemPutThemAtEveryFrame)
+{
+    hints.setValues({.reduceMotion = false});
+    AppState& state = builder(80);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(80, 60);
+    for (qint64 i = 0; i < 80; ++i)
+        heights.cell(i).setHeight(50 + double(i % 7) * 3.7);
+    QScrollArea area;
+    auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                             [](qint64) { return 60.0; }, &clock);
+    area.setWidget(list);
+    area.setWidgetResizable(true);
+    list->setCount(80);
+    area.resize(300, 400);
+    area.show();
+    settle();
+    // The rows past the 40th lose their heights and the view goes down to them.
+    heights.clearFrom(40);
+    list->setCount(40);
+    list->setCount(80);
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    settle();
+    int frames = 0;
+    int easing = 0;
+    for (; frames < 60; ++frames) {
+        SCOPED_TRACE(frames);
+        double y = 0;
+        const int offset = area.verticalScrollBar()->value();
+        int checked = 0;
+        for (qint64 i = 0; i < list->count(); ++i) {
+            const RowHeight* shown = list->heightOf(i);
+            const auto* cell = heights.existing(i);
+            const double h = std::max(0.0, shown ? shown->shown() : cell && cell->height() ? *cell->height() : 0);
+            if (shown && (!cell || !cell->height() || *cell->height() != shown->shown()))
+                ++easing;
+            if (QWidget* row = list->row(i); row && y + h >= offset && y <= offset + area.viewport()->height()) {
+                const int top = int(std::lround(y));
+                EXPECT_EQ(row->geometry(), QRect(0, top, list->width(), int(std::lround(y + h)) - top)) << "row " << i;
+                ++checked;
+            }
+            y += h;
+        }
+        EXPECT_GT(checked, 3);
+        EXPECT_DOUBLE_EQ(list->documentHeight(), y);
+        if (clock.pending() == 0)
+            break;
+        clock.advance(1.0 / 120);
+        settle();
+    }
+    EXPECT_EQ(list->builtRows().begin()->first, 0) << "the rows made at the top are still there";
+    EXPECT_GT(easing, 10) << "the rows in view were seen mid-ease";
+}
+
 // A row opening as the one above it shuts, with the list scrolled part of a
 // row: after each frame of the motion, and as it ends, the window shows what
 // a paint of the whole of it shows, however little each frame redrew.
