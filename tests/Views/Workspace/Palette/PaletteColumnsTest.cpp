@@ -12,6 +12,7 @@
 #include "Workspace/WorkspaceGeometry.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -572,6 +573,86 @@ TEST_F(PaletteColumnsTest, AnOpeningRowsInspectorIsPicturedOnceForItsWholeMotion
         }
         EXPECT_GT(heldFrames, 3) << "the inspector is held while its row opens";
         EXPECT_EQ(most, 1);
+    }
+}
+
+// The frame in which an opening row reaches its full height, with the list
+// still moving it, draws its inspector from the picture as the frames before:
+// no part of the inspector paints itself in that frame, and the frame matches
+// a whole paint (in which the inspector paints itself). From then on a part
+// that changes paints itself.
+TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThenPaintsItself)
+{
+    BandDetail::install();
+    ColourSpine::install();
+    AppState& state = builder(60);
+    state.setSelectedSwatch(20);
+    QWidget host;
+    // The keyboard rests on the window, as on the workspace's own view: it
+    // is not handed to the inspector's first control.
+    host.setFocusPolicy(Qt::StrongFocus);
+    PaletteColumns* view = settledIn(host, state);
+    host.activateWindow();
+    host.setFocus();
+    RowList* list = view->list(0);
+    ASSERT_NE(list, nullptr);
+    hints.setValues({.reduceMotion = false});
+    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
+    // Paints the inspector's parts take outside the taking of its picture.
+    struct Painted final : QObject {
+        int parts = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++parts;
+            return false;
+        }
+    } painted;
+    for (const qint64 next : {21, 23, 22}) {
+        SCOPED_TRACE(next);
+        state.setSelectedSwatch(next);
+        int frames = 0;
+        int fullFrames = 0;
+        bool watching = false;
+        for (; frames < 40 && clock.pending() > 0; ++frames) {
+            clock.advance(1.0 / 120);
+            settle();
+            auto* row = qobject_cast<PaletteRow*>(list->row(next));
+            ASSERT_NE(row, nullptr);
+            QWidget* detail = row->detail();
+            ASSERT_NE(detail, nullptr);
+            const auto* held = row->findChild<HeldPicture*>();
+            if (!watching && held && held->view() == detail && held->taken() == 1) {
+                watching = true;
+                for (QWidget* part : detail->findChildren<QWidget*>())
+                    part->installEventFilter(&painted);
+                painted.parts = 0;
+            }
+            if (row->height() >= detail->height() && ++fullFrames == 1) {
+                EXPECT_TRUE(watching);
+                EXPECT_EQ(painted.parts, 0) << "no part of the inspector painted itself to reach full height";
+            }
+            // The whole paint below has the inspector paint itself: it is not counted.
+            const int before = painted.parts;
+            const QImage partly = shown();
+            host.repaint();
+            EXPECT_EQ(partly, shown()) << "frame " << frames;
+            painted.parts = before;
+        }
+        EXPECT_GE(fullFrames, 1) << "the row stood at full height in a frame of its motion";
+        // A part of the settled inspector that changes paints itself.
+        auto* row = qobject_cast<PaletteRow*>(list->row(next));
+        auto* label = row->detail()->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        painted.parts = 0;
+        label->update();
+        settle();
+        EXPECT_GT(painted.parts, 0) << "the settled inspector paints itself";
+        const QImage now = shown();
+        host.repaint();
+        EXPECT_EQ(now, shown());
+        for (QWidget* part : row->detail()->findChildren<QWidget*>())
+            part->removeEventFilter(&painted);
     }
 }
 
