@@ -9,19 +9,19 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 // Stands in for the view's own painting and its children's: Qt draws a widget
 // with an effect through the effect alone, and its children paint nothing.
 class HeldPictureEffect final : public QGraphicsEffect {
 public:
     explicit HeldPictureEffect(HeldPicture* holder) : m_holder(holder) {}
+    void setHolder(HeldPicture* holder) { m_holder = holder; }
 
 protected:
     void draw(QPainter* painter) override
     {
-        if (m_holder)
-            m_holder->draw(*painter);
-        else
+        if (!m_holder || !m_holder->draw(*painter))
             drawSource(painter);
     }
 
@@ -106,9 +106,14 @@ HeldPicture::~HeldPicture()
 
 bool HeldPicture::hold(QWidget* view)
 {
-    if (view == m_view)
+    if (view && view == m_view) {
+        m_settling = false;
         return true;
-    letGo();
+    }
+    // A view that settled keeps its effect: it is held again without a new one.
+    const bool passing = view && view == m_passing && m_effect;
+    if (!passing)
+        letGo();
     if (!view || holders().contains(view))
         return false;
     const qreal ratio = view->devicePixelRatioF();
@@ -123,14 +128,43 @@ bool HeldPicture::hold(QWidget* view)
     watch(view);
     for (QWidget* child : view->findChildren<QWidget*>())
         watch(child);
+    m_settling = false;
+    m_picture = QImage();
+    if (passing) {
+        m_passing = nullptr;
+        m_effect->setHolder(this);
+        view->update();
+        return true;
+    }
     m_wasOpaque = view->testAttribute(Qt::WA_OpaquePaintEvent);
     // The view covers what lies under it: nothing there is painted.
     view->setAttribute(Qt::WA_OpaquePaintEvent);
-    view->setGraphicsEffect(new HeldPictureEffect(this));
+    m_effect = new HeldPictureEffect(this);
+    view->setGraphicsEffect(m_effect);
     return true;
 }
 
 void HeldPicture::letGo()
+{
+    QWidget* passing = std::exchange(m_passing, nullptr);
+    QWidget* view = m_view ? m_view.data() : passing;
+    passOn();
+    m_passing = nullptr;
+    m_effect = nullptr;
+    if (!view)
+        return;
+    view->setAttribute(Qt::WA_OpaquePaintEvent, m_wasOpaque);
+    // Deletes the effect and has the view painted again.
+    view->setGraphicsEffect(nullptr);
+}
+
+void HeldPicture::settle()
+{
+    if (m_view)
+        m_settling = true;
+}
+
+void HeldPicture::passOn()
 {
     for (const QPointer<QObject>& watched : std::as_const(m_watched))
         if (watched)
@@ -138,14 +172,14 @@ void HeldPicture::letGo()
     m_watched.clear();
     m_entered.clear();
     m_picture = QImage();
-    QWidget* view = m_view;
-    m_view = nullptr;
+    m_settling = false;
+    QWidget* view = std::exchange(m_view, nullptr);
     if (!view)
         return;
     holders().remove(view);
-    view->setAttribute(Qt::WA_OpaquePaintEvent, m_wasOpaque);
-    // Deletes the effect and has the view painted again.
-    view->setGraphicsEffect(nullptr);
+    if (m_effect)
+        m_effect->setHolder(nullptr);
+    m_passing = view;
 }
 
 void HeldPicture::watch(QObject* object)
@@ -225,15 +259,27 @@ bool HeldPicture::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void HeldPicture::draw(QPainter& painter)
+bool HeldPicture::draw(QPainter& painter)
 {
+    if (!m_view)
+        return false;
     const QPaintDevice* device = painter.device();
     const qreal ratio = device ? device->devicePixelRatio() : 1;
     const QSize size(int(std::ceil(m_view->width() * ratio)), int(std::ceil(m_view->height() * ratio)));
-    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio || m_picture.size() != size ||
-        m_palette != &ViewEnvironment::palette(m_view) || m_vision != int(ViewEnvironment::vision(m_view)))
+    const bool stale = m_picture.isNull() || m_picture.devicePixelRatio() != ratio || m_picture.size() != size ||
+                       m_palette != &ViewEnvironment::palette(m_view) ||
+                       m_vision != int(ViewEnvironment::vision(m_view));
+    // A view settling is not pictured again: it paints itself.
+    if (m_settling && stale) {
+        passOn();
+        return false;
+    }
+    if (stale)
         take(painter);
     painter.drawImage(QPointF(0, 0), m_picture);
+    if (m_settling)
+        passOn();
+    return true;
 }
 
 void HeldPicture::take(const QPainter& painter)

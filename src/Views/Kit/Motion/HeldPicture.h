@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 
+class HeldPictureEffect;
 class QPainter;
 class QWidget;
 
@@ -31,6 +32,11 @@ public:
     bool hold(QWidget* view);
     // The view paints itself again, from its next paint.
     void letGo();
+    // Lets the view go after one more paint from its picture, if the picture
+    // still holds then: a row that reaches its full height as the list still
+    // moves is drawn as before, not painted whole by each part, and the view
+    // paints itself from the next paint on with no paint asked for of its own.
+    void settle();
     [[nodiscard]] bool isHeld() const { return !m_view.isNull(); }
     [[nodiscard]] QWidget* view() const { return m_view; }
     // How many pictures were taken since the view was held.
@@ -46,13 +52,20 @@ protected:
 
 private:
     friend class HeldPictureEffect;
-    void draw(QPainter& painter);
+    // False when the view is to paint itself (let go as it settled).
+    bool draw(QPainter& painter);
+    // Stops watching the view and leaves its effect drawing it as it paints itself.
+    void passOn();
     void take(const QPainter& painter);
     void dropPicture();
     void watch(QObject* object);
     [[nodiscard]] static HeldPicture* holderOf(const QWidget* widget);
 
     QPointer<QWidget> m_view;
+    // A view let go as it settled: it keeps an effect that draws it as it paints itself.
+    QPointer<QWidget> m_passing;
+    QPointer<HeldPictureEffect> m_effect;
+    bool m_settling = false;
     QImage m_picture;
     const void* m_palette = nullptr;
     int m_vision = -1;

@@ -177,24 +177,35 @@ std::vector<double> ColourSpine::starts() const
     return out;
 }
 
-std::vector<ColourSpine::Band> ColourSpine::bands() const
+template <typename F>
+void ColourSpine::eachBand(F&& f) const
 {
-    std::vector<Band> out;
-    out.reserve(m_colors.size());
-    const double s = scale();
-    const double drawn = drawnHeight();
+    // One pass: the heights are summed once for the scale, and each row's
+    // top in the list follows as its band is placed.
+    const double sum = total();
+    const double drawn = std::min(sum, double(height()));
+    const double s = drawn / sum;
     const double offset = m_tracker ? m_tracker->offset() : 0;
     const double bottom = offset + drawn;
     const double left = width - trailingInset - stripWidth;
-    const auto tops = starts();
+    double top = 0;
     double y = 0;
     for (std::size_t i = 0; i < m_colors.size(); ++i) {
         const double h = m_heights[i];
         const double band = std::max(h * s, thinnestBand);
-        const bool inView = tops[i] + h > offset && tops[i] < bottom;
-        out.push_back({QRectF(left, y, stripWidth, band), inView ? 1.0 : fadedOpacity});
+        f(i, QRectF(left, y, stripWidth, band), top + h > offset && top < bottom);
         y += band;
+        top += std::isfinite(h) && h > 0 ? h : 0;
     }
+}
+
+std::vector<ColourSpine::Band> ColourSpine::bands() const
+{
+    std::vector<Band> out;
+    out.reserve(m_colors.size());
+    eachBand([&out](std::size_t, const QRectF& rect, bool inView) {
+        out.push_back({rect, inView ? 1.0 : fadedOpacity});
+    });
     return out;
 }
 
@@ -249,22 +260,35 @@ const std::vector<QColor>& ColourSpine::shownColours() const
         for (const TvColor& colour : m_colors)
             m_shown.push_back(SwatchPaint::shown(colour, vision));
         m_shownVision = vision;
+        m_shownRgba.clear();
     }
     return m_shown;
 }
 
-std::vector<ColourSpine::Drawn> ColourSpine::drawnBands() const
+const std::vector<ColourSpine::Strengths>& ColourSpine::shownRgba() const
 {
     const auto& shown = shownColours();
-    const auto all = bands();
-    std::vector<Drawn> out;
-    out.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        QColor colour = shown[i];
-        colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
-        out.push_back({all[i].rect, colour.rgba()});
+    if (m_shownRgba.size() != shown.size()) {
+        m_shownRgba.clear();
+        m_shownRgba.reserve(shown.size());
+        const auto at = [](QColor colour, double opacity) {
+            colour.setAlphaF(float(colour.alphaF() * opacity));
+            return colour.rgba();
+        };
+        for (const QColor& colour : shown)
+            m_shownRgba.push_back({at(colour, 1.0), at(colour, fadedOpacity)});
     }
-    return out;
+    return m_shownRgba;
+}
+
+void ColourSpine::drawnBands(std::vector<Drawn>& out) const
+{
+    const auto& colours = shownRgba();
+    out.clear();
+    out.reserve(m_colors.size());
+    eachBand([&](std::size_t i, const QRectF& rect, bool inView) {
+        out.push_back({rect, inView ? colours[i].full : colours[i].faded});
+    });
 }
 
 void ColourSpine::refreshDamage()
@@ -279,9 +303,13 @@ void ColourSpine::refreshDamage()
 void ColourSpine::takeDamage()
 {
     m_damagePending = false;
-    std::vector<Drawn> now = drawnBands();
+    // The last bands asked for become `before`, and the new ones are made in
+    // the other's storage: a step of a motion allocates nothing.
+    std::swap(m_asked, m_before);
+    drawnBands(m_asked);
+    const std::vector<Drawn>& before = m_before;
+    const std::vector<Drawn>& now = m_asked;
     const double drawn = drawnHeight();
-    const std::vector<Drawn> before = std::exchange(m_asked, now);
     const double heightBefore = std::exchange(m_askedHeight, drawn);
     if (!isVisible() || heightBefore < 0) {
         update();
@@ -334,7 +362,7 @@ void ColourSpine::takeDamage()
 void ColourSpine::resizeEvent(QResizeEvent*)
 {
     // A new height shrinks the strip anew, and the whole spine is painted.
-    m_asked = drawnBands();
+    drawnBands(m_asked);
     m_askedHeight = drawnHeight();
 }
 

@@ -81,9 +81,19 @@ private:
         QRgb colour = 0;
         friend bool operator==(const Drawn&, const Drawn&) = default;
     };
-    [[nodiscard]] std::vector<Drawn> drawnBands() const;
+    // Each row's band, top to bottom: `f(row, rect, whether the row is in view)`.
+    template <typename F>
+    void eachBand(F&& f) const;
+    void drawnBands(std::vector<Drawn>& out) const;
     // The rows' colours as the window's vision shows them, kept until the colours or the vision change.
     [[nodiscard]] const std::vector<QColor>& shownColours() const;
+    // Each row's colour at full strength and faded, as drawn: a step of a
+    // motion compares every band and would work each out again.
+    struct Strengths {
+        QRgb full = 0;
+        QRgb faded = 0;
+    };
+    [[nodiscard]] const std::vector<Strengths>& shownRgba() const;
     // Asks for a paint of only the bands that changed: a palette of hundreds
     // redraws its whole strip at every step of a row opening otherwise.
     void refreshDamage();
@@ -91,9 +101,12 @@ private:
 
     std::shared_ptr<ScrollTracker> m_tracker;
     std::vector<Drawn> m_asked;
+    // The bands asked for before the last, kept for their storage.
+    std::vector<Drawn> m_before;
     double m_askedHeight = -1;
     bool m_damagePending = false;
     mutable std::vector<QColor> m_shown;
+    mutable std::vector<Strengths> m_shownRgba;
     mutable std::optional<Vision> m_shownVision;
     std::vector<TvColor> m_colors;
     std::vector<double> m_heights;

@@ -290,8 +290,15 @@ void PaletteRow::resizeEvent(QResizeEvent*)
 // it paints itself for the rest of that motion.
 void PaletteRow::holdDetail()
 {
-    if (!m_detail || !m_detail->isVisible() || height() >= m_detail->height()) {
+    if (!m_detail || !m_detail->isVisible()) {
         m_held->letGo();
+        m_holdTried = false;
+        return;
+    }
+    // At full height the inspector is drawn once more from its picture, as
+    // the list may still move it, and paints itself from then on.
+    if (height() >= m_detail->height()) {
+        m_held->settle();
         m_holdTried = false;
         return;
     }

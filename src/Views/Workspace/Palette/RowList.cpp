@@ -163,11 +163,20 @@ void RowList::placeRows()
                               : std::pair(m_rows.begin()->first, m_rows.rbegin()->first);
     };
     auto [firstBuilt, lastBuilt] = builtSpan();
+    // The built rows and their heights are walked in step with the index, not
+    // looked up for each: a motion lays the list out twice a frame, and a
+    // list scrolled far down has a hundred built rows above the view.
+    auto heights = m_rowHeights.begin();
+    auto rows = m_rows.begin();
     for (qint64 i = 0; i < m_count; ++i) {
         const bool mayBeBuilt = i >= firstBuilt && i <= lastBuilt;
-        const double h = std::max(0.0, mayBeBuilt ? heightAt(i) : cellHeight(i));
-        // Looked up each time: placing a row can change the list.
-        if (QWidget* row = mayBeBuilt ? this->row(i) : nullptr) {
+        while (heights != m_rowHeights.end() && heights->first < i)
+            ++heights;
+        while (rows != m_rows.end() && rows->first < i)
+            ++rows;
+        const bool hasHeight = mayBeBuilt && heights != m_rowHeights.end() && heights->first == i;
+        const double h = std::max(0.0, hasHeight ? heights->second->shown() : cellHeight(i));
+        if (QWidget* row = mayBeBuilt && rows != m_rows.end() && rows->first == i ? rows->second : nullptr) {
             const int top = int(std::lround(y));
             const int bottom = int(std::lround(y + h));
             const QRect frame(0, top, w, bottom - top);
@@ -177,7 +186,10 @@ void RowList::placeRows()
                     (y <= to && y + h >= from) || (now.top() <= to && now.top() + now.height() >= from);
                 if (near || now.size() != frame.size()) {
                     row->setGeometry(frame);
+                    // Placing a row can change the list: the walk picks up after this row.
                     std::tie(firstBuilt, lastBuilt) = builtSpan();
+                    heights = m_rowHeights.lower_bound(i + 1);
+                    rows = m_rows.lower_bound(i + 1);
                 }
             }
         }
@@ -220,8 +232,15 @@ bool RowList::buildPass()
     int made = 0;
     bool built = false;
     double top = 0;
+    // Heights are read walking the built rows in step (see placeRows).
+    auto heights = m_rowHeights.begin();
+    const auto heightOfRow = [&](qint64 i) {
+        while (heights != m_rowHeights.end() && heights->first < i)
+            ++heights;
+        return heights != m_rowHeights.end() && heights->first == i ? heights->second->shown() : cellHeight(i);
+    };
     for (qint64 i = 0; i < m_count && top <= to; ++i) {
-        const double h = heightAt(i);
+        const double h = heightOfRow(i);
         // A row with no height yet sits where it would grow in: build it.
         if (top + h >= from && !m_rows.count(i)) {
             if (scrolls && made == room) {
@@ -249,8 +268,10 @@ bool RowList::buildPass()
                 raw->appear();
                 built = true;
             }
+            // Making a row can change the rows built: the walk looks again from here.
+            heights = m_rowHeights.lower_bound(i);
         }
-        top += heightAt(i);
+        top += heightOfRow(i);
     }
     return built;
 }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -77,6 +79,61 @@ TEST_F(ColourSpineTest, RowsInViewAreDrawnAtFullStrengthAndTheRestFaded)
     EXPECT_DOUBLE_EQ(bands[5].opacity, 1.0);
     EXPECT_DOUBLE_EQ(bands[14].opacity, 1.0);
     EXPECT_DOUBLE_EQ(bands[15].opacity, 0.4) << "starts at 900";
+}
+
+TEST_F(ColourSpineTest, EachBandFollowsTheRowsAboveItAtTheScaleAndIsInViewAsItsRowIs)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<double> heights;
+        int height;
+        double offset;
+    };
+    const Case cases[] = {
+        {"all closed, shrunk", std::vector<double>(256, 60), 344, 6000},
+        {"one open, one half shut", [] {
+             std::vector<double> h(256, 60);
+             h[100] = 301;
+             h[101] = 173.25;
+             return h;
+         }(), 344, 5987.5},
+        {"shorter than the strip", {60, 220, 60, 0.2}, 600, 30},
+        {"rows of no, odd or no known height", {60, 0, -40, nan, 60, 1e-9, 60}, 600, 55},
+        {"scrolled past every row", std::vector<double>(40, 60), 300, 9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColourSpine& s = spine(int(c.heights.size()), 60, c.height);
+        s.setRows(distinctColours(int(c.heights.size())), c.heights);
+        tracker->setOffset(c.offset);
+        // As each band is defined: its row's height at the scale, at least the
+        // thinnest band, stacked from the top; in view while its row overlaps
+        // the part of the list the view shows.
+        double sum = 0;
+        for (double h : c.heights)
+            sum += std::isfinite(h) && h > 0 ? h : 0;
+        sum = std::max(sum, 1.0);
+        const double drawn = std::min(sum, double(c.height));
+        const auto bands = s.bands();
+        ASSERT_EQ(bands.size(), c.heights.size());
+        double top = 0;
+        double y = 0;
+        for (std::size_t i = 0; i < c.heights.size(); ++i) {
+            SCOPED_TRACE(i);
+            const double h = c.heights[i];
+            const double band = std::max(h * (drawn / sum), ColourSpine::thinnestBand);
+            const bool inView = top + h > c.offset && top < c.offset + drawn;
+            // A height not known spreads as it does through the sums: NaN is matched as NaN.
+            const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+            const QRectF& r = bands[i].rect;
+            EXPECT_TRUE(same(r.x(), 4) && same(r.y(), y) && same(r.width(), 5) && same(r.height(), band))
+                << r.x() << " " << r.y() << " " << r.width() << " " << r.height();
+            EXPECT_EQ(bands[i].opacity, inView ? 1.0 : ColourSpine::fadedOpacity);
+            y += band;
+            top += std::isfinite(h) && h > 0 ? h : 0;
+        }
+    }
 }
 
 TEST_F(ColourSpineTest, AClickJumpsToTheTopOfTheRowUnderIt)

@@ -12,6 +12,7 @@
 #include "Workspace/WorkspaceGeometry.h"
 #include "Views/Workspace/WindowFixture.h"
 
+#include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -437,6 +438,63 @@ TEST_F(PaletteColumnsTest, RowsStandWhereTheSumOfTheHeightsAboveThemPutsThem)
     }
 }
 
+// Rows grow in from nothing below rows made earlier far above them: at every
+// frame each row in view stands where the heights shown above it put it,
+// those of the rows made (easing) and those of the rows not made (their cells).
+TEST_F(PaletteColumnsTest, RowsGrowingInStandWhereTheHeightsShownAboveThemPutThemAtEveryFrame)
+{
+    hints.setValues({.reduceMotion = false});
+    AppState& state = builder(80);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(80, 60);
+    for (qint64 i = 0; i < 80; ++i)
+        heights.cell(i).setHeight(50 + double(i % 7) * 3.7);
+    QScrollArea area;
+    auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                             [](qint64) { return 60.0; }, &clock);
+    area.setWidget(list);
+    area.setWidgetResizable(true);
+    list->setCount(80);
+    area.resize(300, 400);
+    area.show();
+    settle();
+    // The rows past the 40th lose their heights and the view goes down to them.
+    heights.clearFrom(40);
+    list->setCount(40);
+    list->setCount(80);
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    settle();
+    int frames = 0;
+    int easing = 0;
+    for (; frames < 60; ++frames) {
+        SCOPED_TRACE(frames);
+        double y = 0;
+        const int offset = area.verticalScrollBar()->value();
+        int checked = 0;
+        for (qint64 i = 0; i < list->count(); ++i) {
+            const RowHeight* shown = list->heightOf(i);
+            const auto* cell = heights.existing(i);
+            const double h = std::max(0.0, shown ? shown->shown() : cell && cell->height() ? *cell->height() : 0);
+            if (shown && (!cell || !cell->height() || *cell->height() != shown->shown()))
+                ++easing;
+            if (QWidget* row = list->row(i); row && y + h >= offset && y <= offset + area.viewport()->height()) {
+                const int top = int(std::lround(y));
+                EXPECT_EQ(row->geometry(), QRect(0, top, list->width(), int(std::lround(y + h)) - top)) << "row " << i;
+                ++checked;
+            }
+            y += h;
+        }
+        EXPECT_GT(checked, 3);
+        EXPECT_DOUBLE_EQ(list->documentHeight(), y);
+        if (clock.pending() == 0)
+            break;
+        clock.advance(1.0 / 120);
+        settle();
+    }
+    EXPECT_EQ(list->builtRows().begin()->first, 0) << "the rows made at the top are still there";
+    EXPECT_GT(easing, 10) << "the rows in view were seen mid-ease";
+}
+
 // A row opening as the one above it shuts, with the list scrolled part of a
 // row: after each frame of the motion, and as it ends, the window shows what
 // a paint of the whole of it shows, however little each frame redrew.
@@ -515,6 +573,86 @@ TEST_F(PaletteColumnsTest, AnOpeningRowsInspectorIsPicturedOnceForItsWholeMotion
         }
         EXPECT_GT(heldFrames, 3) << "the inspector is held while its row opens";
         EXPECT_EQ(most, 1);
+    }
+}
+
+// The frame in which an opening row reaches its full height, with the list
+// still moving it, draws its inspector from the picture as the frames before:
+// no part of the inspector paints itself in that frame, and the frame matches
+// a whole paint (in which the inspector paints itself). From then on a part
+// that changes paints itself.
+TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThenPaintsItself)
+{
+    BandDetail::install();
+    ColourSpine::install();
+    AppState& state = builder(60);
+    state.setSelectedSwatch(20);
+    QWidget host;
+    // The keyboard rests on the window, as on the workspace's own view: it
+    // is not handed to the inspector's first control.
+    host.setFocusPolicy(Qt::StrongFocus);
+    PaletteColumns* view = settledIn(host, state);
+    host.activateWindow();
+    host.setFocus();
+    RowList* list = view->list(0);
+    ASSERT_NE(list, nullptr);
+    hints.setValues({.reduceMotion = false});
+    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
+    // Paints the inspector's parts take outside the taking of its picture.
+    struct Painted final : QObject {
+        int parts = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++parts;
+            return false;
+        }
+    } painted;
+    for (const qint64 next : {21, 23, 22}) {
+        SCOPED_TRACE(next);
+        state.setSelectedSwatch(next);
+        int frames = 0;
+        int fullFrames = 0;
+        bool watching = false;
+        for (; frames < 40 && clock.pending() > 0; ++frames) {
+            clock.advance(1.0 / 120);
+            settle();
+            auto* row = qobject_cast<PaletteRow*>(list->row(next));
+            ASSERT_NE(row, nullptr);
+            QWidget* detail = row->detail();
+            ASSERT_NE(detail, nullptr);
+            const auto* held = row->findChild<HeldPicture*>();
+            if (!watching && held && held->view() == detail && held->taken() == 1) {
+                watching = true;
+                for (QWidget* part : detail->findChildren<QWidget*>())
+                    part->installEventFilter(&painted);
+                painted.parts = 0;
+            }
+            if (row->height() >= detail->height() && ++fullFrames == 1) {
+                EXPECT_TRUE(watching);
+                EXPECT_EQ(painted.parts, 0) << "no part of the inspector painted itself to reach full height";
+            }
+            // The whole paint below has the inspector paint itself: it is not counted.
+            const int before = painted.parts;
+            const QImage partly = shown();
+            host.repaint();
+            EXPECT_EQ(partly, shown()) << "frame " << frames;
+            painted.parts = before;
+        }
+        EXPECT_GE(fullFrames, 1) << "the row stood at full height in a frame of its motion";
+        // A part of the settled inspector that changes paints itself.
+        auto* row = qobject_cast<PaletteRow*>(list->row(next));
+        auto* label = row->detail()->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        painted.parts = 0;
+        label->update();
+        settle();
+        EXPECT_GT(painted.parts, 0) << "the settled inspector paints itself";
+        const QImage now = shown();
+        host.repaint();
+        EXPECT_EQ(now, shown());
+        for (QWidget* part : row->detail()->findChildren<QWidget*>())
+            part->removeEventFilter(&painted);
     }
 }
 

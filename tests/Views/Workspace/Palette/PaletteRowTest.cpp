@@ -1,4 +1,5 @@
 #include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Kit/Motion/HeldPicture.h"
 
 #include "Views/Kit/Lists/RowHover.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -221,6 +222,10 @@ TEST_F(PaletteRowTest, AnInspectorDrawnFromItsPictureLooksAsItselfThroughEachCha
     const auto compare = [&] {
         const int full = standing->detail()->height();
         standing->resize(standing->width(), full);
+        // At full height the inspector is let go only after one more paint
+        // from its picture: the reference paints itself from the start.
+        if (auto* held = standing->findChild<HeldPicture*>())
+            held->letGo();
         easing->resize(easing->width(), full * 2 / 5);
         ASSERT_NE(easing->detail()->graphicsEffect(), nullptr) << "the clipped inspector is held";
         ASSERT_EQ(standing->detail()->graphicsEffect(), nullptr);
