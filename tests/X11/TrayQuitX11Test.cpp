@@ -234,12 +234,24 @@ TEST_F(TrayQuitX11Test, QuitWithWindowsAndTheTrayPanelOpenEndsWithStatusZero)
         chord({controlL}, comma);
         EXPECT_TRUE(X11::waitFor([] { return mappedWindows() >= 5; }, 5000)) << mappedWindows();
 
+        // Counted before the click, once the count has held for a second:
+        // the windows above come up one by one, late on a loaded machine,
+        // and a panel that maps at once is then not among those counted. The
+        // pointer waits off the tray, where the last case left it: the icon's
+        // tooltip would come and go as a window of its own.
+        X11::moveTo(1, 1);
+        int before = mappedWindows();
+        for (int held = 0, tries = 0; held < 4 && tries < 40; ++tries) {
+            X11::pump(250);
+            const int now = mappedWindows();
+            held = now == before ? held + 1 : 0;
+            before = now;
+        }
         const QPoint at = centreOnRoot(*icon);
         X11::moveTo(at.x(), at.y());
         X11::button(1, true);
         X11::button(1, false);
-        const int before = mappedWindows();
-        EXPECT_TRUE(X11::waitFor([before] { return mappedWindows() > before; }, 3000)) << "the panel did not open";
+        EXPECT_TRUE(X11::waitFor([before] { return mappedWindows() > before; }, 10000)) << "the panel did not open";
         if (!c.panelOpen) {
             X11::tap(escape);
             X11::pump(400);
