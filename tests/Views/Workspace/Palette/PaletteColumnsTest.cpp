@@ -55,6 +55,37 @@ protected:
         return view;
     }
 
+    // 80 rows of heights from 50 to 72 pt, unevenly.
+    static void unevenHeights(RowHeights& heights)
+    {
+        heights.replaceAll(80, 60);
+        for (qint64 i = 0; i < 80; ++i)
+            heights.cell(i).setHeight(50 + double(i % 7) * 3.7);
+    }
+
+    // A list of plain rows over `heights`, in a scroll area of 300 x 400
+    // that holds it, shown.
+    RowList* plainRowsIn(QScrollArea& area, RowHeights& heights)
+    {
+        auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                                 [](qint64) { return 60.0; }, &clock);
+        area.setWidget(list);
+        area.setWidgetResizable(true);
+        list->setCount(80);
+        area.resize(300, 400);
+        area.show();
+        settle();
+        return list;
+    }
+
+    // The height a row stands at: its own while it is made, else its cell's.
+    static double shownHeight(const RowList& list, const RowHeights& heights, qint64 i)
+    {
+        const RowHeight* shown = list.heightOf(i);
+        const auto* cell = heights.existing(i);
+        return std::max(0.0, shown ? shown->shown() : cell && cell->height() ? *cell->height() : 0);
+    }
+
     ManualScheduler clock;
     std::shared_ptr<ScrollTracker> tracker = std::make_shared<ScrollTracker>();
 };
@@ -392,19 +423,10 @@ TEST_F(PaletteColumnsTest, RowsStandWhereTheSumOfTheHeightsAboveThemPutsThem)
         SCOPED_TRACE(c.name);
         AppState& state = builder(80);
         RowHeights heights = state.displayedRowHeights();
-        heights.replaceAll(80, 60);
-        for (qint64 i = 0; i < 80; ++i)
-            heights.cell(i).setHeight(50 + double(i % 7) * 3.7);
+        unevenHeights(heights);
         heights.cell(2).setHeight(180.5);
         QScrollArea area;
-        auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
-                                 [](qint64) { return 60.0; }, &clock);
-        area.setWidget(list);
-        area.setWidgetResizable(true);
-        list->setCount(80);
-        area.resize(300, 400);
-        area.show();
-        settle();
+        RowList* list = plainRowsIn(area, heights);
         c.change(heights, *list, area);
         settle();
         while (clock.pending() > 0)
@@ -415,9 +437,7 @@ TEST_F(PaletteColumnsTest, RowsStandWhereTheSumOfTheHeightsAboveThemPutsThem)
         const int offset = area.verticalScrollBar()->value();
         int checked = 0;
         for (qint64 i = 0; i < list->count(); ++i) {
-            const RowHeight* shown = list->heightOf(i);
-            const auto* cell = heights.existing(i);
-            const double h = std::max(0.0, shown ? shown->shown() : cell && cell->height() ? *cell->height() : 0);
+            const double h = shownHeight(*list, heights, i);
             // Rows up to 120 points beyond the view are made ahead of a scroll.
             const bool near = y + h >= offset - 120 && y <= offset + area.viewport()->height() + 120;
             EXPECT_TRUE(!near || list->row(i)) << "row " << i << " is near the view but not made";
@@ -446,18 +466,9 @@ TEST_F(PaletteColumnsTest, RowsGrowingInStandWhereTheHeightsShownAboveThemPutThe
     hints.setValues({.reduceMotion = false});
     AppState& state = builder(80);
     RowHeights heights = state.displayedRowHeights();
-    heights.replaceAll(80, 60);
-    for (qint64 i = 0; i < 80; ++i)
-        heights.cell(i).setHeight(50 + double(i % 7) * 3.7);
+    unevenHeights(heights);
     QScrollArea area;
-    auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
-                             [](qint64) { return 60.0; }, &clock);
-    area.setWidget(list);
-    area.setWidgetResizable(true);
-    list->setCount(80);
-    area.resize(300, 400);
-    area.show();
-    settle();
+    RowList* list = plainRowsIn(area, heights);
     // The rows past the 40th lose their heights and the view goes down to them.
     heights.clearFrom(40);
     list->setCount(40);
@@ -474,7 +485,7 @@ TEST_F(PaletteColumnsTest, RowsGrowingInStandWhereTheHeightsShownAboveThemPutThe
         for (qint64 i = 0; i < list->count(); ++i) {
             const RowHeight* shown = list->heightOf(i);
             const auto* cell = heights.existing(i);
-            const double h = std::max(0.0, shown ? shown->shown() : cell && cell->height() ? *cell->height() : 0);
+            const double h = shownHeight(*list, heights, i);
             if (shown && (!cell || !cell->height() || *cell->height() != shown->shown()))
                 ++easing;
             if (QWidget* row = list->row(i); row && y + h >= offset && y <= offset + area.viewport()->height()) {
