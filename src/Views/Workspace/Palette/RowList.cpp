@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <limits>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -156,27 +155,20 @@ void RowList::placeRows()
     const int widest = hinted > 0 ? hinted : QWIDGETSIZE_MAX;
     if (maximumWidth() != widest)
         setMaximumWidth(widest);
-    // The built rows lie between these indexes; they are found again after
-    // each row placed, which can change the list.
-    const auto builtSpan = [this] {
-        return m_rows.empty() ? std::pair<qint64, qint64>(0, -1)
-                              : std::pair(m_rows.begin()->first, m_rows.rbegin()->first);
-    };
-    auto [firstBuilt, lastBuilt] = builtSpan();
-    // The built rows and their heights are walked in step with the index, not
-    // looked up for each: a motion lays the list out twice a frame, and a
-    // list scrolled far down has a hundred built rows above the view.
+    // The built rows and their heights (made and let go together) are walked
+    // in step with the index, not looked up for each: a motion lays the list
+    // out twice a frame, and a list scrolled far down has a hundred built
+    // rows above the view.
     auto heights = m_rowHeights.begin();
     auto rows = m_rows.begin();
     for (qint64 i = 0; i < m_count; ++i) {
-        const bool mayBeBuilt = i >= firstBuilt && i <= lastBuilt;
         while (heights != m_rowHeights.end() && heights->first < i)
             ++heights;
         while (rows != m_rows.end() && rows->first < i)
             ++rows;
-        const bool hasHeight = mayBeBuilt && heights != m_rowHeights.end() && heights->first == i;
+        const bool hasHeight = heights != m_rowHeights.end() && heights->first == i;
         const double h = std::max(0.0, hasHeight ? heights->second->shown() : cellHeight(i));
-        if (QWidget* row = mayBeBuilt && rows != m_rows.end() && rows->first == i ? rows->second : nullptr) {
+        if (QWidget* row = rows != m_rows.end() && rows->first == i ? rows->second : nullptr) {
             const int top = int(std::lround(y));
             const int bottom = int(std::lround(y + h));
             const QRect frame(0, top, w, bottom - top);
@@ -187,7 +179,6 @@ void RowList::placeRows()
                 if (near || now.size() != frame.size()) {
                     row->setGeometry(frame);
                     // Placing a row can change the list: the walk picks up after this row.
-                    std::tie(firstBuilt, lastBuilt) = builtSpan();
                     heights = m_rowHeights.lower_bound(i + 1);
                     rows = m_rows.lower_bound(i + 1);
                 }
