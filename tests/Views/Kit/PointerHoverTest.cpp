@@ -113,3 +113,42 @@ TEST(PointerHoverTest, AWidgetDeepInARowMarkedAsUnderThePointerIsToldToLeave)
     EXPECT_FALSE(part->underMouse());
     EXPECT_EQ(leaves.told[part], before + 1);
 }
+
+// Widgets that come into a row, or go from it, after the list's last change
+// are seen at its next: one that comes marked as under the pointer is told
+// to leave, and one deleted is not touched (the sanitizer build would see it).
+TEST(PointerHoverTest, WidgetsThatComeOrGoInARowAreSeenAtTheNextChange)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* list = new QWidget(&window);
+    list->setGeometry(0, 0, 300, 200);
+    auto* other = new QWidget(list);
+    other->setGeometry(0, 0, 300, 50);
+    auto* row = new QWidget(list);
+    row->setGeometry(0, 100, 300, 60);
+    auto* going = new QWidget(new QWidget(row));
+    going->setAttribute(Qt::WA_Hover);
+    PointerHover::follow(list);
+    Leaves leaves;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
+    settle();
+    row->move(0, 101);
+    settle();
+
+    // Made first, so that it cannot take the deleted one's place in memory.
+    auto* late = new QWidget(row->findChild<QWidget*>());
+    delete going;
+    late->setGeometry(10, 10, 50, 30);
+    late->setAttribute(Qt::WA_Hover);
+    late->show();
+    settle();
+    late->setAttribute(Qt::WA_UnderMouse, true);
+    late->installEventFilter(&leaves);
+    row->move(0, 102);
+    settle();
+    EXPECT_FALSE(late->underMouse());
+    EXPECT_EQ(leaves.told[late], 1);
+}

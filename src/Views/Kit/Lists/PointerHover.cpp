@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
@@ -33,6 +34,7 @@ public:
         // child removed on anything followed.
         connect(list, &QObject::destroyed, this, [this, list] {
             m_lists.remove(list);
+            m_widgets.remove(list);
             schedule();
         });
     }
@@ -62,6 +64,8 @@ public:
         if (!m_lists.isEmpty() && watched->isWidgetType() && changesLayout(event->type()) &&
             inList(static_cast<QWidget*>(watched)))
             schedule();
+        if (!m_widgets.isEmpty() && changesTree(event->type()) && inListObject(watched))
+            m_widgets.clear();
         return false;
     }
 
@@ -79,6 +83,11 @@ private:
         default:
             return false;
         }
+    }
+
+    static bool changesTree(QEvent::Type type)
+    {
+        return type == QEvent::ChildAdded || type == QEvent::ChildRemoved;
     }
 
     // What may give a widget (or, through its children, a row) the hover.
@@ -104,6 +113,14 @@ private:
     {
         for (; widget; widget = widget->parentWidget())
             if (m_lists.contains(widget))
+                return true;
+        return false;
+    }
+
+    [[nodiscard]] bool inListObject(const QObject* object) const
+    {
+        for (; object; object = object->parent())
+            if (object->isWidgetType() && m_lists.contains(static_cast<const QWidget*>(object)))
                 return true;
         return false;
     }
@@ -204,6 +221,19 @@ private:
         }
     }
 
+    // A list and every widget inside it, kept until a child comes or goes
+    // anywhere in a followed list: a row animation asks at every frame.
+    const QList<QWidget*>& widgetsOf(const QWidget* list)
+    {
+        auto found = m_widgets.find(list);
+        if (found == m_widgets.end()) {
+            QList<QWidget*> all{const_cast<QWidget*>(list)};
+            widgetsIn(list, all);
+            found = m_widgets.insert(list, std::move(all));
+        }
+        return *found;
+    }
+
     // The desktop's enters and leaves pair only while the layout holds: a
     // release that changes it enters the widget now under the pointer
     // without a leave for the one pressed, and a row that took its hover
@@ -216,9 +246,7 @@ private:
         for (const QWidget* list : std::as_const(m_lists)) {
             if (list->window() != top)
                 continue;
-            QList<QWidget*> inList{const_cast<QWidget*>(list)};
-            widgetsIn(list, inList);
-            for (QWidget* w : std::as_const(inList)) {
+            for (QWidget* w : widgetsOf(list)) {
                 const bool marked = w->testAttribute(Qt::WA_UnderMouse);
                 // A widget left before, with nothing since that could have
                 // entered it, would only be told the same again (at every
@@ -280,6 +308,7 @@ private:
     }
 
     QSet<const QWidget*> m_lists;
+    QHash<const QWidget*, QList<QWidget*>> m_widgets;
     // The widgets last told to leave, until anything may have entered one.
     QSet<const QWidget*> m_left;
     std::optional<QPoint> m_at;
