@@ -156,9 +156,7 @@ TEST_F(ListTimelineTest, ARowAboveTheViewScrollsIntoViewBeforeItGrows)
 TEST_F(ListTimelineTest, TargetOffsetShowsTheRowAsTheRulesSay)
 {
     makeBuilder(20);
-    std::map<qint64, double> heights;
-    for (int i = 0; i < 20; ++i)
-        heights[i] = 60;
+    std::vector<double> heights(20, 60);
     heights[10] = 220;
     struct Case {
         const char* name;

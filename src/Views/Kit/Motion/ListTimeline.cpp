@@ -94,10 +94,9 @@ double ListTimeline::closedHeight() const
     return m_state.closedRowHeight();
 }
 
-double ListTimeline::heightIn(const std::map<qint64, double>& heights, qint64 row) const
+double ListTimeline::heightIn(const std::vector<double>& heights, qint64 row) const
 {
-    const auto it = heights.find(row);
-    return it == heights.end() ? closedHeight() : it->second;
+    return row >= 0 && row < qint64(heights.size()) ? heights[std::size_t(row)] : closedHeight();
 }
 
 double ListTimeline::displayedHeight(qint64 row) const
@@ -108,15 +107,16 @@ double ListTimeline::displayedHeight(qint64 row) const
 
 // --- The plan ---------------------------------------------------------------------
 
-std::map<qint64, double> ListTimeline::targetHeights() const
+std::vector<double> ListTimeline::targetHeights() const
 {
-    std::map<qint64, double> targets;
     const auto& measured = m_state.measuredExpansionHeights();
     const qint64 count = rowCount();
     const double closed = closedHeight();
+    std::vector<double> targets;
+    targets.reserve(std::size_t(std::max<qint64>(count, 0)));
     for (qint64 i = 0; i < count; ++i) {
         if (!isOpen(i)) {
-            targets.emplace_hint(targets.end(), i, closed);
+            targets.push_back(closed);
             continue;
         }
         double h = openHeight;
@@ -127,12 +127,12 @@ std::map<qint64, double> ListTimeline::targetHeights() const
                     return a.second < b.second;
                 })->second;
         }
-        targets.emplace_hint(targets.end(), i, h);
+        targets.push_back(h);
     }
     return targets;
 }
 
-double ListTimeline::rowTop(qint64 row, const std::map<qint64, double>& heights) const
+double ListTimeline::rowTop(qint64 row, const std::vector<double>& heights) const
 {
     double top = 0;
     const qint64 end = std::min(row, rowCount());
@@ -141,7 +141,7 @@ double ListTimeline::rowTop(qint64 row, const std::map<qint64, double>& heights)
     return top;
 }
 
-double ListTimeline::targetOffset(std::optional<qint64> show, const std::map<qint64, double>& heights,
+double ListTimeline::targetOffset(std::optional<qint64> show, const std::vector<double>& heights,
                                   double viewport, double current) const
 {
     const qint64 count = rowCount();
@@ -185,7 +185,8 @@ void ListTimeline::retarget(const QString& reason, std::optional<qint64> show)
     if (!port) {
         // No list on screen: the rows take their heights at once.
         const double closed = closedHeight();
-        for (const auto& [row, h] : targets) {
+        for (qint64 row = 0; row < qint64(targets.size()); ++row) {
+            const double h = targets[std::size_t(row)];
             auto& cell = m_state.displayedRowHeights().cell(row);
             const auto current = cell.height();
             if ((current && *current == h) || (!current && h == closed))
@@ -201,9 +202,14 @@ void ListTimeline::retarget(const QString& reason, std::optional<qint64> show)
     const double closed = closedHeight();
 
     Layout from;
+    from.heights.reserve(std::size_t(std::max<qint64>(count, 0)));
+    m_cells.clear();
+    m_cells.reserve(std::size_t(std::max<qint64>(count, 0)));
     for (qint64 i = 0; i < count; ++i) {
-        const auto h = m_state.displayedRowHeights().cell(i).height();
-        from.heights.emplace_hint(from.heights.end(), i, h ? *h : closed);
+        auto& cell = m_state.displayedRowHeights().cell(i);
+        m_cells.push_back(&cell);
+        const auto h = cell.height();
+        from.heights.push_back(h ? *h : closed);
     }
     from.offset = port->offset();
     const std::optional<qint64> shown = show ? show : defaultShown();
@@ -345,16 +351,22 @@ void ListTimeline::step(double now)
     auto next = m_moving.begin();
     // The list lays itself out once for the heights of this step, before the scroll is placed.
     std::optional<RowHeightBatch> batch(std::in_place);
+    const qint64 known = qint64(m_cells.size());
     for (qint64 i = 0; i < count; ++i) {
         if (next == m_moving.end() || *next != i) {
-            total += displayedHeight(i);
+            if (i < known) {
+                const auto shown = m_cells[std::size_t(i)]->height();
+                total += shown ? *shown : closed;
+            } else {
+                total += displayedHeight(i);
+            }
             continue;
         }
         ++next;
         const double a = heightIn(m_from.heights, i);
         const double b = heightIn(m_to.heights, i);
         const double h = m_heightsBegan ? a + (b - a) * e : a;
-        auto& cell = m_state.displayedRowHeights().cell(i);
+        auto& cell = i < known ? *m_cells[std::size_t(i)] : m_state.displayedRowHeights().cell(i);
         const double shownHeight = cell.height() ? *cell.height() : closed;
         if (std::abs(h - shownHeight) > writeSlack)
             cell.setHeight(h);

@@ -6,13 +6,13 @@
 #include <QMetaObject>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
 class AppState;
+class RowHeightCell;
 class Scheduler;
 
 // The row animator of a list whose rows open and close: the palette builder's
@@ -35,9 +35,9 @@ class Scheduler;
 class ListTimeline final : public WorkspaceSeam::RowAnimator {
     Q_OBJECT
 public:
-    // Row index to height, and the vertical scroll offset.
+    // Each row's height, by index, and the vertical scroll offset.
     struct Layout {
-        std::map<qint64, double> heights;
+        std::vector<double> heights;
         double offset = 0;
         friend bool operator==(const Layout&, const Layout&) = default;
     };
@@ -70,10 +70,10 @@ public:
     [[nodiscard]] double closedHeight() const;
 
     // --- The plan
-    [[nodiscard]] std::map<qint64, double> targetHeights() const;
-    [[nodiscard]] double targetOffset(std::optional<qint64> show, const std::map<qint64, double>& heights,
+    [[nodiscard]] std::vector<double> targetHeights() const;
+    [[nodiscard]] double targetOffset(std::optional<qint64> show, const std::vector<double>& heights,
                                       double viewport, double current) const;
-    [[nodiscard]] double rowTop(qint64 row, const std::map<qint64, double>& heights) const;
+    [[nodiscard]] double rowTop(qint64 row, const std::vector<double>& heights) const;
 
     // One step at a time of the scheduler's clock (the step timer's work).
     // A retarget asked for during the step (by a layout the step started)
@@ -92,7 +92,7 @@ public:
     [[nodiscard]] const std::shared_ptr<ScrollTracker>& tracker() const { return m_tracker; }
 
 private:
-    [[nodiscard]] double heightIn(const std::map<qint64, double>& heights, qint64 row) const;
+    [[nodiscard]] double heightIn(const std::vector<double>& heights, qint64 row) const;
     [[nodiscard]] double displayedHeight(qint64 row) const;
     void place(double y, bool telling);
     void finish();
@@ -118,6 +118,9 @@ private:
     Layout m_from;
     Layout m_to;
     std::vector<qint64> m_moving;
+    // Each row's height cell by index, as the last plan found them: a step
+    // reads every row's height. A store never lets go of a cell.
+    std::vector<RowHeightCell*> m_cells;
     double m_offsetBegan = 0;
     std::optional<double> m_heightsBegan;
     std::optional<double> m_heightsWaitFor;
