@@ -23,6 +23,7 @@
 #include "Workspace/Workspaces.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -131,7 +132,12 @@ std::vector<TvColor> palette(int n)
 // Each paint of the window, timed from the end of the one before.
 class FrameWatch final : public QObject {
 public:
-    explicit FrameWatch(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    explicit FrameWatch(QWidget* window) : m_window(window)
+    {
+        window->installEventFilter(this);
+        // The paints inside a request tell a frame from a request put off to the screen's next refresh.
+        qApp->installEventFilter(this);
+    }
 
     struct Frame {
         double cpu;
@@ -176,11 +182,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_inside && event->type() == QEvent::Paint)
+            ++m_paints;
         if (watched != m_window || event->type() != QEvent::UpdateRequest || m_inside)
             return false;
+        const int paints = m_paints;
         m_inside = true;
         QCoreApplication::sendEvent(watched, event);
         m_inside = false;
+        if (m_paints == paints)
+            return true;
         const double cpu = processCpuMs();
         const double wall = wallMs();
         m_frames.push_back({cpu - m_cpu, wall - m_wall});
@@ -194,6 +205,7 @@ protected:
 private:
     QWidget* m_window;
     bool m_inside = false;
+    int m_paints = 0;
     bool m_collecting = false;
     std::vector<Frame> m_frames;
     double m_cpu = 0;

@@ -62,11 +62,7 @@ protected:
     }
 
     // What the window shows now, as the window system would show it.
-    static QImage onScreen(QWidget* window)
-    {
-        settle();
-        return window->screen()->grabWindow(window->winId()).toImage();
-    }
+    static QImage onScreen(QWidget* window) { return RealInput::onScreen(window); }
 
     // How many pixels of `area` (window coordinates) are drawn in the seal
     // colour of drop lights and borders.

@@ -121,9 +121,8 @@ protected:
     // drawn afresh for the asking), at `at` in `part`.
     static QColor shown(QWidget* part, QPoint at)
     {
-        settle();
         QWidget* window = part->window();
-        const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+        const QImage image = RealInput::onScreen(window);
         const double scale = double(image.width()) / window->width();
         const QPoint p = part->mapTo(window, at);
         return image.pixelColor(int(p.x() * scale), int(p.y() * scale));
@@ -334,9 +333,8 @@ TEST_F(FollowingJourney, AnOpenLibraryTakesANewTypeSizeAsAReopenedOneShowsIt)
 // name visible, inside the key's height, with ink on the screen.
 QStringList drawnNames(GradeKey* key)
 {
-    RealInput::pump();
     QWidget* window = key->window();
-    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    const QImage image = RealInput::onScreen(window);
     const double scale = double(image.width()) / window->width();
     const QColor ground = ViewEnvironment::palette(key).ground;
     QStringList out;

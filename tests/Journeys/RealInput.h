@@ -4,6 +4,8 @@
 // lies under the pointer or holds the keyboard, with deferred deletions run
 // between events as the event loop runs them.
 #include <QCoreApplication>
+#include <QImage>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QWidget>
@@ -19,6 +21,17 @@ inline void pump(int turns = 4)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// What `window` shows on screen now, as the window system shows it: the
+// loop is let run past the screen's next refresh first, as a paint asked
+// for just after another waits for it.
+inline QImage onScreen(QWidget* window)
+{
+    pump();
+    QTest::qWait(25);
+    pump();
+    return window->screen()->grabWindow(window->winId()).toImage();
 }
 
 // Scrolls every list around `widget` so that it shows whole, as the wheel

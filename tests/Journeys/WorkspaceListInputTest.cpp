@@ -205,7 +205,7 @@ TEST_F(WorkspaceInput, TheHoverTintFollowsThePointerAfterARowOpensClosesOrIsChan
     // The tint shows in the values area, in a corner that holds no text.
     const auto shade = [this](qint64 index, int y = 3) {
         PaletteRow* r = row(index);
-        const QImage image = opened.window->screen()->grabWindow(opened.window->winId()).toImage();
+        const QImage image = RealInput::onScreen(opened.window);
         const double scale = double(image.width()) / opened.window->width();
         const QPoint at = r->mapTo(opened.window, QPoint(r->width() - 3, y));
         return image.pixelColor(int(at.x() * scale), int(at.y() * scale));

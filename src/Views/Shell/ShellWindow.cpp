@@ -1,5 +1,6 @@
 #include "Views/Shell/ShellWindow.h"
 
+#include "Views/Kit/Windows/FramePacer.h"
 #include "Views/Kit/Windows/ToastStrip.h"
 
 #include <QCloseEvent>
@@ -67,6 +68,7 @@ ShellWindow::ShellWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
+    m_pacer = new FramePacer(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -201,6 +203,8 @@ void ShellWindow::setLiveResizing(bool value)
 
 bool ShellWindow::event(QEvent* event)
 {
+    if (m_pacer && m_pacer->defers(event))
+        return true;
     return QWidget::event(event);
 }
 

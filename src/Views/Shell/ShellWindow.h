@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FramePacer;
 class QMenuBar;
 class QTimer;
 class ToastStrip;
@@ -81,4 +82,5 @@ private:
     bool m_closed = false;
     bool m_liveResizing = false;
     QTimer* m_mouseUpWatch = nullptr;
+    FramePacer* m_pacer = nullptr;
 };

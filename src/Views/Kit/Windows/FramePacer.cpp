@@ -1,0 +1,62 @@
+#include "Views/Kit/Windows/FramePacer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+double seconds()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// A timer that fires a little early still paints.
+constexpr double earliness = 0.001;
+
+} // namespace
+
+FramePacer::FramePacer(QWidget* window) : QObject(window), m_window(window), m_next(new QTimer(this))
+{
+    m_next->setSingleShot(true);
+    m_next->setTimerType(Qt::PreciseTimer);
+    connect(m_next, &QTimer::timeout, this, [this] {
+        QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    });
+}
+
+double FramePacer::interval() const
+{
+    const QScreen* screen = m_window->screen();
+    const double rate = screen ? screen->refreshRate() : 0;
+    // A screen that tells no sensible rate is taken as 60 Hz.
+    return 1.0 / (rate >= 30 && rate <= 1000 ? rate : 60.0);
+}
+
+bool FramePacer::defers(const QEvent* event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return false;
+    const double now = seconds();
+    const double wait = m_last < 0 ? 0 : m_last + interval() - now;
+    if (wait > earliness) {
+        // Qt asks no more until this request is answered: the frame that
+        // answers it paints everything marked until then.
+        if (!m_next->isActive())
+            m_next->start(int(std::ceil(wait * 1000)));
+        return true;
+    }
+    m_next->stop();
+    m_last = now;
+    return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QEvent;
+class QTimer;
+class QWidget;
+
+// Paints a window at most once per refresh of its screen. A list's rows step
+// 120 times a second as they open and close; on a 60 Hz screen every other
+// frame painted would never be seen. A paint asked for sooner after the last
+// one is put off to the screen's next refresh, and everything marked in the
+// meantime is painted then. The first paint after a pause is not put off.
+// The window's event() hands it its update requests. Main thread only.
+class FramePacer final : public QObject {
+public:
+    explicit FramePacer(QWidget* window);
+
+    // True when the paint `event` asks for is put off: the window then lets the event go.
+    bool defers(const QEvent* event);
+    // The time between two refreshes of the window's screen, in seconds.
+    [[nodiscard]] double interval() const;
+
+private:
+    QWidget* m_window;
+    QTimer* m_next;
+    double m_last = -1;
+};

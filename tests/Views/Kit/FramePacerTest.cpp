@@ -1,0 +1,86 @@
+#include "Views/Kit/Windows/FramePacer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A window that hands its update requests to a pacer, with a part that
+// records when it paints and what it was last asked to show.
+class Paced final : public QWidget {
+public:
+    Paced() : m_pacer(new FramePacer(this)) {}
+    [[nodiscard]] const FramePacer& pacer() const { return *m_pacer; }
+
+protected:
+    bool event(QEvent* event) override { return m_pacer->defers(event) || QWidget::event(event); }
+
+private:
+    FramePacer* m_pacer;
+};
+
+class Part final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int asked = 0;
+    int painted = -1;
+    std::vector<double> at;
+    QElapsedTimer clock;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), asked % 2 ? Qt::red : Qt::blue);
+        painted = asked;
+        at.push_back(double(clock.nsecsElapsed()) / 1e9);
+    }
+};
+
+} // namespace
+
+// Parts asked to paint again and again are painted no more often than the
+// screen refreshes, and the last thing asked for is painted; the first paint
+// after a pause is not put off.
+TEST(FramePacerTest, PaintsAtMostOncePerRefreshAndTheLastAskIsPainted)
+{
+    Paced window;
+    window.resize(200, 100);
+    auto* part = new Part(&window);
+    part->setGeometry(10, 10, 50, 50);
+    part->clock.start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const double interval = window.pacer().interval();
+    ASSERT_GT(interval, 0.0);
+    ASSERT_LE(interval, 1.0 / 30);
+
+    // After a pause the paint comes in the same pass of the loop.
+    QTest::qWait(100);
+    ++part->asked;
+    part->update();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(part->painted, part->asked);
+
+    // A burst of asks for 250 ms.
+    part->at.clear();
+    QElapsedTimer burst;
+    burst.start();
+    while (burst.elapsed() < 250) {
+        ++part->asked;
+        part->update();
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(int(interval * 1000) * 3);
+    EXPECT_EQ(part->painted, part->asked) << "the last ask is painted";
+    ASSERT_GE(part->at.size(), 3u) << "painting went on through the burst";
+    EXPECT_LE(double(part->at.size()), 0.25 / interval + 4);
+    for (std::size_t i = 1; i < part->at.size(); ++i)
+        EXPECT_GE(part->at[i] - part->at[i - 1], interval - 0.0015) << i;
+}
