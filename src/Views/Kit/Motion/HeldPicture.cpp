@@ -37,6 +37,13 @@ QHash<const QWidget*, HeldPicture*>& holders()
     return held;
 }
 
+// The views let go as they settled, each with the holder that keeps its picture.
+QHash<const QWidget*, HeldPicture*>& keepers()
+{
+    static QHash<const QWidget*, HeldPicture*> kept;
+    return kept;
+}
+
 // What may change the look without a word from the view: its picture is taken again.
 // A layout request is not one: a layout changes the look only by moving,
 // resizing, showing or hiding parts, each of which is watched, and a view
@@ -96,12 +103,11 @@ HeldPicture::HeldPicture(QObject* parent) : QObject(parent) {}
 HeldPicture::~HeldPicture()
 {
     // The view may be going too: it keeps its effect, which paints it as it
-    // paints itself once its holder is gone.
-    if (m_view)
-        holders().remove(m_view);
-    for (const QPointer<QObject>& watched : std::as_const(m_watched))
-        if (watched)
-            watched->removeEventFilter(this);
+    // paints itself once its holder is gone. A view that went first left
+    // its entry behind.
+    for (auto* map : {&holders(), &keepers()})
+        map->removeIf([this](const auto& entry) { return entry.value() == this; });
+    stopWatching();
 }
 
 bool HeldPicture::hold(QWidget* view)
@@ -112,8 +118,17 @@ bool HeldPicture::hold(QWidget* view)
     }
     // A view that settled keeps its effect: it is held again without a new one.
     const bool passing = view && view == m_passing && m_effect;
-    if (!passing)
+    // The picture kept of a view that settled, or was put aside and taken back, still shows it.
+    QImage kept = view && (view == m_passing || view == m_asideFor) ? m_picture : QImage();
+    if (passing) {
+        stopWatching();
+        keepers().remove(view);
+    } else {
         letGo();
+    }
+    m_asideFor = nullptr;
+    ++m_asideToken;
+    m_picture = QImage();
     if (!view || holders().contains(view))
         return false;
     const qreal ratio = view->devicePixelRatioF();
@@ -124,12 +139,11 @@ bool HeldPicture::hold(QWidget* view)
     m_view = view;
     holders().insert(view, this);
     m_taken = 0;
-    m_entered.clear();
     watch(view);
     for (QWidget* child : view->findChildren<QWidget*>())
         watch(child);
     m_settling = false;
-    m_picture = QImage();
+    m_picture = std::move(kept);
     if (passing) {
         m_passing = nullptr;
         m_effect->setHolder(this);
@@ -146,9 +160,19 @@ bool HeldPicture::hold(QWidget* view)
 
 void HeldPicture::letGo()
 {
-    QWidget* passing = std::exchange(m_passing, nullptr);
-    QWidget* view = m_view ? m_view.data() : passing;
-    passOn();
+    // Nothing held: a view put aside keeps its picture.
+    if (!m_view && !m_passing)
+        return;
+    QWidget* view = m_view ? m_view.data() : m_passing.data();
+    stopWatching();
+    m_picture = QImage();
+    m_asideFor = nullptr;
+    m_settling = false;
+    if (m_view)
+        holders().remove(m_view);
+    if (m_passing)
+        keepers().remove(m_passing);
+    m_view = nullptr;
     m_passing = nullptr;
     m_effect = nullptr;
     if (!view)
@@ -158,28 +182,71 @@ void HeldPicture::letGo()
     view->setGraphicsEffect(nullptr);
 }
 
+void HeldPicture::putAside()
+{
+    QWidget* view = m_view ? m_view.data() : m_passing.data();
+    QImage kept = m_picture;
+    letGo();
+    if (!view || kept.isNull())
+        return;
+    m_picture = std::move(kept);
+    m_asideFor = view;
+    // Held again later, it may have changed unseen: it is pictured afresh.
+    const quint64 token = ++m_asideToken;
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+            if (token != m_asideToken)
+                return;
+            m_asideFor = nullptr;
+            if (!m_view)
+                m_picture = QImage();
+        },
+        Qt::QueuedConnection);
+}
+
 void HeldPicture::settle()
 {
     if (m_view)
         m_settling = true;
 }
 
+void HeldPicture::takeBack(QWidget* view)
+{
+    if (!view || view != m_asideFor || m_picture.isNull() || m_view || m_passing)
+        return;
+    ++m_asideToken;
+    m_asideFor = nullptr;
+    m_passing = view;
+    keepers().insert(view, this);
+    watch(view);
+    for (QWidget* child : view->findChildren<QWidget*>())
+        watch(child);
+}
+
 void HeldPicture::passOn()
+{
+    m_settling = false;
+    QWidget* view = std::exchange(m_view, nullptr);
+    if (!view) {
+        stopWatching();
+        m_picture = QImage();
+        return;
+    }
+    holders().remove(view);
+    if (m_effect)
+        m_effect->setHolder(nullptr);
+    m_passing = view;
+    keepers().insert(view, this);
+}
+
+void HeldPicture::stopWatching()
 {
     for (const QPointer<QObject>& watched : std::as_const(m_watched))
         if (watched)
             watched->removeEventFilter(this);
     m_watched.clear();
     m_entered.clear();
-    m_picture = QImage();
-    m_settling = false;
-    QWidget* view = std::exchange(m_view, nullptr);
-    if (!view)
-        return;
-    holders().remove(view);
-    if (m_effect)
-        m_effect->setHolder(nullptr);
-    m_passing = view;
 }
 
 void HeldPicture::watch(QObject* object)
@@ -196,8 +263,19 @@ HeldPicture* HeldPicture::holderOf(const QWidget* widget)
     if (held.isEmpty())
         return nullptr;
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (HeldPicture* holder = held.value(w))
+        if (HeldPicture* holder = held.value(w); holder && holder->m_view == w)
             return holder;
+    return nullptr;
+}
+
+HeldPicture* HeldPicture::keeperOf(const QWidget* widget)
+{
+    const auto& kept = keepers();
+    if (kept.isEmpty())
+        return nullptr;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (HeldPicture* keeper = kept.value(w); keeper && keeper->m_passing == w)
+            return keeper;
     return nullptr;
 }
 
@@ -205,12 +283,16 @@ void HeldPicture::stale(const QWidget* widget)
 {
     if (HeldPicture* holder = holderOf(widget))
         holder->dropPicture();
+    else if (HeldPicture* keeper = keeperOf(widget))
+        keeper->dropPicture();
 }
 
 void HeldPicture::release(const QWidget* widget)
 {
     if (HeldPicture* holder = holderOf(widget))
         holder->letGo();
+    else if (HeldPicture* keeper = keeperOf(widget))
+        keeper->dropPicture();
 }
 
 void HeldPicture::dropPicture()
@@ -224,12 +306,16 @@ void HeldPicture::dropPicture()
 
 bool HeldPicture::eventFilter(QObject* watched, QEvent* event)
 {
-    // Taking the picture sends the view what it had pending.
-    if (!m_view || m_taking)
+    // Taking the picture sends the view what it had pending. A view let go
+    // as it settled is watched for what would change the picture kept of it.
+    if ((!m_view && !m_passing) || m_taking)
         return false;
     const QEvent::Type type = event->type();
     if (startsMotion(type)) {
-        letGo();
+        if (m_view)
+            letGo();
+        else
+            dropPicture();
         return false;
     }
     switch (type) {

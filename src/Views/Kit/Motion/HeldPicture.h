@@ -32,6 +32,14 @@ public:
     bool hold(QWidget* view);
     // The view paints itself again, from its next paint.
     void letGo();
+    // As letGo, for a view put aside for a moment (hidden to be shown again,
+    // unchanged): taken back before the event loop turns, it is drawn from
+    // the picture it was last drawn from when it is held again, if that still shows it.
+    void putAside();
+    // The view put aside is back as it was (shown again): its picture is kept,
+    // and the view watched as after it settled, until it is held again or
+    // anything may change its look.
+    void takeBack(QWidget* view);
     // Lets the view go after one more paint from its picture, if the picture
     // still holds then: a row that reaches its full height as the list still
     // moves is drawn as before, not painted whole by each part, and the view
@@ -54,17 +62,23 @@ private:
     friend class HeldPictureEffect;
     // False when the view is to paint itself (let go as it settled).
     bool draw(QPainter& painter);
-    // Stops watching the view and leaves its effect drawing it as it paints itself.
+    // Leaves the view's effect drawing it as it paints itself; its picture is
+    // kept, and the view watched as while held, until anything may change its look.
     void passOn();
+    void stopWatching();
     void take(const QPainter& painter);
     void dropPicture();
     void watch(QObject* object);
     [[nodiscard]] static HeldPicture* holderOf(const QWidget* widget);
+    [[nodiscard]] static HeldPicture* keeperOf(const QWidget* widget);
 
     QPointer<QWidget> m_view;
     // A view let go as it settled: it keeps an effect that draws it as it paints itself.
     QPointer<QWidget> m_passing;
     QPointer<HeldPictureEffect> m_effect;
+    // The view put aside whose picture is kept until the loop turns.
+    QPointer<QWidget> m_asideFor;
+    quint64 m_asideToken = 0;
     bool m_settling = false;
     QImage m_picture;
     const void* m_palette = nullptr;

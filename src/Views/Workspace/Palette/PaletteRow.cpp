@@ -193,6 +193,8 @@ void PaletteRow::refreshLook(bool renew)
             m_detail->installEventFilter(this);
             m_detail->show();
             resizeEvent(nullptr);
+            // An inspector back from being put aside, as it closes, is drawn from its last picture.
+            m_held->takeBack(m_detail);
         }
     }
     refreshAccessibility();
@@ -207,7 +209,7 @@ void PaletteRow::parkDetail()
     if (!m_detail)
         return;
     dropParked();
-    m_held->letGo();
+    m_held->putAside();
     m_detail->removeEventFilter(this);
     m_detail->hide();
     m_parked = std::exchange(m_detail, nullptr);

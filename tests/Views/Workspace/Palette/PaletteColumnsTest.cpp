@@ -667,6 +667,59 @@ TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThe
     }
 }
 
+// A row that loses the selection closes with the inspector it stood open
+// with, drawn from the picture taken as it opened; one whose inspector
+// changed while it stood open is pictured afresh. Every frame matches a
+// whole paint.
+TEST_F(PaletteColumnsTest, AClosingInspectorIsDrawnFromThePictureItOpenedWithUnlessItChanged)
+{
+    BandDetail::install();
+    ColourSpine::install();
+    AppState& state = builder(60);
+    state.setSelectedSwatch(20);
+    QWidget host;
+    // The keyboard rests on the window, not on the inspector's first control.
+    host.setFocusPolicy(Qt::StrongFocus);
+    PaletteColumns* view = settledIn(host, state);
+    host.activateWindow();
+    host.setFocus();
+    RowList* list = view->list(0);
+    ASSERT_NE(list, nullptr);
+    hints.setValues({.reduceMotion = false});
+    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
+    // Runs a motion to its end; the most pictures the closing row's holder took while it held.
+    const auto closes = [&](qint64 closing) {
+        int most = -1;
+        for (int frame = 0; frame < 40 && clock.pending() > 0; ++frame) {
+            clock.advance(1.0 / 120);
+            settle();
+            auto* row = qobject_cast<PaletteRow*>(list->row(closing));
+            const auto* held = row ? row->findChild<HeldPicture*>() : nullptr;
+            if (held && held->isHeld() && held->view() == row->detail())
+                most = std::max(most, held->taken());
+            const QImage partly = shown();
+            host.repaint();
+            EXPECT_EQ(partly, shown()) << "frame " << frame;
+        }
+        return most;
+    };
+    // The loop turns before the first step of each motion, as it does between timer ticks.
+    state.setSelectedSwatch(21);
+    settle();
+    closes(20);
+    state.setSelectedSwatch(22);
+    settle();
+    EXPECT_EQ(closes(21), 0) << "the closing inspector is drawn from the picture it opened with";
+
+    auto* open = qobject_cast<PaletteRow*>(list->row(22));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(open->detail(), nullptr);
+    HeldPicture::stale(open->detail()->findChild<QLabel*>());
+    state.setSelectedSwatch(23);
+    settle();
+    EXPECT_EQ(closes(22), 1) << "an inspector that changed is pictured afresh";
+}
+
 // The list ends where its rows do, so a scroll or a step of a row opening
 // repaints what lies beside the rows only where it changed: the spine over
 // the spare width is drawn again for its changed bands, not whole. The rows
