@@ -16,14 +16,15 @@ namespace {
 // records when it paints and what it was last asked to show.
 class Paced final : public QWidget {
 public:
-    Paced() : m_pacer(new FramePacer(this)) {}
+    Paced() { m_pacer = new FramePacer(this); }
     [[nodiscard]] const FramePacer& pacer() const { return *m_pacer; }
 
 protected:
-    bool event(QEvent* event) override { return m_pacer->defers(event) || QWidget::event(event); }
+    // The pacer, made as a child, is itself news to the window before it is kept.
+    bool event(QEvent* event) override { return (m_pacer && m_pacer->defers(event)) || QWidget::event(event); }
 
 private:
-    FramePacer* m_pacer;
+    FramePacer* m_pacer = nullptr;
 };
 
 class Part final : public QWidget {
