@@ -48,7 +48,7 @@ protected:
 
 // Parts asked to paint again and again are painted no more often than the
 // screen refreshes, and the last thing asked for is painted; the first paint
-// after a pause is not put off.
+// after a pause, and the one that follows it, are not put off.
 TEST(FramePacerTest, PaintsAtMostOncePerRefreshAndTheLastAskIsPainted)
 {
     Paced window;
@@ -62,14 +62,25 @@ TEST(FramePacerTest, PaintsAtMostOncePerRefreshAndTheLastAskIsPainted)
     ASSERT_GT(interval, 0.0);
     ASSERT_LE(interval, 1.0 / 30);
 
-    // After a pause the paint comes in the same pass of the loop.
+    // After a pause the paint comes in the same pass of the loop, and so
+    // does the next; a third as soon after waits for the refresh.
     QTest::qWait(100);
-    ++part->asked;
-    part->update();
-    QCoreApplication::sendPostedEvents();
+    QElapsedTimer quick;
+    quick.start();
+    for (int ask = 0; ask < 3; ++ask) {
+        ++part->asked;
+        part->update();
+        QCoreApplication::sendPostedEvents();
+        if (ask < 2) {
+            EXPECT_EQ(part->painted, part->asked) << ask;
+        } else if (double(quick.nsecsElapsed()) / 1e9 < interval / 2) {
+            EXPECT_EQ(part->painted, part->asked - 1) << "put off";
+        }
+    }
+    QTest::qWait(int(interval * 1000) * 3);
     EXPECT_EQ(part->painted, part->asked);
 
-    // A burst of asks for 250 ms.
+    // A burst of asks for 250 ms: after its first two paints, one a refresh.
     part->at.clear();
     QElapsedTimer burst;
     burst.start();
@@ -82,6 +93,6 @@ TEST(FramePacerTest, PaintsAtMostOncePerRefreshAndTheLastAskIsPainted)
     EXPECT_EQ(part->painted, part->asked) << "the last ask is painted";
     ASSERT_GE(part->at.size(), 3u) << "painting went on through the burst";
     EXPECT_LE(double(part->at.size()), 0.25 / interval + 4);
-    for (std::size_t i = 1; i < part->at.size(); ++i)
+    for (std::size_t i = 2; i < part->at.size(); ++i)
         EXPECT_GE(part->at[i] - part->at[i - 1], interval - 0.0015) << i;
 }

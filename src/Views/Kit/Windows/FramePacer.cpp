@@ -49,14 +49,19 @@ bool FramePacer::defers(const QEvent* event)
         return false;
     const double now = seconds();
     const double wait = m_last < 0 ? 0 : m_last + interval() - now;
-    if (wait > earliness) {
+    // A frame that follows one alone (a window's second frame as it opens, a
+    // view settling after a click) is not held back: the loop would idle
+    // until the refresh, where work that waits for an idle loop could run first.
+    if (m_running && wait > earliness) {
         // Qt asks no more until this request is answered: the frame that
         // answers it paints everything marked until then.
         if (!m_next->isActive())
             m_next->start(int(std::ceil(wait * 1000)));
+        m_held = true;
         return true;
     }
     m_next->stop();
+    m_running = std::exchange(m_held, false) || wait > earliness;
     m_last = now;
     return false;
 }

@@ -6,12 +6,14 @@ class QEvent;
 class QTimer;
 class QWidget;
 
-// Paints a window at most once per refresh of its screen. A list's rows step
-// 120 times a second as they open and close; on a 60 Hz screen every other
-// frame painted would never be seen. A paint asked for sooner after the last
-// one is put off to the screen's next refresh, and everything marked in the
-// meantime is painted then. The first paint after a pause is not put off.
-// The window's event() hands it its update requests. Main thread only.
+// Paints a window at most once per refresh of its screen while it paints on
+// and on. A list's rows step 120 times a second as they open and close; on a
+// 60 Hz screen every other frame painted would never be seen. Once two frames
+// have come within one refresh, a paint asked for sooner after the last one
+// is put off to the screen's next refresh, and everything marked in the
+// meantime is painted then. The first paint after a pause, and the one that
+// follows it, are not put off. The window's event() hands it its update
+// requests. Main thread only.
 class FramePacer final : public QObject {
 public:
     explicit FramePacer(QWidget* window);
@@ -25,4 +27,7 @@ private:
     QWidget* m_window;
     QTimer* m_next;
     double m_last = -1;
+    // The last frame came within one refresh of the one before, or was put off.
+    bool m_running = false;
+    bool m_held = false;
 };
