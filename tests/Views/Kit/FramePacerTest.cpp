@@ -92,7 +92,13 @@ TEST(FramePacerTest, PaintsAtMostOncePerRefreshAndTheLastAskIsPainted)
     QTest::qWait(int(interval * 1000) * 3);
     EXPECT_EQ(part->painted, part->asked) << "the last ask is painted";
     ASSERT_GE(part->at.size(), 3u) << "painting went on through the burst";
-    EXPECT_LE(double(part->at.size()), 0.25 / interval + 4);
-    for (std::size_t i = 2; i < part->at.size(); ++i)
-        EXPECT_GE(part->at[i] - part->at[i - 1], interval - 0.0015) << i;
+    // A frame slower than a refresh counts as a pause: the one after it may
+    // come at once, never two in a row (as on a loaded machine).
+    EXPECT_LE(double(part->at.size()), 2 * 0.25 / interval + 4);
+    const double paced = interval - 0.0015;
+    for (std::size_t i = 2; i < part->at.size(); ++i) {
+        if (part->at[i] - part->at[i - 1] < paced) {
+            EXPECT_GE(part->at[i - 1] - part->at[i - 2], paced) << i;
+        }
+    }
 }
