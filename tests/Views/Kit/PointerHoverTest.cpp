@@ -31,6 +31,33 @@ void settle()
         QApplication::processEvents();
 }
 
+// A followed list with a row below another, the pointer resting on the other.
+struct ListWithARow {
+    QWidget window;
+    QWidget* list = new QWidget(&window);
+    QWidget* other = new QWidget(list);
+    QWidget* row = new QWidget(list);
+
+    ListWithARow()
+    {
+        window.resize(300, 200);
+        list->setGeometry(0, 0, 300, 200);
+        other->setGeometry(0, 0, 300, 50);
+        row->setGeometry(0, 100, 300, 60);
+    }
+
+    // Shows the window and rests the pointer on the other row.
+    [[nodiscard]] bool shown()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
+        settle();
+        return other->underMouse();
+    }
+};
+
 } // namespace
 
 // A list's layout changes under a resting pointer: a hover-tracking widget
@@ -84,27 +111,17 @@ TEST(PointerHoverTest, AWidgetLeftIsToldAgainOnlyAfterItWasEntered)
 // leave at the list's next change, as one standing in the list itself is.
 TEST(PointerHoverTest, AWidgetDeepInARowMarkedAsUnderThePointerIsToldToLeave)
 {
-    QWidget window;
-    window.resize(300, 200);
-    auto* list = new QWidget(&window);
-    list->setGeometry(0, 0, 300, 200);
-    auto* other = new QWidget(list);
-    other->setGeometry(0, 0, 300, 50);
-    auto* row = new QWidget(list);
-    row->setGeometry(0, 100, 300, 60);
+    ListWithARow shown;
+    QWidget* row = shown.row;
     auto* part = new QWidget(new QWidget(row));
     part->parentWidget()->setGeometry(0, 0, 300, 60);
     part->setGeometry(10, 10, 50, 30);
-    for (QWidget* w : {other, row, part})
+    for (QWidget* w : {shown.other, row, part})
         w->setAttribute(Qt::WA_Hover);
-    PointerHover::follow(list);
+    PointerHover::follow(shown.list);
     Leaves leaves;
     part->installEventFilter(&leaves);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
-    settle();
-    ASSERT_TRUE(other->underMouse());
+    ASSERT_TRUE(shown.shown());
     const int before = leaves.told[part];
 
     part->setAttribute(Qt::WA_UnderMouse, true);
@@ -119,22 +136,13 @@ TEST(PointerHoverTest, AWidgetDeepInARowMarkedAsUnderThePointerIsToldToLeave)
 // to leave, and one deleted is not touched (the sanitizer build would see it).
 TEST(PointerHoverTest, WidgetsThatComeOrGoInARowAreSeenAtTheNextChange)
 {
-    QWidget window;
-    window.resize(300, 200);
-    auto* list = new QWidget(&window);
-    list->setGeometry(0, 0, 300, 200);
-    auto* other = new QWidget(list);
-    other->setGeometry(0, 0, 300, 50);
-    auto* row = new QWidget(list);
-    row->setGeometry(0, 100, 300, 60);
+    ListWithARow shown;
+    QWidget* row = shown.row;
     auto* going = new QWidget(new QWidget(row));
     going->setAttribute(Qt::WA_Hover);
-    PointerHover::follow(list);
+    PointerHover::follow(shown.list);
     Leaves leaves;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
-    settle();
+    ASSERT_TRUE(shown.shown());
     row->move(0, 101);
     settle();
 

@@ -55,6 +55,17 @@ protected:
         return view;
     }
 
+    // As settledIn, with the keyboard resting on the host, as on the
+    // workspace's own view: it is not handed to the inspector's first control.
+    PaletteColumns* settledWithTheKeyboard(QWidget& host, AppState& state)
+    {
+        host.setFocusPolicy(Qt::StrongFocus);
+        PaletteColumns* view = settledIn(host, state);
+        host.activateWindow();
+        host.setFocus();
+        return view;
+    }
+
     // 80 rows of heights from 50 to 72 pt, unevenly.
     static void unevenHeights(RowHeights& heights)
     {
@@ -599,12 +610,7 @@ TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThe
     AppState& state = builder(60);
     state.setSelectedSwatch(20);
     QWidget host;
-    // The keyboard rests on the window, as on the workspace's own view: it
-    // is not handed to the inspector's first control.
-    host.setFocusPolicy(Qt::StrongFocus);
-    PaletteColumns* view = settledIn(host, state);
-    host.activateWindow();
-    host.setFocus();
+    PaletteColumns* view = settledWithTheKeyboard(host, state);
     RowList* list = view->list(0);
     ASSERT_NE(list, nullptr);
     hints.setValues({.reduceMotion = false});
@@ -678,11 +684,7 @@ TEST_F(PaletteColumnsTest, AClosingInspectorIsDrawnFromThePictureItOpenedWithUnl
     AppState& state = builder(60);
     state.setSelectedSwatch(20);
     QWidget host;
-    // The keyboard rests on the window, not on the inspector's first control.
-    host.setFocusPolicy(Qt::StrongFocus);
-    PaletteColumns* view = settledIn(host, state);
-    host.activateWindow();
-    host.setFocus();
+    PaletteColumns* view = settledWithTheKeyboard(host, state);
     RowList* list = view->list(0);
     ASSERT_NE(list, nullptr);
     hints.setValues({.reduceMotion = false});
