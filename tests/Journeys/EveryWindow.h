@@ -23,6 +23,7 @@
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Text/KeyCaps.h"
 #include "Views/Kit/Seams/TearOff.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Text/WrappedText.h"
 #include "Views/Library/LibraryList.h"
@@ -485,6 +486,8 @@ inline Look lookOf(QWidget* window)
             look.items.append(detail::describe(w, window, glyph->glyphText(), &glyph->glyphFont()));
         else if (auto* label = qobject_cast<QLabel*>(w))
             look.items.append(detail::describe(w, window, label->text(), &label->font()));
+        else if (auto* selectable = qobject_cast<SelectableText*>(w))
+            look.items.append(detail::describe(w, window, selectable->text(), &selectable->textFont()));
         else if (auto* field = qobject_cast<QLineEdit*>(w))
             look.items.append(detail::describe(w, window, field->text(), &field->font()));
         else if (auto* button = qobject_cast<QAbstractButton*>(w))

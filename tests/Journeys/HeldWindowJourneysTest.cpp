@@ -16,6 +16,7 @@
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Seams/TearOff.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Workspace/Palette/PaletteTiles.h"
@@ -439,7 +440,8 @@ QStringList faults(const QWidget* window)
             continue;
         const auto* line = qobject_cast<const TextLine*>(w);
         const auto* label = qobject_cast<const QLabel*>(w);
-        const bool item = line || label || qobject_cast<const QAbstractButton*>(w) ||
+        const auto* selectable = qobject_cast<const SelectableText*>(w);
+        const bool item = line || label || selectable || qobject_cast<const QAbstractButton*>(w) ||
                           qobject_cast<const PaletteTiles*>(w) || qobject_cast<const QLineEdit*>(w);
         if (!item)
             continue;
@@ -448,6 +450,8 @@ QStringList faults(const QWidget* window)
             name += QStringLiteral(" \"") + line->text() + u'"';
         else if (label)
             name += QStringLiteral(" \"") + label->text().left(40) + u'"';
+        else if (selectable)
+            name += QStringLiteral(" \"") + selectable->text().left(40) + u'"';
         if (QString where; !reachable(w, window, &where))
             out << name + QStringLiteral(" cannot be reached: ") + where;
         if (line && !line->text().isEmpty() && line->naturalWidth() > line->width() + 0.5 &&
@@ -455,6 +459,9 @@ QStringList faults(const QWidget* window)
             out << name + QStringLiteral(" is cut without \"…\"");
         if (label && !label->wordWrap() && label->pixmap().isNull() && label->textFormat() == Qt::PlainText &&
             QFontMetricsF(label->font()).horizontalAdvance(label->text()) > label->contentsRect().width() + 0.5)
+            out << name + QStringLiteral(" is cut");
+        if (selectable && !selectable->hasHeightForWidth() &&
+            selectable->sizeHint().width() > selectable->width())
             out << name + QStringLiteral(" is cut");
     }
     return out;

@@ -21,6 +21,7 @@
 #include "Views/Kit/Motion/HeldPicture.h"
 #include "Views/Kit/Motion/RowHeight.h"
 #include "Views/Kit/Controls/SelectAllField.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
@@ -31,7 +32,6 @@
 #include "Workspace/AppState.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -176,18 +176,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 };
 
-QLabel* valueLabel(QWidget* parent, int maxLines)
+SelectableText* valueLabel(QWidget* parent, int maxLines)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setFont(Typeface::mono(10.5, QFont::Normal));
-    label->setWordWrap(maxLines > 1);
-    if (maxLines > 1) {
-        label->setWordWrap(true);
-        label->setMaximumHeight(int(std::ceil(QFontMetricsF(label->font()).lineSpacing() * maxLines)));
-        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    }
+    auto* label = new SelectableText(Typeface::mono(10.5, QFont::Normal), [](const Palette& p) { return p.ink; }, parent);
+    label->setMaximumLines(maxLines);
+    if (maxLines > 1)
+        label->setSizePolicy(QSizePolicy::Expanding, label->sizePolicy().verticalPolicy());
     return label;
 }
 
@@ -462,10 +456,6 @@ void BandDetail::paintEvent(QPaintEvent*)
     auto mix = [a](double over, double under) { return float(over * a + under * (1 - a)); };
     painter.fillRect(rect(), QColor::fromRgbF(mix(ink.redF(), ground.redF()), mix(ink.greenF(), ground.greenF()),
                                               mix(ink.blueF(), ground.blueF()), ground.alphaF()));
-    for (QLabel* label : m_rowValues)
-        BandDetailParts::inkLabel(label, p);
-    BandDetailParts::inkLabel(m_codeBeside, p);
-    BandDetailParts::inkLabel(m_codeBelow, p);
 }
 
 QStringList BandDetailSeams::missing() const

@@ -20,12 +20,12 @@ class DetailStop;
 class GrowsInFromNothing;
 class HeightEase;
 class QBoxLayout;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPixmap;
 class QRect;
 class QVBoxLayout;
+class SelectableText;
 class TextLine;
 
 // What the inspector places that other components supply; empty leaves the
@@ -105,7 +105,7 @@ public:
     [[nodiscard]] QWidget* colourBlock() const { return m_block; }
     [[nodiscard]] QWidget* cmykWarning() const { return m_warning; }
     [[nodiscard]] QStringList shownValues() const;
-    [[nodiscard]] QLabel* copiesAsValue() const;
+    [[nodiscard]] SelectableText* copiesAsValue() const;
     [[nodiscard]] bool copiesAsBeside() const;
 
 protected:
@@ -164,9 +164,9 @@ private:
     QWidget* m_benchPeg = nullptr;
     QWidget* m_contrastPeg = nullptr;
     QList<TextLine*> m_rowLabels;
-    QList<QLabel*> m_rowValues;
-    QLabel* m_codeBeside = nullptr;
-    QLabel* m_codeBelow = nullptr;
+    QList<SelectableText*> m_rowValues;
+    SelectableText* m_codeBeside = nullptr;
+    SelectableText* m_codeBelow = nullptr;
     QWidget* m_closedActions = nullptr; // hairline and actions while the editor is closed
     QVBoxLayout* m_closedActionsLayout = nullptr;
     QWidget* m_actions = nullptr;

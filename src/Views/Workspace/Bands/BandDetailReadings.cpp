@@ -8,13 +8,13 @@
 #include "Model/ColorFormat.h"
 #include "Model/ColorProfiles.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Controls/ValuesTable.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ bool BandDetail::copiesAsShort() const
     return copiesAsCode().size() < shortCode;
 }
 
-QLabel* BandDetail::copiesAsValue() const
+SelectableText* BandDetail::copiesAsValue() const
 {
     return m_codeBelow->isHidden() ? m_codeBeside : m_codeBelow;
 }
@@ -117,7 +117,7 @@ bool BandDetail::cmykWouldClamp()
 QStringList BandDetail::shownValues() const
 {
     QStringList list;
-    for (const QLabel* value : m_rowValues)
+    for (const SelectableText* value : m_rowValues)
         list.append(value->text());
     return list;
 }
@@ -149,11 +149,9 @@ void BandDetail::refreshHeader()
 void BandDetail::refreshValues()
 {
     const auto rows = formattedRows();
-    const Palette& p = ViewEnvironment::palette(this);
     for (int i = 0; i < rows.size() && i < m_rowLabels.size(); ++i) {
         m_rowLabels[i]->setText(rows[i].first);
         m_rowValues[i]->setText(rows[i].second);
-        BandDetailParts::inkLabel(m_rowValues[i], p);
     }
     const QString code = copiesAsCode();
     const bool beside = code.size() < shortCode;
@@ -161,7 +159,5 @@ void BandDetail::refreshValues()
     m_codeBelow->setText(beside ? QString() : code);
     m_codeBeside->setVisible(beside);
     m_codeBelow->setVisible(!beside);
-    BandDetailParts::inkLabel(m_codeBeside, p);
-    BandDetailParts::inkLabel(m_codeBelow, p);
     HeldPicture::stale(this);
 }

@@ -9,6 +9,7 @@
 #include "Views/Kit/Swatches/BenchPeg.h"
 #include "Views/Kit/Swatches/ContrastPeg.h"
 #include "Views/Kit/Controls/SystemColorPanel.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Workspace/Bands/BandEditor.h"
 #include "Views/Workspace/Bands/DetailStop.h"
 #include "Workspace/WorkspaceLinks.h"
@@ -19,7 +20,6 @@
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>

@@ -6,13 +6,13 @@
 #include "Views/Kit/Motion/ListTimeline.h"
 #include "Views/Kit/Motion/RowHeight.h"
 #include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/RowList.h"
 #include "Views/Workspace/Bands/ColourSpine.h"
 #include "Workspace/WorkspaceGeometry.h"
 #include "Views/Workspace/WindowFixture.h"
 
-#include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -659,7 +659,7 @@ TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThe
         EXPECT_GE(fullFrames, 1) << "the row stood at full height in a frame of its motion";
         // A part of the settled inspector that changes paints itself.
         auto* row = qobject_cast<PaletteRow*>(list->row(next));
-        auto* label = row->detail()->findChild<QLabel*>();
+        auto* label = row->detail()->findChild<SelectableText*>();
         ASSERT_NE(label, nullptr);
         painted.parts = 0;
         label->update();
@@ -716,7 +716,7 @@ TEST_F(PaletteColumnsTest, AClosingInspectorIsDrawnFromThePictureItOpenedWithUnl
     auto* open = qobject_cast<PaletteRow*>(list->row(22));
     ASSERT_NE(open, nullptr);
     ASSERT_NE(open->detail(), nullptr);
-    HeldPicture::stale(open->detail()->findChild<QLabel*>());
+    HeldPicture::stale(open->detail()->findChild<SelectableText*>());
     state.setSelectedSwatch(23);
     settle();
     EXPECT_EQ(closes(22), 1) << "an inspector that changed is pictured afresh";

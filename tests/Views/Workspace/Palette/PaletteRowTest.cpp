@@ -2,12 +2,12 @@
 #include "Views/Kit/Motion/HeldPicture.h"
 
 #include "Views/Kit/Lists/RowHover.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Bands/BandDetail.h"
 #include "Views/Workspace/WindowFixture.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -283,7 +283,7 @@ TEST_F(PaletteRowTest, AnInspectorDrawnFromItsPictureLooksAsItselfThroughEachCha
         compare();
     }
 
-    auto* value = easing->detail()->findChildren<QLabel*>().value(0);
+    auto* value = easing->detail()->findChildren<SelectableText*>().value(0);
     ASSERT_NE(value, nullptr);
     QTest::mouseClick(value, Qt::LeftButton);
     EXPECT_EQ(easing->detail()->graphicsEffect(), nullptr) << "input lets the inspector go";

@@ -1,0 +1,369 @@
+#include "Views/Kit/Text/SelectableText.h"
+
+#include "Services/Typeface.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class AccessibleText : public QAccessibleWidget {
+public:
+    explicit AccessibleText(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const SelectableText*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* accessibleText(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("SelectableText") && object && object->isWidgetType())
+        return new AccessibleText(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+SelectableText::SelectableText(const QFont& font, Colour colour, QWidget* parent)
+    : QWidget(parent), m_font(font), m_fontScale(Typeface::scale()), m_colour(std::move(colour))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleText);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    TypeSizeFollowing::install();
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+SelectableText::~SelectableText() = default;
+
+void SelectableText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_anchor = m_caret = 0;
+    changed();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void SelectableText::setAlignment(Qt::Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    // Wrapped lines are aligned in the layout.
+    m_layout.reset();
+    update();
+}
+
+void SelectableText::setMaximumLines(int lines)
+{
+    m_maximumLines = std::max(1, lines);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(m_maximumLines > 1);
+    setSizePolicy(policy);
+    changed();
+}
+
+QColor SelectableText::colour() const
+{
+    return m_colour ? m_colour(ViewEnvironment::palette(this)) : ViewEnvironment::palette(this).ink;
+}
+
+QString SelectableText::selectedText() const
+{
+    const int start = std::min(m_anchor, m_caret);
+    return m_text.mid(start, std::abs(m_caret - m_anchor));
+}
+
+void SelectableText::setSelection(int start, int length)
+{
+    const int from = std::clamp(start, 0, int(m_text.size()));
+    select(from, std::clamp(from + length, 0, int(m_text.size())));
+}
+
+void SelectableText::selectAll()
+{
+    select(0, int(m_text.size()));
+}
+
+void SelectableText::select(int anchor, int caret)
+{
+    if (anchor == m_anchor && caret == m_caret)
+        return;
+    m_anchor = anchor;
+    m_caret = caret;
+    update();
+}
+
+void SelectableText::changed()
+{
+    m_typeset.reset();
+    m_layout.reset();
+    m_naturalWidth.reset();
+    updateGeometry();
+    update();
+}
+
+const Typeset& SelectableText::typeset() const
+{
+    if (!m_typeset)
+        m_typeset.emplace(m_font, m_text);
+    return *m_typeset;
+}
+
+double SelectableText::layOut(double width) const
+{
+    const Typeset& set = typeset();
+    const bool wraps = m_maximumLines > 1;
+    if (!wraps)
+        width = std::max(1.0, std::ceil(set.width()));
+    if (!m_layout) {
+        m_layout = std::make_unique<QTextLayout>();
+        QTextOption option(wraps ? (m_alignment & Qt::AlignHorizontal_Mask) : Qt::AlignLeft);
+        option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        set.layOut(*m_layout, width, option, set.leading());
+        m_layoutWidth = width;
+    } else if (width != m_layoutWidth) {
+        set.breakLines(*m_layout, width, set.leading());
+        m_layoutWidth = width;
+    }
+    // Lines past the last shown take no room.
+    const int lines = std::clamp(m_layout->lineCount(), 1, m_maximumLines);
+    m_layoutHeight = lines * set.height() + (lines - 1) * set.leading();
+    return m_layoutHeight;
+}
+
+QSize SelectableText::sizeHint() const
+{
+    if (!m_naturalWidth)
+        m_naturalWidth = typeset().width();
+    if (m_maximumLines > 1) {
+        const int width = int(std::ceil(std::min(*m_naturalWidth, 400.0)));
+        return {width, heightForWidth(width)};
+    }
+    return {int(std::ceil(*m_naturalWidth)), int(std::ceil(typeset().height()))};
+}
+
+QSize SelectableText::minimumSizeHint() const
+{
+    // Broken into lines it fits any width; on one line it is never cut.
+    if (m_maximumLines > 1)
+        return {1, int(std::ceil(typeset().height()))};
+    return sizeHint();
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    if (m_maximumLines <= 1)
+        return sizeHint().height();
+    return int(std::ceil(layOut(width)));
+}
+
+QPointF SelectableText::origin() const
+{
+    const double used = layOut(width());
+    double x = 0;
+    if (m_maximumLines <= 1) {
+        const double w = typeset().width();
+        if (m_alignment & Qt::AlignRight)
+            x = width() - w;
+        else if (m_alignment & Qt::AlignHCenter)
+            x = (width() - w) / 2;
+    }
+    double y = 0;
+    if (m_alignment & Qt::AlignBottom)
+        y = height() - used;
+    else if (m_alignment & Qt::AlignVCenter)
+        y = (height() - used) / 2;
+    return {x, y};
+}
+
+int SelectableText::positionAt(const QPointF& point, bool onCharacter) const
+{
+    const QPointF at = point - origin();
+    const int lines = std::min(m_layout->lineCount(), m_maximumLines);
+    if (lines == 0)
+        return 0;
+    QTextLine line = m_layout->lineAt(lines - 1);
+    for (int i = 0; i < lines - 1; ++i) {
+        if (at.y() < m_layout->lineAt(i).rect().bottom()) {
+            line = m_layout->lineAt(i);
+            break;
+        }
+    }
+    const int position =
+        line.xToCursor(at.x(), onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+    return std::clamp(position, 0, int(m_text.size()));
+}
+
+void SelectableText::copy() const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+bool SelectableText::event(QEvent* event)
+{
+    if (TypeSizeChange::is(event, TypeSizeChange::Step::fonts) && TypeSizeFollowing::follows(m_font)) {
+        const double scale = Typeface::scale();
+        m_font = TypeSizeFollowing::rescaled(m_font, m_fontScale, scale);
+        m_fontScale = scale;
+        changed();
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The selection is drawn in the focused or the unfocused colours.
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void SelectableText::paintEvent(QPaintEvent*)
+{
+    const QPointF at = origin();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(colour());
+    if (m_layout->lineCount() > m_maximumLines)
+        painter.setClipRect(QRectF(0, at.y(), width(), m_layoutHeight));
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QTextLayout::FormatRange selection;
+        selection.start = std::min(m_anchor, m_caret);
+        selection.length = std::abs(m_caret - m_anchor);
+        selection.format.setBackground(palette().brush(group, QPalette::Highlight));
+        selection.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+        selections.append(selection);
+    }
+    m_layout->draw(&painter, at, selections);
+}
+
+void SelectableText::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const bool thirdClick = m_doubleClickAt >= 0 &&
+                            now() - m_doubleClickAt < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                            (event->position() - m_doubleClickPoint).manhattanLength() <
+                                QGuiApplication::styleHints()->startDragDistance();
+    m_doubleClickAt = -1;
+    if (thirdClick) {
+        selectAll();
+        m_dragging = false;
+        return;
+    }
+    const int position = positionAt(event->position(), false);
+    select(event->modifiers() & Qt::ShiftModifier ? m_anchor : position, position);
+    m_dragging = true;
+}
+
+void SelectableText::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    select(m_anchor, positionAt(event->position(), false));
+}
+
+void SelectableText::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_dragging = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void SelectableText::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_dragging = false;
+    m_doubleClickAt = now();
+    m_doubleClickPoint = event->position();
+    if (m_text.isEmpty())
+        return;
+    // The word, the space or the mark under the pointer.
+    const int under = std::min(positionAt(event->position(), true), int(m_text.size()) - 1);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, m_text);
+    words.setPosition(under);
+    const int start = words.isAtBoundary() ? under : std::max(0, int(words.toPreviousBoundary()));
+    words.setPosition(under);
+    const qsizetype next = words.toNextBoundary();
+    select(start, next < 0 ? int(m_text.size()) : int(next));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void SelectableText::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SelectableText::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copying = menu.addAction(tr("Copy"), this, &SelectableText::copy);
+    copying->setShortcut(QKeySequence::Copy);
+    copying->setEnabled(hasSelectedText());
+    QAction* all = menu.addAction(tr("Select All"), this, &SelectableText::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(!m_text.isEmpty());
+    menu.exec(event->globalPos());
+    event->accept();
+}
