@@ -4,11 +4,13 @@
 #include "WorkspaceInputFixture.h"
 
 #include "Model/Appearance.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Bands/DetailStop.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,6 +62,39 @@ TEST_F(WorkspaceInput, AClickOnTheInspectorsNameLineLeavesItOpen)
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     RealInput::pump();
     EXPECT_EQ(s.selectedSwatch(), std::optional<qint64>(3));
+}
+
+// A value of the open inspector selected with the pointer is what the
+// keyboard's Copy copies; once a click lets the selection go, Copy is the
+// swatch's again.
+TEST_F(WorkspaceInput, CopyTakesTheValueSelectedInTheInspector)
+{
+    openNamedList();
+    PaletteRow* third = row(3);
+    ASSERT_NE(third, nullptr);
+    RealInput::click(third, {third->colourWidth() + 40, 4});
+    QTest::qWait(400); // the row opens
+    auto* detail = qobject_cast<BandDetail*>(row(3)->detail());
+    ASSERT_NE(detail, nullptr);
+    SelectableText* value = nullptr;
+    for (SelectableText* v : detail->findChildren<SelectableText*>())
+        if (v->isVisible() && v->text() == detail->shownValues().value(1))
+            value = v;
+    ASSERT_NE(value, nullptr);
+    RealInput::reveal(value);
+    const double middle = value->height() / 2.0;
+    RealInput::drag(value, {1, middle}, {value->width() - 1.0, middle});
+    ASSERT_EQ(value->selectedText(), value->text());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    RealInput::keys(opened.window, Qt::Key_C, 1, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), value->text());
+
+    RealInput::click(value, {1, middle});
+    ASSERT_FALSE(value->hasSelectedText());
+    RealInput::keys(opened.window, Qt::Key_C, 1, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), detail->copiesAsValue()->text());
+    EXPECT_EQ(opened.state->selectedSwatch(), std::optional<qint64>(3));
 }
 
 // After naming a swatch the keyboard is the window's again: Escape clears the

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,21 @@ TEST(SelectableTextTest, WrappedTextShowsAtMostItsLinesAndSelectsOnEach)
     text.setText(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota"));
     EXPECT_EQ(text.heightForWidth(width), linesHigh(3));
     EXPECT_LT(text.minimumSizeHint().width(), width);
+    {
+        // A layout gives it the height its lines take at the width it has.
+        QWidget column;
+        auto* lines = new QVBoxLayout(&column);
+        lines->setContentsMargins(0, 0, 0, 0);
+        auto* held = new SelectableText(mono(), {}, &column);
+        held->setMaximumLines(3);
+        held->setText(text.text());
+        lines->addWidget(held);
+        lines->addStretch(1);
+        column.setFixedWidth(width);
+        column.resize(width, 400);
+        lines->activate();
+        EXPECT_EQ(held->height(), linesHigh(3));
+    }
 
     text.setText(QStringLiteral("alpha beta gamma delta"));
     text.resize(width, text.heightForWidth(width));

@@ -93,7 +93,9 @@ void SelectableText::setAlignment(Qt::Alignment alignment)
 void SelectableText::setMaximumLines(int lines)
 {
     m_maximumLines = std::max(1, lines);
+    // Layouts read the policy: broken into lines, its height is the one its width gives.
     QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(m_maximumLines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     policy.setHeightForWidth(m_maximumLines > 1);
     setSizePolicy(policy);
     changed();
@@ -244,6 +246,14 @@ bool SelectableText::event(QEvent* event)
         m_font = TypeSizeFollowing::rescaled(m_font, m_fontScale, scale);
         m_fontScale = scale;
         changed();
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        // Copy and Select All are the text's while it has the keys, before any
+        // command of the window bound to the same keys.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Copy) && hasSelectedText()) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // The selection is drawn in the focused or the unfocused colours.
         update();

@@ -180,8 +180,11 @@ SelectableText* valueLabel(QWidget* parent, int maxLines)
 {
     auto* label = new SelectableText(Typeface::mono(10.5, QFont::Normal), [](const Palette& p) { return p.ink; }, parent);
     label->setMaximumLines(maxLines);
-    if (maxLines > 1)
-        label->setSizePolicy(QSizePolicy::Expanding, label->sizePolicy().verticalPolicy());
+    if (maxLines > 1) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        label->setSizePolicy(policy);
+    }
     return label;
 }
 

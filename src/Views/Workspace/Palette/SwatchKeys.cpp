@@ -4,6 +4,7 @@
 #include "Views/Workspace/Frame/MainView.h"
 #include "Views/Kit/Seams/SwatchSeams.h"
 #include "Views/Kit/Seams/WindowParts.h"
+#include "Views/Kit/Text/SelectableText.h"
 #include "Workspace/AppState.h"
 
 #include <QAbstractSpinBox>
@@ -40,8 +41,12 @@ bool isLetter(int key)
            key == Qt::Key_W;
 }
 
+// Selected text that has the keys is the text the user copies, as an editor's
+// would be.
 bool takesText(const QWidget* focus)
 {
+    if (const auto* selectable = qobject_cast<const SelectableText*>(focus))
+        return selectable->hasSelectedText();
     return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
            qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
            (focus && focus->parentWidget() &&

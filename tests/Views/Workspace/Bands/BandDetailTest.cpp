@@ -236,6 +236,19 @@ TEST_F(BandDetailTest, CopiesAsSitsBesideUpTo22Characters)
         const QString code = d.copiesAsCode();
         EXPECT_EQ(d.copiesAsValue()->text(), code);
         EXPECT_EQ(d.copiesAsBeside(), code.size() <= 22) << code.toStdString();
+        if (!d.copiesAsBeside()) {
+            // Below, it takes the height of the lines it breaks into: the
+            // inspector stands at its natural height, as a row places it.
+            const auto settle = [] {
+                for (int level = 0; level < 4; ++level)
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            };
+            settle();
+            d.resize(d.width(), d.hasHeightForWidth() ? d.heightForWidth(d.width()) : d.sizeHint().height());
+            settle();
+            const SelectableText* below = d.copiesAsValue();
+            EXPECT_EQ(below->height(), below->heightForWidth(below->width())) << code.toStdString();
+        }
         sawShort |= code.size() <= 22;
         sawLong |= code.size() >= 23;
     }
