@@ -137,6 +137,7 @@ void SelectableText::changed()
     m_typeset.reset();
     m_layout.reset();
     m_naturalWidth.reset();
+    m_lineHeight.reset();
     updateGeometry();
     update();
 }
@@ -153,39 +154,55 @@ double SelectableText::layOut(double width) const
     const Typeset& set = typeset();
     const bool wraps = m_maximumLines > 1;
     if (!wraps)
-        width = std::max(1.0, std::ceil(set.width()));
+        width = m_layout ? m_layoutWidth : std::max(1.0, std::ceil(set.width()));
+    if (m_layout && width == m_layoutWidth)
+        return m_layoutHeight;
     if (!m_layout) {
         m_layout = std::make_unique<QTextLayout>();
+        // Kept shaped: Qt lets go of a layout's glyphs when its layout ends
+        // unless told to keep them, and the text is drawn again in every paint.
+        m_layout->setCacheEnabled(true);
         QTextOption option(wraps ? (m_alignment & Qt::AlignHorizontal_Mask) : Qt::AlignLeft);
         option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         set.layOut(*m_layout, width, option, set.leading());
-        m_layoutWidth = width;
-    } else if (width != m_layoutWidth) {
+    } else {
         set.breakLines(*m_layout, width, set.leading());
-        m_layoutWidth = width;
     }
+    m_layoutWidth = width;
     // Lines past the last shown take no room.
     const int lines = std::clamp(m_layout->lineCount(), 1, m_maximumLines);
     m_layoutHeight = lines * set.height() + (lines - 1) * set.leading();
     return m_layoutHeight;
 }
 
-QSize SelectableText::sizeHint() const
+double SelectableText::naturalWidth() const
 {
     if (!m_naturalWidth)
         m_naturalWidth = typeset().width();
+    return *m_naturalWidth;
+}
+
+double SelectableText::lineHeight() const
+{
+    if (!m_lineHeight)
+        m_lineHeight = typeset().height();
+    return *m_lineHeight;
+}
+
+QSize SelectableText::sizeHint() const
+{
     if (m_maximumLines > 1) {
-        const int width = int(std::ceil(std::min(*m_naturalWidth, 400.0)));
+        const int width = int(std::ceil(std::min(naturalWidth(), 400.0)));
         return {width, heightForWidth(width)};
     }
-    return {int(std::ceil(*m_naturalWidth)), int(std::ceil(typeset().height()))};
+    return {int(std::ceil(naturalWidth())), int(std::ceil(lineHeight()))};
 }
 
 QSize SelectableText::minimumSizeHint() const
 {
     // Broken into lines it fits any width; on one line it is never cut.
     if (m_maximumLines > 1)
-        return {1, int(std::ceil(typeset().height()))};
+        return {1, int(std::ceil(lineHeight()))};
     return sizeHint();
 }
 
@@ -201,7 +218,7 @@ QPointF SelectableText::origin() const
     const double used = layOut(width());
     double x = 0;
     if (m_maximumLines <= 1) {
-        const double w = typeset().width();
+        const double w = naturalWidth();
         if (m_alignment & Qt::AlignRight)
             x = width() - w;
         else if (m_alignment & Qt::AlignHCenter)

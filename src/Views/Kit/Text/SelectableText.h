@@ -66,6 +66,8 @@ protected:
 
 private:
     [[nodiscard]] const Typeset& typeset() const;
+    [[nodiscard]] double naturalWidth() const;
+    [[nodiscard]] double lineHeight() const;
     // The text laid out at `width` (wrapping) or on its one line; the height it takes.
     double layOut(double width) const;
     // Where the laid-out text stands in the widget.
@@ -97,5 +99,8 @@ private:
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable double m_layoutWidth = -1;
     mutable double m_layoutHeight = 0;
+    // Layouts and paints ask for these many times; a font's metrics are
+    // looked up afresh at each ask.
     mutable std::optional<double> m_naturalWidth;
+    mutable std::optional<double> m_lineHeight;
 };
