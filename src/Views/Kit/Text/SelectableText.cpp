@@ -138,6 +138,7 @@ void SelectableText::changed()
     m_layout.reset();
     m_naturalWidth.reset();
     m_lineHeight.reset();
+    m_heightAtWidth.clear();
     updateGeometry();
     update();
 }
@@ -210,7 +211,16 @@ int SelectableText::heightForWidth(int width) const
 {
     if (m_maximumLines <= 1)
         return sizeHint().height();
-    return int(std::ceil(layOut(width)));
+    // Layouts ask at a few widths in turn (the hint's, the one given); each
+    // new width would break the lines again.
+    for (const auto& [at, height] : m_heightAtWidth)
+        if (at == width)
+            return height;
+    const int height = int(std::ceil(layOut(width)));
+    if (m_heightAtWidth.size() >= 4)
+        m_heightAtWidth.erase(m_heightAtWidth.begin());
+    m_heightAtWidth.emplace_back(width, height);
+    return height;
 }
 
 QPointF SelectableText::origin() const

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QTextLayout;
 
@@ -103,4 +105,5 @@ private:
     // looked up afresh at each ask.
     mutable std::optional<double> m_naturalWidth;
     mutable std::optional<double> m_lineHeight;
+    mutable std::vector<std::pair<int, int>> m_heightAtWidth;
 };
