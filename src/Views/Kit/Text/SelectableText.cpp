@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -41,11 +40,6 @@ QAccessibleInterface* accessibleText(const QString& key, QObject* object)
     if (key == QLatin1String("SelectableText") && object && object->isWidgetType())
         return new AccessibleText(static_cast<QWidget*>(object));
     return nullptr;
-}
-
-qint64 now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
 }
 
 } // namespace
@@ -266,6 +260,13 @@ void SelectableText::copy() const
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
+void SelectableText::offerSelection() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
 bool SelectableText::event(QEvent* event)
 {
     if (TypeSizeChange::is(event, TypeSizeChange::Step::fonts) && TypeSizeFollowing::follows(m_font)) {
@@ -277,7 +278,8 @@ bool SelectableText::event(QEvent* event)
         // Copy and Select All are the text's while it has the keys, before any
         // command of the window bound to the same keys.
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->matches(QKeySequence::Copy) && hasSelectedText()) || key->matches(QKeySequence::SelectAll)) {
+        if ((key->matches(QKeySequence::Copy) && hasSelectedText()) ||
+            (key->matches(QKeySequence::SelectAll) && !m_text.isEmpty())) {
             event->accept();
             return true;
         }
@@ -316,11 +318,11 @@ void SelectableText::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    const bool thirdClick = m_doubleClickAt >= 0 &&
-                            now() - m_doubleClickAt < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+    const bool thirdClick = m_sinceDoubleClick.isValid() &&
+                            m_sinceDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
                             (event->position() - m_doubleClickPoint).manhattanLength() <
                                 QGuiApplication::styleHints()->startDragDistance();
-    m_doubleClickAt = -1;
+    m_sinceDoubleClick.invalidate();
     if (thirdClick) {
         selectAll();
         m_dragging = false;
@@ -349,9 +351,7 @@ void SelectableText::mouseReleaseEvent(QMouseEvent* event)
     }
     event->accept();
     m_dragging = false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (hasSelectedText() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    offerSelection();
 }
 
 void SelectableText::mouseDoubleClickEvent(QMouseEvent* event)
@@ -362,7 +362,7 @@ void SelectableText::mouseDoubleClickEvent(QMouseEvent* event)
     }
     event->accept();
     m_dragging = false;
-    m_doubleClickAt = now();
+    m_sinceDoubleClick.start();
     m_doubleClickPoint = event->position();
     if (m_text.isEmpty())
         return;
@@ -374,14 +374,12 @@ void SelectableText::mouseDoubleClickEvent(QMouseEvent* event)
     words.setPosition(under);
     const qsizetype next = words.toNextBoundary();
     select(start, next < 0 ? int(m_text.size()) : int(next));
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (hasSelectedText() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    offerSelection();
 }
 
 void SelectableText::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Copy)) {
+    if (event->matches(QKeySequence::Copy) && hasSelectedText()) {
         copy();
         event->accept();
     } else if (event->matches(QKeySequence::SelectAll)) {

@@ -3,6 +3,7 @@
 #include "Services/Palette.h"
 #include "Services/Typeset.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -79,6 +80,8 @@ private:
     [[nodiscard]] int positionAt(const QPointF& point, bool onCharacter) const;
     void select(int anchor, int caret);
     void copy() const;
+    // A selection made with the mouse, as the X primary selection.
+    void offerSelection() const;
     // The text, its font or its lines changed.
     void changed();
 
@@ -93,7 +96,7 @@ private:
     int m_caret = 0;
     bool m_dragging = false;
     // A press this soon after a double click near it selects the whole text.
-    qint64 m_doubleClickAt = -1;
+    QElapsedTimer m_sinceDoubleClick;
     QPointF m_doubleClickPoint;
 
     mutable std::optional<Typeset> m_typeset;
