@@ -382,18 +382,17 @@ void ColourSpine::paintEvent(QPaintEvent* event)
     if (exposed.isEmpty())
         return;
     const auto& shown = shownColours();
-    const auto all = bands();
     const auto paintBands = [&](const QRect& rows) {
         const double top = rows.top() - 1;
         const double bottom = rows.bottom() + 2;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const QRectF& rect = all[i].rect;
+        // The bands as bands() gives them, without a list of all of them at each paint.
+        eachBand([&](std::size_t i, const QRectF& rect, bool inView) {
             if (rect.bottom() < top || rect.top() > bottom)
-                continue;
+                return;
             QColor colour = shown[i];
-            colour.setAlphaF(float(colour.alphaF() * all[i].opacity));
+            colour.setAlphaF(float(colour.alphaF() * (inView ? 1.0 : fadedOpacity)));
             painter.fillRect(rect, colour);
-        }
+        });
     };
     const auto rounded = [&](double top, double height) {
         QPainterPath clip;
