@@ -29,7 +29,8 @@ QFont mono()
 // The middle of the gap before character `i` on one left-aligned line of mono text.
 QPointF before(int i, const SelectableText& text)
 {
-    return {QFontMetricsF(text.textFont()).horizontalAdvance(QLatin1Char('0')) * i + 0.5, text.height() / 2.0};
+    return {QFontMetricsF(text.textFont()).horizontalAdvance(QLatin1Char('0')) * i + 0.5,
+            text.height() / 2.0};
 }
 
 void send(QWidget& to, QEvent::Type type, QPointF at, Qt::MouseButtons held = Qt::LeftButton,
@@ -105,7 +106,8 @@ TEST(SelectableTextTest, CopyAndSelectAllAreItsOnlyKeys)
         bool eventFilter(QObject*, QEvent* event) override
         {
             // The Control key itself goes by as any modifier does.
-            keys += event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control;
+            keys +=
+                event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Control;
             return false;
         }
     } seen;

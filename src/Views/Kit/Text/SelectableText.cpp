@@ -249,8 +249,8 @@ int SelectableText::positionAt(const QPointF& point, bool onCharacter) const
             break;
         }
     }
-    const int position =
-        line.xToCursor(at.x(), onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+    const int position = line.xToCursor(at.x(), onCharacter ? QTextLine::CursorOnCharacter
+                                                            : QTextLine::CursorBetweenCharacters);
     return std::clamp(position, 0, int(m_text.size()));
 }
 
@@ -318,10 +318,11 @@ void SelectableText::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    const bool thirdClick = m_sinceDoubleClick.isValid() &&
-                            m_sinceDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
-                            (event->position() - m_doubleClickPoint).manhattanLength() <
-                                QGuiApplication::styleHints()->startDragDistance();
+    const bool thirdClick =
+        m_sinceDoubleClick.isValid() &&
+        m_sinceDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        (event->position() - m_doubleClickPoint).manhattanLength() <
+            QGuiApplication::styleHints()->startDragDistance();
     m_sinceDoubleClick.invalidate();
     if (thirdClick) {
         selectAll();

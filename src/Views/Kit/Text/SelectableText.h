@@ -27,7 +27,7 @@ class QTextLayout;
 // selection. Nothing else reacts to a click.
 //
 // A selectable QLabel keeps a text document and lays it out again at each size
-// question and paint, which was most of the cost of opening an inspector; this
+// question and paint, a good part of the cost of opening an inspector; this
 // shapes its text once.
 class SelectableText : public QWidget {
     Q_OBJECT

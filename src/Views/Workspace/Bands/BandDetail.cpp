@@ -178,7 +178,8 @@ protected:
 
 SelectableText* valueLabel(QWidget* parent, int maxLines)
 {
-    auto* label = new SelectableText(Typeface::mono(10.5, QFont::Normal), [](const Palette& p) { return p.ink; }, parent);
+    auto* label =
+        new SelectableText(Typeface::mono(10.5, QFont::Normal), [](const Palette& p) { return p.ink; }, parent);
     label->setMaximumLines(maxLines);
     if (maxLines > 1) {
         QSizePolicy policy = label->sizePolicy();
