@@ -80,7 +80,7 @@ void SelectableText::setAlignment(Qt::Alignment alignment)
         return;
     m_alignment = alignment;
     // Wrapped lines are aligned in the layout.
-    m_layout.reset();
+    m_lines.reset();
     update();
 }
 
@@ -129,10 +129,9 @@ void SelectableText::select(int anchor, int caret)
 void SelectableText::changed()
 {
     m_typeset.reset();
-    m_layout.reset();
+    m_lines.reset();
     m_naturalWidth.reset();
     m_lineHeight.reset();
-    m_heightAtWidth.clear();
     updateGeometry();
     update();
 }
@@ -144,30 +143,21 @@ const Typeset& SelectableText::typeset() const
     return *m_typeset;
 }
 
-double SelectableText::layOut(double width) const
+TextLines& SelectableText::lines() const
 {
-    const Typeset& set = typeset();
-    const bool wraps = m_maximumLines > 1;
-    if (!wraps)
-        width = m_layout ? m_layoutWidth : std::max(1.0, std::ceil(set.width()));
-    if (m_layout && width == m_layoutWidth)
-        return m_layoutHeight;
-    if (!m_layout) {
-        m_layout = std::make_unique<QTextLayout>();
-        // Kept shaped: Qt lets go of a layout's glyphs when its layout ends
-        // unless told to keep them, and the text is drawn again in every paint.
-        m_layout->setCacheEnabled(true);
+    if (!m_lines) {
+        const bool wraps = m_maximumLines > 1;
         QTextOption option(wraps ? (m_alignment & Qt::AlignHorizontal_Mask) : Qt::AlignLeft);
         option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        set.layOut(*m_layout, width, option, set.leading());
-    } else {
-        set.breakLines(*m_layout, width, set.leading());
+        m_lines.emplace(typeset(), option, typeset().leading(), m_maximumLines);
     }
-    m_layoutWidth = width;
-    // Lines past the last shown take no room.
-    const int lines = std::clamp(m_layout->lineCount(), 1, m_maximumLines);
-    m_layoutHeight = lines * set.height() + (lines - 1) * set.leading();
-    return m_layoutHeight;
+    return *m_lines;
+}
+
+double SelectableText::lineWidth() const
+{
+    // One line is laid out at its own width, whatever the widget's.
+    return m_maximumLines > 1 ? width() : std::max(1.0, std::ceil(naturalWidth()));
 }
 
 double SelectableText::naturalWidth() const
@@ -205,21 +195,12 @@ int SelectableText::heightForWidth(int width) const
 {
     if (m_maximumLines <= 1)
         return sizeHint().height();
-    // Layouts ask at a few widths in turn (the hint's, the one given); each
-    // new width would break the lines again.
-    for (const auto& [at, height] : m_heightAtWidth)
-        if (at == width)
-            return height;
-    const int height = int(std::ceil(layOut(width)));
-    if (m_heightAtWidth.size() >= 4)
-        m_heightAtWidth.erase(m_heightAtWidth.begin());
-    m_heightAtWidth.emplace_back(width, height);
-    return height;
+    return int(std::ceil(lines().height(width)));
 }
 
 QPointF SelectableText::origin() const
 {
-    const double used = layOut(width());
+    const double used = lines().height(lineWidth());
     double x = 0;
     if (m_maximumLines <= 1) {
         const double w = naturalWidth();
@@ -239,13 +220,14 @@ QPointF SelectableText::origin() const
 int SelectableText::positionAt(const QPointF& point, bool onCharacter) const
 {
     const QPointF at = point - origin();
-    const int lines = std::min(m_layout->lineCount(), m_maximumLines);
-    if (lines == 0)
+    const QTextLayout& laidOut = lines().at(lineWidth());
+    const int shown = std::min(laidOut.lineCount(), m_maximumLines);
+    if (shown == 0)
         return 0;
-    QTextLine line = m_layout->lineAt(lines - 1);
-    for (int i = 0; i < lines - 1; ++i) {
-        if (at.y() < m_layout->lineAt(i).rect().bottom()) {
-            line = m_layout->lineAt(i);
+    QTextLine line = laidOut.lineAt(shown - 1);
+    for (int i = 0; i < shown - 1; ++i) {
+        if (at.y() < laidOut.lineAt(i).rect().bottom()) {
+            line = laidOut.lineAt(i);
             break;
         }
     }
@@ -293,11 +275,12 @@ bool SelectableText::event(QEvent* event)
 void SelectableText::paintEvent(QPaintEvent*)
 {
     const QPointF at = origin();
+    const QTextLayout& laidOut = lines().at(lineWidth());
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(colour());
-    if (m_layout->lineCount() > m_maximumLines)
-        painter.setClipRect(QRectF(0, at.y(), width(), m_layoutHeight));
+    if (laidOut.lineCount() > m_maximumLines)
+        painter.setClipRect(QRectF(0, at.y(), width(), lines().height(lineWidth())));
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
@@ -308,7 +291,7 @@ void SelectableText::paintEvent(QPaintEvent*)
         selection.format.setForeground(palette().brush(group, QPalette::HighlightedText));
         selections.append(selection);
     }
-    m_layout->draw(&painter, at, selections);
+    laidOut.draw(&painter, at, selections);
 }
 
 void SelectableText::mousePressEvent(QMouseEvent* event)

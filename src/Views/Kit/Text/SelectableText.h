@@ -2,6 +2,7 @@
 
 #include "Services/Palette.h"
 #include "Services/Typeset.h"
+#include "Views/Kit/Text/TextLines.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -9,12 +10,7 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
-
-class QTextLayout;
 
 // Plain text the user can select with the mouse and copy, drawn as the kit's
 // other text (each character in the face Typeface::faces chose) in a colour of
@@ -71,8 +67,10 @@ private:
     [[nodiscard]] const Typeset& typeset() const;
     [[nodiscard]] double naturalWidth() const;
     [[nodiscard]] double lineHeight() const;
-    // The text laid out at `width` (wrapping) or on its one line; the height it takes.
-    double layOut(double width) const;
+    // The text shaped once, broken into lines at the width last asked for.
+    [[nodiscard]] TextLines& lines() const;
+    // The width the lines are laid out at: the widget's when they wrap.
+    [[nodiscard]] double lineWidth() const;
     // Where the laid-out text stands in the widget.
     [[nodiscard]] QPointF origin() const;
     // The position between characters nearest `point`, or with `onCharacter`
@@ -100,13 +98,9 @@ private:
     QPointF m_doubleClickPoint;
 
     mutable std::optional<Typeset> m_typeset;
-    // The text shaped once; a new width only breaks its lines again.
-    mutable std::unique_ptr<QTextLayout> m_layout;
-    mutable double m_layoutWidth = -1;
-    mutable double m_layoutHeight = 0;
+    mutable std::optional<TextLines> m_lines;
     // Layouts and paints ask for these many times; a font's metrics are
     // looked up afresh at each ask.
     mutable std::optional<double> m_naturalWidth;
     mutable std::optional<double> m_lineHeight;
-    mutable std::vector<std::pair<int, int>> m_heightAtWidth;
 };

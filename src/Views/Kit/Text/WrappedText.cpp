@@ -36,16 +36,15 @@ void WrappedText::setLineSpacing(double extra)
 void WrappedText::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
-    m_layout.reset();
+    m_lines.reset();
     update();
 }
 
 void WrappedText::changed()
 {
-    m_heightAtWidth.clear();
     m_naturalWidth.reset();
     m_typeset.reset();
-    m_layout.reset();
+    m_lines.reset();
     updateGeometry();
     update();
 }
@@ -57,40 +56,25 @@ const Typeset& WrappedText::typeset() const
     return *m_typeset;
 }
 
-double WrappedText::layOut(double width) const
+TextLines& WrappedText::lines() const
 {
-    // Each line the font's own height, whatever faces its characters take.
-    const Typeset& set = typeset();
-    const double gap = m_lineSpacing + set.leading();
-    if (!m_layout) {
-        m_layout = std::make_shared<QTextLayout>();
+    if (!m_lines) {
+        // Each line the font's own height, whatever faces its characters take.
         QTextOption option(m_alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_layoutHeight = set.layOut(*m_layout, width, option, gap);
-        m_layoutWidth = width;
-    } else if (width != m_layoutWidth) {
-        m_layoutHeight = set.breakLines(*m_layout, width, gap);
-        m_layoutWidth = width;
+        m_lines.emplace(typeset(), option, m_lineSpacing + typeset().leading());
     }
-    return m_layoutHeight;
+    return *m_lines;
 }
 
 int WrappedText::lineCount(double width) const
 {
-    layOut(width);
-    return m_layout->lineCount();
+    return lines().at(width).lineCount();
 }
 
 double WrappedText::heightFor(double width) const
 {
-    for (const auto& [at, height] : m_heightAtWidth)
-        if (at == width)
-            return height;
-    const double height = layOut(width);
-    if (m_heightAtWidth.size() >= 4)
-        m_heightAtWidth.erase(m_heightAtWidth.begin());
-    m_heightAtWidth.emplace_back(width, height);
-    return height;
+    return lines().height(width);
 }
 
 int WrappedText::heightForWidth(int width) const
@@ -124,9 +108,9 @@ bool WrappedText::event(QEvent* event)
 
 void WrappedText::paintEvent(QPaintEvent*)
 {
-    layOut(width());
+    const QTextLayout& shown = lines().at(width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_colour(ViewEnvironment::palette(this)));
-    m_layout->draw(&painter, QPointF(0, 0));
+    shown.draw(&painter, QPointF(0, 0));
 }

@@ -2,18 +2,14 @@
 
 #include "Services/Palette.h"
 #include "Services/Typeset.h"
+#include "Views/Kit/Text/TextLines.h"
 
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
-
-class QTextLayout;
 
 // Text that wraps onto as many lines as it needs (its height is never cut),
 // each line aligned as asked, with extra space between lines. Its height
@@ -44,9 +40,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Breaks the text into lines at `width` in the kept layout; returns the height used.
-    double layOut(double width) const;
     [[nodiscard]] const Typeset& typeset() const;
+    // The text shaped once, broken into lines at the width last asked for.
+    [[nodiscard]] TextLines& lines() const;
     // The text, its faces, its shaping or its lines' look changed.
     void changed();
 
@@ -57,15 +53,7 @@ private:
     Colour m_colour;
     double m_lineSpacing = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    // Layouts ask for the height at a few widths (least, preferred, its own)
-    // many times over; each ask would shape the text and break it into lines
-    // again. The last few are kept until the text, font or spacing changes.
-    mutable std::vector<std::pair<double, double>> m_heightAtWidth;
     mutable std::optional<double> m_naturalWidth;
     mutable std::optional<Typeset> m_typeset;
-    // The text shaped once, broken into lines at the width last asked for:
-    // a new width breaks the lines again without shaping the text again.
-    mutable std::shared_ptr<QTextLayout> m_layout;
-    mutable double m_layoutWidth = 0;
-    mutable double m_layoutHeight = 0;
+    mutable std::optional<TextLines> m_lines;
 };
