@@ -66,6 +66,27 @@ protected:
         return view;
     }
 
+    // Sixty swatches in the list with the 21st open, settled on `host` (with
+    // the keyboard on it when asked), the rows' motion not reduced: where the
+    // inspector's pictures are watched as rows open and close.
+    struct OpenList {
+        AppState& state;
+        RowList* list;
+    };
+    OpenList openAtTwenty(QWidget& host, bool withTheKeyboard)
+    {
+        BandDetail::install();
+        ColourSpine::install();
+        AppState& state = builder(60);
+        state.setSelectedSwatch(20);
+        PaletteColumns* view = withTheKeyboard ? settledWithTheKeyboard(host, state) : settledIn(host, state);
+        hints.setValues({.reduceMotion = false});
+        return {state, view->list(0)};
+    }
+
+    // What `host` shows on the screen.
+    static QImage shown(QWidget& host) { return host.screen()->grabWindow(host.winId()).toImage(); }
+
     // 80 rows of heights from 50 to 72 pt, unevenly.
     static void unevenHeights(RowHeights& heights)
     {
@@ -534,13 +555,12 @@ TEST_F(PaletteColumnsTest, EachFrameOfARowOpeningLeavesTheWindowAsAWholePaintDra
     QScrollArea* area = view->columnArea(0);
     ASSERT_NE(area, nullptr);
     hints.setValues({.reduceMotion = false});
-    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
     const auto check = [&](const std::string& step) {
         SCOPED_TRACE(step);
         settle();
-        const QImage partly = shown();
+        const QImage partly = shown(host);
         host.repaint();
-        const QImage whole = shown();
+        const QImage whole = shown(host);
         ASSERT_FALSE(whole.isNull());
         EXPECT_EQ(partly, whole);
     };
@@ -563,16 +583,9 @@ TEST_F(PaletteColumnsTest, EachFrameOfARowOpeningLeavesTheWindowAsAWholePaintDra
 // still shows what a paint of the whole of it shows.
 TEST_F(PaletteColumnsTest, AnOpeningRowsInspectorIsPicturedOnceForItsWholeMotion)
 {
-    BandDetail::install();
-    ColourSpine::install();
-    AppState& state = builder(60);
-    state.setSelectedSwatch(20);
     QWidget host;
-    PaletteColumns* view = settledIn(host, state);
-    RowList* list = view->list(0);
+    auto [state, list] = openAtTwenty(host, false);
     ASSERT_NE(list, nullptr);
-    hints.setValues({.reduceMotion = false});
-    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
     for (const qint64 next : {21, 23}) {
         SCOPED_TRACE(next);
         state.setSelectedSwatch(next);
@@ -589,9 +602,9 @@ TEST_F(PaletteColumnsTest, AnOpeningRowsInspectorIsPicturedOnceForItsWholeMotion
                 ++heldFrames;
                 most = std::max(most, held->taken());
             }
-            const QImage partly = shown();
+            const QImage partly = shown(host);
             host.repaint();
-            EXPECT_EQ(partly, shown()) << "frame " << frame;
+            EXPECT_EQ(partly, shown(host)) << "frame " << frame;
         }
         EXPECT_GT(heldFrames, 3) << "the inspector is held while its row opens";
         EXPECT_EQ(most, 1);
@@ -605,16 +618,9 @@ TEST_F(PaletteColumnsTest, AnOpeningRowsInspectorIsPicturedOnceForItsWholeMotion
 // that changes paints itself.
 TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThenPaintsItself)
 {
-    BandDetail::install();
-    ColourSpine::install();
-    AppState& state = builder(60);
-    state.setSelectedSwatch(20);
     QWidget host;
-    PaletteColumns* view = settledWithTheKeyboard(host, state);
-    RowList* list = view->list(0);
+    auto [state, list] = openAtTwenty(host, true);
     ASSERT_NE(list, nullptr);
-    hints.setValues({.reduceMotion = false});
-    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
     // Paints the inspector's parts take outside the taking of its picture.
     struct Painted final : QObject {
         int parts = 0;
@@ -651,9 +657,9 @@ TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThe
             }
             // The whole paint below has the inspector paint itself: it is not counted.
             const int before = painted.parts;
-            const QImage partly = shown();
+            const QImage partly = shown(host);
             host.repaint();
-            EXPECT_EQ(partly, shown()) << "frame " << frames;
+            EXPECT_EQ(partly, shown(host)) << "frame " << frames;
             painted.parts = before;
         }
         EXPECT_GE(fullFrames, 1) << "the row stood at full height in a frame of its motion";
@@ -665,9 +671,9 @@ TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThe
         label->update();
         settle();
         EXPECT_GT(painted.parts, 0) << "the settled inspector paints itself";
-        const QImage now = shown();
+        const QImage now = shown(host);
         host.repaint();
-        EXPECT_EQ(now, shown());
+        EXPECT_EQ(now, shown(host));
         for (QWidget* part : row->detail()->findChildren<QWidget*>())
             part->removeEventFilter(&painted);
     }
@@ -679,16 +685,9 @@ TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThe
 // whole paint.
 TEST_F(PaletteColumnsTest, AClosingInspectorIsDrawnFromThePictureItOpenedWithUnlessItChanged)
 {
-    BandDetail::install();
-    ColourSpine::install();
-    AppState& state = builder(60);
-    state.setSelectedSwatch(20);
     QWidget host;
-    PaletteColumns* view = settledWithTheKeyboard(host, state);
-    RowList* list = view->list(0);
+    auto [state, list] = openAtTwenty(host, true);
     ASSERT_NE(list, nullptr);
-    hints.setValues({.reduceMotion = false});
-    const auto shown = [&] { return host.screen()->grabWindow(host.winId()).toImage(); };
     // Runs a motion to its end; the most pictures the closing row's holder took while it held.
     const auto closes = [&](qint64 closing) {
         int most = -1;
@@ -699,9 +698,9 @@ TEST_F(PaletteColumnsTest, AClosingInspectorIsDrawnFromThePictureItOpenedWithUnl
             const auto* held = row ? row->findChild<HeldPicture*>() : nullptr;
             if (held && held->isHeld() && held->view() == row->detail())
                 most = std::max(most, held->taken());
-            const QImage partly = shown();
+            const QImage partly = shown(host);
             host.repaint();
-            EXPECT_EQ(partly, shown()) << "frame " << frame;
+            EXPECT_EQ(partly, shown(host)) << "frame " << frame;
         }
         return most;
     };
