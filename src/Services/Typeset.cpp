@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -108,19 +110,69 @@ void Typeset::setFormats(QTextLayout& layout) const
     layout.setFormats(formats);
 }
 
+namespace {
+
+// What shapes a line: its text and the face of each of its runs.
+struct Shaping {
+    QString text;
+    QFont face;
+    QList<Typeset::Run> runs;
+
+    bool operator==(const Shaping& other) const
+    {
+        if (text != other.text || face != other.face || runs.size() != other.runs.size())
+            return false;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            const Typeset::Run& a = runs.at(i);
+            const Typeset::Run& b = other.runs.at(i);
+            if (a.start != b.start || a.length != b.length || a.font != b.font)
+                return false;
+        }
+        return true;
+    }
+};
+
+size_t qHash(const Shaping& shaping, size_t seed = 0)
+{
+    return qHashMulti(seed, shaping.text, shaping.face);
+}
+
+// The lines shaped and still held by some text: a text set again in the same
+// faces (a new inspector's labels, a list's rows made again) takes the line
+// already shaped. Only what is alive is found; the entries of lines let go
+// are cleared as the table grows.
+std::shared_ptr<QTextLayout> sharedLine(const Shaping& shaping, const std::function<void(QTextLayout&)>& shape)
+{
+    static QHash<Shaping, std::weak_ptr<QTextLayout>> shaped;
+    static qsizetype pruneAt = 64;
+    if (auto it = shaped.constFind(shaping); it != shaped.cend())
+        if (std::shared_ptr<QTextLayout> alive = it->lock())
+            return alive;
+    auto layout = std::make_shared<QTextLayout>();
+    shape(*layout);
+    if (shaped.size() >= pruneAt) {
+        shaped.removeIf([](const auto& entry) { return entry.value().expired(); });
+        pruneAt = std::max<qsizetype>(64, shaped.size() * 2);
+    }
+    shaped.insert(shaping, layout);
+    return layout;
+}
+
+} // namespace
+
 const QTextLayout& Typeset::line() const
 {
     if (!m_line) {
-        auto layout = std::make_shared<QTextLayout>();
-        // Kept shaped: a line is drawn again in every paint, and Qt lets
-        // go of a layout's glyphs when its layout ends unless told to keep them.
-        layout->setCacheEnabled(true);
-        QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::NoWrap);
-        Typeset one = *this;
-        one.m_text = oneLine(m_text);
-        one.layOut(*layout, 1e6, option, 0);
-        m_line = std::move(layout);
+        m_line = sharedLine({m_text, m_face, m_runs}, [this](QTextLayout& layout) {
+            // Kept shaped: a line is drawn again in every paint, and Qt lets
+            // go of a layout's glyphs when its layout ends unless told to keep them.
+            layout.setCacheEnabled(true);
+            QTextOption option(Qt::AlignLeft);
+            option.setWrapMode(QTextOption::NoWrap);
+            Typeset one = *this;
+            one.m_text = oneLine(m_text);
+            one.layOut(layout, 1e6, option, 0);
+        });
     }
     return *m_line;
 }

@@ -9,6 +9,10 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -46,6 +50,33 @@ TEST(TextLineTest, TheSizeHintFollowsEveryChangeOfTextFontAndTracking)
         EXPECT_NE(after, before) << row.name;
         EXPECT_DOUBLE_EQ(line.naturalWidth(), QFontMetricsF(line.textFont()).horizontalAdvance(line.text()))
             << row.name;
+    }
+}
+
+// Lines of one text are shaped once for every text alive set in the same
+// faces; each set in other faces, while the first is alive, is shaped in its own.
+TEST(TextLineTest, OneTextInOtherFacesIsEachShapedInItsOwn)
+{
+    Typeface::registerFonts();
+    const QString text = QStringLiteral("Sample 0123");
+    QFont spaced = Typeface::sans(12, QFont::Normal);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    const QFont fonts[] = {Typeface::sans(12, QFont::Normal), Typeface::sans(12, QFont::Bold),
+                           Typeface::sans(14, QFont::Normal), Typeface::mono(12, QFont::Normal), spaced};
+    std::vector<std::unique_ptr<TextLine>> first;
+    for (const QFont& font : fonts)
+        first.push_back(std::make_unique<TextLine>(text, font, TextLine::Colour()));
+    std::set<double> widths;
+    for (const auto& line : first) {
+        EXPECT_DOUBLE_EQ(line->naturalWidth(), QFontMetricsF(line->textFont()).horizontalAdvance(text));
+        widths.insert(line->naturalWidth());
+    }
+    EXPECT_EQ(widths.size(), std::size(fonts));
+    // Set again, the other way round, while the first lines are alive.
+    for (auto font = std::rbegin(fonts); font != std::rend(fonts); ++font) {
+        const TextLine again(text, *font, TextLine::Colour());
+        EXPECT_DOUBLE_EQ(again.naturalWidth(), QFontMetricsF(again.textFont()).horizontalAdvance(text))
+            << font->toString().toStdString();
     }
 }
 

@@ -51,7 +51,13 @@ constexpr int tilesThreshold = 60;
 // A view that fills its rectangle with the theme's ground.
 class Ground final : public QWidget {
 public:
-    explicit Ground(QWidget* parent) : QWidget(parent) {}
+    explicit Ground(QWidget* parent) : QWidget(parent)
+    {
+        // It covers the main view's own ground, which would be filled under it
+        // at every frame of a motion in the list for nothing. (Qt takes a view
+        // with an effect, as while it fades, as not opaque.)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
