@@ -141,7 +141,8 @@ size_t qHash(const Shaping& shaping, size_t seed = 0)
 // faces (a new inspector's labels, a list's rows made again) takes the line
 // already shaped. Only what is alive is found; the entries of lines let go
 // are cleared as the table grows.
-std::shared_ptr<QTextLayout> sharedLine(const Shaping& shaping, const std::function<void(QTextLayout&)>& shape)
+std::shared_ptr<QTextLayout> sharedLine(const Shaping& shaping,
+                                        const std::function<void(QTextLayout&)>& shape)
 {
     static QHash<Shaping, std::weak_ptr<QTextLayout>> shaped;
     static qsizetype pruneAt = 64;
