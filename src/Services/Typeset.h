@@ -55,6 +55,9 @@ public:
     // (alignment; Qt::TextWordWrap breaks it into lines, Qt::TextDontClip is
     // implied), in the painter's pen.
     void draw(QPainter& painter, const QRectF& box, int flags) const;
+    // The text shaped on one line, left-aligned and not wrapped: what width()
+    // measures and draw() draws on one line. Shared by every text set alike.
+    [[nodiscard]] const QTextLayout& shapedLine() const { return line(); }
     // Lays the text out in `layout` in lines `width` wide, each the font's
     // own height, `gap` apart; returns the height they take.
     double layOut(QTextLayout& layout, double width, const QTextOption& option, double gap) const;

@@ -2,9 +2,18 @@
 
 #include <QTextLayout>
 
+#include <algorithm>
+
 TextLines::TextLines(Typeset text, const QTextOption& option, double gap, int most)
     : m_text(std::move(text)), m_option(option), m_gap(gap), m_most(most)
 {
+    const QString& shown = m_text.text();
+    const bool breaks = std::any_of(shown.cbegin(), shown.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    m_oneLine = !breaks && m_option.wrapMode() == QTextOption::NoWrap &&
+                m_option.alignment() == Qt::AlignLeft && m_option.flags() == QTextOption::Flags() &&
+                m_option.textDirection() == QTextOption(Qt::AlignLeft).textDirection();
 }
 
 TextLines::~TextLines() = default;
@@ -13,6 +22,17 @@ TextLines& TextLines::operator=(TextLines&&) noexcept = default;
 
 const QTextLayout& TextLines::at(double width)
 {
+    if (m_oneLine) {
+        const QTextLayout& line = m_text.shapedLine();
+        if (!m_measured) {
+            // Its lines as layOut would break them, whatever the width.
+            const int count = line.lineCount();
+            m_height = count * (m_text.ascent() + m_text.descent()) + std::max(0, count - 1) * m_gap;
+            m_measured = true;
+        }
+        m_width = width;
+        return line;
+    }
     if (!m_layout) {
         m_layout = std::make_unique<QTextLayout>();
         // Qt lets go of a layout's glyphs when its layout ends unless told to
@@ -34,7 +54,7 @@ double TextLines::height(double width)
             return height;
     static_cast<void>(at(width));
     double height = m_height;
-    if (m_most > 0 && m_layout->lineCount() > m_most)
+    if (m_most > 0 && at(width).lineCount() > m_most)
         height = m_most * m_text.height() + (m_most - 1) * m_gap;
     if (m_heightAtWidth.size() >= 4)
         m_heightAtWidth.erase(m_heightAtWidth.begin());

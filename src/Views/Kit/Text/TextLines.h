@@ -34,6 +34,10 @@ private:
     QTextOption m_option;
     double m_gap = 0;
     int m_most = 0;
+    // One line left-aligned is the text's own shaped line, shared by every
+    // text set alike; any other is laid out here.
+    bool m_oneLine = false;
+    bool m_measured = false;
     std::unique_ptr<QTextLayout> m_layout;
     double m_width = 0;
     double m_height = 0;
