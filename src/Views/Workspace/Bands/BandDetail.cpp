@@ -256,21 +256,8 @@ BandDetail::BandDetail(AppState& state, const TvColor& color, const QString& nam
     m_nameLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_nameLine->installEventFilter(this);
     texts->addWidget(m_nameLine);
-    m_renameField = new QLineEdit(m_column);
-    m_renameField->setFrame(false);
-    m_renameField->setFont(Typeface::mincho(12, QFont::Normal));
-    m_renameField->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ViewEnvironment::labelled(m_renameField, tr("The swatch\u2019s name. Empty, the nearest name from the list stands in"));
-    {
-        QPalette colours = m_renameField->palette();
-        colours.setColor(QPalette::Base, Qt::transparent);
-        m_renameField->setPalette(colours);
-    }
-    m_renameField->hide();
-    m_renameField->installEventFilter(this);
-    SelectAllField::install(m_renameField);
-    connect(m_renameField, &QLineEdit::returnPressed, this, &BandDetail::commitName);
-    texts->addWidget(m_renameField);
+    // The name's field is made when a rename begins: most inspectors never rename.
+    m_texts = texts;
     header->addLayout(texts, 1);
     header->addSpacing(8);
     m_marks = new QHBoxLayout;

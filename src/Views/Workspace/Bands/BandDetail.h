@@ -92,6 +92,7 @@ public:
     void presentColourPanel();
 
     [[nodiscard]] bool isRenaming() const { return m_editingName; }
+    // The name's field; none until a rename first begins.
     [[nodiscard]] QLineEdit* renameField() const { return m_renameField; }
     [[nodiscard]] DetailStop* stop(EditorStop which) const;
     [[nodiscard]] QWidget* addToPaletteButton() const { return m_addToPalette; }
@@ -116,6 +117,7 @@ protected:
 
 private:
     void followState();
+    void makeRenameField();
     void closeRenameField();
     void refresh();
     void refreshHeader();
@@ -159,6 +161,7 @@ private:
     QWidget* m_column = nullptr;
     TextLine* m_hex = nullptr;
     TextLine* m_nameLine = nullptr;
+    QVBoxLayout* m_texts = nullptr; // the hex code and name, and the name's field while renaming
     QLineEdit* m_renameField = nullptr;
     QBoxLayout* m_marks = nullptr;
     QWidget* m_benchPeg = nullptr;

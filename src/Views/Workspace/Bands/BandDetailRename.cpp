@@ -3,14 +3,19 @@
 #include "Views/Workspace/Bands/BandDetail.h"
 
 #include "Platform/Scheduler.h"
+#include "Services/Typeface.h"
+#include "Views/Kit/Controls/SelectAllField.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Bands/BandEditor.h"
 #include "Workspace/AppState.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QStyleHints>
+#include <QVBoxLayout>
 
 void BandDetail::clickBlock()
 {
@@ -45,12 +50,34 @@ void BandDetail::beginRename()
     if (!m_state || !m_index || m_state->mode() != HarmonyMode::paletteBuilder)
         return;
     const auto own = m_state->ownName(*m_index);
+    makeRenameField();
     m_renameField->setText(own.value_or(QString()));
     m_renameField->setPlaceholderText(own ? QString() : m_name);
     m_editingName = true;
     m_nameLine->hide();
     m_renameField->show();
     m_renameField->setFocus(Qt::OtherFocusReason);
+}
+
+void BandDetail::makeRenameField()
+{
+    if (m_renameField)
+        return;
+    m_renameField = new QLineEdit(m_column);
+    m_renameField->setFrame(false);
+    m_renameField->setFont(Typeface::mincho(12, QFont::Normal));
+    m_renameField->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ViewEnvironment::labelled(m_renameField,
+                              tr("The swatch\u2019s name. Empty, the nearest name from the list stands in"));
+    QPalette colours = m_renameField->palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    m_renameField->setPalette(colours);
+    m_renameField->hide();
+    m_renameField->installEventFilter(this);
+    SelectAllField::install(m_renameField);
+    connect(m_renameField, &QLineEdit::returnPressed, this, &BandDetail::commitName);
+    // In the name's place, under the hex code.
+    m_texts->insertWidget(m_texts->indexOf(m_nameLine) + 1, m_renameField);
 }
 
 void BandDetail::commitName()
@@ -68,6 +95,8 @@ void BandDetail::commitName()
 // it goes back to the window instead, where the swatch keys work.
 void BandDetail::closeRenameField()
 {
+    if (!m_renameField)
+        return;
     if (m_renameField->hasFocus())
         window()->setFocus(Qt::OtherFocusReason);
     m_renameField->hide();
