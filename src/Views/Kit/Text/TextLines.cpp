@@ -30,7 +30,6 @@ const QTextLayout& TextLines::at(double width)
             m_height = count * (m_text.ascent() + m_text.descent()) + std::max(0, count - 1) * m_gap;
             m_measured = true;
         }
-        m_width = width;
         return line;
     }
     if (!m_layout) {
