@@ -56,10 +56,15 @@ QFont faceFont(const QFont& own, const QString& family)
     return f;
 }
 
+bool breaksLine(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
 QString oneLine(QString text)
 {
     for (QChar& c : text)
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (breaksLine(c))
             c = u' ';
     return text;
 }
@@ -176,6 +181,11 @@ const QTextLayout& Typeset::line() const
         });
     }
     return *m_line;
+}
+
+bool Typeset::breaksLines() const
+{
+    return std::any_of(m_text.cbegin(), m_text.cend(), breaksLine);
 }
 
 double Typeset::width() const

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] const QList<Run>& runs() const { return m_runs; }
     // True when the font's own face draws it all.
     [[nodiscard]] bool isPlain() const { return m_plain; }
+    // True when the text holds a line or paragraph break (its one line shows a space there).
+    [[nodiscard]] bool breaksLines() const;
 
     [[nodiscard]] double width() const;
     [[nodiscard]] double ascent() const;

@@ -130,7 +130,6 @@ void SelectableText::changed()
 {
     m_typeset.reset();
     m_lines.reset();
-    m_naturalWidth.reset();
     m_lineHeight.reset();
     updateGeometry();
     update();
@@ -162,9 +161,7 @@ double SelectableText::lineWidth() const
 
 double SelectableText::naturalWidth() const
 {
-    if (!m_naturalWidth)
-        m_naturalWidth = typeset().width();
-    return *m_naturalWidth;
+    return typeset().width();
 }
 
 double SelectableText::lineHeight() const

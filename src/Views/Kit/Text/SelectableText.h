@@ -99,8 +99,7 @@ private:
 
     mutable std::optional<Typeset> m_typeset;
     mutable std::optional<TextLines> m_lines;
-    // Layouts and paints ask for these many times; a font's metrics are
+    // Layouts and paints ask for it many times; a font's metrics are
     // looked up afresh at each ask.
-    mutable std::optional<double> m_naturalWidth;
     mutable std::optional<double> m_lineHeight;
 };

@@ -128,9 +128,7 @@ const Typeset& TextLine::typeset() const
 
 double TextLine::naturalWidth() const
 {
-    if (!m_naturalWidth)
-        m_naturalWidth = typeset().width();
-    return *m_naturalWidth;
+    return typeset().width();
 }
 
 const Typeset& TextLine::shown() const
@@ -176,7 +174,6 @@ void TextLine::paintEvent(QPaintEvent*)
 
 void TextLine::changed()
 {
-    m_naturalWidth.reset();
     m_typeset.reset();
     m_ellipsisWidth.reset();
     m_cut.reset();

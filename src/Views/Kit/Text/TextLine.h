@@ -65,7 +65,6 @@ private:
     Colour m_colour;
     // Layouts ask for the size hint many times; shaping the text each time
     // was a good part of building a window.
-    mutable std::optional<double> m_naturalWidth;
     mutable std::optional<Typeset> m_typeset;
     // The cut line's least width: an ellipsis in the font.
     mutable std::optional<double> m_ellipsisWidth;

@@ -7,11 +7,7 @@
 TextLines::TextLines(Typeset text, const QTextOption& option, double gap, int most)
     : m_text(std::move(text)), m_option(option), m_gap(gap), m_most(most)
 {
-    const QString& shown = m_text.text();
-    const bool breaks = std::any_of(shown.cbegin(), shown.cend(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    });
-    m_oneLine = !breaks && m_option.wrapMode() == QTextOption::NoWrap &&
+    m_oneLine = !m_text.breaksLines() && m_option.wrapMode() == QTextOption::NoWrap &&
                 m_option.alignment() == Qt::AlignLeft && m_option.flags() == QTextOption::Flags() &&
                 m_option.textDirection() == QTextOption(Qt::AlignLeft).textDirection();
 }

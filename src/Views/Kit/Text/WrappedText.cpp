@@ -42,7 +42,6 @@ void WrappedText::setAlignment(Qt::Alignment alignment)
 
 void WrappedText::changed()
 {
-    m_naturalWidth.reset();
     m_typeset.reset();
     m_lines.reset();
     updateGeometry();
@@ -84,9 +83,7 @@ int WrappedText::heightForWidth(int width) const
 
 QSize WrappedText::sizeHint() const
 {
-    if (!m_naturalWidth)
-        m_naturalWidth = typeset().width();
-    const double width = std::min(*m_naturalWidth, 400.0);
+    const double width = std::min(typeset().width(), 400.0);
     return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
 }
 

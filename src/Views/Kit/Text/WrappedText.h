@@ -53,7 +53,6 @@ private:
     Colour m_colour;
     double m_lineSpacing = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    mutable std::optional<double> m_naturalWidth;
     mutable std::optional<Typeset> m_typeset;
     mutable std::optional<TextLines> m_lines;
 };
