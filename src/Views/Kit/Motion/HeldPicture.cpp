@@ -96,6 +96,22 @@ bool startsMotion(QEvent::Type type)
     }
 }
 
+// Whether every pixel of a premultiplied picture is opaque.
+bool everyPixelOpaque(const QImage& picture)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        quint32 all = 0xFF000000u;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 HeldPicture::HeldPicture(QObject* parent) : QObject(parent) {}
@@ -384,6 +400,10 @@ void HeldPicture::take(const QPainter& painter)
     m_taking = true;
     m_view->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
     m_taking = false;
+    // The view paints itself opaque: its picture, read as one without
+    // alpha (the same bytes), is copied at each frame rather than blended.
+    if (m_picture.format() == QImage::Format_ARGB32_Premultiplied && everyPixelOpaque(m_picture))
+        m_picture.reinterpretAsFormat(QImage::Format_RGB32);
     m_palette = &ViewEnvironment::palette(m_view);
     m_vision = int(ViewEnvironment::vision(m_view));
     ++m_taken;
