@@ -639,9 +639,13 @@ private:
     void selectedSwatchDidChange(const std::optional<qint64>& old);
     void expandedBandsDidChange(const std::set<qint64>& old);
 
+    [[nodiscard]] const QString& windowViewKey() const;
+
     // Fixed identity.
     const QUuid m_id;
     const bool m_isPrimary;
+    // The key this window's own palette view is kept under (windowViewKey()), written out when first asked.
+    mutable QString m_windowViewKey;
     Quote m_quote;
 
     qint64 m_steps = 5;

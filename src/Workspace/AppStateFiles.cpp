@@ -28,6 +28,13 @@ const QString untitledBase = QStringLiteral("Untitled Palette");
 // Keys of the palette views that are not palette names start with it.
 const QChar viewKeyMark = QChar(1);
 
+// The view last chosen in any window, which a window without a view of its own takes.
+const QString& lastViewKey()
+{
+    static const QString key = viewKeyMark + QStringLiteral("last-view");
+    return key;
+}
+
 } // namespace
 
 const QSet<QString>& AppState::paletteExtensions()
@@ -205,12 +212,17 @@ void AppState::setCurrentPaletteURL(std::optional<QUrl> value)
     persist();
 }
 
+const QString& AppState::windowViewKey() const
+{
+    // Each row asks for the display as it is laid out and painted: the key is written out once.
+    if (m_windowViewKey.isEmpty())
+        m_windowViewKey = viewKeyMark + QStringLiteral("window-") + m_id.toString(QUuid::WithoutBraces).toUpper();
+    return m_windowViewKey;
+}
+
 AppState::PaletteDisplay AppState::paletteDisplay() const
 {
-    const QString ownKey = m_currentPaletteName ? *m_currentPaletteName
-                                                : viewKeyMark + QStringLiteral("window-") +
-                                                      m_id.toString(QUuid::WithoutBraces).toUpper();
-    for (const QString& key : {ownKey, viewKeyMark + QStringLiteral("last-view")}) {
+    for (const QString& key : {m_currentPaletteName ? *m_currentPaletteName : windowViewKey(), lastViewKey()}) {
         const auto text = services().paletteView(key);
         if (text == u"columns")
             return PaletteDisplay::columns;
@@ -222,11 +234,9 @@ AppState::PaletteDisplay AppState::paletteDisplay() const
 
 void AppState::setPaletteDisplay(PaletteDisplay display)
 {
-    const QString key = m_currentPaletteName ? *m_currentPaletteName
-                                             : viewKeyMark + QStringLiteral("window-") +
-                                                   m_id.toString(QUuid::WithoutBraces).toUpper();
+    const QString key = m_currentPaletteName ? *m_currentPaletteName : windowViewKey();
     const QString text =
         display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
-    services().setPaletteView({key, viewKeyMark + QStringLiteral("last-view")}, text);
+    services().setPaletteView({key, lastViewKey()}, text);
     transitionWindow();
 }
