@@ -73,9 +73,6 @@ public:
             for (qint64 i = 0; i < qint64(colours.size()); ++i)
                 names.push_back(m_state.swatchName(i));
         }
-        m_colours = colours;
-        m_heights = heights;
-        m_names = names;
         m_spine->setRows(std::move(colours), std::move(heights), std::move(names));
     }
 
@@ -84,20 +81,16 @@ public:
     // is read, the bands and names stay as the last refresh found them.
     void refreshHeight(qint64 row)
     {
-        if (row < 0 || row >= qint64(m_heights.size()))
+        if (row < 0)
             return;
         const double closed = m_state.mode() == HarmonyMode::paletteBuilder ? 60 : 74;
-        m_heights[std::size_t(row)] = m_state.displayedRowHeights().cell(row).height().value_or(closed);
-        m_spine->setRows(m_colours, m_heights, m_names);
+        m_spine->setRowHeight(std::size_t(row), m_state.displayedRowHeights().cell(row).height().value_or(closed));
     }
 
 private:
     AppState& m_state;
     ColourSpine* m_spine;
     std::set<qint64> m_watched;
-    std::vector<TvColor> m_colours;
-    std::vector<double> m_heights;
-    std::vector<QString> m_names;
 };
 
 } // namespace
@@ -144,6 +137,14 @@ void ColourSpine::setRows(std::vector<TvColor> colors, std::vector<double> heigh
     m_colors = std::move(colors);
     m_heights = std::move(heights);
     m_names = std::move(names);
+    refreshDamage();
+}
+
+void ColourSpine::setRowHeight(std::size_t row, double height)
+{
+    if (row >= m_heights.size() || m_heights[row] == height)
+        return;
+    m_heights[row] = height;
     refreshDamage();
 }
 

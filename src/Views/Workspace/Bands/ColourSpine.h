@@ -41,6 +41,8 @@ public:
 
     // The rows, top to bottom; `names` may be shorter than `colors`.
     void setRows(std::vector<TvColor> colors, std::vector<double> heights, std::vector<QString> names = {});
+    // One row's height alone, as a row opening or closing moves it at every frame.
+    void setRowHeight(std::size_t row, double height);
     [[nodiscard]] const std::vector<TvColor>& colors() const { return m_colors; }
     [[nodiscard]] const std::vector<double>& heights() const { return m_heights; }
 

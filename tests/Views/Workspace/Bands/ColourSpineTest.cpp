@@ -2,9 +2,11 @@
 
 #include "Views/Kit/Lists/ScrollAreaPort.h"
 #include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/WindowFixture.h"
+#include "Workspace/AppState.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -343,6 +345,35 @@ TEST_F(ColourSpineTest, APaintInPiecesMatchesOneWholePaint)
         last = cut;
     }
     EXPECT_EQ(render(pieces), whole);
+}
+
+// The spine a workspace places follows its swatches and each row's height
+// as the row opens and shuts, that row alone, without a word from the list.
+TEST_F(ColourSpineTest, AWorkspacesSpineFollowsEachRowsHeight)
+{
+    ColourSpine::install();
+    AppState& state = builder(5);
+    const auto tracker = std::make_shared<ScrollTracker>();
+    std::unique_ptr<QWidget> made(WindowParts::shared().colourSpine(state, tracker, nullptr));
+    auto* spine = qobject_cast<ColourSpine*>(made.get());
+    ASSERT_NE(spine, nullptr);
+    ASSERT_EQ(spine->colors().size(), 5u);
+    const std::vector<double> closed = spine->heights();
+    ASSERT_EQ(closed.size(), 5u);
+
+    state.displayedRowHeights().cell(2).setHeight(310);
+    std::vector<double> expected = closed;
+    expected[2] = 310;
+    EXPECT_EQ(spine->heights(), expected);
+    state.displayedRowHeights().cell(2).setHeight(std::nullopt);
+    EXPECT_EQ(spine->heights(), closed) << "a row with no height is drawn as a closed row";
+
+    auto colours = state.customPalette();
+    colours.push_back(TvColor(0.2, 0.6, 0.3, 1));
+    state.setCustomPalette(colours);
+    EXPECT_EQ(spine->colors().size(), 6u);
+    state.displayedRowHeights().cell(5).setHeight(200);
+    EXPECT_EQ(spine->heights().back(), 200) << "a row added later is followed too";
 }
 
 } // namespace
