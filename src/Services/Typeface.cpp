@@ -58,19 +58,40 @@ QString weightStyle(QFont::Weight weight)
     return {};
 }
 
-// The characters a face must hold to draw a text: spaces, controls, format
-// characters and variation selectors draw nothing of their own.
+// Spaces, controls, format characters and variation selectors draw nothing
+// of their own: a face need not hold them to draw a text.
+bool drawsNothing(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// The characters a face must hold to draw a text.
 QList<char32_t> drawnCharacters(QStringView text)
 {
     QList<char32_t> out;
-    for (const char32_t c : text.toUcs4()) {
-        const auto category = QChar::category(c);
-        if (QChar::isSpace(c) || category == QChar::Other_Control || category == QChar::Other_Format ||
-            (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))
-            continue;
-        out.append(c);
-    }
+    for (const char32_t c : text.toUcs4())
+        if (!drawsNothing(c))
+            out.append(c);
     return out;
+}
+
+// Whether `face` (none: the font's own, taken to hold all) holds every character of `text` that draws.
+bool holdsWhole(const QRawFont& face, QStringView text)
+{
+    if (!face.isValid())
+        return true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (!drawsNothing(c) && !face.supportsCharacter(c))
+            return false;
+    }
+    return true;
 }
 
 // Kana, kanji, hangul and the marks and punctuation that go with them.
@@ -242,6 +263,20 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
     const QString key = ownKey + u'\n' + text;
     if (auto it = m_chosen.constFind(key); it != m_chosen.cend())
         return *it;
+    const auto chosen = [&](const Faces& out) {
+        if (m_chosen.size() > 2048)
+            m_chosen.clear();
+        m_chosen.insert(key, out);
+        return out;
+    };
+    // Most text is drawn whole in the font's own face: one run, found
+    // without taking the text apart into what the reader sees as characters.
+    if (holdsWhole(own, text)) {
+        Faces out{text, {}};
+        if (!text.isEmpty())
+            out.runs.append({0, int(text.size()), QString()});
+        return chosen(out);
+    }
     if (!m_orders)
         m_orders = std::make_shared<Orders>();
     Orders& orders = *m_orders;
@@ -380,10 +415,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         else
             out.runs.append({start, length, family});
     }
-    if (m_chosen.size() > 2048)
-        m_chosen.clear();
-    m_chosen.insert(key, out);
-    return out;
+    return chosen(out);
 }
 
 Typeface::Library& Typeface::shared()
