@@ -1,10 +1,14 @@
 #include "Views/Kit/Motion/HeldPicture.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -49,6 +53,41 @@ TEST(HeldPictureTest, AViewDrawnFromItsPictureLooksAsItPaintsItself)
         EXPECT_EQ(rendered(host), itself) << "from the picture kept";
         EXPECT_EQ(held.taken(), 1);
     }
+}
+
+// The pointer entering or leaving a part that shows hover changes its look,
+// and the picture is taken again; crossing a part that looks the same
+// whatever the pointer does (a text as its row opens under the pointer)
+// keeps it.
+TEST(HeldPictureTest, OnlyAPartThatShowsHoverTakesThePictureAgainAsThePointerCrossesIt)
+{
+    QWidget host;
+    host.resize(60, 30);
+    auto* view = new Partly(1.0, &host);
+    view->setGeometry(0, 0, 60, 30);
+    auto* text = new QWidget(view);
+    text->setGeometry(0, 0, 30, 30);
+    auto* button = new QWidget(view);
+    button->setGeometry(30, 0, 30, 30);
+    button->setAttribute(Qt::WA_Hover);
+    HeldPicture held;
+    ASSERT_TRUE(held.hold(view));
+    static_cast<void>(rendered(host));
+    ASSERT_EQ(held.taken(), 1);
+
+    const auto cross = [&](QWidget* part) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(part, &enter);
+        static_cast<void>(rendered(host));
+        const int entered = held.taken();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(part, &leave);
+        static_cast<void>(rendered(host));
+        return std::pair(entered, held.taken());
+    };
+    EXPECT_EQ(cross(text), std::pair(1, 1));
+    EXPECT_EQ(cross(button), std::pair(2, 3));
+    EXPECT_TRUE(held.isHeld());
 }
 
 } // namespace

@@ -112,6 +112,12 @@ bool everyPixelOpaque(const QImage& picture)
     return true;
 }
 
+// A widget whose look follows the pointer says so as Qt's styles ask: it takes hover events.
+bool showsHover(const QObject* object)
+{
+    return object->isWidgetType() && static_cast<const QWidget*>(object)->testAttribute(Qt::WA_Hover);
+}
+
 } // namespace
 
 HeldPicture::HeldPicture(QObject* parent) : QObject(parent) {}
@@ -338,15 +344,18 @@ bool HeldPicture::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Enter:
     case QEvent::HoverEnter:
         // The pointer's tracker tells a widget again and again that it is
-        // entered or left: only a real change counts.
+        // entered or left: only a real change counts, and only on a part
+        // that shows the pointer over it (a text the pointer crosses as its
+        // row opens under it looks the same).
         if (!m_entered.contains(watched)) {
             m_entered.insert(watched);
-            dropPicture();
+            if (showsHover(watched))
+                dropPicture();
         }
         return false;
     case QEvent::Leave:
     case QEvent::HoverLeave:
-        if (m_entered.remove(watched))
+        if (m_entered.remove(watched) && showsHover(watched))
             dropPicture();
         return false;
     case QEvent::ChildAdded:

@@ -15,7 +15,8 @@ class QWidget;
 // taken once, at the pixel ratio and in the pixel format it is shown in, so
 // the frames are the same pixels; its children still take input. The picture
 // is taken again at the next paint after anything that may change the look:
-// a part moved, resized, shown or hidden, an enter or leave, the scheme, the
+// a part moved, resized, shown or hidden, an enter or leave of a part that
+// takes hover events (Qt::WA_Hover), the scheme, the
 // vision or the pixel ratio, or a change the view tells (stale): a view whose
 // text changes in place tells it. Whatever may start a
 // motion of its own (a press, a key, the keyboard focus, a fade) lets it go:
