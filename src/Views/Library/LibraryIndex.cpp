@@ -153,6 +153,8 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     m_locationIds = idsOf(inputs.locations);
     m_items.clear();
     m_items.reserve(size_t(m_available.size()));
+    m_swatchTexts.clear();
+    m_sizes.clear();
     m_groupOf.clear();
     for (const QUuid& id : std::as_const(m_locationIds)) {
         if (!m_groupOf.contains(id))
@@ -167,7 +169,7 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     int lastGroup = -1;
     for (const PaletteStore::Entry& entry : std::as_const(m_available)) {
         const int index = int(m_items.size());
-        m_items.push_back(Item{&entry, lowerOrEmpty(entry.name), std::nullopt, std::nullopt, std::nullopt});
+        m_items.push_back(Item{&entry, lowerOrEmpty(entry.name)});
         // A folder no longer watched: in no group, never shown.
         int group = m_systemGroup;
         if (entry.location) {
@@ -218,8 +220,7 @@ void LibraryIndex::rebuild(const Inputs& inputs)
     m_lastKept.clear();
     m_locations = inputs.locations;
     // Watched again with the first date read.
-    for (Item& item : m_items)
-        item.date.reset();
+    m_dates.clear();
     if (!m_watched.isEmpty())
         watch(m_locations);
 }
@@ -237,16 +238,14 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
     m_watcher = new QFileSystemWatcher(this);
     if (!folders.isEmpty())
         m_watcher->addPaths(folders); // folders that are not there are left out
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        for (Item& item : m_items)
-            item.date.reset();
-    });
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_dates.clear(); });
 }
 
 // Inline: it runs for each of thousands of palettes at a key.
-inline bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from,
+inline bool LibraryIndex::keeps(size_t i, const QString& query, const QByteArray& utf8, qsizetype from,
                                 bool narrowing)
 {
+    Item& item = m_items[i];
     item.swatchFrom = from;
     // A name that did not hold the last query holds none that holds it.
     item.nameHeld = (!narrowing || item.nameHeld) &&
@@ -258,9 +257,12 @@ inline bool LibraryIndex::keeps(Item& item, const QString& query, const QByteArr
         const QStringList names = PaletteCache::shared().lowerNames(*item.entry);
         return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); });
     }
-    if (!item.swatchText)
-        item.swatchText = PaletteCache::shared().searchable(*item.entry);
-    const qsizetype at = PaletteCache::find(*item.swatchText, utf8, from);
+    if (m_swatchTexts.size() != m_items.size())
+        m_swatchTexts.resize(m_items.size());
+    std::optional<PaletteCache::Searchable>& text = m_swatchTexts[i];
+    if (!text)
+        text = PaletteCache::shared().searchable(*item.entry);
+    const qsizetype at = PaletteCache::find(*text, utf8, from);
     if (at < 0)
         return false;
     item.swatchFrom = at;
@@ -273,33 +275,42 @@ void LibraryIndex::prepareSearch()
     PaletteCache& cache = PaletteCache::shared();
     if (cache.generation() != m_cacheGeneration)
         return;
-    for (Item& item : m_items) {
-        if (!item.swatchText)
-            item.swatchText = cache.searchableIfHeld(*item.entry);
+    if (m_swatchTexts.size() != m_items.size())
+        m_swatchTexts.resize(m_items.size());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_swatchTexts[i])
+            m_swatchTexts[i] = cache.searchableIfHeld(*m_items[i].entry);
     }
 }
 
-qint64 LibraryIndex::dateOf(Item& item)
+qint64 LibraryIndex::dateOf(size_t i)
 {
-    if (!item.date) {
+    if (m_dates.size() != m_items.size())
+        m_dates.resize(m_items.size());
+    std::optional<qint64>& date = m_dates[i];
+    if (!date) {
+        const Item& item = m_items[i];
         // LibraryDerivation::modified's date, in milliseconds, straight from
         // the file system: thousands of files are asked in a few milliseconds.
         static const qint64 distantPast = LibraryDerivation::distantPast().toMSecsSinceEpoch();
         struct stat info {};
         if (item.entry->url && ::stat(QFile::encodeName(*item.entry->url).constData(), &info) == 0)
-            item.date = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+            date = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
         else
-            item.date = distantPast;
+            date = distantPast;
         ++m_datesRead;
     }
-    return *item.date;
+    return *date;
 }
 
-qsizetype LibraryIndex::sizeOf(Item& item)
+qsizetype LibraryIndex::sizeOf(size_t i)
 {
-    if (!item.size)
-        item.size = PaletteCache::shared().swatchCount(*item.entry);
-    return *item.size;
+    if (m_sizes.size() != m_items.size())
+        m_sizes.resize(m_items.size());
+    std::optional<qsizetype>& size = m_sizes[i];
+    if (!size)
+        size = PaletteCache::shared().swatchCount(*m_items[i].entry);
+    return *size;
 }
 
 QList<PaletteStore::Entry> LibraryIndex::ordered(size_t group, const Inputs& inputs)
@@ -348,14 +359,14 @@ QList<PaletteStore::Entry> LibraryIndex::ordered(size_t group, const Inputs& inp
         if (!m_watcher)
             watch(m_locations);
         for (int i : order)
-            dateOf(m_items[size_t(i)]);
+            dateOf(size_t(i));
         std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return *m_items[size_t(a)].date < *m_items[size_t(b)].date; });
+                         [&](int a, int b) { return *m_dates[size_t(a)] < *m_dates[size_t(b)]; });
     } else {
         for (int i : order)
-            sizeOf(m_items[size_t(i)]);
+            sizeOf(size_t(i));
         std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return *m_items[size_t(a)].size < *m_items[size_t(b)].size; });
+                         [&](int a, int b) { return *m_sizes[size_t(a)] < *m_sizes[size_t(b)]; });
     }
     return fill(order, false);
 }
@@ -367,11 +378,10 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
     if (const quint64 generation = PaletteCache::shared().generation(); generation != m_cacheGeneration) {
         // The palettes are read afresh: what was kept of them is gone.
         m_cacheGeneration = generation;
-        for (Item& item : m_items) {
-            item.swatchText.reset();
+        m_swatchTexts.clear();
+        m_sizes.clear();
+        for (Item& item : m_items)
             item.swatchFrom = 0;
-            item.size.reset();
-        }
         m_lastQuery.clear();
         m_lastKept.clear();
     }
@@ -399,9 +409,8 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
             if (narrowing && !m_lastKept[i])
                 continue;
             ++m_lastSearched;
-            Item& item = m_items[i];
-            const qsizetype from = narrowing ? std::max<qsizetype>(0, item.swatchFrom - before) : 0;
-            kept[i] = keeps(item, query, utf8, from, narrowing) ? 1 : 0;
+            const qsizetype from = narrowing ? std::max<qsizetype>(0, m_items[i].swatchFrom - before) : 0;
+            kept[i] = keeps(i, query, utf8, from, narrowing) ? 1 : 0;
         }
         m_lastQuery = query;
         m_lastKept = std::move(kept);

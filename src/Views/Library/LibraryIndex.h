@@ -48,9 +48,6 @@ private:
         // The name lower-cased, only where lowering is not one code unit for
         // one (a surrogate pair, "İ"); other names are lowered as compared.
         QString lowerName;
-        std::optional<PaletteCache::Searchable> swatchText; // the cache's search text
-        std::optional<qsizetype> size;
-        std::optional<qint64> date;
         // No name of the swatch text holds the last text query before this
         // byte of it: a query holding that one starts its search there.
         qsizetype swatchFrom = 0;
@@ -64,15 +61,21 @@ private:
     // `utf8` is the query in UTF-8, empty when it is searched name by name;
     // no swatch name holds it before byte `from` of the swatch text.
     // `narrowing`: the query holds the last one, which the item was kept for.
-    bool keeps(Item& item, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing);
-    qint64 dateOf(Item& item);
-    qsizetype sizeOf(Item& item);
+    bool keeps(size_t i, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing);
+    qint64 dateOf(size_t i);
+    qsizetype sizeOf(size_t i);
     QList<PaletteStore::Entry> ordered(size_t group, const LibraryDerivation::Inputs& inputs);
 
     QList<PaletteStore::Entry> m_available;
     QList<PaletteLocation> m_locations;
     QList<QUuid> m_locationIds;
     std::vector<Item> m_items;
+    // Each item's search text, swatch count and date, read only when a
+    // search or an order needs them: apart from the items, which a listing
+    // reads without them. Empty until first needed.
+    std::vector<std::optional<PaletteCache::Searchable>> m_swatchTexts;
+    std::vector<std::optional<qsizetype>> m_sizes;
+    std::vector<std::optional<qint64>> m_dates;
     // Members of each watched folder (by its id) and of the system lists, in
     // listing order and in name order.
     QHash<QUuid, int> m_groupOf;
