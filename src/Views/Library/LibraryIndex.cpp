@@ -242,10 +242,9 @@ void LibraryIndex::watch(const QList<PaletteLocation>& locations)
 }
 
 // Inline: it runs for each of thousands of palettes at a key.
-inline bool LibraryIndex::keeps(size_t i, const QString& query, const QByteArray& utf8, qsizetype from,
-                                bool narrowing)
+inline bool LibraryIndex::keeps(Item& item, std::optional<PaletteCache::Searchable>& text, const QString& query,
+                                const QByteArray& utf8, qsizetype from, bool narrowing)
 {
-    Item& item = m_items[i];
     item.swatchFrom = from;
     // A name that did not hold the last query holds none that holds it.
     item.nameHeld = (!narrowing || item.nameHeld) &&
@@ -257,9 +256,6 @@ inline bool LibraryIndex::keeps(size_t i, const QString& query, const QByteArray
         const QStringList names = PaletteCache::shared().lowerNames(*item.entry);
         return std::any_of(names.begin(), names.end(), [&](const QString& name) { return name.contains(query); });
     }
-    if (m_swatchTexts.size() != m_items.size())
-        m_swatchTexts.resize(m_items.size());
-    std::optional<PaletteCache::Searchable>& text = m_swatchTexts[i];
     if (!text)
         text = PaletteCache::shared().searchable(*item.entry);
     const qsizetype at = PaletteCache::find(*text, utf8, from);
@@ -405,12 +401,14 @@ QList<Group> LibraryIndex::matches(const Inputs& inputs)
             utf8.clear();
         const qsizetype before = narrowing ? QStringView(query).left(previousAt).toUtf8().size() : 0;
         m_lastSearched = 0;
+        if (m_swatchTexts.size() != m_items.size())
+            m_swatchTexts.resize(m_items.size());
         for (size_t i = 0; i < m_items.size(); ++i) {
             if (narrowing && !m_lastKept[i])
                 continue;
             ++m_lastSearched;
             const qsizetype from = narrowing ? std::max<qsizetype>(0, m_items[i].swatchFrom - before) : 0;
-            kept[i] = keeps(i, query, utf8, from, narrowing) ? 1 : 0;
+            kept[i] = keeps(m_items[i], m_swatchTexts[i], query, utf8, from, narrowing) ? 1 : 0;
         }
         m_lastQuery = query;
         m_lastKept = std::move(kept);

@@ -61,7 +61,9 @@ private:
     // `utf8` is the query in UTF-8, empty when it is searched name by name;
     // no swatch name holds it before byte `from` of the swatch text.
     // `narrowing`: the query holds the last one, which the item was kept for.
-    bool keeps(size_t i, const QString& query, const QByteArray& utf8, qsizetype from, bool narrowing);
+    // `text` is the item's search text, read here when first needed.
+    bool keeps(Item& item, std::optional<PaletteCache::Searchable>& text, const QString& query,
+               const QByteArray& utf8, qsizetype from, bool narrowing);
     qint64 dateOf(size_t i);
     qsizetype sizeOf(size_t i);
     QList<PaletteStore::Entry> ordered(size_t group, const LibraryDerivation::Inputs& inputs);
