@@ -90,6 +90,9 @@ private:
     void paintHeading(QPainter& painter, const Item& item);
     void paintItem(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
     void paintRow(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
+    // The Load button's ground, in the painter's pen and brush (`color`), from
+    // a kept picture where one draws it alike.
+    void paintLoadGround(QPainter& painter, const QRectF& button, const QColor& color);
     void paintTile(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
     void paintCapRow(QPainter& painter, const Item& item);
     void paintEmpty(QPainter& painter, const Item& item);
@@ -162,6 +165,15 @@ private:
         QRectF changes;
     };
     QList<HoverChanges> m_hoverChanges; // hoverChanges() of the fading rows
+    // The Load button's ground as drawn at one place within the device's
+    // pixels: a hover's fade draws the same one at every frame.
+    struct KeptLoadGround {
+        QRectF within; // in device pixels, from the picture's corner
+        QRgb color = 0;
+        double ratio = 1;
+        QImage image;
+    };
+    QList<KeptLoadGround> m_loadGrounds;
     Fade* m_hoverIn = nullptr;
     Fade* m_hoverOut = nullptr;
 };

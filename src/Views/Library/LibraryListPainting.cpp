@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -230,7 +231,7 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(p.seal);
-        painter.drawRoundedRect(button, 7, 7);
+        paintLoadGround(painter, button, p.seal);
         painter.setPen(Qt::white);
         // Kept shaped: a hover's fade draws it at every frame. In the font
         // loadButton() measured.
@@ -240,6 +241,52 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     }
     if (loaded)
         painter.fillRect(QRectF(row.left(), row.top(), 2, row.height()), p.seal);
+}
+
+void LibraryList::paintLoadGround(QPainter& painter, const QRectF& button, const QColor& color)
+{
+    const QTransform device = painter.deviceTransform();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Kept only where the picture lands on whole device pixels, as the
+    // button drawn there would: a shift by whole pixels rasterises alike.
+    if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio ||
+        !LibraryRowArt::isWhole(ratio) || ratio < 1 || color.alpha() != 255 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        painter.drawRoundedRect(button, 7, 7);
+        return;
+    }
+    const QRectF onDevice = device.mapRect(button);
+    const QPoint corner(int(std::floor(onDevice.left())), int(std::floor(onDevice.top())));
+    const QRectF within = onDevice.translated(-QPointF(corner));
+    const QRgb rgb = color.rgba();
+    auto kept = std::find_if(m_loadGrounds.begin(), m_loadGrounds.end(), [&](const KeptLoadGround& k) {
+        return k.within == within && k.color == rgb && k.ratio == ratio;
+    });
+    if (kept == m_loadGrounds.end()) {
+        // The two rows of a hover's fade, at most, and a row's neighbour.
+        if (m_loadGrounds.size() >= 4)
+            m_loadGrounds.removeFirst();
+        QImage image(int(std::ceil(within.right())), int(std::ceil(within.bottom())),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter into(&image);
+        into.setRenderHints(painter.renderHints());
+        into.setPen(Qt::NoPen);
+        into.setBrush(color);
+        into.setTransform(device * QTransform::fromTranslate(-corner.x(), -corner.y()));
+        into.drawRoundedRect(button, 7, 7);
+        into.end();
+        image.setDevicePixelRatio(ratio);
+        m_loadGrounds.append({within, rgb, ratio, std::move(image)});
+        kept = m_loadGrounds.end() - 1;
+    }
+    // At the corner's device pixel, past any move the paint was redirected
+    // by (a part of a pixel, in a picture of the window taken at one).
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    const QPointF origin = painter.deviceTransform().map(QPointF());
+    painter.drawImage((QPointF(corner) - origin) / ratio, kept->image);
+    painter.restore();
 }
 
 void LibraryList::paintTile(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover)

@@ -811,3 +811,81 @@ TEST_F(LibraryWindow, AHoverStepRedrawsEveryPixelItChangesAndPaintsThemAsAWholeP
     }
     p.setAppearance(saved);
 }
+
+// The Load button's ground is drawn from a kept picture: wherever the row
+// stands within a device pixel, and in either scheme, its rounded ends are
+// what drawing the button there gives.
+TEST_F(LibraryWindow, ALoadButtonsEndsAreTheButtonDrawnWhereverItsRowStands)
+{
+    library(3);
+    auto& p = Preferences::shared();
+    const Appearance saved = p.appearance();
+    p.setAppearance(Appearance::light);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    settle();
+    LibraryList& list = *view.list();
+    // The scheme changes with the window open: the button takes the new one.
+    for (const Appearance scheme : {Appearance::light, Appearance::dark}) {
+        p.setAppearance(scheme);
+        settle();
+        const auto row = std::find_if(list.items().begin(), list.items().end(),
+                                      [](const LibraryList::Item& item) { return item.kind == Kind::row; });
+        ASSERT_NE(row, list.items().end());
+        const QPoint corner = list.viewport()->mapTo(&view, QPoint(0, -list.verticalScrollBar()->value()));
+        // A new place in each scheme: a move to where the pointer stands is no move.
+        const int x = scheme == Appearance::dark ? 260 : 250;
+        QTest::mouseMove(list.viewport(), QPoint(x, int(row->rect.center().y()) - list.verticalScrollBar()->value()));
+        settle();
+        for (Fade* fade : list.viewport()->findChildren<Fade*>(Qt::FindDirectChildrenOnly))
+            fade->jump(fade->target());
+        settle();
+        const QColor seal = ViewEnvironment::palette(&list).seal;
+        const QRectF button = LibraryList::loadButton(row->rect).translated(corner);
+        // The ends beside the word, where only the ground is drawn.
+        const double word = QFontMetricsF(Typeface::sans(9.5, QFont::Normal)).horizontalAdvance(QStringLiteral("Load"));
+        const double end = (button.width() - word) / 2 - 1;
+        // At each density, the same place twice: the second draws from what
+        // the first kept.
+        for (const double ratio : {1.0, 2.0}) {
+            for (const double shift : {0.0, 0.25, 0.5, 0.25}) {
+                SCOPED_TRACE(std::to_string(ratio) + "x, " + std::to_string(shift) +
+                             (scheme == Appearance::dark ? ", dark" : ", light"));
+                QImage shown((QSizeF(view.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                shown.setDevicePixelRatio(ratio);
+                shown.fill(Qt::black);
+                {
+                    QPainter painter(&shown);
+                    painter.translate(0, shift);
+                    view.render(&painter);
+                }
+                const QRectF placed = button.translated(0, shift);
+                // The row's tint beside the button, then the button drawn on it.
+                QImage drawn = shown;
+                {
+                    const QColor tint =
+                        shown.pixelColor(int((placed.right() + 7) * ratio), int(placed.center().y() * ratio));
+                    QPainter painter(&drawn);
+                    painter.fillRect(placed.adjusted(-2, -2, 2, 2), tint);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(seal);
+                    painter.drawRoundedRect(placed, 7, 7);
+                }
+                qsizetype compared = 0;
+                const QRect box = QRectF(placed.topLeft() * ratio, placed.size() * ratio).adjusted(-1, -1, 1, 1).toAlignedRect();
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    for (int x = box.left(); x <= box.right(); ++x) {
+                        if ((x + 1) / ratio > placed.left() + end && x / ratio < placed.right() - end)
+                            continue;
+                        ++compared;
+                        ASSERT_EQ(shown.pixel(x, y), drawn.pixel(x, y)) << "at " << x << ',' << y;
+                    }
+                }
+                EXPECT_GT(compared, 200 * ratio * ratio);
+            }
+        }
+    }
+    p.setAppearance(saved);
+}
