@@ -835,8 +835,9 @@ TEST_F(LibraryWindow, ALoadButtonsEndsAreTheButtonDrawnWhereverItsRowStands)
         ASSERT_NE(row, list.items().end());
         const QPoint corner = list.viewport()->mapTo(&view, QPoint(0, -list.verticalScrollBar()->value()));
         // A new place in each scheme: a move to where the pointer stands is no move.
-        const int x = scheme == Appearance::dark ? 260 : 250;
-        QTest::mouseMove(list.viewport(), QPoint(x, int(row->rect.center().y()) - list.verticalScrollBar()->value()));
+        const int pointerX = scheme == Appearance::dark ? 260 : 250;
+        QTest::mouseMove(list.viewport(),
+                         QPoint(pointerX, int(row->rect.center().y()) - list.verticalScrollBar()->value()));
         settle();
         for (Fade* fade : list.viewport()->findChildren<Fade*>(Qt::FindDirectChildrenOnly))
             fade->jump(fade->target());
@@ -874,7 +875,8 @@ TEST_F(LibraryWindow, ALoadButtonsEndsAreTheButtonDrawnWhereverItsRowStands)
                     painter.drawRoundedRect(placed, 7, 7);
                 }
                 qsizetype compared = 0;
-                const QRect box = QRectF(placed.topLeft() * ratio, placed.size() * ratio).adjusted(-1, -1, 1, 1).toAlignedRect();
+                const QRect box =
+                    QRectF(placed.topLeft() * ratio, placed.size() * ratio).adjusted(-1, -1, 1, 1).toAlignedRect();
                 for (int y = box.top(); y <= box.bottom(); ++y) {
                     for (int x = box.left(); x <= box.right(); ++x) {
                         if ((x + 1) / ratio > placed.left() + end && x / ratio < placed.right() - end)
