@@ -345,10 +345,13 @@ void BM_PaletteRowOpensByKey(benchmark::State& run)
     bool down = true;
     shown->state->setSelectedSwatch(100);
     shown->watch->settle();
+    // The keys' codes, looked up before anything is timed.
+    const std::uint8_t codeDown = shown->hands->keycode(keyDown);
+    const std::uint8_t codeUp = shown->hands->keycode(keyUp);
     for (auto _ : run) {
         const qint64 before = shown->state->selectedSwatch().value_or(-1);
         shown->watch->mark();
-        shown->hands->tap(down ? keyDown : keyUp);
+        shown->hands->tapCode(down ? codeDown : codeUp);
         shown->watch->settle();
         if (shown->state->selectedSwatch().value_or(-1) == before) {
             run.SkipWithError("the key changed nothing");
