@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -41,9 +42,13 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
@@ -149,8 +154,43 @@ private:
         // taken as mapped, and the exposure then finds nothing left to paint.
         const bool mapped = m_window->testAttribute(Qt::WA_Mapped);
         m_window->setAttribute(Qt::WA_Mapped, true);
+        takeSurface();
         m_window->repaint();
         m_window->setAttribute(Qt::WA_Mapped, mapped);
+    }
+
+    // Sizes the window's surface as its paint would, and has the kernel
+    // take all its pages in one call: the frame writes every pixel of it,
+    // and a fault for each page as the paint reaches it costs more (twice
+    // as much on a virtual machine).
+    void takeSurface() const
+    {
+        // Only where resizing the surface makes it: a Wayland surface takes a
+        // buffer from the compositor as its paint begins, not before.
+        static const bool ownSurface =
+            QGuiApplication::platformName() == u"xcb" || QGuiApplication::platformName() == u"offscreen";
+        if (!ownSurface)
+            return;
+        QBackingStore* store = m_window->backingStore();
+        if (store->size() != m_window->size()) {
+            store->resize(m_window->size());
+            // The whole window is painted, as for a surface the paint sizes itself.
+            m_window->update();
+        }
+#ifdef MADV_POPULATE_WRITE
+        QPaintDevice* device = store->paintDevice();
+        if (!device || device->devType() != QInternal::Image)
+            return;
+        const auto* image = static_cast<const QImage*>(device);
+        if (image->isNull())
+            return;
+        static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(image->constBits());
+        const std::uintptr_t from = start / page * page;
+        const std::uintptr_t to = start + std::uintptr_t(image->sizeInBytes());
+        // A kernel without it refuses the call; the paint then faults the pages in as ever.
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
     }
 
     QWidget* m_window;

@@ -16,10 +16,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -120,6 +122,46 @@ TEST_F(Journey, TheFirstWindowIsDrawnOnceBeforeItIsShownAndNotAgainWhenShown)
     }
     EXPECT_GT(painted, 20);
     EXPECT_EQ(paints.duringExposure, 0) << "the exposure puts the frame painted ahead on screen";
+}
+
+// The first window's surface as its first exposure finds it, beside the
+// window drawn afresh at that moment.
+class SurfaceAtExposure final : public QObject {
+public:
+    QImage surface;
+    QImage fresh;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!fresh.isNull() || event->type() != QEvent::Expose)
+            return false;
+        const auto* handle = qobject_cast<QWindow*>(watched);
+        const QList<QWidget*> windows = WindowRegistry::shared().windows(Scenes::main);
+        if (!handle || !handle->isExposed() || windows.isEmpty() || windows.front()->windowHandle() != handle)
+            return false;
+        QWidget* window = windows.front();
+        if (QPaintDevice* device = window->backingStore()->paintDevice(); device && device->devType() == QInternal::Image)
+            surface = static_cast<const QImage*>(device)->convertToFormat(QImage::Format_ARGB32);
+        fresh = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        return false;
+    }
+};
+
+TEST_F(Journey, TheSurfacePaintedAheadHoldsTheWholeFirstWindow)
+{
+    stop();
+    SurfaceAtExposure seen;
+    qApp->installEventFilter(&seen);
+    start();
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    qApp->removeEventFilter(&seen);
+    ASSERT_FALSE(seen.fresh.isNull());
+    ASSERT_EQ(seen.surface.size(), seen.fresh.size());
+    // Every pixel is the window's own, none left as the new surface held it.
+    EXPECT_TRUE(seen.surface == seen.fresh);
 }
 
 TEST_F(Journey, TheFirstWindowReadsTheLibraryAheadOnceItIsShown)
