@@ -161,8 +161,7 @@ private:
 
     // Sizes the window's surface as its paint would, and has the kernel
     // take all its pages in one call: the frame writes every pixel of it,
-    // and a fault for each page as the paint reaches it costs more (twice
-    // as much on a virtual machine).
+    // and a fault for each page as the paint reaches it costs more.
     void takeSurface() const
     {
         // Only where resizing the surface makes it: a Wayland surface takes a
