@@ -66,6 +66,13 @@ TEST_F(Journey, TheApplicationFillsEverySeam)
     EXPECT_EQ(BandDetailSeams::shared().missing(), QStringList());
 }
 
+// The first workspace window, when `handle` is its platform window.
+QWidget* firstWindowOf(const QObject* handle)
+{
+    const QList<QWidget*> windows = WindowRegistry::shared().windows(Scenes::main);
+    return !windows.isEmpty() && windows.front()->windowHandle() == handle ? windows.front() : nullptr;
+}
+
 // Counts the paints each widget of `window` gets until the window's first
 // exposure has been handled, and the paints that came with that exposure.
 class FirstFramePaints final : public QObject {
@@ -81,7 +88,7 @@ protected:
         if (done)
             return false;
         if (event->type() == QEvent::Expose && qobject_cast<QWindow*>(watched) &&
-            static_cast<QWindow*>(watched)->isExposed() && isFirstWindow(watched)) {
+            static_cast<QWindow*>(watched)->isExposed() && firstWindowOf(watched)) {
             exposed = true;
             // The exposure is handled once this event returns.
             QTimer::singleShot(0, this, [this] { done = true; });
@@ -92,13 +99,6 @@ protected:
                 ++before[watched];
         }
         return false;
-    }
-
-private:
-    static bool isFirstWindow(const QObject* handle)
-    {
-        const QList<QWidget*> windows = WindowRegistry::shared().windows(Scenes::main);
-        return !windows.isEmpty() && windows.front()->windowHandle() == handle;
     }
 };
 
@@ -137,10 +137,9 @@ protected:
         if (!fresh.isNull() || event->type() != QEvent::Expose)
             return false;
         const auto* handle = qobject_cast<QWindow*>(watched);
-        const QList<QWidget*> windows = WindowRegistry::shared().windows(Scenes::main);
-        if (!handle || !handle->isExposed() || windows.isEmpty() || windows.front()->windowHandle() != handle)
+        QWidget* window = handle && handle->isExposed() ? firstWindowOf(handle) : nullptr;
+        if (!window)
             return false;
-        QWidget* window = windows.front();
         if (QPaintDevice* device = window->backingStore()->paintDevice(); device && device->devType() == QInternal::Image)
             surface = static_cast<const QImage*>(device)->convertToFormat(QImage::Format_ARGB32);
         fresh = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
