@@ -49,6 +49,7 @@ public:
     AddToPaletteIcon(const TvColor& color, AppState* home, QWidget* parent = nullptr);
 
     void setColor(const TvColor& color);
+    [[nodiscard]] const TvColor& color() const { return m_color; }
     void setHome(AppState* home);
     void setReplacements(Replacements replacements);
     void setAfterChoosing(std::function<void()> afterChoosing);

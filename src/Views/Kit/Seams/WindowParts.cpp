@@ -29,6 +29,7 @@ QStringList WindowParts::missing() const
         TAVELO_SEAM(collapsedStrip),
         TAVELO_SEAM(swatchKeys),
         TAVELO_SEAM(bandDetail),
+        TAVELO_SEAM(keepBandDetail),
         TAVELO_SEAM(copyAsMenu),
         TAVELO_SEAM(contrastMenuItems),
         TAVELO_SEAM(addToPaletteMenu),

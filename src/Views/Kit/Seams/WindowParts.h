@@ -63,6 +63,8 @@ struct WindowParts {
     // The inline inspector of an opened swatch or band; `name` is its display name.
     std::function<QWidget*(AppState&, const TvColor&, const QString& name, qint64 index, QWidget* parent)>
         bandDetail;
+    // Takes an inspector its row let go of, for the next one made; false: the row deletes it.
+    std::function<bool(QWidget* detail)> keepBandDetail;
     // Items of a colour's menus; empty leaves them out.
     using ColourItems = std::function<std::vector<ClosureMenu::Item>(AppState&, const TvColor&)>;
     ColourItems copyAsMenu;        // the "Copy As" submenu, formats only

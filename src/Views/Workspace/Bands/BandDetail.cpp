@@ -23,14 +23,17 @@
 #include "Views/Kit/Controls/SelectAllField.h"
 #include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Workspace/Bands/BandEditor.h"
+#include "Views/Workspace/Bands/DetailStop.h"
 #include "Views/Workspace/Palette/RowParts.h"
 #include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/AppState.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -218,8 +221,73 @@ void BandDetail::install()
     };
     WindowParts::shared().bandDetail = [](AppState& state, const TvColor& color, const QString& name, qint64 index,
                                           QWidget* parent) -> QWidget* {
+        if (BandDetail* spare = takeSpare(state, color, name, index, parent))
+            return spare;
         return new BandDetail(state, color, name, index, parent);
     };
+    WindowParts::shared().keepBandDetail = &BandDetail::keepSpare;
+}
+
+namespace {
+struct Spare {
+    QPointer<BandDetail> detail;
+    // The type size it was made at: its text does not follow a new one.
+    double scale = 0;
+};
+Spare& spare()
+{
+    static Spare kept;
+    return kept;
+}
+} // namespace
+
+bool BandDetail::isPlain() const
+{
+    if (!m_state || m_editingName || m_sectionsOpen.value_or(false) || m_fading || sectionFade())
+        return false;
+    // A ring still fading out would show on the row it goes to.
+    for (const auto& [kind, stop] : m_stops)
+        if (stop->ringWidth() > 0)
+            return false;
+    const QWidget* focus = QApplication::focusWidget();
+    return !focus || !isAncestorOf(focus);
+}
+
+bool BandDetail::keepSpare(QWidget* detail)
+{
+    auto* kept = qobject_cast<BandDetail*>(detail);
+    if (!kept || !kept->isPlain())
+        return false;
+    Spare& s = spare();
+    if (s.detail && s.detail != kept)
+        s.detail->deleteLater();
+    kept->hide();
+    s.detail = kept;
+    s.scale = TypeSizeFollowing::shownScale();
+    return true;
+}
+
+BandDetail* BandDetail::takeSpare(AppState& state, const TvColor& color, const QString& name, qint64 index,
+                                  QWidget* parent)
+{
+    Spare& s = spare();
+    BandDetail* detail = std::exchange(s.detail, nullptr);
+    if (!detail)
+        return nullptr;
+    if (detail->m_state != &state || s.scale != TypeSizeFollowing::shownScale() || !detail->isPlain()) {
+        detail->deleteLater();
+        return nullptr;
+    }
+    if (detail->parentWidget() != parent)
+        detail->setParent(parent);
+    detail->m_pendingCopy.reset();
+    detail->m_index = index;
+    detail->m_color = color;
+    detail->m_name = name;
+    if (auto* icon = qobject_cast<AddToPaletteIcon*>(detail->m_addToPalette))
+        icon->setColor(color);
+    detail->refresh();
+    return detail;
 }
 
 BandDetail::BandDetail(AppState& state, const TvColor& color, const QString& name, std::optional<qint64> index,
@@ -424,6 +492,9 @@ void BandDetail::setColor(const TvColor& color, const QString& name)
     m_name = name;
     if (m_editor)
         m_editor->setColor(color);
+    // The button adds the colour shown, not the one the inspector opened on.
+    if (auto* icon = qobject_cast<AddToPaletteIcon*>(m_addToPalette))
+        icon->setColor(color);
     refresh();
 }
 

@@ -63,6 +63,11 @@ public:
 
     // Installs the factory the palette and band rows place.
     static void install();
+    // Keeps an inspector a row let go of, one at a time, to be made over for
+    // the next row of its workspace that opens rather than made and deleted
+    // at each change of the selection. False, and not kept, while it is in
+    // the middle of something (the editor, a rename, the keyboard in it).
+    static bool keepSpare(QWidget* detail);
 
     void setColor(const TvColor& color, const QString& name);
     [[nodiscard]] const TvColor& color() const { return m_color; }
@@ -116,6 +121,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The inspector kept for `state`, moved into `parent` and made over for
+    // the swatch or band `index`; none when there is none to take.
+    static BandDetail* takeSpare(AppState& state, const TvColor& color, const QString& name, qint64 index,
+                                 QWidget* parent);
+    // Whether it stands as a new one would: nothing open, running or focused in it.
+    [[nodiscard]] bool isPlain() const;
     void followState();
     void makeRenameField();
     void closeRenameField();

@@ -215,12 +215,14 @@ void PaletteRow::parkDetail()
     m_parked = std::exchange(m_detail, nullptr);
     m_parkedColor = m_detailColor;
     m_parkedName = m_detailName;
-    QMetaObject::invokeMethod(this, &PaletteRow::dropParked, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { dropParked(true); }, Qt::QueuedConnection);
 }
 
-void PaletteRow::dropParked()
+void PaletteRow::dropParked(bool spare)
 {
     QWidget* parked = std::exchange(m_parked, nullptr);
+    if (const auto& keep = WindowParts::shared().keepBandDetail; parked && spare && keep && keep(parked))
+        return;
     RowParts::dropDetail(parked, this);
 }
 

@@ -87,7 +87,8 @@ private:
     void parkDetail();
     // Holds the inspector as a picture while the row clips it, lets it go at full height.
     void holdDetail();
-    void dropParked();
+    // A spare goes to the next row that opens, if the inspector stands as a new one would.
+    void dropParked(bool spare = false);
     void placeField();
     void closeField();
     void setHovered(bool hovered);
