@@ -12,13 +12,16 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <set>
 
 TEST_F(WorkspaceInput, RemovingAndUndoingKeepsEveryRowAndTheInspectorOnTheirOwnNames)
@@ -95,6 +98,46 @@ TEST_F(WorkspaceInput, CopyTakesTheValueSelectedInTheInspector)
     RealInput::keys(opened.window, Qt::Key_C, 1, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), detail->copiesAsValue()->text());
     EXPECT_EQ(opened.state->selectedSwatch(), std::optional<qint64>(3));
+}
+
+// Walking the list by key, each row opens on an inspector of its own swatch;
+// the one a closed row lets go of is made over for a later row, not deleted.
+TEST_F(WorkspaceInput, EachRowWalkedToOpensOnItsOwnInspector)
+{
+    openNamedList();
+    AppState& s = *opened.state;
+    PaletteRow* first = row(1);
+    ASSERT_NE(first, nullptr);
+    RealInput::click(first, {first->colourWidth() + 40, 4});
+    QTest::qWait(400); // the row opens
+    // The inspector each row opened on, by row.
+    std::map<qint64, QPointer<BandDetail>> shown;
+    for (qint64 at = 1; at <= 6; ++at) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(at));
+        PaletteRow* open = row(at);
+        ASSERT_NE(open, nullptr);
+        auto* detail = qobject_cast<BandDetail*>(open->detail());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_TRUE(detail->isVisible());
+        EXPECT_EQ(detail->index(), std::optional<qint64>(at));
+        EXPECT_EQ(QStringLiteral("#") + detail->hexText().remove(QLatin1Char('#')), open->codeText());
+        EXPECT_EQ(detail->name(), s.swatchName(at));
+        shown[at] = detail;
+        // The row two back closed and let its inspector go while this one waited for the key.
+        if (at >= 3)
+            EXPECT_EQ(shown[at - 2].data(), detail) << "made over, not made anew";
+        expectNamesMatch("walking");
+        if (at < 6) {
+            RealInput::keys(opened.window, Qt::Key_Down, 1);
+            // The last row closes, the next opens.
+            QDeadlineTimer deadline(5000);
+            do
+                QTest::qWait(50);
+            while (!s.closingSwatches().empty() && !deadline.hasExpired());
+            QTest::qWait(50);
+        }
+    }
 }
 
 // After naming a swatch the keyboard is the window's again: Escape clears the
