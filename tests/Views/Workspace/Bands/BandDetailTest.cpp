@@ -636,7 +636,8 @@ struct Seen {
         RowParts::placeDetail(&d, 560);
         QCoreApplication::processEvents();
         RowParts::placeDetail(&d, 560);
-        // The window shown gives its first stop the keyboard: no ring in either picture.
+        // The window shown gives its first stop the keyboard: no ring in either
+        // picture (under reduced motion it goes at once), nothing left easing.
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();
         scheduler.advance(1);
