@@ -125,8 +125,9 @@ TEST_F(WorkspaceInput, EachRowWalkedToOpensOnItsOwnInspector)
         EXPECT_EQ(detail->name(), s.swatchName(at));
         shown[at] = detail;
         // The row two back closed and let its inspector go while this one waited for the key.
-        if (at >= 3)
+        if (at >= 3) {
             EXPECT_EQ(shown[at - 2].data(), detail) << "made over, not made anew";
+        }
         expectNamesMatch("walking");
         if (at < 6) {
             RealInput::keys(opened.window, Qt::Key_Down, 1);
