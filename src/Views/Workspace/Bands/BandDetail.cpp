@@ -282,11 +282,11 @@ BandDetail* BandDetail::takeSpare(AppState& state, const TvColor& color, const Q
         detail->setParent(parent);
     detail->m_pendingCopy.reset();
     detail->m_index = index;
-    detail->m_color = color;
-    detail->m_name = name;
-    if (auto* icon = qobject_cast<AddToPaletteIcon*>(detail->m_addToPalette))
-        icon->setColor(color);
-    detail->refresh();
+    // The marks and actions follow the index even where the colour and name stay.
+    if (color == detail->m_color && name == detail->m_name)
+        detail->refresh();
+    else
+        detail->setColor(color, name);
     return detail;
 }
 
