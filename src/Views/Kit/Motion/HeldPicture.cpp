@@ -237,13 +237,10 @@ void HeldPicture::takeBack(QWidget* view)
 {
     if (!view || view != m_asideFor || m_picture.isNull() || m_view || m_passing)
         return;
-    ++m_asideToken;
-    m_asideFor = nullptr;
-    m_passing = view;
-    keepers().insert(view, this);
-    watch(view);
-    for (QWidget* child : view->findChildren<QWidget*>())
-        watch(child);
+    // Shown again, the view would paint itself and every part whole at the
+    // next frame: it is drawn once more from its picture, as one settling is.
+    if (hold(view))
+        settle();
 }
 
 void HeldPicture::passOn()

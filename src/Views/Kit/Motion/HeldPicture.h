@@ -37,9 +37,8 @@ public:
     // unchanged): taken back before the event loop turns, it is drawn from
     // the picture it was last drawn from when it is held again, if that still shows it.
     void putAside();
-    // The view put aside is back as it was (shown again): its picture is kept,
-    // and the view watched as after it settled, until it is held again or
-    // anything may change its look.
+    // The view put aside is back as it was (shown again): it is drawn from its
+    // picture at its next paint and then settles (see settle()).
     void takeBack(QWidget* view);
     // Lets the view go after one more paint from its picture, if the picture
     // still holds then: a row that reaches its full height as the list still

@@ -306,7 +306,13 @@ void PaletteRow::holdDetail()
         m_holdTried = false;
         return;
     }
-    if (m_held->view() == m_detail || std::exchange(m_holdTried, true))
+    // Held still, it may be settling (shown again at full height as the row
+    // began to close): it stays held while the row moves.
+    if (m_held->view() == m_detail) {
+        m_held->hold(m_detail);
+        return;
+    }
+    if (std::exchange(m_holdTried, true))
         return;
     m_held->hold(m_detail);
 }

@@ -291,4 +291,65 @@ TEST_F(PaletteRowTest, AnInspectorDrawnFromItsPictureLooksAsItselfThroughEachCha
     preferences.setTypeSize(savedSize);
 }
 
+// The row that loses the selection puts its inspector aside and, as it
+// lingers to close, shows it again: unchanged, it is drawn from the picture
+// it was last drawn from, not painted again part by part, and stays so as
+// the row shuts, whether a frame comes before its first step or not.
+TEST_F(PaletteRowTest, AnInspectorShownAgainAsItsRowClosesIsDrawnFromItsPicture)
+{
+    BandDetail::install();
+    AppState& state = builder(3);
+    for (const bool frameFirst : {true, false}) {
+        SCOPED_TRACE(frameFirst ? "a frame before the first step" : "a step before the first frame");
+        state.setClosingSwatches({});
+        state.setSelectedSwatch(std::nullopt);
+        auto r = row(state, 1);
+        r->show();
+        state.setSelectedSwatch(1);
+        QWidget* detail = r->detail();
+        ASSERT_NE(detail, nullptr);
+        const auto rendered = [&] {
+            QImage image(r->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            r->render(&image);
+            return image;
+        };
+        // Opened: drawn from its picture as the row grows, then settled at full height.
+        static_cast<void>(rendered());
+        r->resize(r->width(), detail->height());
+        const QImage settled = rendered();
+
+        struct Paints final : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                count += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } paints;
+        for (QWidget* part : detail->findChildren<QWidget*>())
+            part->installEventFilter(&paints);
+        // Another row is chosen; this one closes from its full height.
+        state.setSelectedSwatch(2);
+        state.setClosingSwatches({1});
+        ASSERT_EQ(r->detail(), detail) << "the same inspector, shown again";
+        ASSERT_TRUE(detail->isVisible());
+        if (frameFirst) {
+            EXPECT_EQ(rendered(), settled);
+        }
+        r->resize(r->width(), detail->height() / 2);
+        static_cast<void>(rendered());
+        static_cast<void>(rendered());
+        EXPECT_EQ(paints.count, 0) << "drawn from its picture";
+        EXPECT_NE(detail->graphicsEffect(), nullptr) << "held as the row shuts";
+
+        // What it draws itself, at full height.
+        r->resize(r->width(), detail->height());
+        if (auto* held = r->findChild<HeldPicture*>())
+            held->letGo();
+        EXPECT_EQ(rendered(), settled);
+        EXPECT_GT(paints.count, 0);
+    }
+}
+
 } // namespace
