@@ -204,6 +204,9 @@ void PaletteRow::refreshLook(bool renew)
 // The row that loses the selection lingers open while it closes, which the
 // row animator says only once the change has reached every row: its
 // inspector is put aside until the change is through rather than made again.
+// It stays shown meanwhile (hidden and shown again, each of its parts would
+// be told and painted anew); one not taken back is hidden as it is let go,
+// before the next frame, whose paint waits behind the queued call.
 void PaletteRow::parkDetail()
 {
     if (!m_detail)
@@ -211,7 +214,6 @@ void PaletteRow::parkDetail()
     dropParked();
     m_held->putAside();
     m_detail->removeEventFilter(this);
-    m_detail->hide();
     m_parked = std::exchange(m_detail, nullptr);
     m_parkedColor = m_detailColor;
     m_parkedName = m_detailName;

@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -292,9 +293,10 @@ TEST_F(PaletteRowTest, AnInspectorDrawnFromItsPictureLooksAsItselfThroughEachCha
 }
 
 // The row that loses the selection puts its inspector aside and, as it
-// lingers to close, shows it again: unchanged, it is drawn from the picture
-// it was last drawn from, not painted again part by part, and stays so as
-// the row shuts, whether a frame comes before its first step or not.
+// lingers to close, takes it back: never hidden meanwhile, it is drawn from
+// the picture it was last drawn from, not painted again part by part, and
+// stays so as the row shuts, whether a frame comes before its first step or
+// not. One not taken back is hidden before the next frame.
 TEST_F(PaletteRowTest, AnInspectorShownAgainAsItsRowClosesIsDrawnFromItsPicture)
 {
     BandDetail::install();
@@ -321,14 +323,17 @@ TEST_F(PaletteRowTest, AnInspectorShownAgainAsItsRowClosesIsDrawnFromItsPicture)
 
         struct Paints final : QObject {
             int count = 0;
+            int hides = 0;
             bool eventFilter(QObject*, QEvent* event) override
             {
                 count += event->type() == QEvent::Paint ? 1 : 0;
+                hides += event->type() == QEvent::Hide ? 1 : 0;
                 return false;
             }
         } paints;
         for (QWidget* part : detail->findChildren<QWidget*>())
             part->installEventFilter(&paints);
+        detail->installEventFilter(&paints);
         // Another row is chosen; this one closes from its full height.
         state.setSelectedSwatch(2);
         state.setClosingSwatches({1});
@@ -341,6 +346,7 @@ TEST_F(PaletteRowTest, AnInspectorShownAgainAsItsRowClosesIsDrawnFromItsPicture)
         static_cast<void>(rendered());
         static_cast<void>(rendered());
         EXPECT_EQ(paints.count, 0) << "drawn from its picture";
+        EXPECT_EQ(paints.hides, 0);
         EXPECT_NE(detail->graphicsEffect(), nullptr) << "held as the row shuts";
 
         // What it draws itself, at full height.
@@ -349,6 +355,13 @@ TEST_F(PaletteRowTest, AnInspectorShownAgainAsItsRowClosesIsDrawnFromItsPicture)
             held->letGo();
         EXPECT_EQ(rendered(), settled);
         EXPECT_GT(paints.count, 0);
+
+        // Closed with nothing lingering: put aside, and gone from view once the queue turns.
+        const QPointer<QWidget> aside(detail);
+        state.setClosingSwatches({});
+        ASSERT_EQ(r->detail(), nullptr);
+        QCoreApplication::sendPostedEvents(r.get(), QEvent::MetaCall);
+        EXPECT_TRUE(!aside || aside->isHidden());
     }
 }
 
