@@ -33,12 +33,12 @@ public:
     bool hold(QWidget* view);
     // The view paints itself again, from its next paint.
     void letGo();
-    // As letGo, for a view put aside for a moment (hidden to be shown again,
-    // unchanged): taken back before the event loop turns, it is drawn from
-    // the picture it was last drawn from when it is held again, if that still shows it.
+    // As letGo, for a view put aside for a moment, unchanged: taken back
+    // before the event loop turns, it is drawn from the picture it was last
+    // drawn from, if that still shows it.
     void putAside();
-    // The view put aside is back as it was (shown again): it is drawn from its
-    // picture at its next paint and then settles (see settle()).
+    // The view put aside is back as it was: it is drawn from its picture at
+    // its next paint and then settles (see settle()).
     void takeBack(QWidget* view);
     // Lets the view go after one more paint from its picture, if the picture
     // still holds then: a row that reaches its full height as the list still
