@@ -237,8 +237,9 @@ void HeldPicture::takeBack(QWidget* view)
 {
     if (!view || view != m_asideFor || m_picture.isNull() || m_view || m_passing)
         return;
-    // Shown again, the view would paint itself and every part whole at the
-    // next frame: it is drawn once more from its picture, as one settling is.
+    // Let go as it was put aside, the view would paint itself and every part
+    // whole at the next frame: it is drawn once more from its picture, as one
+    // settling is.
     if (hold(view))
         settle();
 }

@@ -337,7 +337,7 @@ TEST_F(PaletteRowTest, AnInspectorShownAgainAsItsRowClosesIsDrawnFromItsPicture)
         // Another row is chosen; this one closes from its full height.
         state.setSelectedSwatch(2);
         state.setClosingSwatches({1});
-        ASSERT_EQ(r->detail(), detail) << "the same inspector, shown again";
+        ASSERT_EQ(r->detail(), detail) << "the same inspector, taken back";
         ASSERT_TRUE(detail->isVisible());
         if (frameFirst) {
             EXPECT_EQ(rendered(), settled);
