@@ -91,6 +91,17 @@ protected:
         return nullptr;
     }
 
+    // Clicks the shown row `index` beside its colour block, as a user opens
+    // it; false when no such row is shown.
+    bool clickRow(qint64 index) const
+    {
+        PaletteRow* r = row(index);
+        if (!r)
+            return false;
+        RealInput::click(r, {r->colourWidth() + 40, 4});
+        return true;
+    }
+
     // Every row and every open inspector names the swatch it stands for now.
     void expectNamesMatch(const char* when) const
     {

@@ -28,9 +28,7 @@ TEST_F(WorkspaceInput, RemovingAndUndoingKeepsEveryRowAndTheInspectorOnTheirOwnN
 {
     openNamedList();
     AppState& s = *opened.state;
-    PaletteRow* sixth = row(6);
-    ASSERT_NE(sixth, nullptr);
-    RealInput::click(sixth, {sixth->colourWidth() + 40, 4});
+    ASSERT_TRUE(clickRow(6));
     ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(6));
 
     // What the row's "Remove from Palette" does.
@@ -50,9 +48,7 @@ TEST_F(WorkspaceInput, AClickOnTheInspectorsNameLineLeavesItOpen)
 {
     openNamedList();
     AppState& s = *opened.state;
-    PaletteRow* third = row(3);
-    ASSERT_NE(third, nullptr);
-    RealInput::click(third, {third->colourWidth() + 40, 4});
+    ASSERT_TRUE(clickRow(3));
     ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(3));
     auto* detail = qobject_cast<BandDetail*>(row(3)->detail());
     ASSERT_NE(detail, nullptr);
@@ -73,9 +69,7 @@ TEST_F(WorkspaceInput, AClickOnTheInspectorsNameLineLeavesItOpen)
 TEST_F(WorkspaceInput, CopyTakesTheValueSelectedInTheInspector)
 {
     openNamedList();
-    PaletteRow* third = row(3);
-    ASSERT_NE(third, nullptr);
-    RealInput::click(third, {third->colourWidth() + 40, 4});
+    ASSERT_TRUE(clickRow(3));
     QTest::qWait(400); // the row opens
     auto* detail = qobject_cast<BandDetail*>(row(3)->detail());
     ASSERT_NE(detail, nullptr);
@@ -106,9 +100,7 @@ TEST_F(WorkspaceInput, EachRowWalkedToOpensOnItsOwnInspector)
 {
     openNamedList();
     AppState& s = *opened.state;
-    PaletteRow* first = row(1);
-    ASSERT_NE(first, nullptr);
-    RealInput::click(first, {first->colourWidth() + 40, 4});
+    ASSERT_TRUE(clickRow(1));
     QTest::qWait(400); // the row opens
     // The inspector each row opened on, by row.
     std::map<qint64, QPointer<BandDetail>> shown;
