@@ -308,13 +308,9 @@ void PaletteRow::holdDetail()
         m_holdTried = false;
         return;
     }
-    // Held still, it may be settling (shown again at full height as the row
-    // began to close): it stays held while the row moves.
-    if (m_held->view() == m_detail) {
-        m_held->hold(m_detail);
-        return;
-    }
-    if (std::exchange(m_holdTried, true))
+    // One held still may be settling (taken back at full height as the row
+    // began to close): held again, it stays held while the row moves.
+    if (m_held->view() != m_detail && std::exchange(m_holdTried, true))
         return;
     m_held->hold(m_detail);
 }
