@@ -9,9 +9,8 @@
 
 #include <algorithm>
 
-ContentScroll::ContentScroll(QWidget* page, QWidget* parent) : QScrollArea(parent)
+ContentScroll::ContentScroll(QWidget* page, QWidget* parent) : BareScrollArea(parent)
 {
-    setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBar(new ThinScrollBar(this));
@@ -109,7 +108,7 @@ bool ContentScroll::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QScrollArea::eventFilter(watched, event);
+    return BareScrollArea::eventFilter(watched, event);
 }
 
 bool ContentScroll::scrollByKey(int key)
@@ -137,7 +136,7 @@ bool ContentScroll::scrollByKey(int key)
 
 void ContentScroll::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
+    BareScrollArea::resizeEvent(event);
     // The page's height follows the width: the hint changed with it.
     if (event->oldSize().width() != event->size().width() && widget() && widget()->hasHeightForWidth())
         updateGeometry();
@@ -146,7 +145,7 @@ void ContentScroll::resizeEvent(QResizeEvent* event)
 
 void ContentScroll::showEvent(QShowEvent* event)
 {
-    QScrollArea::showEvent(event);
+    BareScrollArea::showEvent(event);
     watchKeys();
 }
 

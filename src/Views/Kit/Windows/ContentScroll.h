@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Views/Kit/Windows/BareScrollArea.h"
+
 #include <QPointer>
-#include <QScrollArea>
 
 // The scrolling part of a window held within its screen: it asks for the
 // whole of its page (the page's height for the area's width) and scrolls only
@@ -13,7 +14,7 @@
 // Page Down, Home and End that nothing else in the window takes scroll it too;
 // and a part of the page that shows a selection calls reveal() with it, so
 // the selection is never left out of view.
-class ContentScroll : public QScrollArea {
+class ContentScroll : public BareScrollArea {
     Q_OBJECT
 public:
     // Shows `page`, which it takes over.

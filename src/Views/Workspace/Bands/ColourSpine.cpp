@@ -304,15 +304,10 @@ void ColourSpine::refreshDamage()
 void ColourSpine::takeDamage()
 {
     m_damagePending = false;
-    // The last bands asked for become `before`, and the new ones are made in
-    // the other's storage: a step of a motion allocates nothing.
-    std::swap(m_asked, m_before);
-    drawnBands(m_asked);
-    const std::vector<Drawn>& before = m_before;
-    const std::vector<Drawn>& now = m_asked;
     const double drawn = drawnHeight();
     const double heightBefore = std::exchange(m_askedHeight, drawn);
     if (!isVisible() || heightBefore < 0) {
+        drawnBands(m_asked);
         update();
         return;
     }
@@ -326,7 +321,6 @@ void ColourSpine::takeDamage()
     // The rounded ends are clipped to the drawn height.
     if (drawn != heightBefore)
         rows(std::min(drawn, heightBefore) - 4, std::max(drawn, heightBefore));
-    const std::size_t common = std::min(before.size(), now.size());
     // Runs of changed bands lie next to each other: one rectangle each.
     std::optional<std::pair<double, double>> run;
     const auto flush = [&] {
@@ -343,18 +337,33 @@ void ColourSpine::takeDamage()
         flush();
         run = std::pair(r.top(), r.bottom());
     };
-    for (std::size_t i = 0; i < common; ++i) {
-        if (before[i] == now[i])
-            continue;
-        const QRectF& a = before[i].rect;
-        const QRectF& b = now[i].rect;
-        add(QRectF(a.left(), std::min(a.top(), b.top()), a.width(),
-                   std::max(a.bottom(), b.bottom()) - std::min(a.top(), b.top())));
-    }
-    for (std::size_t i = common; i < before.size(); ++i)
-        add(before[i].rect);
-    for (std::size_t i = common; i < now.size(); ++i)
-        add(now[i].rect);
+    // The bands are worked out and set against those last asked for in one
+    // pass, in place: a step of a motion allocates nothing, and most bands
+    // come out bit for bit as they were.
+    const auto& colours = shownRgba();
+    const std::size_t before = m_asked.size();
+    const std::size_t count = m_colors.size();
+    m_asked.resize(std::max(before, count));
+    eachBand([&](std::size_t i, const QRectF& rect, bool inView) {
+        const Drawn now{rect, inView ? colours[i].full : colours[i].faded};
+        Drawn& was = m_asked[i];
+        if (i < before) {
+            if (now.colour == was.colour && now.rect.x() == was.rect.x() && now.rect.y() == was.rect.y() &&
+                now.rect.width() == was.rect.width() && now.rect.height() == was.rect.height())
+                return;
+            if (!(was == now)) {
+                const QRectF& a = was.rect;
+                add(QRectF(a.left(), std::min(a.top(), rect.top()), a.width(),
+                           std::max(a.bottom(), rect.bottom()) - std::min(a.top(), rect.top())));
+            }
+        }
+        was = now;
+    });
+    for (std::size_t i = count; i < before; ++i)
+        add(m_asked[i].rect);
+    for (std::size_t i = before; i < count; ++i)
+        add(m_asked[i].rect);
+    m_asked.resize(count);
     flush();
     if (!damage.isEmpty())
         update(damage);

@@ -103,8 +103,6 @@ private:
 
     std::shared_ptr<ScrollTracker> m_tracker;
     std::vector<Drawn> m_asked;
-    // The bands asked for before the last, kept for their storage.
-    std::vector<Drawn> m_before;
     double m_askedHeight = -1;
     bool m_damagePending = false;
     mutable std::vector<QColor> m_shown;

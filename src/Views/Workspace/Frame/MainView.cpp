@@ -5,6 +5,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/Drops/DropZones.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ContentScroll.h"
 #include "Views/Workspace/Frame/ControlRow.h"
 #include "Views/Workspace/Bands/ColourSpine.h"
@@ -301,10 +302,9 @@ QWidget* MainView::makeContent(ContentForm form)
     case ContentForm::bands: {
         if (!parts.bandStrip)
             return nullptr;
-        auto* scroll = new QScrollArea(m_contentArea);
+        auto* scroll = new BareScrollArea(m_contentArea);
         // A click in the list leaves the keyboard with the window's swatch keys.
         scroll->setFocusPolicy(Qt::NoFocus);
-        scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);

@@ -7,6 +7,7 @@
 #include "Views/Kit/Lists/ScrollAreaPort.h"
 #include "Views/Kit/Lists/ScrollOffset.h"
 #include "Views/Kit/Lists/ScrollTracker.h"
+#include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Bands/ColourSpine.h"
 #include "Views/Workspace/Frame/MainView.h"
@@ -34,8 +35,7 @@ constexpr double spinePadding = 4;
 
 QScrollArea* bareScrollArea(QWidget* parent)
 {
-    auto* area = new QScrollArea(parent);
-    area->setFrameShape(QFrame::NoFrame);
+    auto* area = new BareScrollArea(parent);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFocusPolicy(Qt::NoFocus);

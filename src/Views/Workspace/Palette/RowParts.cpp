@@ -100,11 +100,12 @@ void RowParts::dropDetail(QWidget*& detail, QObject* watcher)
 
 bool RowParts::recordExpansionHeight(AppState& state, qint64 index, double height)
 {
-    auto measured = state.measuredExpansionHeights();
-    const auto it = measured.find(index);
-    const double known = it == measured.end() ? 0 : it->second;
-    if (std::abs(known - height) <= 0.5)
+    // Asked at every step of a row's motion: the record is copied only to change it.
+    const auto& known = state.measuredExpansionHeights();
+    const auto it = known.find(index);
+    if (std::abs((it == known.end() ? 0 : it->second) - height) <= 0.5)
         return false;
+    auto measured = known;
     measured[index] = height;
     state.setMeasuredExpansionHeights(std::move(measured));
     return true;
