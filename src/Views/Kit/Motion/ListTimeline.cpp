@@ -349,7 +349,8 @@ void ListTimeline::step(double now)
     double total = 0;
     const qint64 count = rowCount();
     auto next = m_moving.begin();
-    // The list lays itself out once for the heights of this step, before the scroll is placed.
+    // The list lays itself out once for the heights of this step and the
+    // scroll placed with them (see below).
     std::optional<RowHeightBatch> batch(std::in_place);
     const qint64 known = qint64(m_cells.size());
     for (qint64 i = 0; i < count; ++i) {
@@ -376,12 +377,15 @@ void ListTimeline::step(double now)
             closing.insert(i);
         total += h;
     }
-    batch.reset();
-    setLingering(closing);
-
     const double y = std::clamp(m_from.offset + (m_to.offset - m_from.offset) * easeOutQuad(std::max(p, 0.0)),
                                 0.0, std::max(0.0, total - viewport));
     m_planned = y;
+    // Placed inside the batch, the scroll's move lays the list out with the
+    // new heights, once, where a move after them laid it out again.
+    place(y, true);
+    batch.reset();
+    setLingering(closing);
+    // A list that grew this step could not scroll as far before it was laid out.
     place(y, true);
 
     if (m_heightsWaitFor && !m_heightsBegan && y <= *m_heightsWaitFor + 0.5) {

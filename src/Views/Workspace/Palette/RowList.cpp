@@ -290,8 +290,9 @@ QSize RowList::minimumSizeHint() const
 
 void RowList::moveEvent(QMoveEvent*)
 {
-    // Scrolled: the rows coming near take their places.
-    relayout();
+    // Scrolled: the rows coming near take their places, along with the
+    // heights of a motion's step when it scrolls in the same batch.
+    RowHeightBatch::whenClosed(this, [this] { relayout(); });
 }
 
 void RowList::resizeEvent(QResizeEvent*)

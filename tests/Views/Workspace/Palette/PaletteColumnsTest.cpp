@@ -411,6 +411,52 @@ TEST_F(PaletteColumnsTest, HeightsWrittenAsOneBatchAreLaidOutOnceAsItEnds)
     EXPECT_EQ(list.height(), 60 * 9 + 200);
 }
 
+// A step of the row animator scrolls the list in the batch of its heights:
+// the scroll's move is laid out with them as the batch ends, once, and the
+// rows it brings near are made and placed then.
+TEST_F(PaletteColumnsTest, AScrollWithinABatchIsLaidOutWithItsHeightsAsItEnds)
+{
+    AppState& state = builder(40);
+    RowHeights heights = state.displayedRowHeights();
+    heights.replaceAll(40, 60);
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            moves += event->type() == QEvent::Move;
+            return false;
+        }
+    } counter;
+    QScrollArea area;
+    auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
+                             [](qint64) { return 60.0; }, &clock);
+    area.setWidget(list);
+    area.setWidgetResizable(true);
+    list->setCount(40);
+    area.resize(300, 300);
+    area.show();
+    settle();
+    // Row 6 is made below the view and comes into it.
+    ASSERT_NE(list->row(6), nullptr);
+    list->row(6)->installEventFilter(&counter);
+    const auto before = list->builtRows().size();
+    {
+        RowHeightBatch batch;
+        heights.cell(1).setHeight(120);
+        area.verticalScrollBar()->setValue(500);
+        EXPECT_EQ(list->y(), -500);
+        EXPECT_EQ(list->row(6)->y(), 6 * 60) << "nothing is laid out while the batch is open";
+        EXPECT_EQ(list->builtRows().size(), before) << "nor made";
+    }
+    EXPECT_EQ(counter.moves, 1) << "row 6 moves once, to where the new height puts it";
+    EXPECT_EQ(list->row(6)->y(), 7 * 60);
+    EXPECT_GT(list->builtRows().size(), before) << "the rows the scroll brings near are made";
+    for (qint64 i = 6; i < 14; ++i) {
+        ASSERT_NE(list->row(i), nullptr) << i;
+        EXPECT_EQ(list->row(i)->geometry(), QRect(0, int((i + 1) * 60), list->width(), 60)) << i;
+    }
+}
+
 // The list keeps its rows' heights and tops between layouts and reads again
 // only the heights that changed: wherever the changes come from, each row in
 // view stands where a sum of every height from the top puts it, and the list
