@@ -157,7 +157,7 @@ void RowList::placeRows()
         setMaximumWidth(widest);
     // The built rows and their heights (made and let go together) are walked
     // in step with the index, not looked up for each: a motion lays the list
-    // out twice a frame, and a list scrolled far down has a hundred built
+    // out at every frame, and a list scrolled far down has a hundred built
     // rows above the view.
     auto heights = m_rowHeights.begin();
     auto rows = m_rows.begin();
