@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,18 @@
 #include <map>
 #include <string>
 #include <vector>
-#include <QScrollBar>
 
 namespace {
+
+// Counts the moves of the widgets it is installed on.
+struct MoveCounter : QObject {
+    int moves = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        moves += event->type() == QEvent::Move;
+        return false;
+    }
+};
 
 class PaletteColumnsTest : public WindowFixture {
 protected:
@@ -341,14 +351,7 @@ TEST_F(PaletteColumnsTest, RowsGrowingInTogetherAreLaidOutOncePerFrame)
     RowHeights heights = state.displayedRowHeights();
     heights.replaceAll(0, 60);
     hints.setValues({.reduceMotion = false});
-    struct MoveCounter : QObject {
-        int moves = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            moves += event->type() == QEvent::Move;
-            return false;
-        }
-    } counter;
+    MoveCounter counter;
     RowList list(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
                  [](qint64) { return 60.0; }, &clock);
     list.setCount(40);
@@ -380,14 +383,7 @@ TEST_F(PaletteColumnsTest, HeightsWrittenAsOneBatchAreLaidOutOnceAsItEnds)
     AppState& state = builder(10);
     RowHeights heights = state.displayedRowHeights();
     heights.replaceAll(10, 60);
-    struct MoveCounter : QObject {
-        int moves = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            moves += event->type() == QEvent::Move;
-            return false;
-        }
-    } below, between;
+    MoveCounter below, between;
     RowList list(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
                  [](qint64) { return 60.0; }, &clock);
     list.setCount(10);
@@ -419,14 +415,7 @@ TEST_F(PaletteColumnsTest, AScrollWithinABatchIsLaidOutWithItsHeightsAsItEnds)
     AppState& state = builder(40);
     RowHeights heights = state.displayedRowHeights();
     heights.replaceAll(40, 60);
-    struct MoveCounter : QObject {
-        int moves = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            moves += event->type() == QEvent::Move;
-            return false;
-        }
-    } counter;
+    MoveCounter counter;
     QScrollArea area;
     auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
                              [](qint64) { return 60.0; }, &clock);
