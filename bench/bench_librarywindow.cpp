@@ -7,9 +7,10 @@
 // keyboard types it: XTest key presses through the X server, so each key
 // comes through the platform's input method. Each figure is the CPU of every
 // thread of the process from the action until the window's paints have
-// settled, with the frames that took. Aims: opening within 20 ms, every key
-// within 8 ms, the first included; and the window painted before it is first
-// exposed. Without an X server (QT_QPA_PLATFORM other than xcb) it is skipped.
+// settled, with the frames that took; a key is also timed to the end of the
+// first frame after it, which shows its list. Aims: opening within 20 ms,
+// every key shown within 8 ms, the first included; and the window painted
+// before it is first exposed. Without an X server (QT_QPA_PLATFORM other than xcb) it is skipped.
 #include "EverydayNames.h"
 #include "XTestHands.h"
 
@@ -128,13 +129,19 @@ private:
 struct Change {
     double cpuMs = 0;
     int frames = 0;
+    // To the end of the first frame that painted anything: the change shown.
+    double shownCpuMs = 0;
+    double shownMs = 0;
 };
 
 // Runs the loop until the window has painted and then stayed still for
 // 300 ms (or 5 s have passed): the CPU of every thread from `cpuBefore` to
-// the end of the last paint, and the frames since `framesBefore`.
-Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int framesBefore)
+// the end of the last paint, and the frames since `framesBefore`; and the
+// CPU and the time from `since` to the end of the first frame.
+Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int framesBefore,
+                    const QElapsedTimer& since)
 {
+    Change change;
     QElapsedTimer clock;
     clock.start();
     QElapsedTimer still;
@@ -148,6 +155,11 @@ Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int 
     while (clock.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (watch.paints != paints) {
+            // The loop comes back once the frame's paint has been flushed.
+            if (paints == paintsBefore) {
+                change.shownMs = double(since.nsecsElapsed()) / 1e6;
+                change.shownCpuMs = processCpuMs() - cpuBefore;
+            }
             paints = watch.paints;
             lastPaintCpu = processCpuMs();
             still.restart();
@@ -155,7 +167,9 @@ Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int 
             break;
         }
     }
-    return {lastPaintCpu - cpuBefore, watch.frames - framesBefore};
+    change.cpuMs = lastPaintCpu - cpuBefore;
+    change.frames = watch.frames - framesBefore;
+    return change;
 }
 
 void BM_LibraryWindowFromColdStart(benchmark::State& state)
@@ -207,9 +221,11 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     qApp->installEventFilter(&watch);
     for (auto _ : state) {
         PHASE_START();
+        QElapsedTimer since;
+        since.start();
         const double opening = processCpuMs();
         QWidget* window = app->openWindow(TaveloApp::libraryScene);
-        const Change open = untilSettled(watch, opening, 0, 0);
+        const Change open = untilSettled(watch, opening, 0, 0, since);
         PHASE_END("open");
         state.counters["open_cpu_ms"] = open.cpuMs;
         state.counters["open_frames"] = open.frames;
@@ -234,13 +250,21 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         double later = 0;
         int frames = 0;
         int within = 0;
+        // A key is shown by its first frame; a hover that the new list moves
+        // under the resting pointer fades in the frames after it.
+        double firstShown = 0;
+        double slowestShown = 0;
+        double slowestShownCpu = 0;
+        int shownWithin = 0;
         for (qsizetype i = 0; i < word.size(); ++i) {
             const double typing = processCpuMs();
             const int paints = watch.paints;
             const int framesBefore = watch.frames;
+            QElapsedTimer pressed;
+            pressed.start();
             keyboard.tapCode(codes[i]);
             keyboard.roundTrip();
-            const Change key = untilSettled(watch, typing, paints, framesBefore);
+            const Change key = untilSettled(watch, typing, paints, framesBefore, pressed);
             PHASE_END(i == 0 ? "first key" : "later key");
             if (i == 0)
                 first = key.cpuMs;
@@ -249,6 +273,11 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             slowest = std::max(slowest, key.cpuMs);
             within += key.cpuMs <= 8.0 ? 1 : 0;
             frames = std::max(frames, key.frames);
+            if (i == 0)
+                firstShown = key.shownMs;
+            slowestShown = std::max(slowestShown, key.shownMs);
+            slowestShownCpu = std::max(slowestShownCpu, key.shownCpuMs);
+            shownWithin += key.shownMs <= 8.0 ? 1 : 0;
         }
         if (field->text() != word) {
             state.SkipWithError("the keys did not reach the search field");
@@ -259,6 +288,10 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         state.counters["slowest_key_cpu_ms"] = slowest;
         state.counters["most_key_frames"] = frames;
         state.counters["keys_within_8ms"] = within;
+        state.counters["first_key_shown_ms"] = firstShown;
+        state.counters["slowest_key_shown_ms"] = slowestShown;
+        state.counters["slowest_key_shown_cpu_ms"] = slowestShownCpu;
+        state.counters["keys_shown_within_8ms"] = shownWithin;
     }
     qApp->removeEventFilter(&watch);
 }
