@@ -142,6 +142,24 @@ void LibraryList::letGoOfGroups()
         m_laidOut.clear();
 }
 
+void LibraryList::takeRoomForEveryPalette()
+{
+    // As relayout() counts them, with every entry of every group shown.
+    qsizetype most = 1;
+    for (const LibraryDerivation::Group& group : m_view.groups())
+        most += group.entries.size() + 2;
+    if (most <= m_items.capacity() && most <= m_keys.capacity())
+        return;
+    // Grown and cut back, the lists keep their room, each page of it written:
+    // the kernel takes a page at its first write, some 13 µs on a slow
+    // machine, a hundred of them for 5,000 palettes.
+    const qsizetype count = m_items.size();
+    m_items.resize(most);
+    m_items.resize(count);
+    m_keys.resize(most);
+    m_keys.resize(count);
+}
+
 bool LibraryList::isMoving() const
 {
     return m_motion->state() == QAbstractAnimation::Running;

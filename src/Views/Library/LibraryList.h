@@ -49,6 +49,10 @@ public:
     // layout eases from them, so that the view's next groups can reuse their
     // memory; the pieces name no entries until relayout().
     void letGoOfGroups();
+    // Takes, and writes once, the room for the pieces of a layout that shows
+    // every palette of the view's groups, as a search that most palettes hold
+    // does: the first such layout writes into pages already taken.
+    void takeRoomForEveryPalette();
     [[nodiscard]] bool isMoving() const;
     // Scrolls as little as shows the opened row or tile whole (not its
     // peek), easing there.

@@ -97,10 +97,11 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     m_list = new LibraryList(*this, this);
     // Once the list has painted nothing for a while after the window opens,
     // what the first key would read first: each palette's search text and
-    // the Load button's font.
+    // the Load button's font; and the room its rows would take.
     new OnceStill(m_list->viewport(), [this] {
         m_index->prepareSearch();
         static_cast<void>(LibraryList::loadButton(QRectF()));
+        m_list->takeRoomForEveryPalette();
     });
     stack->addWidget(m_list, 1);
     m_tilePaneHost = new QWidget(this);

@@ -209,6 +209,25 @@ TEST_F(LibraryWindow, CapsShowFiveThenAllThenFewer)
     EXPECT_EQ(count(view, Kind::more) + count(view, Kind::fewer), 0);
 }
 
+// Once the list is still after the window opens, it holds the room a search
+// of every palette lays out in: that search, typed first, writes its pieces
+// into the memory taken then, not into new memory.
+TEST_F(LibraryWindow, OnceStillTheListHoldsTheRoomOfASearchShowingEveryPalette)
+{
+    library(40);
+    LibraryView view;
+    view.resize(452, 640);
+    view.show();
+    settle();
+    ASSERT_EQ(count(view, Kind::row), 5);
+    // A heading, the 40 rows and the piece after the groups.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.list()->items().capacity() >= 42; }, 3000));
+    const LibraryList::Item* room = view.list()->items().constData();
+    view.setSearch(QStringLiteral("P"));
+    EXPECT_EQ(count(view, Kind::row), 40);
+    EXPECT_EQ(view.list()->items().constData(), room);
+}
+
 TEST_F(LibraryWindow, FoldingClosesTheOpenedEntryAndEmptyStatesTellWhy)
 {
     const auto entries = library(3);
