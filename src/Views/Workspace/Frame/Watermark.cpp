@@ -77,18 +77,18 @@ double Watermark::opacity() const
 
 QImage Watermark::tinted(const QImage& coverage, QRgb tint, QRect part)
 {
-    QImage shown(coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(0);
     part &= coverage.rect();
     if (part.isEmpty())
-        return shown;
+        return {};
+    QImage shown(part.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(0);
     // Each coverage level's colour, as an indexed copy's table premultiplies it.
     std::array<QRgb, 256> table;
     for (int i = 0; i < 256; ++i)
         table[i] = qPremultiply(qRgba(qRed(tint), qGreen(tint), qBlue(tint), (qAlpha(tint) * i + 127) / 255));
     for (int y = part.top(); y <= part.bottom(); ++y) {
         const uchar* from = coverage.constScanLine(y) + part.left();
-        QRgb* to = reinterpret_cast<QRgb*>(shown.scanLine(y)) + part.left();
+        QRgb* to = reinterpret_cast<QRgb*>(shown.scanLine(y - part.top()));
         int x = 0;
         // Most of the square is bare: skip it eight pixels at a time.
         for (; x + 8 <= part.width(); x += 8) {
@@ -131,11 +131,16 @@ void Watermark::paintEvent(QPaintEvent* event)
                                     int(std::floor((shows.top() - target->top()) * sy)) - 2),
                              QPoint(int(std::ceil((shows.right() - target->left()) * sx)) + 2,
                                     int(std::ceil((shows.bottom() - target->top()) * sy)) + 2));
-    renderCoverage(part & m_drawn.rect());
-    QImage shown = tinted(m_drawn, tint.rgba(), part);
-    shown.setDevicePixelRatio(dpr);
+    const QRect inside = part & m_drawn.rect();
+    renderCoverage(inside);
+    const QImage shown = tinted(m_drawn, tint.rgba(), inside);
+    if (shown.isNull())
+        return;
+    // The part where the whole mark's picture would put it.
+    const QRectF at(target->left() + inside.left() / sx, target->top() + inside.top() / sy, inside.width() / sx,
+                    inside.height() / sy);
     QPainter painter(this);
-    painter.drawImage(*target, shown, QRectF(shown.rect()));
+    painter.drawImage(at, shown, QRectF(shown.rect()));
 }
 
 void Watermark::renderCoverage(QRect part)

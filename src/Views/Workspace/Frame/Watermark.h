@@ -34,9 +34,9 @@ public:
     // 0.07 on a dark window, 0.06 on a light one.
     [[nodiscard]] double opacity() const;
     [[nodiscard]] static bool hasMark();
-    // `coverage` (one byte a pixel) in `tint` as a premultiplied picture of
-    // its size, what an indexed copy with the tint's table converts to, but
-    // only within `part`: the rest is transparent.
+    // `coverage` (one byte a pixel) within `part` in `tint`, as a
+    // premultiplied picture of that part's size: what an indexed copy with
+    // the tint's table converts to there. Null where `part` misses it.
     [[nodiscard]] static QImage tinted(const QImage& coverage, QRgb tint, QRect part);
 
 protected:

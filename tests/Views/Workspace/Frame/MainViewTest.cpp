@@ -426,8 +426,8 @@ TEST_F(MainViewTest, TheMarkDrawsItsShapeInTheThemesInkAtItsOpacity)
 }
 
 // The mark is tinted only where a paint shows it, as an indexed copy with
-// the tint's table converts to; a paint of a part draws that part as a
-// paint of the whole does.
+// the tint's table converts to, in a picture of that part alone; a paint of
+// a part draws that part as a paint of the whole does.
 TEST_F(MainViewTest, TheMarkTintedWherePaintedDrawsWhatAWholePaintDraws)
 {
     QImage coverage(256, 3, QImage::Format_Alpha8);
@@ -440,13 +440,13 @@ TEST_F(MainViewTest, TheMarkTintedWherePaintedDrawsWhatAWholePaintDraws)
                               QColor(0, 0, 0, 0), QColor(255, 255, 255, 128)}) {
         const QImage expected = convertedInTint(coverage, tint);
         EXPECT_EQ(Watermark::tinted(coverage, tint.rgba(), coverage.rect()), expected) << qPrintable(tint.name());
-        const QImage part = Watermark::tinted(coverage, tint.rgba(), QRect(10, 1, 20, 1));
-        for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 256; ++x) {
-                const bool inside = y == 1 && x >= 10 && x < 30;
-                EXPECT_EQ(part.pixel(x, y), inside ? expected.pixel(x, y) : 0u) << x << "," << y;
-            }
+        // A part is tinted as a picture of its own size; past the edge, cut to it.
+        for (const QRect part : {QRect(10, 1, 20, 1), QRect(250, 1, 20, 5)}) {
+            const QRect inside = part & coverage.rect();
+            EXPECT_EQ(Watermark::tinted(coverage, tint.rgba(), part), expected.copy(inside))
+                << qPrintable(tint.name()) << " " << part.x();
         }
+        EXPECT_TRUE(Watermark::tinted(coverage, tint.rgba(), QRect(300, 0, 5, 5)).isNull());
     }
 
     Watermark& mark = markInWindow();
