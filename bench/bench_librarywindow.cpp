@@ -10,7 +10,8 @@
 // settled, with the frames that took; a key is also timed to the end of the
 // first frame after it, which shows its list. Aims: opening within 20 ms,
 // every key shown within 8 ms, the first included; and the window painted
-// before it is first exposed. Without an X server (QT_QPA_PLATFORM other than xcb) it is skipped.
+// before it is first exposed. Without an X server (QT_QPA_PLATFORM other
+// than xcb) it is skipped.
 #include "EverydayNames.h"
 #include "XTestHands.h"
 
