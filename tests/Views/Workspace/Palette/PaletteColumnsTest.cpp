@@ -105,16 +105,16 @@ protected:
             heights.cell(i).setHeight(50 + double(i % 7) * 3.7);
     }
 
-    // A list of plain rows over `heights`, in a scroll area of 300 x 400
-    // that holds it, shown.
-    RowList* plainRowsIn(QScrollArea& area, RowHeights& heights)
+    // A list of `count` plain rows over `heights`, in a scroll area of 300
+    // x `height` that holds it, shown.
+    RowList* plainRowsIn(QScrollArea& area, RowHeights& heights, qint64 count = 80, int height = 400)
     {
         auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
                                  [](qint64) { return 60.0; }, &clock);
         area.setWidget(list);
         area.setWidgetResizable(true);
-        list->setCount(80);
-        area.resize(300, 400);
+        list->setCount(count);
+        area.resize(300, height);
         area.show();
         settle();
         return list;
@@ -417,14 +417,7 @@ TEST_F(PaletteColumnsTest, AScrollWithinABatchIsLaidOutWithItsHeightsAsItEnds)
     heights.replaceAll(40, 60);
     MoveCounter counter;
     QScrollArea area;
-    auto* list = new RowList(heights, [](qint64, QWidget* parent) { return new QWidget(parent); },
-                             [](qint64) { return 60.0; }, &clock);
-    area.setWidget(list);
-    area.setWidgetResizable(true);
-    list->setCount(40);
-    area.resize(300, 300);
-    area.show();
-    settle();
+    RowList* list = plainRowsIn(area, heights, 40, 300);
     // Row 6 is made below the view and comes into it.
     ASSERT_NE(list->row(6), nullptr);
     list->row(6)->installEventFilter(&counter);
