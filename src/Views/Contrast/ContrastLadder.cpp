@@ -9,6 +9,7 @@
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Swatches/GradeMark.h"
 #include "Views/Kit/Lists/ThinScrollBar.h"
+#include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QFontMetricsF>
@@ -178,8 +179,7 @@ ContrastLadder::ContrastLadder(ContrastBoard& board, QWidget* parent)
     column->addLayout(heading);
     column->addWidget(new Hairline(this));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = new BareScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBar(new ThinScrollBar(m_scroll));

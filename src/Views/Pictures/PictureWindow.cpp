@@ -6,6 +6,7 @@
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Kit/Windows/WindowKeys.h"
 #include "Views/Pictures/EmphasisSegments.h"
@@ -81,8 +82,7 @@ PictureWindow::PictureWindow(AppState& state, QWidget* parent) : QWidget(parent)
     header->installEventFilter(this);
     column->addWidget(header);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = new BareScrollArea(this);
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_canvas = new QWidget;

@@ -10,6 +10,7 @@
 #include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Lists/ThinScrollBar.h"
+#include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Kit/Text/WrappedText.h"
 #include "Views/Shell/WindowDragHandle.h"
@@ -428,8 +429,7 @@ ShortcutsView::ShortcutsView(QWidget* parent) : QWidget(parent)
     titleRow->addWidget(strip, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = new BareScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBar(new ThinScrollBar(m_scroll));
