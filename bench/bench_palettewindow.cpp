@@ -11,7 +11,8 @@
 // ticks and layouts between paints count too. Aims: a selection change by
 // key or click within 16 ms of CPU over all its frames, its slowest frame
 // within 8 ms; a switch between tiles and list with no frame over 16 ms.
-// Without Xvfb the benchmarks skip.
+// Beside the means and the slowest frame, a run counts its changes within
+// 16 ms and its frames over 8 ms. Without Xvfb the benchmarks skip.
 #include "XTestHands.h"
 
 #include "App/Program.h"
@@ -304,6 +305,10 @@ struct Changes {
     double slowestCpu = 0;
     double slowestWall = 0;
     double firstCpu = 0;
+    // Against the aims, so that one frame the machine charged for does not
+    // stand for the run.
+    double within16 = 0;
+    double framesOver8 = 0;
 
     // Adds the change the watch last saw; returns its time (ms).
     double add(const FrameWatch& watch)
@@ -318,7 +323,9 @@ struct Changes {
         for (const auto& frame : f) {
             slowestCpu = std::max(slowestCpu, frame.cpu);
             slowestWall = std::max(slowestWall, frame.wall);
+            framesOver8 += frame.cpu > 8 ? 1 : 0;
         }
+        within16 += cpu <= 16 ? 1 : 0;
         if (!f.empty())
             firstCpu += f.front().cpu;
         return wall;
@@ -332,6 +339,8 @@ struct Changes {
         run.counters[prefix + "first_frame_cpu_ms"] = firstCpu / n;
         run.counters[prefix + "slowest_frame_cpu_ms"] = slowestCpu;
         run.counters[prefix + "slowest_frame_ms"] = slowestWall;
+        run.counters[prefix + "changes_within_16ms"] = within16;
+        run.counters[prefix + "frames_over_8ms_cpu"] = framesOver8;
     }
 };
 
