@@ -1,13 +1,17 @@
 #include "Views/Kit/Windows/FramePacer.h"
 
+#include "Views/Kit/Lists/ScrollAreaPort.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -101,4 +105,42 @@ TEST(FramePacerTest, PaintsAtMostOncePerRefreshAndTheLastAskIsPainted)
             EXPECT_GE(part->at[i - 1] - part->at[i - 2], paced) << i;
         }
     }
+}
+
+// A window's pacer is found from the window, and tells how long until one
+// refresh has passed since the window's last frame.
+TEST(FramePacerTest, TellsTheTimeToTheNextRefreshAfterTheLastFrame)
+{
+    Paced window;
+    window.resize(200, 100);
+    EXPECT_EQ(FramePacer::of(&window), &window.pacer());
+    QWidget other;
+    EXPECT_EQ(FramePacer::of(&other), nullptr);
+    EXPECT_EQ(FramePacer::of(nullptr), nullptr);
+    EXPECT_DOUBLE_EQ(window.pacer().untilNextRefresh(), 0.0) << "no frame yet";
+
+    auto* part = new Part(&window);
+    part->setGeometry(10, 10, 50, 50);
+    // A list's scroll port in the window tells the same.
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(100, 10, 50, 50);
+    const auto* port = new ScrollAreaPort(area);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const double interval = window.pacer().interval();
+    QTest::qWait(100);
+    part->update();
+    QElapsedTimer since;
+    since.start();
+    QCoreApplication::sendPostedEvents();
+    const double left = window.pacer().untilNextRefresh();
+    EXPECT_GT(left, 0.0);
+    EXPECT_LE(left, interval);
+    EXPECT_GE(left, interval - double(since.nsecsElapsed()) / 1e9 - 0.001);
+    const double throughPort = port->untilNextRefresh();
+    EXPECT_GT(throughPort, 0.0);
+    EXPECT_LE(throughPort, left);
+    QTest::qWait(int(std::ceil(interval * 1000)) + 2);
+    EXPECT_DOUBLE_EQ(window.pacer().untilNextRefresh(), 0.0);
+    EXPECT_DOUBLE_EQ(port->untilNextRefresh(), 0.0);
 }

@@ -19,6 +19,7 @@ public:
     double y = 0;
     bool document = true;
     int moves = 0;
+    double refreshIn = 0;
 
     double viewportHeight() const override { return viewport; }
     double offset() const override { return y; }
@@ -28,6 +29,7 @@ public:
         ++moves;
     }
     bool hasDocument() const override { return document; }
+    double untilNextRefresh() const override { return refreshIn; }
     double documentHeight() const override
     {
         double h = 0;
@@ -351,6 +353,44 @@ TEST_F(ListTimelineTest, ARetargetDuringAStepWaitsForTheStepAndThenLands)
         EXPECT_TRUE(planBefore == planAfter) << reduce;
         EXPECT_DOUBLE_EQ(shown(3), 300) << reduce;
         EXPECT_DOUBLE_EQ(shown(2), 60) << reduce;
+        state->setListTimeline(nullptr);
+    }
+}
+
+// On a screen that refreshes less often than the list steps, a step that
+// comes well before the next refresh is passed: never the first of a motion,
+// never two in a row, and the motion still lands.
+TEST_F(ListTimelineTest, AStepWellBeforeTheScreensNextRefreshIsPassed)
+{
+    struct Case {
+        const char* name;
+        double refreshIn;
+        std::vector<int> ticks; // after each of four steps
+    };
+    const Case cases[] = {
+        {"no refresh to wait for", 0, {1, 2, 3, 4}},
+        {"the refresh comes before the next step", ListTimeline::stepSeconds / 4, {1, 2, 3, 4}},
+        {"the next step comes before the refresh", 1, {1, 1, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        makeBuilder(6);
+        port->refreshIn = c.refreshIn;
+        state->setSelectedSwatch(2);
+        std::vector<int> ticks;
+        std::vector<double> heights;
+        for (int step = 0; step < 4; ++step) {
+            clock.advance(ListTimeline::stepSeconds);
+            ticks.push_back(timeline->ticks());
+            heights.push_back(shown(2));
+        }
+        EXPECT_EQ(ticks, c.ticks) << c.name;
+        EXPECT_GT(heights.front(), 60) << c.name << ": the first step moves the row";
+        if (c.refreshIn > ListTimeline::stepSeconds) {
+            EXPECT_DOUBLE_EQ(heights[1], heights[0]) << c.name << ": a passed step moves nothing";
+        }
+        clock.advance(1);
+        EXPECT_DOUBLE_EQ(shown(2), 220) << c.name;
+        EXPECT_FALSE(timeline->isRunning()) << c.name;
         state->setListTimeline(nullptr);
     }
 }

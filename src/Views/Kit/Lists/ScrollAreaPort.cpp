@@ -1,5 +1,7 @@
 #include "Views/Kit/Lists/ScrollAreaPort.h"
 
+#include "Views/Kit/Windows/FramePacer.h"
+
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +39,12 @@ double ScrollAreaPort::documentHeight() const
 {
     const QWidget* document = m_area->widget();
     return document ? document->height() : 0;
+}
+
+double ScrollAreaPort::untilNextRefresh() const
+{
+    const FramePacer* pacer = FramePacer::of(m_area->window());
+    return pacer ? pacer->untilNextRefresh() : 0;
 }
 
 void ScrollAreaPort::watchDocument()

@@ -19,6 +19,7 @@ public:
     void setOffset(double y) override;
     [[nodiscard]] bool hasDocument() const override;
     [[nodiscard]] double documentHeight() const override;
+    [[nodiscard]] double untilNextRefresh() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

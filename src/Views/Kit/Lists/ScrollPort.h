@@ -18,6 +18,9 @@ public:
     // False when the scroll view holds no document (its height reads as 0).
     [[nodiscard]] virtual bool hasDocument() const = 0;
     [[nodiscard]] virtual double documentHeight() const = 0;
+    // Seconds from now until one refresh of the screen has passed since the
+    // view's window last painted (0 once it has, or where that is not known).
+    [[nodiscard]] virtual double untilNextRefresh() const { return 0; }
 
 signals:
     void documentFrameChanged();

@@ -305,6 +305,17 @@ void ListTimeline::scheduleStep()
     m_scheduler.after(stepSeconds, this, [this, generation] {
         if (!m_linkRunning || generation != m_linkGeneration)
             return;
+        // A screen that refreshes less often than the list steps shows one
+        // step in two: a step that comes well before the screen's next
+        // refresh is passed, and the next one, at the refresh, is drawn in
+        // its stead. The first step of a motion is never passed (the list
+        // starts moving at once), nor two in a row (it always moves).
+        const ScrollPort* port = m_tracker->scrollView();
+        if (port && m_ticks > 0 && port->untilNextRefresh() > stepSeconds / 2 && !std::exchange(m_passed, true)) {
+            scheduleStep();
+            return;
+        }
+        m_passed = false;
         tick(m_scheduler.now());
         if (m_linkRunning && generation == m_linkGeneration)
             scheduleStep();

@@ -126,6 +126,8 @@ private:
     std::optional<double> m_heightsWaitFor;
     double m_duration = 0;
     bool m_linkRunning = false;
+    // The last tick was let pass, its step to be painted over before it could be seen.
+    bool m_passed = false;
     quint64 m_linkGeneration = 0;
     QMetaObject::Connection m_frameToken;
     bool m_placing = false;

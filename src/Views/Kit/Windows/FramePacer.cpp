@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHash>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +26,12 @@ double seconds()
 // A timer that fires a little early still paints.
 constexpr double earliness = 0.001;
 
+QHash<const QWidget*, const FramePacer*>& pacers()
+{
+    static QHash<const QWidget*, const FramePacer*> byWindow;
+    return byWindow;
+}
+
 } // namespace
 
 FramePacer::FramePacer(QWidget* window) : QObject(window), m_window(window), m_next(new QTimer(this))
@@ -33,6 +41,22 @@ FramePacer::FramePacer(QWidget* window) : QObject(window), m_window(window), m_n
     connect(m_next, &QTimer::timeout, this, [this] {
         QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     });
+    pacers().insert(window, this);
+}
+
+FramePacer::~FramePacer()
+{
+    pacers().remove(m_window);
+}
+
+const FramePacer* FramePacer::of(const QWidget* window)
+{
+    return window ? pacers().value(window) : nullptr;
+}
+
+double FramePacer::untilNextRefresh() const
+{
+    return m_last < 0 ? 0 : std::max(0.0, m_last + interval() - seconds());
 }
 
 double FramePacer::interval() const

@@ -17,11 +17,18 @@ class QWidget;
 class FramePacer final : public QObject {
 public:
     explicit FramePacer(QWidget* window);
+    ~FramePacer() override;
+
+    // The pacer of `window`, if it has one.
+    [[nodiscard]] static const FramePacer* of(const QWidget* window);
 
     // True when the paint `event` asks for is put off: the window then lets the event go.
     bool defers(const QEvent* event);
     // The time between two refreshes of the window's screen, in seconds.
     [[nodiscard]] double interval() const;
+    // Seconds from now until one refresh has passed since the window's last
+    // frame (0 once it has, or before its first).
+    [[nodiscard]] double untilNextRefresh() const;
 
 private:
     QWidget* m_window;
