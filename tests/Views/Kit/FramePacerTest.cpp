@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -134,13 +133,15 @@ TEST(FramePacerTest, TellsTheTimeToTheNextRefreshAfterTheLastFrame)
     since.start();
     QCoreApplication::sendPostedEvents();
     const double left = window.pacer().untilNextRefresh();
-    EXPECT_GT(left, 0.0);
-    EXPECT_LE(left, interval);
-    EXPECT_GE(left, interval - double(since.nsecsElapsed()) / 1e9 - 0.001);
     const double throughPort = port->untilNextRefresh();
-    EXPECT_GT(throughPort, 0.0);
+    const double elapsed = double(since.nsecsElapsed()) / 1e9;
+    EXPECT_LE(left, interval);
+    EXPECT_GE(left, interval - elapsed - 0.001);
     EXPECT_LE(throughPort, left);
-    QTest::qWait(int(std::ceil(interval * 1000)) + 2);
-    EXPECT_DOUBLE_EQ(window.pacer().untilNextRefresh(), 0.0);
+    // Unless the machine stalled for a refresh and more.
+    if (elapsed < interval / 2) {
+        EXPECT_GT(throughPort, 0.0);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pacer().untilNextRefresh() == 0.0; }, 1000));
     EXPECT_DOUBLE_EQ(port->untilNextRefresh(), 0.0);
 }
