@@ -71,8 +71,7 @@ bool FramePacer::defers(const QEvent* event)
 {
     if (event->type() != QEvent::UpdateRequest)
         return false;
-    const double now = seconds();
-    const double wait = m_last < 0 ? 0 : m_last + interval() - now;
+    const double wait = untilNextRefresh();
     // A frame that follows one alone (a window's second frame as it opens, a
     // view settling after a click) is not held back: the loop would idle
     // until the refresh, where work that waits for an idle loop could run first.
@@ -86,6 +85,6 @@ bool FramePacer::defers(const QEvent* event)
     }
     m_next->stop();
     m_running = std::exchange(m_held, false) || wait > earliness;
-    m_last = now;
+    m_last = seconds();
     return false;
 }
