@@ -359,6 +359,16 @@ struct Samples {
     int resizedBeforePaint = 0;    // starts whose window changed size between map and paint
 };
 
+// The kernel counts CPU in whole ticks (10 ms), so a median of a few starts
+// can only land on a tick; their mean falls between.
+double mean(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (const double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / double(values.size());
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -504,9 +514,9 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
         state.counters[n + "_unpainted_ms"] = median(s.unpainted) * 1000;
         state.counters[n + "_MiB"] = median(s.resident);
         state.counters[n + "_paint_MiB"] = median(s.residentAtPaint);
-        state.counters[n + "_paint_cpu_ms"] = median(s.cpuAtPaint) * 1000;
+        state.counters[n + "_paint_cpu_ms"] = mean(s.cpuAtPaint) * 1000;
         state.counters[n + "_settled_MiB"] = median(s.residentSettled);
-        state.counters[n + "_cpu_ms"] = median(s.cpuSettled) * 1000;
+        state.counters[n + "_cpu_ms"] = mean(s.cpuSettled) * 1000;
         state.counters[n + "_resized"] = s.resizedBeforePaint;
     }
     const auto& bare = programs[0].samples;
@@ -519,7 +529,8 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     };
     state.counters["paint_vs_bare"] = ratio(tavelo.painted, bare.painted);
     state.counters["paint_vs_text"] = ratio(tavelo.painted, text.painted);
-    state.counters["cpu_vs_text"] = ratio(tavelo.cpuAtPaint, text.cpuAtPaint);
+    state.counters["cpu_vs_text"] =
+        mean(text.cpuAtPaint) > 0 ? mean(tavelo.cpuAtPaint) / mean(text.cpuAtPaint) : 0.0;
     state.counters["rss_vs_bare"] = ratio(tavelo.resident, bare.resident);
     state.counters["rss_vs_text"] = ratio(tavelo.resident, text.resident);
     state.counters["library_extra_ms"] = (median(library.painted) - median(tavelo.painted)) * 1000;
@@ -527,7 +538,7 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     state.counters["library_extra_paint_MiB"] = median(library.residentAtPaint) - median(tavelo.residentAtPaint);
     // What the library's listing and read-ahead cost in all: aims 8 MiB and 150 ms.
     state.counters["library_extra_settled_MiB"] = median(library.residentSettled) - median(tavelo.residentSettled);
-    state.counters["library_extra_cpu_ms"] = (median(library.cpuSettled) - median(tavelo.cpuSettled)) * 1000;
+    state.counters["library_extra_cpu_ms"] = (mean(library.cpuSettled) - mean(tavelo.cpuSettled)) * 1000;
 }
 BENCHMARK(BM_StartupBesideYardsticks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -574,10 +585,10 @@ void BM_StartupWithLibrary(benchmark::State& state)
     state.counters["empty_paint_ms"] = median(emptyPaint);
     state.counters["library_extra_ms"] = median(paint);
     state.counters["library_extra_map_ms"] = median(map);
-    state.counters["library_extra_paint_cpu_ms"] = median(cpuAtPaint);
+    state.counters["library_extra_paint_cpu_ms"] = mean(cpuAtPaint);
     state.counters["library_extra_paint_MiB"] = median(residentAtPaint);
     state.counters["library_extra_settled_MiB"] = median(resident);
-    state.counters["library_extra_cpu_ms"] = median(cpu);
+    state.counters["library_extra_cpu_ms"] = mean(cpu);
 }
 BENCHMARK(BM_StartupWithLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
