@@ -21,11 +21,39 @@ QPalette AppAppearance::palette(const Palette& theme)
     return p;
 }
 
+namespace {
+
+// Whether the application, its menus and every window show `theme` already.
+bool inPlace(const Palette& theme, const QPalette& whole)
+{
+    const QPalette menus = MenuTheme::palette(theme);
+    if (!(QApplication::palette() == whole) || !(QApplication::palette("QMenu") == menus) ||
+        !(QApplication::palette("QMenuBar") == menus))
+        return false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<ShellWindow*>(window))
+            continue;
+        const QPalette& colours = window->palette();
+        if (colours.color(QPalette::Window) != theme.ground || colours.color(QPalette::WindowText) != theme.ink ||
+            !window->autoFillBackground())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void AppAppearance::apply()
 {
     const Palette& theme = Palette::current();
+    const QPalette whole = palette(theme);
+    // The desktop's choice is asked for again as the program starts, and a
+    // desktop hint other than that choice comes here too: with the theme in
+    // place already, every view would be drawn again for nothing.
+    if (inPlace(theme, whole))
+        return;
     // The whole application first: per-class palettes set after it stay.
-    QApplication::setPalette(palette(theme));
+    QApplication::setPalette(whole);
     MenuTheme::apply();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (qobject_cast<ShellWindow*>(window))

@@ -255,6 +255,10 @@ QRect MenuTheme::checkedIconRing(const QStyleOptionMenuItem& item, int iconSide)
 void MenuTheme::apply()
 {
     const QPalette menus = MenuTheme::palette(Palette::current());
+    // Asked again with the theme unchanged (the start asks the desktop twice,
+    // and other desktop hints come here too): there is nothing to tell.
+    if (QApplication::palette("QMenu") == menus && QApplication::palette("QMenuBar") == menus)
+        return;
     // Widgets of these classes, open or made later, take the palette; a menu
     // is a window of its own, so it would not inherit one from its window.
     QApplication::setPalette(menus, "QMenu");

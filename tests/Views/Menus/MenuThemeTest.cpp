@@ -56,6 +56,39 @@ TEST(MenuTheme, OpenAndNewMenusFollowTheAppearanceSetting)
     QApplication::setPalette(before, "QMenuBar");
 }
 
+TEST(MenuTheme, TheThemeInPlaceTellsNoMenu)
+{
+    const QPalette menusBefore = QApplication::palette("QMenu");
+    const QPalette barsBefore = QApplication::palette("QMenuBar");
+    const Appearance kept = Preferences::shared().appearance();
+    Preferences::shared().setAppearance(Appearance::light);
+    MenuTheme::apply();
+    QMenu open;
+    open.ensurePolished();
+    struct Told final : QObject {
+        int times = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            times += event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
+            return false;
+        }
+    } told;
+    open.installEventFilter(&told);
+
+    for (int i = 0; i < 3; ++i)
+        MenuTheme::apply();
+    EXPECT_EQ(told.times, 0) << "the menus wear the theme already";
+    Preferences::shared().setAppearance(Appearance::dark);
+    MenuTheme::apply();
+    EXPECT_GT(told.times, 0);
+    EXPECT_EQ(open.palette().color(QPalette::Window), Palette::sumi().raised);
+
+    open.removeEventFilter(&told);
+    Preferences::shared().setAppearance(kept);
+    QApplication::setPalette(menusBefore, "QMenu");
+    QApplication::setPalette(barsBefore, "QMenuBar");
+}
+
 // The menu bar's overflow button keeps Qt's own pictures, whichever way the
 // bar runs, and the other standard icons come from the style underneath.
 TEST(MenuTheme, TheMenuBarsOverflowButtonKeepsQtsOwnPictures)
