@@ -41,15 +41,24 @@ bool inPlace(const Palette& theme, const QPalette& whole)
     return true;
 }
 
+// Views that read the theme or the desktop's hints while painting, and did
+// not hear of the change themselves.
+void redrawViews()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->isVisible())
+            widget->update();
+    }
+}
+
 } // namespace
 
 void AppAppearance::apply()
 {
     const Palette& theme = Palette::current();
     const QPalette whole = palette(theme);
-    // The desktop's choice is asked for again as the program starts, and a
-    // desktop hint other than that choice comes here too: with the theme in
-    // place already, every view would be drawn again for nothing.
+    // The desktop's choice is asked for again as the program starts: with the
+    // theme in place already, every view would be drawn again for nothing.
     if (inPlace(theme, whole))
         return;
     // The whole application first: per-class palettes set after it stay.
@@ -59,11 +68,7 @@ void AppAppearance::apply()
         if (qobject_cast<ShellWindow*>(window))
             WindowConfigurator::apply(window);
     }
-    // Views that read the theme while painting, and did not hear of the change themselves.
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->isVisible())
-            widget->update();
-    }
+    redrawViews();
 }
 
 void AppAppearance::install(QObject* owner)
@@ -72,5 +77,10 @@ void AppAppearance::install(QObject* owner)
     auto& preferences = Preferences::shared();
     QObject::connect(&preferences, &Preferences::appearanceChanged, owner, [] { apply(); });
     QObject::connect(&preferences, &Preferences::systemAppearanceFollowed, owner, [] { apply(); });
-    QObject::connect(&DesktopHints::shared(), &DesktopHints::changed, owner, [] { apply(); });
+    // A hint other than the desktop's dark or light choice (more contrast)
+    // changes how views draw and leaves the theme as it is.
+    QObject::connect(&DesktopHints::shared(), &DesktopHints::changed, owner, [] {
+        apply();
+        redrawViews();
+    });
 }

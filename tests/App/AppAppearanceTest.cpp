@@ -1,5 +1,6 @@
 #include "App/AppAppearance.h"
 
+#include "Platform/DesktopHints.h"
 #include "Services/Palette.h"
 #include "Settings/Preferences.h"
 
@@ -53,6 +54,40 @@ TEST(AppAppearance, TheThemeInPlaceRedrawsNothingAndANewOneRedrawsEveryView)
     AppAppearance::apply();
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::sumi().ground);
 
+    Preferences::shared().setAppearance(kept);
+    QApplication::setPalette(before);
+    QApplication::setPalette(menusBefore, "QMenu");
+    QApplication::setPalette(barsBefore, "QMenuBar");
+}
+
+// More contrast from the desktop leaves the theme as it is, but views draw
+// their focus rings by it.
+TEST(AppAppearance, ADesktopHintRedrawsEveryViewWithTheThemeUnchanged)
+{
+    FixedDesktopHints hints;
+    DesktopHints::setShared(&hints);
+    const QPalette before = QApplication::palette();
+    const QPalette menusBefore = QApplication::palette("QMenu");
+    const QPalette barsBefore = QApplication::palette("QMenuBar");
+    const Appearance kept = Preferences::shared().appearance();
+    Preferences::shared().setAppearance(Appearance::light);
+    {
+        QObject owner;
+        AppAppearance::install(&owner);
+        Counting view;
+        view.resize(120, 80);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(50);
+        view.paints = 0;
+
+        DesktopHints::Values more;
+        more.increaseContrast = true;
+        hints.setValues(more);
+        EXPECT_TRUE(QTest::qWaitFor([&view] { return view.paints > 0; }));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::washi().ground);
+    }
+    DesktopHints::setShared(nullptr);
     Preferences::shared().setAppearance(kept);
     QApplication::setPalette(before);
     QApplication::setPalette(menusBefore, "QMenu");
