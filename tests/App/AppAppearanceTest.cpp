@@ -21,12 +21,27 @@ protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
+// Puts back the palettes, the appearance and the desktop's hints a test changed,
+// however it ends.
+struct Kept {
+    QPalette whole = QApplication::palette();
+    QPalette menus = QApplication::palette("QMenu");
+    QPalette bars = QApplication::palette("QMenuBar");
+    Appearance appearance = Preferences::shared().appearance();
+
+    ~Kept()
+    {
+        DesktopHints::setShared(nullptr);
+        Preferences::shared().setAppearance(appearance);
+        QApplication::setPalette(whole);
+        QApplication::setPalette(menus, "QMenu");
+        QApplication::setPalette(bars, "QMenuBar");
+    }
+};
+
 TEST(AppAppearance, TheThemeInPlaceRedrawsNothingAndANewOneRedrawsEveryView)
 {
-    const QPalette before = QApplication::palette();
-    const QPalette menusBefore = QApplication::palette("QMenu");
-    const QPalette barsBefore = QApplication::palette("QMenuBar");
-    const Appearance kept = Preferences::shared().appearance();
+    const Kept kept;
     Preferences::shared().setAppearance(Appearance::light);
     AppAppearance::apply();
 
@@ -50,14 +65,9 @@ TEST(AppAppearance, TheThemeInPlaceRedrawsNothingAndANewOneRedrawsEveryView)
     EXPECT_TRUE(QTest::qWaitFor([&view] { return view.paints > 0; })) << "every view is drawn in the new theme";
 
     // A palette set from elsewhere is not taken for the theme.
-    QApplication::setPalette(before);
+    QApplication::setPalette(kept.whole);
     AppAppearance::apply();
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::sumi().ground);
-
-    Preferences::shared().setAppearance(kept);
-    QApplication::setPalette(before);
-    QApplication::setPalette(menusBefore, "QMenu");
-    QApplication::setPalette(barsBefore, "QMenuBar");
 }
 
 // More contrast from the desktop leaves the theme as it is, but views draw
@@ -65,33 +75,23 @@ TEST(AppAppearance, TheThemeInPlaceRedrawsNothingAndANewOneRedrawsEveryView)
 TEST(AppAppearance, ADesktopHintRedrawsEveryViewWithTheThemeUnchanged)
 {
     FixedDesktopHints hints;
+    const Kept kept; // ends before the hints do
     DesktopHints::setShared(&hints);
-    const QPalette before = QApplication::palette();
-    const QPalette menusBefore = QApplication::palette("QMenu");
-    const QPalette barsBefore = QApplication::palette("QMenuBar");
-    const Appearance kept = Preferences::shared().appearance();
     Preferences::shared().setAppearance(Appearance::light);
-    {
-        QObject owner;
-        AppAppearance::install(&owner);
-        Counting view;
-        view.resize(120, 80);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        QTest::qWait(50);
-        view.paints = 0;
+    QObject owner;
+    AppAppearance::install(&owner);
+    Counting view;
+    view.resize(120, 80);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(50);
+    view.paints = 0;
 
-        DesktopHints::Values more;
-        more.increaseContrast = true;
-        hints.setValues(more);
-        EXPECT_TRUE(QTest::qWaitFor([&view] { return view.paints > 0; }));
-        EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::washi().ground);
-    }
-    DesktopHints::setShared(nullptr);
-    Preferences::shared().setAppearance(kept);
-    QApplication::setPalette(before);
-    QApplication::setPalette(menusBefore, "QMenu");
-    QApplication::setPalette(barsBefore, "QMenuBar");
+    DesktopHints::Values more;
+    more.increaseContrast = true;
+    hints.setValues(more);
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return view.paints > 0; }));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::washi().ground);
 }
 
 } // namespace
