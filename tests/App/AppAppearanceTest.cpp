@@ -17,6 +17,18 @@ class Counting final : public QWidget {
 public:
     int paints = 0;
 
+    // Shown and drawn, its count cleared: whether it came on screen.
+    bool shownStill()
+    {
+        resize(120, 80);
+        show();
+        if (!QTest::qWaitForWindowExposed(this))
+            return false;
+        QTest::qWait(50);
+        paints = 0;
+        return true;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
@@ -46,11 +58,7 @@ TEST(AppAppearance, TheThemeInPlaceRedrawsNothingAndANewOneRedrawsEveryView)
     AppAppearance::apply();
 
     Counting view;
-    view.resize(120, 80);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(50);
-    view.paints = 0;
+    ASSERT_TRUE(view.shownStill());
 
     // Asked again with nothing changed, as the start asks the desktop twice.
     for (int i = 0; i < 3; ++i)
@@ -81,11 +89,7 @@ TEST(AppAppearance, ADesktopHintRedrawsEveryViewWithTheThemeUnchanged)
     QObject owner;
     AppAppearance::install(&owner);
     Counting view;
-    view.resize(120, 80);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(50);
-    view.paints = 0;
+    ASSERT_TRUE(view.shownStill());
 
     DesktopHints::Values more;
     more.increaseContrast = true;
