@@ -14,7 +14,9 @@
 // thread reading it then. Waits for the thread when it ends.
 class FontConfigurationLoad {
 public:
-    FontConfigurationLoad();
+    // `first` runs on the same thread before the reading, or here where no
+    // thread can be had: other work the main thread need not wait for.
+    explicit FontConfigurationLoad(std::function<void()> first = {});
     ~FontConfigurationLoad();
     FontConfigurationLoad(const FontConfigurationLoad&) = delete;
     FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
