@@ -23,19 +23,13 @@ QPalette AppAppearance::palette(const Palette& theme)
 
 namespace {
 
-// Whether the application, its menus and every window show `theme` already.
-bool inPlace(const Palette& theme, const QPalette& whole)
+// Whether the application, its menus and every window show the theme already.
+bool inPlace(const QPalette& whole)
 {
-    const QPalette menus = MenuTheme::palette(theme);
-    if (!(QApplication::palette() == whole) || !(QApplication::palette("QMenu") == menus) ||
-        !(QApplication::palette("QMenuBar") == menus))
+    if (!(QApplication::palette() == whole) || !MenuTheme::inPlace())
         return false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<ShellWindow*>(window))
-            continue;
-        const QPalette& colours = window->palette();
-        if (colours.color(QPalette::Window) != theme.ground || colours.color(QPalette::WindowText) != theme.ink ||
-            !window->autoFillBackground())
+        if (qobject_cast<ShellWindow*>(window) && !WindowConfigurator::applied(window))
             return false;
     }
     return true;
@@ -55,11 +49,10 @@ void redrawViews()
 
 void AppAppearance::apply()
 {
-    const Palette& theme = Palette::current();
-    const QPalette whole = palette(theme);
+    const QPalette whole = palette(Palette::current());
     // The desktop's choice is asked for again as the program starts: with the
     // theme in place already, every view would be drawn again for nothing.
-    if (inPlace(theme, whole))
+    if (inPlace(whole))
         return;
     // The whole application first: per-class palettes set after it stay.
     QApplication::setPalette(whole);

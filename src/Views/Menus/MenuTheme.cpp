@@ -252,13 +252,19 @@ QRect MenuTheme::checkedIconRing(const QStyleOptionMenuItem& item, int iconSide)
     return QStyle::visualRect(item.direction, row, ring);
 }
 
-void MenuTheme::apply()
+bool MenuTheme::inPlace()
 {
     const QPalette menus = MenuTheme::palette(Palette::current());
+    return QApplication::palette("QMenu") == menus && QApplication::palette("QMenuBar") == menus;
+}
+
+void MenuTheme::apply()
+{
     // Asked again with the theme unchanged (the start asks the desktop twice,
     // and other desktop hints come here too): there is nothing to tell.
-    if (QApplication::palette("QMenu") == menus && QApplication::palette("QMenuBar") == menus)
+    if (inPlace())
         return;
+    const QPalette menus = MenuTheme::palette(Palette::current());
     // Widgets of these classes, open or made later, take the palette; a menu
     // is a window of its own, so it would not inherit one from its window.
     QApplication::setPalette(menus, "QMenu");

@@ -25,6 +25,8 @@ inline constexpr int barItemRoom = 7;
 
 // Gives menus and menu bars, open or made later, the current theme's palette.
 void apply();
+// Whether they have it already: apply() would then tell them nothing.
+[[nodiscard]] bool inPlace();
 
 // Installs the menu bars' style and applies the current theme to menus now
 // and again whenever the appearance setting or the desktop's choice changes,

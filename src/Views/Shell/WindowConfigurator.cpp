@@ -60,6 +60,14 @@ void WindowConfigurator::apply(QWidget* window)
     window->setAutoFillBackground(true);
 }
 
+bool WindowConfigurator::applied(const QWidget* window)
+{
+    const Palette& theme = Palette::current();
+    const QPalette& colours = window->palette();
+    return colours.color(QPalette::Window) == theme.ground && colours.color(QPalette::WindowText) == theme.ink &&
+           window->autoFillBackground();
+}
+
 bool WindowConfigurator::keepOnScreen(QWidget* window)
 {
     if (!window || !window->isVisible() || window->isMinimized() || window->isFullScreen())

@@ -24,6 +24,8 @@ public:
 
     // Paints the window's background in the current theme's ground.
     static void apply(QWidget* window);
+    // Whether apply() has nothing to change on the window.
+    [[nodiscard]] static bool applied(const QWidget* window);
     // Brings a visible, windowed window back onto its screen's visible area
     // (KeepOnScreen) and logs the move. True when it moved the window.
     static bool keepOnScreen(QWidget* window);
