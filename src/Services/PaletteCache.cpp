@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -26,6 +27,33 @@ PaletteCache& PaletteCache::shared()
 {
     static PaletteCache* instance = new PaletteCache;
     return *instance;
+}
+
+PaletteCache::Bytes::Bytes(const Bytes& other) noexcept : m_block(other.m_block)
+{
+    if (m_block)
+        m_block->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+PaletteCache::Bytes::~Bytes()
+{
+    if (m_block && m_block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        m_block->~Block();
+        ::operator delete(m_block);
+    }
+}
+
+const char* PaletteCache::Bytes::constData() const noexcept
+{
+    return m_block ? reinterpret_cast<const char*>(m_block + 1) : "";
+}
+
+PaletteCache::Bytes PaletteCache::Bytes::allocate(quint32 size)
+{
+    Bytes out;
+    if (size > 0)
+        out.m_block = new (::operator new(sizeof(Block) + size)) Block{{1}, size};
+    return out;
 }
 
 PaletteCache::Extra& PaletteCache::extraOf(Cached& cached)
@@ -69,9 +97,10 @@ PaletteCache::Cached PaletteCache::Cached::of(const quint32* words, qsizetype wo
     out.opaque =
         std::all_of(words, words + wordCount, [](quint32 w) { return (w & 0xFFu) == 0xFFu; }) ? 1u : 0u;
     const qsizetype size = out.wordBytes() + names.size() + searchText.size();
+    Q_ASSERT(size <= qsizetype(std::numeric_limits<quint32>::max()));
     if (size == 0)
         return out;
-    out.data = QByteArray(size, Qt::Uninitialized);
+    out.data = Bytes::allocate(quint32(size));
     char* at = out.data.data();
     if (out.opaque) {
         for (qsizetype i = 0; i < wordCount; ++i) {

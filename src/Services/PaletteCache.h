@@ -15,9 +15,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The swatches of library palettes, kept in memory by entry key (the file's
 // path, else the list's name) until clear(). Unreadable palettes are kept as
@@ -39,6 +41,36 @@ public:
     // The same again in UTF-8, a line break after each. A query without a
     // line break found in it is found in one name.
     [[nodiscard]] QByteArray searchText(const PaletteStore::Entry& entry);
+    // A kept palette's bytes, held by the cache and by whoever reads them:
+    // one allocation, its size and count of holders in front of the bytes.
+    // Thousands are kept, so it is one pointer where a QByteArray is three.
+    class Bytes {
+    public:
+        Bytes() noexcept = default;
+        Bytes(const Bytes& other) noexcept;
+        Bytes(Bytes&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+        Bytes& operator=(Bytes other) noexcept
+        {
+            std::swap(m_block, other.m_block);
+            return *this;
+        }
+        ~Bytes();
+
+        [[nodiscard]] const char* constData() const noexcept;
+        [[nodiscard]] qsizetype size() const noexcept { return m_block ? qsizetype(m_block->size) : 0; }
+
+    private:
+        friend class PaletteCache;
+        struct Block {
+            std::atomic<quint32> holders;
+            quint32 size;
+        };
+        // Room for `size` bytes, not yet written; none for none.
+        static Bytes allocate(quint32 size);
+        [[nodiscard]] char* data() noexcept { return reinterpret_cast<char*>(m_block + 1); }
+
+        Block* m_block = nullptr;
+    };
     // What a text search reads, kept from the read so that a keystroke only
     // compares: searchText(), or where every character of the names lowers
     // in the same bytes (ASCII among them) the names as they are (lines of
@@ -46,7 +78,7 @@ public:
     struct Searchable {
         QByteArrayView text;
         bool inPlace = false;
-        QByteArray kept; // holds the bytes `text` views, as long as it lives
+        Bytes kept; // holds the bytes `text` views, as long as it lives
     };
     [[nodiscard]] Searchable searchable(const PaletteStore::Entry& entry);
     // The same for a palette the cache holds; nothing, without reading, for
@@ -126,7 +158,7 @@ private:
     //   as they are compared), the lower-cased names of the swatches that have
     //   one, a line break after each.
     struct Cached {
-        QByteArray data;
+        Bytes data;
         QExplicitlySharedDataPointer<Extra> extra; // made when first needed
         quint32 wordCount = 0;
         quint32 namesSize : 30 = 0;
@@ -138,13 +170,15 @@ private:
         [[nodiscard]] QByteArrayView searchText() const;
         // The most bytes of names `namesSize` holds.
         static constexpr qsizetype maxNames = (qsizetype(1) << 30) - 1;
-        // Put together from its parts: at most maxNames bytes of names.
+        // Put together from its parts: at most maxNames bytes of names, and
+        // at most 4 GiB in all (palettes are read from files of at most 64 MiB).
         static Cached of(const quint32* words, qsizetype wordCount, QByteArrayView names,
                          QByteArrayView searchText, bool namesInPlace);
 
     private:
         [[nodiscard]] qsizetype wordBytes() const { return qsizetype(wordCount) * (opaque ? 3 : 4); }
     };
+    static_assert(sizeof(Cached) <= 24, "thousands are kept by key");
     static Extra& extraOf(Cached& cached);
     // What a reader of many files writes into before the kept form is cut
     // to size: the next file reuses its room, so that what stays is

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHashFunctions>
-#include <QStringBuilder>
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +110,11 @@ QStringList PaletteLocation::files() const
         if (!palette && !(includesStylesheets && Stylesheet::extensions.contains(extension)))
             continue;
         // Built at its exact size: thousands of paths stay in the listing.
-        const QString filePath = prefix % QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
+        // (QString % QString appends to a copy, which rounds its room up.)
+        const QString fileName = QFile::decodeName(QByteArray::fromRawData(name, qsizetype(length)));
+        QString filePath(prefix.size() + fileName.size(), Qt::Uninitialized);
+        std::copy(fileName.cbegin(), fileName.cend(),
+                  std::copy(prefix.cbegin(), prefix.cend(), filePath.begin()));
         if (palette || Stylesheet::isPalette(filePath))
             kept.append(filePath);
     }

@@ -120,6 +120,9 @@ TEST(PaletteLocation, ListsPaletteFilesInFinderOrder)
     EXPECT_EQ(fileNames(l.files()), (QStringList{"a.ase", "B.gpl", "Folder.gpl", "list.clr", "Palette 9.aco",
                                                  "Palette 10.aco", "X.ASE"}));
     EXPECT_TRUE(l.files().first().startsWith(QDir::cleanPath(dir.path()) + u'/'));
+    // Thousands of paths stay in the listing: each holds no room beyond itself.
+    for (const QString& file : l.files())
+        EXPECT_EQ(file.capacity(), file.size()) << file.toStdString();
 
     l.includesStylesheets = true;
     EXPECT_TRUE(fileNames(l.files()).contains(QStringLiteral("Sheet.CSS")));

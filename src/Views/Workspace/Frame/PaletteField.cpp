@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // The chevron after the name.
@@ -177,12 +179,35 @@ bool PaletteField::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QStringList PaletteField::identities()
+namespace {
+
+QStringList identitiesOf(const QList<PaletteStore::Entry>& listing)
 {
     QStringList ids;
-    for (const auto& entry : Preferences::shared().availablePalettes())
+    ids.reserve(listing.size());
+    for (const auto& entry : listing)
         ids.append(entry.id());
     return ids;
+}
+
+bool sameIdentities(const QList<PaletteStore::Entry>& a, const QList<PaletteStore::Entry>& b)
+{
+    return a.size() == b.size() &&
+           (a.constData() == b.constData() ||
+            std::equal(a.cbegin(), a.cend(), b.cbegin(),
+                       [](const auto& x, const auto& y) { return x.id() == y.id(); }));
+}
+
+} // namespace
+
+QStringList PaletteField::identities()
+{
+    return identitiesOf(Preferences::shared().availablePalettes());
+}
+
+QStringList PaletteField::preloadedFor() const
+{
+    return identitiesOf(m_preloaded);
 }
 
 void PaletteField::showEvent(QShowEvent* event)
@@ -206,17 +231,18 @@ void PaletteField::hideEvent(QHideEvent* event)
     // Off screen: the reading stops, and starts again when shown.
     m_warming.cancel();
     m_preloadedOnce = false;
+    m_preloaded = {};
 }
 
 void PaletteField::preload()
 {
     // The cache skips what it holds, so a second pass over the same listing
     // would read nothing; start one only when the listing changed.
-    const QStringList ids = identities();
-    if (m_preloadedOnce && ids == m_preloaded)
+    const QList<PaletteStore::Entry>& listing = Preferences::shared().availablePalettes();
+    if (m_preloadedOnce && sameIdentities(listing, m_preloaded))
         return;
     m_preloadedOnce = true;
-    m_preloaded = ids;
+    m_preloaded = listing;
     m_warming.cancel();
     m_warming = PaletteCache::shared().warm(Preferences::shared().availablePalettes());
 }

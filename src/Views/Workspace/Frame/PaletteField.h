@@ -38,7 +38,7 @@ public:
     // The identities of a library listing: each entry's file path, else its name.
     [[nodiscard]] static QStringList identities();
     // Identities the last preload was started for.
-    [[nodiscard]] const QStringList& preloadedFor() const { return m_preloaded; }
+    [[nodiscard]] QStringList preloadedFor() const;
     [[nodiscard]] bool isPreloading() const { return m_warming.running(); }
 
     static constexpr int labelMaxWidth = 160;
@@ -56,9 +56,11 @@ private:
     LabelledField* m_field;
     QWidget* m_button;
     TextLine* m_name;
-    QStringList m_preloaded;
+    // The listing the last preload was started for: shared with the
+    // preferences, where a list of its identities would be thousands more.
+    QList<PaletteStore::Entry> m_preloaded;
     bool m_preloadedOnce = false;
-    bool m_painted = false; // since it was last shown
+    bool m_painted = false;      // since it was last shown
     QPointer<QObject> m_showing; // holds what waits for this showing's first paint
     PaletteCache::Warming m_warming;
 };
