@@ -252,19 +252,27 @@ QRect MenuTheme::checkedIconRing(const QStyleOptionMenuItem& item, int iconSide)
     return QStyle::visualRect(item.direction, row, ring);
 }
 
+namespace {
+
+bool inPlaceAs(const QPalette& menus)
+{
+    return QApplication::palette("QMenu") == menus && QApplication::palette("QMenuBar") == menus;
+}
+
+} // namespace
+
 bool MenuTheme::inPlace()
 {
-    const QPalette menus = MenuTheme::palette(Palette::current());
-    return QApplication::palette("QMenu") == menus && QApplication::palette("QMenuBar") == menus;
+    return inPlaceAs(MenuTheme::palette(Palette::current()));
 }
 
 void MenuTheme::apply()
 {
+    const QPalette menus = MenuTheme::palette(Palette::current());
     // Asked again with the theme unchanged (the start asks the desktop twice,
     // and other desktop hints come here too): there is nothing to tell.
-    if (inPlace())
+    if (inPlaceAs(menus))
         return;
-    const QPalette menus = MenuTheme::palette(Palette::current());
     // Widgets of these classes, open or made later, take the palette; a menu
     // is a window of its own, so it would not inherit one from its window.
     QApplication::setPalette(menus, "QMenu");

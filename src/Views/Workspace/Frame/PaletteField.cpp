@@ -181,15 +181,6 @@ bool PaletteField::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-QStringList identitiesOf(const QList<PaletteStore::Entry>& listing)
-{
-    QStringList ids;
-    ids.reserve(listing.size());
-    for (const auto& entry : listing)
-        ids.append(entry.id());
-    return ids;
-}
-
 bool sameIdentities(const QList<PaletteStore::Entry>& a, const QList<PaletteStore::Entry>& b)
 {
     return a.size() == b.size() &&
@@ -200,14 +191,13 @@ bool sameIdentities(const QList<PaletteStore::Entry>& a, const QList<PaletteStor
 
 } // namespace
 
-QStringList PaletteField::identities()
-{
-    return identitiesOf(Preferences::shared().availablePalettes());
-}
-
 QStringList PaletteField::preloadedFor() const
 {
-    return identitiesOf(m_preloaded);
+    QStringList ids;
+    ids.reserve(m_preloaded.size());
+    for (const auto& entry : m_preloaded)
+        ids.append(entry.id());
+    return ids;
 }
 
 void PaletteField::showEvent(QShowEvent* event)
@@ -244,5 +234,5 @@ void PaletteField::preload()
     m_preloadedOnce = true;
     m_preloaded = listing;
     m_warming.cancel();
-    m_warming = PaletteCache::shared().warm(Preferences::shared().availablePalettes());
+    m_warming = PaletteCache::shared().warm(listing);
 }

@@ -35,9 +35,8 @@ public:
 
     // The caption for a twin tag (none: "PALETTE").
     [[nodiscard]] static QString captionFor(const std::optional<QString>& twinTag);
-    // The identities of a library listing: each entry's file path, else its name.
-    [[nodiscard]] static QStringList identities();
-    // Identities the last preload was started for.
+    // The identities (each entry's file path, else its name) of the listing
+    // the last preload was started for.
     [[nodiscard]] QStringList preloadedFor() const;
     [[nodiscard]] bool isPreloading() const { return m_warming.running(); }
 

@@ -285,8 +285,7 @@ TEST_F(ControlRowTest, TheLibraryPreloadFollowsTheListing)
     // Nothing is read before the field's first frame is out.
     EXPECT_TRUE(field.preloadedFor().isEmpty());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
-    QTRY_COMPARE(field.preloadedFor(), PaletteField::identities());
-    EXPECT_EQ(field.preloadedFor(), QStringList{*first.url});
+    QTRY_COMPARE(field.preloadedFor(), QStringList{*first.url});
     PaletteStore::Entry entry;
     entry.name = QStringLiteral("Greys");
     entry.url = TestSupport::homeDir() + QStringLiteral("/missing.gpl");
