@@ -3,6 +3,7 @@
 #include "Platform/DesktopHints.h"
 #include "Services/Palette.h"
 #include "Settings/Preferences.h"
+#include "Views/Shell/WindowConfigurator.h"
 
 #include <QApplication>
 #include <QTest>
@@ -31,6 +32,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// A view that counts the palette changes it hears of.
+class PaletteChanges final : public QWidget {
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        changes += event->type() == QEvent::PaletteChange;
+        QWidget::changeEvent(event);
+    }
 };
 
 // Puts back the palettes, the appearance and the desktop's hints a test changed,
@@ -76,6 +90,29 @@ TEST(AppAppearance, TheThemeInPlaceRedrawsNothingAndANewOneRedrawsEveryView)
     QApplication::setPalette(kept.whole);
     AppAppearance::apply();
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), Palette::sumi().ground);
+}
+
+// A window in the theme shows the application's own colours: a view built
+// apart and then put in it (as a window's content is) hears of no palette
+// change, and its text, disabled, keeps the theme's dimmer ink.
+TEST(AppAppearance, AWindowInTheThemeHandsAViewThatJoinsItNoPaletteChange)
+{
+    const Kept kept;
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        Preferences::shared().setAppearance(appearance);
+        AppAppearance::apply();
+        QWidget window;
+        WindowConfigurator::apply(&window);
+        ASSERT_TRUE(WindowConfigurator::applied(&window)) << int(appearance);
+        EXPECT_TRUE(window.palette() == QApplication::palette()) << int(appearance);
+        PaletteChanges view;
+        view.setParent(&window);
+        EXPECT_EQ(view.changes, 0) << int(appearance);
+        EXPECT_EQ(view.palette().color(QPalette::WindowText), Palette::current().ink) << int(appearance);
+        view.setEnabled(false);
+        EXPECT_EQ(view.palette().color(QPalette::WindowText), Palette::current().inkTertiary) << int(appearance);
+        view.setParent(nullptr);
+    }
 }
 
 // More contrast from the desktop leaves the theme as it is, but views draw

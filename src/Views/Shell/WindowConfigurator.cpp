@@ -55,7 +55,10 @@ void WindowConfigurator::apply(QWidget* window)
     const Palette& theme = Palette::current();
     QPalette colours = window->palette();
     colours.setColor(QPalette::Window, theme.ground);
-    colours.setColor(QPalette::WindowText, theme.ink);
+    // Disabled text keeps the application's dimmer ink: a window whose colours
+    // match the application's hands its views nothing new when they join it.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::WindowText, theme.ink);
     window->setPalette(colours);
     window->setAutoFillBackground(true);
 }
