@@ -43,6 +43,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,8 +106,8 @@ public:
             return false;
         const bool shown = waitForPaint(start, start + std::chrono::seconds(20), out);
         if (shown) {
+            out->cpuAtPaint = cpuClockSeconds(pid);
             out->residentAtPaint = residentMemory(pid);
-            out->cpuAtPaint = cpuSeconds(pid);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         out->resident = residentMemory(pid);
@@ -312,7 +313,19 @@ private:
         return 0;
     }
 
-    // User and system time of every thread (the process's stat fields 14 and 15).
+    // The process's CPU clock: every thread's time, those that have ended
+    // included, to the nanosecond, where the stat fields count 10-ms ticks.
+    static double cpuClockSeconds(pid_t pid)
+    {
+        clockid_t clock;
+        timespec now{};
+        if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &now) != 0)
+            return cpuSeconds(pid);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+
+    // User and system time of every thread (the process's stat fields 14 and
+    // 15), in ticks: it stays the same while the process is idle.
     static double cpuSeconds(pid_t pid)
     {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -359,8 +372,8 @@ struct Samples {
     int resizedBeforePaint = 0;    // starts whose window changed size between map and paint
 };
 
-// The kernel counts CPU in whole ticks (10 ms), so a median of a few starts
-// can only land on a tick; their mean falls between.
+// The CPU once a start has settled is counted in whole ticks (10 ms), so a
+// median of a few starts can only land on a tick; their mean falls between.
 double mean(const std::vector<double>& values)
 {
     double sum = 0;
