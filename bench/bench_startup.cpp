@@ -43,8 +43,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
