@@ -48,27 +48,33 @@ void WindowConfigurator::setCollapsed(bool collapsed)
     apply(m_window);
 }
 
+namespace {
+
+// `colours` with the current theme's ground and ink. Disabled text keeps the
+// application's dimmer ink: a window whose colours match the application's
+// hands its views nothing new when they join it.
+QPalette themed(QPalette colours)
+{
+    const Palette& theme = Palette::current();
+    colours.setColor(QPalette::Window, theme.ground);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::WindowText, theme.ink);
+    return colours;
+}
+
+} // namespace
+
 void WindowConfigurator::apply(QWidget* window)
 {
     if (!window)
         return;
-    const Palette& theme = Palette::current();
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, theme.ground);
-    // Disabled text keeps the application's dimmer ink: a window whose colours
-    // match the application's hands its views nothing new when they join it.
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        colours.setColor(group, QPalette::WindowText, theme.ink);
-    window->setPalette(colours);
+    window->setPalette(themed(window->palette()));
     window->setAutoFillBackground(true);
 }
 
 bool WindowConfigurator::applied(const QWidget* window)
 {
-    const Palette& theme = Palette::current();
-    const QPalette& colours = window->palette();
-    return colours.color(QPalette::Window) == theme.ground && colours.color(QPalette::WindowText) == theme.ink &&
-           window->autoFillBackground();
+    return window->autoFillBackground() && window->palette() == themed(window->palette());
 }
 
 bool WindowConfigurator::keepOnScreen(QWidget* window)
