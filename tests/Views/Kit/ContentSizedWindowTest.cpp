@@ -158,3 +158,74 @@ TEST(ContentSizedWindowTest, AHoldLastsHalfASecond)
     EXPECT_FALSE(fit->isHoldingBottom());
     Scheduler::setShared(nullptr);
 }
+
+TEST(ContentScrollTest, TheBarIsDecidedFromBothWidthsAndKeptBetweenThem)
+{
+    struct Row {
+        const char* name;
+        int atWhole, besideBar, room;
+        bool barOn, expected;
+    };
+    const Row rows[] = {
+        {"fits the whole width", 300, 320, 400, true, false},
+        {"needs it at both widths", 500, 520, 400, false, true},
+        // Tiles shrink with their width: cut without the bar, whole beside it.
+        {"fits only beside it", 401, 395, 395, false, true},
+        {"fits only beside it, bar on", 401, 395, 395, true, true},
+        // Text grows taller as it narrows: either state is whole.
+        {"fits only without it, bar off", 395, 401, 395, false, false},
+        {"fits only without it, bar on", 395, 401, 395, true, true},
+        {"exactly the room", 395, 395, 395, true, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ContentScroll::decideBar(row.atWhole, row.besideBar, row.room, row.barOn), row.expected) << row.name;
+}
+
+namespace {
+
+// A page whose height follows its width the way a tile grid's does: the
+// narrower, the shorter.
+class Widening final : public QWidget {
+public:
+    explicit Widening(double ratio) : m_ratio(ratio)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return int(std::ceil(width * m_ratio)); }
+    [[nodiscard]] QSize sizeHint() const override { return {464, heightForWidth(464)}; }
+
+private:
+    double m_ratio;
+};
+
+} // namespace
+
+TEST(ContentScrollTest, APageAtTheFlipPointSettles)
+{
+    // The page fits beside the bar and not without it: the bar must stay,
+    // where it used to be switched on and off by its own resize without end.
+    QWidget window;
+    window.setFixedSize(464, 395);
+    auto* page = new Widening(395.0 / 456.0);
+    auto* scroll = new ContentScroll(page, &window);
+    scroll->setGeometry(window.rect());
+    window.show();
+    settle();
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(scroll->viewport()->width(), 464 - bar);
+    EXPECT_EQ(page->width(), 464 - bar);
+    EXPECT_EQ(page->minimumHeight(), page->heightForWidth(464 - bar));
+
+    // Each height around the point, in both directions, settles the same.
+    for (int height : {390, 394, 395, 396, 401, 402, 420, 395, 380}) {
+        scroll->resize(464, height);
+        settle();
+        const bool on = scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+        EXPECT_EQ(on, page->heightForWidth(464) > height) << height;
+        EXPECT_GE(page->height(), page->heightForWidth(scroll->viewport()->width())) << height;
+    }
+}

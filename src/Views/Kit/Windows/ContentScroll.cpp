@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -162,6 +163,11 @@ void ContentScroll::watchKeys()
 
 void ContentScroll::holdPage()
 {
+    // Setting the bar resizes the viewport, whose resize comes back here:
+    // the decision it caused must not be taken again from inside it.
+    if (m_holding)
+        return;
+    const QScopedValueRollback holding(m_holding, true);
     // The area lays its page out no shorter than the page's minimum; with the
     // whole height as that minimum, a short window scrolls the page rather
     // than squeezing its parts.
@@ -170,15 +176,15 @@ void ContentScroll::holdPage()
         return;
     int width = std::max(viewport()->width(), 1);
     if (page->hasHeightForWidth() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
-        // A page whose height follows its width may be taller than the room
-        // at the area's whole width and fit beside the bar: it keeps the bar
-        // then, rather than trading it back and forth.
-        const QSize room = maximumViewportSize();
-        const bool taller = page->heightForWidth(room.width()) > room.height();
-        const Qt::ScrollBarPolicy policy = taller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        const QSize room = roomWithoutBar();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        const bool barOn = decideBar(page->heightForWidth(room.width()),
+                                     page->heightForWidth(std::max(room.width() - bar, 1)), room.height(),
+                                     verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn);
+        const Qt::ScrollBarPolicy policy = barOn ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
         if (verticalScrollBarPolicy() != policy)
             setVerticalScrollBarPolicy(policy);
-        width = std::max(room.width() - (taller ? verticalScrollBar()->sizeHint().width() : 0), 1);
+        width = std::max(room.width() - (barOn ? bar : 0), 1);
     }
     int height = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
     // A page with no hint of its own keeps the size it was given.
@@ -187,4 +193,29 @@ void ContentScroll::holdPage()
     height = std::min(height, page->maximumHeight());
     if (page->minimumHeight() != height)
         page->setMinimumHeight(height);
+}
+
+QSize ContentScroll::roomWithoutBar() const
+{
+    // Qt's maximum viewport already leaves out a bar that is always on.
+    QSize room = maximumViewportSize();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        room.rwidth() += verticalScrollBar()->sizeHint().width();
+    return room;
+}
+
+bool ContentScroll::decideBar(int heightAtWhole, int heightBesideBar, int roomHeight, bool barOn)
+{
+    const bool fitsWhole = heightAtWhole <= roomHeight;
+    const bool fitsBesideBar = heightBesideBar <= roomHeight;
+    // A page that fits the whole width needs no bar. One that does not gets
+    // it, even where it then fits beside it (tiles shrink with their width):
+    // without the bar it would be cut. Between the two, where the page fits
+    // the whole width but not beside the bar, either state holds, and the
+    // one there is kept, so the bar never flips at that point.
+    if (!fitsWhole)
+        return true;
+    if (fitsBesideBar)
+        return false;
+    return barOn;
 }

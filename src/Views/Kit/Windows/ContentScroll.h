@@ -34,6 +34,11 @@ public:
     // The page is taller than the area shows.
     [[nodiscard]] bool scrolls() const;
 
+    // Whether the bar shows, for a page `heightAtWhole` tall at the area's
+    // whole width and `heightBesideBar` beside the bar, in `roomHeight`;
+    // `barOn` is the state now, kept where both states hold.
+    [[nodiscard]] static bool decideBar(int heightAtWhole, int heightBesideBar, int roomHeight, bool barOn);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -41,8 +46,11 @@ protected:
 
 private:
     void holdPage();
+    // The viewport's room with no vertical bar.
+    [[nodiscard]] QSize roomWithoutBar() const;
     void watchKeys();
     bool scrollByKey(int key);
 
     QPointer<QWidget> m_keyWindow;
+    bool m_holding = false;
 };
