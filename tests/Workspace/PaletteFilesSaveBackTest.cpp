@@ -12,7 +12,7 @@
 
 #include <QDirIterator>
 
-#include <cstdio>
+#include "support/TestSupport.h"
 
 using namespace PaletteBytes;
 
@@ -292,15 +292,13 @@ TEST_F(Kept, SaveAsFollowsTheTypedExtension)
     EXPECT_EQ(state.currentPaletteURL(), QUrl::fromLocalFile(ase));
 }
 
-// Palettes as other programs ship them (a folder named by
-// TAVELO_SHIPPED_PALETTES, e.g. GIMP's, Inkscape's and Krita's): Save
+// Palettes as other programs ship them (tests/data/shipped): Save
 // without a change writes each back byte for byte, or asks first when it
 // holds more than a palette does.
 TEST_F(Kept, ShippedPalettesSaveBackByteForByte)
 {
-    const QString shipped = qEnvironmentVariable("TAVELO_SHIPPED_PALETTES");
-    if (shipped.isEmpty())
-        GTEST_SKIP() << "TAVELO_SHIPPED_PALETTES names no folder";
+    // Other programs' own palettes, as their packages install them.
+    const QString shipped = TestSupport::dataPath(QStringLiteral("shipped"));
     QDirIterator it(shipped, {QStringLiteral("*.gpl")}, QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (it.hasNext()) {
@@ -319,6 +317,5 @@ TEST_F(Kept, ShippedPalettesSaveBackByteForByte)
         }
         EXPECT_EQ(readBytes(file), bytes) << source.toStdString();
     }
-    EXPECT_GT(count, 0);
-    std::printf("%d shipped palettes saved\n", count);
+    EXPECT_EQ(count, 76);
 }

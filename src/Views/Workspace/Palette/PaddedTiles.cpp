@@ -3,7 +3,6 @@
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Settings/Preferences.h"
-#include "Views/Kit/Windows/ContentScroll.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Empty/EmptyPanel.h"
 #include "Views/Workspace/Palette/SelectionBar.h"
@@ -37,11 +36,6 @@ PaddedTiles::PaddedTiles(AppState& state, QWidget* parent) : TileSurface(state, 
     for (auto signal : {&AppState::windowSizeChanged, &AppState::customPaletteChanged,
                         &AppState::selectedSwatchChanged})
         connect(&state, signal, this, &PaddedTiles::refresh);
-    // Selected by keys, a swatch out of view is scrolled into it.
-    connect(&state, &AppState::selectedSwatchChanged, this, [this] {
-        if (const auto& selected = m_state.selectedSwatch(); selected && isVisible())
-            ContentScroll::reveal(this, tileRect(*selected).toAlignedRect());
-    });
     connect(&state, &AppState::visionChanged, this, qOverload<>(&PaddedTiles::update));
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&PaddedTiles::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&PaddedTiles::update));

@@ -33,7 +33,7 @@ public:
     [[nodiscard]] double gridHeight() const;
     [[nodiscard]] int footerHeight() const;
     [[nodiscard]] int footerHeight(int width) const;
-    [[nodiscard]] QRectF tileRect(qint64 index) const;
+    [[nodiscard]] QRectF tileRect(qint64 index) const override;
     [[nodiscard]] std::optional<qint64> tileAt(QPointF point) const override;
 
     [[nodiscard]] SelectionBar* bar() const { return m_bar; }

@@ -36,9 +36,6 @@ TileGrid::TileGrid(AppState& state, TileHover& hover, QWidget* parent)
         updateTile(m_selected);
         m_selected = m_state.selectedSwatch();
         updateTile(m_selected);
-        // Selected by keys, a tile out of view is scrolled into it.
-        if (m_selected && isVisible())
-            ContentScroll::reveal(this, tileRect(*m_selected).toAlignedRect());
     });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&TileGrid::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&TileGrid::update));

@@ -21,7 +21,7 @@ public:
     [[nodiscard]] double side() const;
     [[nodiscard]] double gridHeight() const;
     // The tile's square in this widget's coordinates.
-    [[nodiscard]] QRectF tileRect(qint64 index) const;
+    [[nodiscard]] QRectF tileRect(qint64 index) const override;
     [[nodiscard]] std::optional<qint64> tileAt(QPointF point) const override;
     // The tile under the pointer (its ring shows).
     [[nodiscard]] const std::optional<qint64>& pointerTile() const { return m_pointer; }

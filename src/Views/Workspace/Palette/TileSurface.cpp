@@ -2,6 +2,7 @@
 
 #include "Views/Kit/Lists/PointerHover.h"
 #include "Views/Kit/Seams/SwatchSeams.h"
+#include "Views/Kit/Windows/ContentScroll.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 
@@ -9,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -20,9 +22,32 @@ TileSurface::TileSurface(AppState& state, QWidget* parent) : QWidget(parent), m_
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Selected by keys, a tile out of view is scrolled into it.
+    connect(&state, &AppState::selectedSwatchChanged, this, [this] {
+        if (isVisible())
+            revealSelected();
+    });
 }
 
 TileSurface::~TileSurface() = default;
+
+void TileSurface::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown with a selection (a switch from the list, a window reopened), the
+    // tiles show it too, once the window has taken its size.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            revealSelected();
+    });
+}
+
+void TileSurface::revealSelected()
+{
+    const auto& selected = m_state.selectedSwatch();
+    if (selected && *selected >= 0 && *selected < qint64(m_state.customPalette().size()))
+        ContentScroll::reveal(this, tileRect(*selected).toAlignedRect());
+}
 
 QSize TileSurface::sizeHint() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
@@ -20,6 +21,8 @@ public:
 
     // The tile under `point` (this widget's coordinates), if any.
     [[nodiscard]] virtual std::optional<qint64> tileAt(QPointF point) const = 0;
+    // Where tile `index` lies, in this widget's coordinates.
+    [[nodiscard]] virtual QRectF tileRect(qint64 index) const = 0;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -37,11 +40,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
     AppState& m_state;
 
 private:
+    // Scrolls the selected tile into view, if the tiles stand in a scroll.
+    void revealSelected();
+
     std::optional<qint64> m_pressed;
     QPoint m_pressPoint;
 };
