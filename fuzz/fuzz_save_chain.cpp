@@ -1,13 +1,15 @@
 // Any bytes read as a palette file (ASE, GPL, ACO or a colour list, the first
 // byte choosing the format and the chain), saved as Save As saves it to a
-// file of another format, read, saved to a third and read again: every read
-// gives the same swatches, each colour as the formats hold it, and the same
-// names. A nameless swatch stays nameless and "Untitled" stays "Untitled"
-// through every format; only a colour list, which keys each colour by a name
-// of its own, may number a name met again or name a nameless swatch after
-// the first.
+// file of a writable format, read, and saved on twice more, as ASE, GPL or a
+// colour list. Every swatch keeps the name its first file held (nameless
+// too) as the name it is saved under, whatever earlier files made of it;
+// each step's file holds the colours as that format holds them and every
+// name as the first file held it, except the names that step's notice tells
+// (a colour list's keys for nameless swatches and names met again, what the
+// format cannot hold), each held as told.
 #include "SaveRoundTrip.h"
 
+#include "Model/ColorNames.h"
 #include "Model/ColorSpace.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ namespace {
 struct Read {
     QList<TvColor> colors;
     QList<std::optional<QString>> names;
-    QList<std::optional<QString>> held;
+    QStringList held;
 };
 
 QString extensionOf(ExportFormat format)
@@ -37,12 +39,7 @@ std::optional<Read> read(const QByteArray& bytes, const QString& extension)
     if (!opened)
         return std::nullopt;
     require(opened->held.size() == opened->swatches.size());
-    Read out;
-    out.colors = colorsOf(opened->swatches);
-    out.names = namesOf(opened->swatches);
-    for (const QString& name : opened->held)
-        out.held.append(name);
-    return out;
+    return Read{colorsOf(opened->swatches), namesOf(opened->swatches), opened->held};
 }
 
 // What a file of `format` gives back for a colour written to it: ASE single
@@ -64,6 +61,15 @@ TvColor asHeld(const TvColor& c, ExportFormat format)
     return TvColor(c.r, c.g, c.b, std::clamp(c.a, 0.0, 1.0));
 }
 
+QByteArray saved(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
+{
+    if (format == ExportFormat::clr)
+        return listData(PaletteExport::distinctEntries(colors, names));
+    const auto bytes = PaletteExport::data(format, colors, names, QStringLiteral("Fuzz"), {}, PaletteExport::Kept{});
+    require(bytes.has_value());
+    return *bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,52 +80,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                       QStringLiteral("clr")};
     static const ExportFormat writable[] = {ExportFormat::ase, ExportFormat::gpl, ExportFormat::clr};
     const uint8_t choice = data[0];
-    const QString source = sources[choice & 3];
-    const ExportFormat chain[] = {writable[(choice >> 2) % 3], writable[(choice >> 4) % 3]};
-    const auto first = read(bytesOf(data + 1, size - 1), source);
+    const ExportFormat chain[] = {writable[(choice >> 2) % 3], writable[(choice >> 4) % 3],
+                                  writable[(choice >> 6) % 3]};
+    const auto first = read(bytesOf(data + 1, size - 1), sources[choice & 3]);
     if (!first)
         return 0;
-    Read now = *first;
-    bool renamed = false;
+    // The palette as read: its colours and names stay; each swatch's first
+    // name is what every save writes it under.
+    QList<std::optional<QString>> firstHeld;
+    for (const QString& name : first->held)
+        firstHeld.append(name);
+    const QList<TvColor>& colors = first->colors;
     for (const ExportFormat format : chain) {
-        // As a save writes it: each name as its file held it, then as the format takes names.
-        const auto names = PaletteExport::namesAsHeld(now.names, now.held);
-        for (const auto& name : names)
-            require(name.has_value());
-        const QList<PaletteExport::Entry> entries = PaletteExport::entries(
-            now.colors, names,
-            format == ExportFormat::clr ? PaletteExport::Repeats::keyed : PaletteExport::Repeats::kept);
-        QByteArray written;
-        if (format == ExportFormat::clr) {
-            written = listData(entries);
-        } else {
-            QList<std::optional<QString>> given;
-            for (const PaletteExport::Entry& entry : entries)
-                given.append(entry.name);
-            const auto bytesOut = PaletteExport::data(format, now.colors, given, QStringLiteral("Fuzz"), {},
-                                                      PaletteExport::Kept{});
-            require(bytesOut.has_value());
-            written = *bytesOut;
-        }
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (entries[i].name != *names[i]) {
-                // Only a colour list renames, and only a name met again.
-                require(format == ExportFormat::clr);
-                renamed = true;
+        const auto names = PaletteExport::namesAsHeld(first->names, firstHeld);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            require(names[i] == first->held[i]);
+        const PaletteExport::Losses told =
+            PaletteExport::losses(format, colors, names, PaletteExport::Repeats::kept);
+        // Each name told is in exactly one of the notice's lists.
+        require(told.changed.size() == told.cut.size() + told.named.size() + told.numbered.size() +
+                                           told.unheld.size());
+        const auto again = read(saved(format, colors, names), extensionOf(format));
+        require(again.has_value());
+        require(again->colors.size() == colors.size());
+        qsizetype named = 0, numbered = 0, unheld = 0, cut = 0;
+        for (qsizetype i = 0; i < colors.size(); ++i) {
+            require(again->colors[i] == asHeld(colors[i], format));
+            const QString& firstName = first->held[i];
+            const QString& held = again->held[i];
+            require(again->names[i] == PaletteFile::kept(held));
+            if (!told.changed.contains(i)) {
+                require(held == firstName);
+                continue;
+            }
+            require(held != firstName);
+            if (format == ExportFormat::clr && named < told.named.size() && held == told.named[named]) {
+                // A nameless swatch after the first, keyed by its colour's name.
+                require(!PaletteFile::kept(firstName));
+                ++named;
+            } else if (format == ExportFormat::clr && numbered < told.numbered.size() &&
+                       held == told.numbered[numbered]) {
+                ++numbered;
+            } else if (format == ExportFormat::ase && firstName.size() > PaletteExport::maxAseName) {
+                require(firstName.startsWith(held) && held == PaletteExport::heldAs(format, firstName));
+                ++cut;
+            } else {
+                // Held as the format holds such a name, and told by the name the palette shows.
+                require(held == PaletteExport::heldAs(format, firstName));
+                require(unheld < told.unheld.size());
+                require(told.unheld[unheld] ==
+                        PaletteFile::kept(firstName).value_or(ColorNames::shared().name(colors[i])));
+                ++unheld;
             }
         }
-        const auto again = read(written, extensionOf(format));
-        require(again.has_value());
-        require(again->colors.size() == now.colors.size());
-        for (qsizetype i = 0; i < again->colors.size(); ++i) {
-            require(again->colors[i] == asHeld(now.colors[i], format));
-            require(again->names[i] == PaletteFile::kept(entries[i].name));
-        }
-        now = *again;
+        require(named == told.named.size() && numbered == told.numbered.size() && unheld == told.unheld.size() &&
+                cut == told.cut.size());
     }
-    // Where no colour list had to tell names apart, the last read names every
-    // swatch as the first did.
-    if (!renamed)
-        require(now.names == first->names);
     return 0;
 }

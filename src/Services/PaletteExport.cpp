@@ -22,7 +22,7 @@ namespace {
 // numbered, it would become a name; a colour list, which keys every colour by
 // a name of its own, gives it its colour's name instead (listed in `named`).
 QList<Entry> namedEntries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
-                          Repeats repeats, QList<qsizetype>* named)
+                          Repeats repeats, QList<qsizetype>* named, QList<qsizetype>* numberedAt = nullptr)
 {
     QList<Entry> out;
     out.reserve(colors.size());
@@ -69,8 +69,22 @@ QList<Entry> namedEntries(const QList<TvColor>& colors, const QList<std::optiona
         e.name = numbered(e.name);
         taken.insert(e.name);
         seen.insert(e.name);
+        if (numberedAt && (!named || named->isEmpty() || named->constLast() != i))
+            numberedAt->append(i);
     }
     return out;
+}
+
+// A lone surrogate is no character: every reader gives U+FFFD for it.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 std::optional<QByteArray> written(ExportFormat format, const QList<Entry>& list, const QString& name,
@@ -154,26 +168,72 @@ QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::opti
     return entries(colors, names, Repeats::keyed);
 }
 
+QString heldAs(ExportFormat format, const QString& name)
+{
+    switch (format) {
+    case ExportFormat::ase: {
+        qsizetype n = std::min<qsizetype>(name.size(), maxAseName);
+        if (n < name.size() && n > 0 && name[n - 1].isHighSurrogate())
+            --n;
+        return withoutLoneSurrogates(name.left(n));
+    }
+    case ExportFormat::gpl: {
+        QString out = withoutLoneSurrogates(name);
+        std::replace_if(out.begin(), out.end(), [](QChar c) { return c == u'\n' || c == u'\r'; }, QChar(u' '));
+        qsizetype start = 0;
+        while (start < out.size() && isBlank(out[start]))
+            ++start;
+        return out.mid(start);
+    }
+    case ExportFormat::clr: {
+        QString out = withoutLoneSurrogates(name);
+        out.replace(QChar(0), QChar::ReplacementCharacter);
+        return out;
+    }
+    default:
+        return name;
+    }
+}
+
 bool showsNothing(const QString& name)
 {
     return !PaletteFile::kept(name) && name.trimmed().compare(u"Untitled", Qt::CaseInsensitive) != 0;
 }
 
-Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
+Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
+              Repeats repeats)
 {
     Losses out;
-    if (format == ExportFormat::clr) {
-        QList<qsizetype> named;
-        const QList<Entry> keyed = namedEntries(colors, names, Repeats::keyed, &named);
-        for (const qsizetype i : named)
-            out.named.append(keyed[i].name);
-        return out;
-    }
-    if (format == ExportFormat::png)
-        return out;
     const bool ase = format == ExportFormat::ase;
     const bool gpl = format == ExportFormat::gpl;
-    const QList<Entry> list = entries(colors, names);
+    const bool clr = format == ExportFormat::clr;
+    QList<qsizetype> named, numbered;
+    const QList<Entry> list = namedEntries(colors, names, clr ? Repeats::keyed : repeats, &named, &numbered);
+    if (ase || gpl || clr) {
+        // Each name as given, before a colour list names or numbers it.
+        const QList<Entry> given = entries(colors, names, Repeats::kept);
+        const auto label = [](const Entry& e) {
+            return PaletteFile::kept(e.name).value_or(ColorNames::shared().name(e.color));
+        };
+        qsizetype nextNamed = 0, nextNumbered = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (clr && nextNamed < named.size() && named[nextNamed] == i) {
+                ++nextNamed;
+                out.named.append(list[i].name);
+            } else if (clr && nextNumbered < numbered.size() && numbered[nextNumbered] == i) {
+                ++nextNumbered;
+                out.numbered.append(list[i].name);
+            } else if (heldAs(format, list[i].name) == (clr ? given[i].name : list[i].name)) {
+                // (An export's numbers are its own rule, not the format's.)
+                continue;
+            } else if (!ase || list[i].name.size() <= maxAseName) {
+                out.unheld.append(label(given[i]));
+            } // else cut, told below
+            out.changed.append(i);
+        }
+    }
+    if (clr || format == ExportFormat::png)
+        return out;
     const bool sheet = format == ExportFormat::css || format == ExportFormat::scss ||
                        format == ExportFormat::sass || format == ExportFormat::less;
     if (sheet) {

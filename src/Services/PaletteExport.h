@@ -103,24 +103,44 @@ QList<Entry> distinctEntries(const QList<TvColor>& colors, const QList<std::opti
 // The longest name an ASE entry holds, in UTF-16 units.
 inline constexpr qsizetype maxAseName = 65534;
 
+// The name a file of `format` holds, as its reader gives it before the name
+// rule, for a swatch written under `name`: ASE cuts it to maxAseName; GPL
+// holds no line break (written as a space) and no blank at a name's start
+// (the reader takes it for the blanks after the numbers); a colour list
+// holds no NUL (written as U+FFFD). A lone surrogate is held as U+FFFD. The
+// text formats and PNG give the name unchanged.
+QString heldAs(ExportFormat format, const QString& name);
+
 // The swatches a format cannot hold as they are, for a notice: those whose
 // alpha it drops (ASE, GPL), those whose colour leaves the range it clips to
 // (GPL: sRGB; the text formats: the chosen RGB space), and those whose name
 // ASE cuts. Each as "name (50%)" for alpha, "name" for the range, the
 // name's start and "…" for a cut name; the names are the entries'. And the
 // nameless swatches a format had to name (`named`, the names they went in
-// under): every one in a stylesheet, those after the first in a colour list.
-// PNG loses nothing here.
+// under): every one in a stylesheet, those after the first in a colour list;
+// the names met again a colour list numbered (`numbered`, as they went in);
+// and in ASE, GPL and colour lists the names the file holds otherwise than
+// given for any other reason (`unheld`, as the palette shows them; see
+// heldAs). `changed` lists by index every swatch whose name an ASE, GPL or
+// colour-list file holds otherwise than given, each told in one of cut,
+// named, numbered or unheld. `repeats` is how the write takes a name met
+// again (an export numbers it, a save to ASE or GPL keeps it); a colour list
+// always keys. PNG loses nothing here.
 struct Losses {
     QStringList alpha;
     QStringList range;
     QStringList cut;
     QStringList named;
+    QStringList numbered;
+    QStringList unheld;
+    QList<qsizetype> changed;
     [[nodiscard]] bool isEmpty() const
     {
-        return alpha.isEmpty() && range.isEmpty() && cut.isEmpty() && named.isEmpty();
+        return alpha.isEmpty() && range.isEmpty() && cut.isEmpty() && named.isEmpty() && numbered.isEmpty() &&
+               unheld.isEmpty();
     }
 };
-Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names);
+Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
+              Repeats repeats = Repeats::numbered);
 
 } // namespace PaletteExport

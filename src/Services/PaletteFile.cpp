@@ -223,9 +223,11 @@ std::optional<Swatch> gplSwatch(QStringView line, QString* held = nullptr)
         return std::nullopt;
     if (values[0] > 255 || values[1] > 255 || values[2] > 255)
         return std::nullopt;
-    // Blanks at the ends are trimmed by the name rule too; trimmed here, most
-    // names pass it without a copy.
-    const QString name = trimmedBlanks(line.sliced(pos)).toString();
+    // The blanks after the numbers part the name from them; blanks at its
+    // end are the name's own (the name rule trims them from what it shows).
+    while (pos < line.size() && isBlank(line[pos]))
+        ++pos;
+    const QString name = line.sliced(pos).toString();
     if (held)
         *held = name;
     return Swatch{TvColor(values[0] / 255.0, values[1] / 255.0, values[2] / 255.0, 1), kept(name)};
@@ -636,7 +638,7 @@ std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
         std::optional<Swatch> swatch;
         QString heldName;
         if (!trimmed.isEmpty() && !trimmed.startsWith(u'#'))
-            swatch = gplSwatch(trimmed, document ? &heldName : nullptr);
+            swatch = gplSwatch(line.sliced(trimmed.data() - line.data()), document ? &heldName : nullptr);
         if (!swatch) {
             if (document) {
                 pending.append(line.toString());

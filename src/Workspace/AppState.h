@@ -605,6 +605,17 @@ private:
     // panel already asked about replacing it. True to go on writing.
     bool mayWriteOverSource(bool savingAs = false);
     void saveBack(const QUrl& url);
+    // Reads the bound file again when this run has not read it (a restored
+    // workspace), so that a write in its format keeps what it holds.
+    void takeUpSource(ExportFormat format);
+    // What a write takes from the bound file: its document, each swatch's
+    // record in it, and the names to write (namesAsHeld, by identity or record).
+    struct NamesToWrite {
+        const PaletteFile::Document* document = nullptr;
+        QList<std::optional<qsizetype>> records;
+        QList<std::optional<QString>> names;
+    };
+    [[nodiscard]] NamesToWrite namesToWrite() const;
     // Writes the palette whole; the reason for the user on failure. On
     // success, what the file now holds is remembered (its digest).
     std::optional<QString> write(ExportFormat format, const QString& path, const QString& name);

@@ -4,6 +4,7 @@
 
 #include "Settings/Preferences.h"
 #include "Workspace/SaveVersions.h"
+#include "Workspace/NameLosses.h"
 #include "Services/ColorList.h"
 #include "Services/FileBytes.h"
 #include "Services/PaletteCache.h"
@@ -51,17 +52,6 @@ template <typename T> QList<T> toList(const std::vector<T>& values)
 QString cleanPath(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// The notice's part for nameless swatches a colour list had to name.
-QString namedNotice(const QString& extension, const QStringList& named)
-{
-    const QString count = named.size() == 1
-                              ? QCoreApplication::translate("AppState", "1 nameless swatch")
-                              : QCoreApplication::translate("AppState", "%1 nameless swatches").arg(named.size());
-    return QCoreApplication::translate("AppState",
-                                       " · %1 keys each colour by a name of its own, so %2 went in as %3")
-        .arg(extension, count, named.join(QStringLiteral(", ")));
 }
 
 // The digest of what this process last wrote to each file, from any window:
@@ -274,6 +264,7 @@ void AppState::saveBack(const QUrl& url)
     if (const auto format = fileFormat(url)) {
         const QString path = localPath(url);
         // Told before the write, which leaves the file holding only sRGB.
+        takeUpSource(*format);
         const QString lost = lostOnSave(*format, QFileInfo(fileName).suffix().toUpper());
         if (const auto error = write(*format, path, name)) {
             qCInfo(lcSave).noquote() << QStringLiteral("failed %1: %2").arg(path, *error);
@@ -332,14 +323,11 @@ QString AppState::lostOnSave(ExportFormat format, const QString& extension) cons
         out += tr(" · 1 colour of another colour space went in as sRGB");
     else if (converted > 1)
         out += tr(" · %1 colours of other colour spaces went in as sRGB").arg(converted);
-    // A colour list keys each colour by a name of its own: a nameless swatch
-    // after the first goes in under its colour's name.
-    if (format == ExportFormat::clr) {
-        const QStringList named =
-            PaletteExport::losses(format, toList(m_customPalette), namesAsHeld()).named;
-        if (!named.isEmpty())
-            out += namedNotice(extension, named);
-    }
+    // Names the file holds otherwise than given: a colour list keys each
+    // colour by a name of its own, GPL starts no name with blanks.
+    out += NameLosses::notice(
+        format, extension,
+        PaletteExport::losses(format, toList(m_customPalette), namesToWrite().names, PaletteExport::Repeats::kept));
     // What the file held in ASE's own terms, when the palette goes to another format.
     if (format != ExportFormat::ase) {
         if (const QStringList parts = aseHeldLost(); !parts.isEmpty())
@@ -416,14 +404,8 @@ QStringList AppState::aseHeldLost() const
     return parts;
 }
 
-std::optional<QString> AppState::write(ExportFormat format, const QString& path, const QString& name)
+void AppState::takeUpSource(ExportFormat format)
 {
-    const QString fileName = QFileInfo(path).fileName();
-    const QString target = cleanPath(path);
-    const QList<TvColor> colors = toList(m_customPalette);
-    QList<std::optional<QString>> names = toList(paletteNameList());
-    // The file the palette was read from keeps what it held, whichever
-    // file the palette is written to in that file's format.
     const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
                                               ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile()))
                                               : std::nullopt;
@@ -440,12 +422,24 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
             m_fileKept = std::move(found);
         }
     }
+}
+
+AppState::NamesToWrite AppState::namesToWrite() const
+{
+    NamesToWrite out;
+    const QList<TvColor> colors = toList(m_customPalette);
+    out.names = toList(paletteNameList());
+    // The file the palette was read from keeps what it held, whichever
+    // file the palette is written to in that file's format.
+    const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
+                                              ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile()))
+                                              : std::nullopt;
     const bool bound = m_fileKept && source && m_fileKept->path == *source;
-    const PaletteFile::Document* document =
-        bound && m_fileKept->document ? m_fileKept->document.get() : nullptr;
+    out.document = bound && m_fileKept->document ? m_fileKept->document.get() : nullptr;
+    const PaletteFile::Document* document = out.document;
     // Each swatch's record by its identity; one whose identity is new (a
     // restored or taken-over palette) by its unchanged colour.
-    QList<std::optional<qsizetype>> records;
+    QList<std::optional<qsizetype>>& records = out.records;
     if (bound) {
         const qsizetype heldCount = document ? document->records.size() : m_fileKept->keys.size();
         QList<bool> used(heldCount, false);
@@ -477,17 +471,30 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
     for (qsizetype i = 0; i < qsizetype(m_paletteSwatchIDs.size()); ++i) {
         const auto at = bound ? m_fileKept->held.constFind(m_paletteSwatchIDs[std::size_t(i)])
                               : QHash<QUuid, QString>::const_iterator();
-        const std::optional<qsizetype> record = i < records.size() ? records[i] : std::nullopt;
+        const qsizetype record = i < records.size() && records[i] ? *records[i] : -1;
         if (bound && at != m_fileKept->held.constEnd())
             held.append(*at);
-        else if (record && document)
-            held.append(document->records[*record].heldName);
-        else if (record && bound && *record < m_fileKept->keys.size())
-            held.append(m_fileKept->keys[*record]);
+        else if (record >= 0 && document)
+            held.append(document->records[record].heldName);
+        else if (record >= 0 && bound && record < m_fileKept->keys.size())
+            held.append(m_fileKept->keys[record]);
         else
             held.append(std::nullopt);
     }
-    names = PaletteExport::namesAsHeld(std::move(names), held);
+    out.names = PaletteExport::namesAsHeld(std::move(out.names), held);
+    return out;
+}
+
+std::optional<QString> AppState::write(ExportFormat format, const QString& path, const QString& name)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const QString target = cleanPath(path);
+    const QList<TvColor> colors = toList(m_customPalette);
+    takeUpSource(format);
+    const NamesToWrite toWrite = namesToWrite();
+    const QList<std::optional<QString>>& names = toWrite.names;
+    const QList<std::optional<qsizetype>>& records = toWrite.records;
+    const PaletteFile::Document* document = toWrite.document;
     // A save writes each name as given, a name met again too (ASE and GPL
     // hold them); a colour list keys each colour by a name of its own.
     const QList<PaletteExport::Entry> entries = PaletteExport::entries(
@@ -540,11 +547,13 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
         m_fileKept = std::move(moved);
     }
     m_fileKept->digest = digest;
-    // What the file holds each swatch's name as, for the next write, to
-    // this file or another.
+    // Each swatch's name as it went in, for the next write, to this file or
+    // another: a name the format made for it (a colour list's key for a
+    // nameless swatch or a name met again) or what it could not hold stays
+    // the format's, so the next file gets the name as the swatch has it.
     m_fileKept->held.clear();
     for (qsizetype i = 0; i < entries.size() && i < qsizetype(m_paletteSwatchIDs.size()); ++i)
-        m_fileKept->held.insert(m_paletteSwatchIDs[std::size_t(i)], entries[i].name);
+        m_fileKept->held.insert(m_paletteSwatchIDs[std::size_t(i)], names.value(i).value_or(entries[i].name));
     // The file now holds every colour in sRGB, and nothing unread.
     m_fileKept->otherSpace.clear();
     m_fileKept->partial = false;
@@ -571,6 +580,7 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
         cleanPath(m_currentPaletteURL->toLocalFile()) == cleanPath(path) && !mayWriteOverSource(true))
         return;
     const QString name = info.completeBaseName();
+    takeUpSource(format);
     const QString lost = lostOnSave(format, info.suffix().toUpper());
     if (const auto error = write(format, path, name)) {
         showNotice(*error, noticeSeconds, ToastPlace::own);

@@ -6,6 +6,7 @@
 #include "Services/WholeFile.h"
 #include "Settings/Preferences.h"
 #include "Workspace/AppState.h"
+#include "Workspace/NameLosses.h"
 #include "Workspace/PaletteDrag.h"
 #include "Workspace/WorkspaceDialogs.h"
 
@@ -47,13 +48,14 @@ QString lost(ExportFormat format, const PaletteDrag::Contents& palette, const Ap
         out += tr(" · ASE holds names of up to %1 characters, so %2 went in cut")
                    .arg(PaletteExport::maxAseName)
                    .arg(losses.cut.join(QStringLiteral(", ")));
-    if (!losses.named.isEmpty()) {
+    if (!losses.named.isEmpty() && format != ExportFormat::clr) {
         const QString count = losses.named.size() == 1 ? tr("1 nameless swatch")
                                                        : tr("%1 nameless swatches").arg(losses.named.size());
-        out += (format == ExportFormat::clr ? tr(" · %1 keys each colour by a name of its own, so %2 went in as %3")
-                                            : tr(" · %1 needs a name for every colour, so %2 went in as %3"))
+        out += tr(" · %1 needs a name for every colour, so %2 went in as %3")
                    .arg(extension, count, losses.named.join(QStringLiteral(", ")));
     }
+    // What a colour list keyed anew, and what ASE, GPL or a colour list holds otherwise.
+    out += NameLosses::notice(format, extension, losses);
     // A colour list's colours of other spaces go into a palette file in sRGB.
     if (format == ExportFormat::ase || format == ExportFormat::gpl || format == ExportFormat::clr) {
         if (const qint64 converted = state.otherSpaceSwatches(); converted == 1)

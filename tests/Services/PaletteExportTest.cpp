@@ -677,6 +677,78 @@ TEST(PaletteExportKept, ASaveKeepsRepeatedNames)
     }
 }
 
+// What a file holds of a name written to it, as its reader gives it back:
+// ASE and colour lists keep blanks at both ends; GPL keeps those at the end
+// only and makes a line break a space; a colour list holds no NUL.
+TEST(PaletteExportHeld, EachFormatHoldsANameAsItsReaderGivesItBack)
+{
+    struct Row {
+        ExportFormat format;
+        QString name;
+        QString held;
+    };
+    const QString nul = QString("a") + QChar(0) + "b";
+    const Row rows[] = {
+        {ExportFormat::ase, "  padded  ", "  padded  "},
+        {ExportFormat::clr, "  padded  ", "  padded  "},
+        {ExportFormat::gpl, "padded  ", "padded  "},
+        {ExportFormat::gpl, "  padded  ", "padded  "},
+        {ExportFormat::gpl, "\u3000wide", "wide"},
+        {ExportFormat::gpl, "two\nlines\r", "two lines "},
+        {ExportFormat::gpl, "\nfirst", "first"},
+        {ExportFormat::gpl, "   ", ""},
+        {ExportFormat::gpl, "Next\u0085line", "Next\u0085line"},
+        {ExportFormat::ase, nul, nul},
+        {ExportFormat::gpl, nul, nul},
+        {ExportFormat::clr, nul, "a\uFFFDb"},
+        {ExportFormat::ase, QString(70000, u'x'), QString(PaletteExport::maxAseName, u'x')},
+    };
+    for (const Row& row : rows) {
+        const std::string label = caseName(row.format).toStdString() + " " + row.name.left(20).toStdString();
+        EXPECT_EQ(PaletteExport::heldAs(row.format, row.name), row.held) << label;
+        const Names names{row.name};
+        QByteArray bytes;
+        if (row.format == ExportFormat::clr) {
+            ColorList list("x");
+            for (const Entry& entry : PaletteExport::distinctEntries({red}, names))
+                list.setColor(entry.color, entry.name);
+            bytes = list.data();
+        } else {
+            bytes = *PaletteExport::data(row.format, {red}, names, "x", {}, PaletteExport::Kept{});
+        }
+        const auto back = PaletteFile::readBytes(bytes, caseName(row.format));
+        ASSERT_TRUE(back) << label;
+        EXPECT_EQ(back->held, QStringList({row.held})) << label;
+        // What it cannot hold is listed for the notice, by the name the palette shows.
+        const PaletteExport::Losses losses =
+            PaletteExport::losses(row.format, {red}, names, PaletteExport::Repeats::kept);
+        EXPECT_EQ(losses.changed.size(), row.held == row.name ? 0 : 1) << label;
+        EXPECT_EQ(losses.unheld.size() + losses.cut.size(), losses.changed.size()) << label;
+    }
+}
+
+// The notice's lists: a colour list's names for nameless swatches and names
+// met again, and what each format holds otherwise, by index in `changed`;
+// an export's numbers are its own rule and not among them.
+TEST(PaletteExportHeld, LossesTellEveryNameHeldOtherwise)
+{
+    const QString seaName = ColorNames::shared().name(sea);
+    const QList<TvColor> colors{red, sea, red, sea, red};
+    const Names names{"Sky", "", "Sky", "", "  Lead"};
+    const auto clr = PaletteExport::losses(ExportFormat::clr, colors, names);
+    EXPECT_EQ(clr.named, QStringList({seaName}));
+    EXPECT_EQ(clr.numbered, QStringList({"Sky 2"}));
+    EXPECT_TRUE(clr.unheld.isEmpty());
+    EXPECT_EQ(clr.changed, QList<qsizetype>({2, 3}));
+    const auto gpl = PaletteExport::losses(ExportFormat::gpl, colors, names, PaletteExport::Repeats::kept);
+    EXPECT_TRUE(gpl.named.isEmpty() && gpl.numbered.isEmpty());
+    EXPECT_EQ(gpl.unheld, QStringList({"Lead"}));
+    EXPECT_EQ(gpl.changed, QList<qsizetype>({4}));
+    const auto exported = PaletteExport::losses(ExportFormat::gpl, colors, names);
+    EXPECT_EQ(exported.changed, QList<qsizetype>({4}));
+    EXPECT_TRUE(PaletteExport::losses(ExportFormat::ase, colors, names, PaletteExport::Repeats::kept).isEmpty());
+}
+
 // Exported, a swatch without a name goes in without one where the format has
 // a place for that; a stylesheet names its variable after the colour, and the
 // losses list it for the notice. "Untitled" is a name to write.

@@ -494,6 +494,31 @@ TEST(PaletteFileDocument, AseKeepsModelsTypesAndGroups)
     EXPECT_EQ(PaletteFile::namesChanged(document), 0);
 }
 
+// Blanks part a GIMP name from the numbers before it; those at its end are
+// the name's own, which the file holds and a save to another format keeps.
+TEST(PaletteFileDocument, GplHoldsTheBlanksAtANamesEnd)
+{
+    struct Row {
+        const char* line;
+        const char* held;
+        std::optional<QString> name;
+    };
+    const Row rows[] = {
+        {"1 2 3 padded  ", "padded  ", "padded"},
+        {"  1 2 3\t  padded \t", "padded \t", "padded"},
+        {"1 2 3   ", "", std::nullopt},
+        {"1 2 3\xE3\x80\x80wide\xE3\x80\x80", "wide\xE3\x80\x80", "wide"},
+        {"1 2 3 Sea Foam", "Sea Foam", "Sea Foam"},
+    };
+    for (const Row& row : rows) {
+        const auto opened = PaletteFile::readBytes(QByteArray("GIMP Palette\n") + row.line + "\r\n", "gpl");
+        ASSERT_TRUE(opened) << row.line;
+        EXPECT_EQ(opened->held, QStringList({QString::fromUtf8(row.held)})) << row.line;
+        EXPECT_EQ(opened->swatches[0].name, row.name) << row.line;
+        EXPECT_EQ(opened->document.records[0].line, QString::fromUtf8(row.line)) << row.line;
+    }
+}
+
 TEST(PaletteFileDocument, GplKeepsItsHeaderAndEveryLine)
 {
     const QByteArray file = QString::fromUtf8("GIMP Palette\nName: Sunset Ærø 日没\nColumns: 4\n# by hand\n"

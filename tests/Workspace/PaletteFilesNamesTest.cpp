@@ -177,7 +177,9 @@ TEST_F(Kept, ExportsKeepEveryColourAndSayWhatTheyDrop)
 
     answer = path(QStringLiteral("Sea.clr"));
     ExportRunner::run(ExportFormat::clr, state);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as Apple Colour List"));
+    // The colour list numbers the name met again, and says so.
+    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as Apple Colour List · CLR keys each colour by a "
+                                           "name of its own, so 1 name met again went in as Sky 3"));
     EXPECT_EQ(colorsOf(*answer), state.customPalette());
 
     answer = path(QStringLiteral("Sea.gpl"));
@@ -247,4 +249,100 @@ TEST_F(Kept, ExportsAndLoadsSayWhatTheyDrop)
     EXPECT_EQ(lastNotice(),
               QStringLiteral("Loaded 1 swatches from spot · 2 colours in colour spaces this system "
                              "does not read left out"));
+}
+
+// A name a format had to make (a colour list's key for a nameless swatch or
+// a name met again) and what a format could not hold stay that file's: the
+// palette keeps its names, and every later file holds each name as the
+// first file did, told in the notice wherever it could not.
+TEST_F(Kept, NamesAFormatMadeStayInThatFile)
+{
+    const TvColor blue(33 / 255.0, 150 / 255.0, 243 / 255.0, 1);
+    const TvColor grey(128 / 255.0, 128 / 255.0, 128 / 255.0, 1);
+    const QString blueName = ColorNames::shared().name(blue);
+    const QString greyName = ColorNames::shared().name(grey);
+    ASSERT_NE(blueName, greyName);
+    const QString nameless = path(QStringLiteral("nameless.gpl"));
+    writeBytes(nameless, "GIMP Palette\nName: Nameless\n#\n  0   0   0\n 33 150 243\n128 128 128\n");
+    const QString edge = path(QStringLiteral("names_edge.ase"));
+    writeBytes(edge, aseHeader(5) + aseColor("Sky", "RGB ", {1, 0, 0}) + aseColor("Sky", "RGB ", {0, 0, 1}) +
+                         aseColor("", "RGB ", {0, 0, 0}) + aseColor("", "RGB ", {0.5f, 0.5f, 0.5f}) +
+                         aseColor("  padded  ", "RGB ", {0, 1, 0}));
+    const QString padded = path(QStringLiteral("padded.gpl"));
+    writeBytes(padded, "GIMP Palette\nName: Padded\n#\n 10  20  30\tpadded  \n 40  50  60\t Lead\n");
+    const QString greyHalf = ColorNames::shared().name(TvColor(0.5, 0.5, 0.5, 1));
+
+    const QString keys = QStringLiteral(" · CLR keys each colour by a name of its own, so ");
+    const QString noBlanks =
+        QStringLiteral(" · GPL holds no blanks at the start of a name and no line breaks in one, so ");
+    struct Step {
+        const char* file;
+        QStringList held;
+        QString notice; // after "Saved " and the file's name
+    };
+    struct Row {
+        const char* label;
+        QString source;
+        std::vector<Step> steps;
+    };
+    const std::vector<Row> rows = {
+        {"three nameless swatches",
+         nameless,
+         {{"c.clr", {"", blueName, greyName}, keys + "2 nameless swatches went in as " + blueName + ", " + greyName},
+          {"d.gpl", {"", "", ""}, ""},
+          {"e.ase", {"", "", ""}, ""},
+          {"f.clr", {"", blueName, greyName}, keys + "2 nameless swatches went in as " + blueName + ", " + greyName}}},
+        {"a name met again, nameless ones, blanks at both ends",
+         edge,
+         {{"c.clr",
+           {"Sky", "Sky 2", "", greyHalf, "  padded  "},
+           keys + "1 nameless swatch went in as " + greyHalf + ", and 1 name met again went in as Sky 2"},
+          {"d.gpl", {"Sky", "Sky", "", "", "padded  "}, noBlanks + "padded went in without them"},
+          {"e.ase", {"Sky", "Sky", "", "", "  padded  "}, ""},
+          {"f.gpl", {"Sky", "Sky", "", "", "padded  "}, noBlanks + "padded went in without them"}}},
+        {"blanks at a GIMP name's end",
+         padded,
+         {{"c.ase", {"padded  ", "Lead"}, ""}, {"d.clr", {"padded  ", "Lead"}, ""}, {"e.gpl", {"padded  ", "Lead"}, ""}}},
+    };
+    for (const Row& row : rows) {
+        AppState& state = loaded(row.source);
+        const auto names = state.paletteNameList();
+        for (const Step& step : row.steps) {
+            const QString file = path(QString::fromLatin1(step.file));
+            state.saveAs(file, *AppState::fileFormat(QUrl::fromLocalFile(file)));
+            EXPECT_EQ(lastNotice(), QStringLiteral("Saved ") + QString::fromLatin1(step.file) + step.notice)
+                << row.label;
+            EXPECT_EQ(heldIn(file), step.held) << row.label << ", " << step.file;
+            // The palette's own names stay as they were read.
+            EXPECT_EQ(state.paletteNameList(), names) << row.label << ", " << step.file;
+        }
+    }
+
+    // Exported after the colour list named them, the swatches go out as the
+    // palette holds them; a name's end blanks go to ASE and colour lists.
+    AppState& state = loaded(nameless);
+    state.saveAs(path(QStringLiteral("n.clr")), ExportFormat::clr);
+    AppState& blanks = loaded(padded);
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+    struct Out {
+        AppState* from;
+        const char* file;
+        QStringList held;
+        QString notice;
+    };
+    for (const Out& out : {Out{&state, "n.gpl", {"", "", ""}, ""}, Out{&state, "n.ase", {"", "", ""}, ""},
+                           Out{&blanks, "p.ase", {"padded  ", "Lead"}, ""},
+                           Out{&blanks, "p.clr", {"padded  ", "Lead"}, ""}}) {
+        answer = path(QString::fromLatin1(out.file));
+        const auto format = *AppState::fileFormat(QUrl::fromLocalFile(*answer));
+        ExportRunner::run(format, *out.from);
+        EXPECT_EQ(lastNotice(), QStringLiteral("Exported %1 swatches as %2")
+                                    .arg(out.held.size())
+                                    .arg(ExportFormats::title(format)))
+            << out.file;
+        EXPECT_EQ(heldIn(*answer), out.held) << out.file;
+    }
+    Preferences::shared().setLastExport(lastExport);
 }

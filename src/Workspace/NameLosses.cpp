@@ -1,0 +1,39 @@
+#include "Workspace/NameLosses.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace NameLosses {
+
+QString notice(ExportFormat format, const QString& extension, const PaletteExport::Losses& losses)
+{
+    const auto say = [](const char* text) { return QCoreApplication::translate("NameLosses", text); };
+    const QString comma = QStringLiteral(", ");
+    QString out;
+    QStringList keyed;
+    if (!losses.named.isEmpty() && format == ExportFormat::clr) {
+        keyed << (losses.named.size() == 1
+                      ? say("1 nameless swatch went in as %1")
+                      : say("%1 nameless swatches went in as %2").arg(losses.named.size()))
+                     .arg(losses.named.join(comma));
+    }
+    if (!losses.numbered.isEmpty()) {
+        keyed << (losses.numbered.size() == 1
+                      ? say("1 name met again went in as %1")
+                      : say("%1 names met again went in as %2").arg(losses.numbered.size()))
+                     .arg(losses.numbered.join(comma));
+    }
+    if (!keyed.isEmpty())
+        out += say(" · %1 keys each colour by a name of its own, so %2")
+                   .arg(extension, keyed.join(say(", and ")));
+    if (!losses.unheld.isEmpty()) {
+        out += (format == ExportFormat::gpl
+                    ? say(" · %1 holds no blanks at the start of a name and no line breaks in one, "
+                          "so %2 went in without them")
+                    : say(" · %1 cannot hold some characters of %2, so they went in as \uFFFD"))
+                   .arg(extension, losses.unheld.join(comma));
+    }
+    return out;
+}
+
+} // namespace NameLosses

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Model/ExportFormat.h"
+#include "Services/PaletteExport.h"
+
+#include <QString>
+
+// The parts of a save's or an export's notice that say which names a palette
+// file holds otherwise than the palette gave them.
+namespace NameLosses {
+
+// For a colour list: the nameless swatches it named and the names met again
+// it numbered; for ASE, GPL and colour lists: the names it holds otherwise
+// (GPL: without blanks at the start or line breaks). Each part begins with
+// " · "; empty when every name went in as given. `extension` is the file's,
+// in upper case. Names cut to ASE's length are told by the caller.
+QString notice(ExportFormat format, const QString& extension, const PaletteExport::Losses& losses);
+
+} // namespace NameLosses
