@@ -390,10 +390,14 @@ TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
              QPoint chosen;
              bool overOpenRow = false;
              const QPoint pressed = window->mapToGlobal(at);
-             QTimer::singleShot(50, [&chosen, &overOpenRow, third, pressed] {
+             // The menu is read once it is up where it opened, however long that takes.
+             QTimer poll;
+             poll.setInterval(5);
+             QObject::connect(&poll, &QTimer::timeout, [&poll, &chosen, &overOpenRow, third, pressed] {
                  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                 if (!menu)
+                 if (!menu || !menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed())
                      return;
+                 poll.stop();
                  // The right button that opened the menu comes up over it.
                  QTest::mouseRelease(menu->windowHandle(), Qt::RightButton, {}, menu->mapFromGlobal(pressed));
                  for (QAction* action : menu->actions()) {
@@ -411,8 +415,10 @@ TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
                  }
                  menu->close();
              });
+             poll.start();
              QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
-             QTest::qWait(200);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return state.customPalette().size() == 11u; }, 5000));
+             poll.stop();
              settle();
              EXPECT_EQ(state.customPalette().size(), 11u) << "the menu's item was not chosen";
              EXPECT_TRUE(overOpenRow) << "the menu's item did not lie over the open row";
@@ -527,8 +533,9 @@ TEST_F(PointerJourney, TheStripsTileUnderAStillPointerIsTheHoveredOne)
         QWidget* track = strip->track();
         const QPoint rest = track->mapTo(window, strip->slotRect(c.restOver).center().toPoint());
         const QPoint globalRest = window->mapToGlobal(rest);
-        // From elsewhere: a move to where the pointer already is moves nothing.
-        moveTo(window, rest + QPoint(0, 40));
+        // From elsewhere in the window (a point outside it reaches no widget):
+        // a move to where the pointer already is moves nothing.
+        moveTo(window, QPoint(1, 1));
         moveTo(window, rest);
         const std::optional<qint64> before =
             c.restOver < c.swatches ? std::optional<qint64>(c.restOver) : std::nullopt;

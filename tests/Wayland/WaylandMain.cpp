@@ -2,6 +2,7 @@
 // headless backend) and a session bus that offers no desktop portal, and runs
 // the tests on Qt's wayland platform there, with no X server to fall back on.
 // Without weston or Qt's wayland platform every test skips.
+#include "support/WarningWatch.h"
 #include "Wayland/WaylandSupport.h"
 #include "support/TestProcess.h"
 
@@ -157,6 +158,9 @@ int main(int argc, char** argv)
         Modules::setDirectory(QStringLiteral(TAVELO_MODULE_BUILD_DIR));
         ShellSeams::resetToDefaults();
         ::testing::InitGoogleTest(&argc, argv);
+        // Every test here fails on a warning the program prints, and a crash names itself.
+        WarningWatch::reportCrashes();
+        WarningWatch::install();
         result = RUN_ALL_TESTS();
     }
     stop(bus);

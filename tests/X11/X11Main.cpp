@@ -1,5 +1,6 @@
 // The X11 test program: it starts a private X server of its own (Xvfb) and
 // runs the tests on Qt's xcb platform there. Without Xvfb every test skips.
+#include "support/WarningWatch.h"
 #include "X11/X11Support.h"
 #include "support/TestProcess.h"
 
@@ -92,6 +93,9 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
+        // Every test here fails on a warning the program prints, and a crash names itself.
+        WarningWatch::reportCrashes();
+        WarningWatch::install();
         result = RUN_ALL_TESTS();
     }
     if (g_connection)

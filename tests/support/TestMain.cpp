@@ -1,6 +1,7 @@
 // Every test process gets its own HOME and XDG folders, so no test touches a
 // real user's settings and tests can run in parallel.
 #include "support/TestProcess.h"
+#include "support/WarningWatch.h"
 
 #include "Platform/Modules.h"
 #include "Views/Shell/ShellSeams.h"
@@ -31,5 +32,8 @@ int main(int argc, char** argv)
     // Views built alone find harmless defaults where the application would wire them.
     ShellSeams::resetToDefaults();
     ::testing::InitGoogleTest(&argc, argv);
+    WarningWatch::reportCrashes();
+    if (WarningWatch::requested())
+        WarningWatch::install();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -88,6 +89,37 @@ TEST(HeldPictureTest, OnlyAPartThatShowsHoverTakesThePictureAgainAsThePointerCro
     EXPECT_EQ(cross(text), std::pair(1, 1));
     EXPECT_EQ(cross(button), std::pair(2, 3));
     EXPECT_TRUE(held.isHeld());
+}
+
+// Qt cannot paint an effect inside another: a view with a fading part is
+// not held, and a settled view whose part starts to fade loses the effect
+// it kept, so that it paints itself (and no painter clashes with another).
+TEST(HeldPictureTest, AViewWithAFadingPartPaintsItself)
+{
+    QWidget host;
+    host.resize(60, 30);
+    auto* view = new Partly(1.0, &host);
+    view->setGeometry(10, 5, 40, 20);
+    auto* part = new Partly(0.5, view);
+    part->setGeometry(0, 0, 20, 10);
+
+    HeldPicture held;
+    part->setGraphicsEffect(new QGraphicsOpacityEffect(part));
+    EXPECT_FALSE(held.hold(view));
+    EXPECT_EQ(view->graphicsEffect(), nullptr);
+    part->setGraphicsEffect(nullptr);
+
+    // Held, settled and passed on, the view keeps its effect; a part that
+    // then fades takes it away at the release.
+    ASSERT_TRUE(held.hold(view));
+    (void)rendered(host);
+    held.settle();
+    (void)rendered(host);
+    EXPECT_FALSE(held.isHeld());
+    EXPECT_NE(view->graphicsEffect(), nullptr);
+    part->setGraphicsEffect(new QGraphicsOpacityEffect(part));
+    HeldPicture::release(view);
+    EXPECT_EQ(view->graphicsEffect(), nullptr);
 }
 
 } // namespace

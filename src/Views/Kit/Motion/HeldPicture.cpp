@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -118,6 +119,12 @@ bool showsHover(const QObject* object)
     return object->isWidgetType() && static_cast<const QWidget*>(object)->testAttribute(Qt::WA_Hover);
 }
 
+bool hasEffectInside(const QWidget* view)
+{
+    const QList<QWidget*> parts = view->findChildren<QWidget*>();
+    return std::any_of(parts.begin(), parts.end(), [](const QWidget* part) { return part->graphicsEffect(); });
+}
+
 } // namespace
 
 HeldPicture::HeldPicture(QObject* parent) : QObject(parent) {}
@@ -134,6 +141,12 @@ HeldPicture::~HeldPicture()
 
 bool HeldPicture::hold(QWidget* view)
 {
+    // Qt cannot paint an effect inside another (it begins a second painter on
+    // the outer one's picture): a view with a fading part paints itself.
+    if (view && hasEffectInside(view)) {
+        letGo();
+        return false;
+    }
     if (view && view == m_view) {
         m_settling = false;
         return true;
@@ -311,8 +324,13 @@ void HeldPicture::release(const QWidget* widget)
 {
     if (HeldPicture* holder = holderOf(widget))
         holder->letGo();
-    else if (HeldPicture* keeper = keeperOf(widget))
-        keeper->dropPicture();
+    else if (HeldPicture* keeper = keeperOf(widget)) {
+        // The effect a settled view keeps cannot paint a part that fades.
+        if (keeper->m_passing && hasEffectInside(keeper->m_passing))
+            keeper->letGo();
+        else
+            keeper->dropPicture();
+    }
 }
 
 void HeldPicture::dropPicture()

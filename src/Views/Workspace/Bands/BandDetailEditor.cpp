@@ -146,6 +146,10 @@ void BandDetail::refreshSections()
     if (fades)
         beginClosing(before, picture, where);
     if (fadesIn) {
+        // An effect inside a held picture's effect cannot paint (Qt draws
+        // the inner one with a second painter on the outer one's pixmap):
+        // the detail paints itself while its section fades in.
+        HeldPicture::release(this);
         auto* opacity = new QGraphicsOpacityEffect(m_section);
         opacity->setOpacity(0);
         m_section->setGraphicsEffect(opacity);

@@ -714,7 +714,9 @@ TEST_F(PaletteColumnsTest, AnInspectorReachingFullHeightIsDrawnFromItsPictureThe
 TEST_F(PaletteColumnsTest, AClosingInspectorIsDrawnFromThePictureItOpenedWithUnlessItChanged)
 {
     QWidget host;
-    auto [state, list] = openAtTwenty(host, true);
+    auto [state, opened] = openAtTwenty(host, true);
+    // A structured binding is not captured by every compiler's lambdas.
+    auto* const list = opened;
     ASSERT_NE(list, nullptr);
     // Runs a motion to its end; the most pictures the closing row's holder took while it held.
     const auto closes = [&](qint64 closing) {
