@@ -5,6 +5,8 @@
 
 #include "Platform/ScreenSampler.h"
 #include "Services/PaletteStore.h"
+#include "Model/SwatchBackdrop.h"
+#include "Settings/SettingsTab.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -186,6 +189,58 @@ TEST_F(Journey, TheMenuBarAnswersF10AltAndItsLettersInEveryWindowThatCarriesIt)
             leaveMenus(window);
         }
     }
+}
+
+// Escape closes the windows that carry only a close control, unless text is
+// being edited in them.
+TEST_F(Journey, EscapeClosesTheWindowsWithOnlyACloseControl)
+{
+    auto& preferences = Preferences::shared();
+    const std::pair<QString, std::function<void()>> kinds[] = {
+        {Scenes::shortcuts, preferences.openShortcutsWindow},
+        {Scenes::about, preferences.openAboutWindow},
+        {Scenes::acknowledgements, preferences.openAcknowledgementsWindow},
+        {Scenes::settings, preferences.openSettingsWindow},
+    };
+    for (const auto& [scene, open] : kinds) {
+        SCOPED_TRACE(scene.toStdString());
+        ASSERT_TRUE(open);
+        open();
+        settle();
+        QPointer<QWidget> window = WindowRegistry::shared().find(scene);
+        ASSERT_NE(window, nullptr);
+        activate(window);
+        RealInput::keys(window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 2000));
+    }
+
+    // In Settings, Escape in the backdrop field stays with the field.
+    const SwatchBackdrop backdrop = preferences.swatchBackdrop();
+    preferences.setSwatchBackdrop(SwatchBackdrop::custom);
+    preferences.setSettingsTab(SettingsTab::general);
+    preferences.openSettingsWindow();
+    settle();
+    QPointer<QWidget> settings = WindowRegistry::shared().find(Scenes::settings);
+    ASSERT_NE(settings, nullptr);
+    activate(settings);
+    QLineEdit* field = nullptr;
+    for (QLineEdit* line : visibleIn<QLineEdit>(settings))
+        if (!line->isReadOnly())
+            field = line;
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    RealInput::keys(settings, Qt::Key_Escape);
+    settle();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    // Out of the field, Escape closes it.
+    field->clearFocus();
+    settle();
+    RealInput::keys(settings, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settings || !settings->isVisible(); }, 2000));
+    preferences.setSwatchBackdrop(backdrop);
 }
 
 // Commands with no key of their own are reached through the menus by keys alone.
