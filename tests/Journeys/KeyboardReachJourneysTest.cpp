@@ -161,13 +161,32 @@ TEST_F(Journey, TheMenuBarAnswersF10AltAndItsLettersInEveryWindowThatCarriesIt)
         QMenu* menu = openPopup();
         ASSERT_NE(menu, nullptr) << "F10 opened no menu";
         EXPECT_EQ(menu, bar->actions().constFirst()->menu());
+        ASSERT_NE(menu->activeAction(), nullptr) << "F10 selected no item";
+        EXPECT_EQ(menu->activeAction(), menu->actions().constFirst());
         leaveMenus(window);
         ASSERT_EQ(openPopup(), nullptr);
 
         const auto selected = swatches.state->selectedSwatch();
         activate(window);
+        const QRect firstTitle = bar->actionGeometry(bar->actions().constFirst());
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        const auto marked = [&] {
+            const QImage shown = bar->grab(firstTitle).toImage();
+            int count = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    count += shown.pixelColor(x, y) == highlight;
+            return count > shown.width() * shown.height() / 3;
+        };
+        ASSERT_FALSE(marked()) << "the first title is marked before Alt";
         RealInput::keys(window, Qt::Key_Alt, 1, Qt::AltModifier);
         EXPECT_EQ(bar->activeAction(), bar->actions().constFirst()) << "Alt left the bar unmarked";
+        EXPECT_TRUE(marked()) << "Alt marked the first title for the keys only, not on screen";
+        RealInput::keys(window, Qt::Key_Right);
+        EXPECT_EQ(bar->activeAction(), bar->actions().value(1)) << "Right did not move the mark";
+        EXPECT_EQ(openPopup(), nullptr);
+        RealInput::keys(window, Qt::Key_Left);
+        EXPECT_EQ(bar->activeAction(), bar->actions().constFirst());
         RealInput::keys(window, Qt::Key_Down);
         menu = openPopup();
         ASSERT_NE(menu, nullptr) << "Down after Alt opened no menu";
@@ -270,7 +289,6 @@ TEST_F(Journey, CommandsWithoutAKeyAreReachedThroughTheMenus)
     RealInput::keys(window, Qt::Key_F10);
     QMenu* first = openPopup();
     ASSERT_NE(first, nullptr);
-    RealInput::keys(first, Qt::Key_Down);
     ASSERT_NE(first->activeAction(), nullptr);
     EXPECT_EQ(first->activeAction()->text(), QStringLiteral("About Tavelo"));
     RealInput::keys(first, Qt::Key_Return);
