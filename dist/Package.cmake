@@ -6,11 +6,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavelo)
 set(CPACK_PACKAGE_VENDOR Tavelo)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour toolbox: palettes, picking, contrast and mixing")
+# Lines of at most 79 characters, for an 80-column terminal.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tavelo builds palettes (bands between two seed colours, colour harmonies or a
-hand-built palette), picks colours from the screen or a picture, copies them as
-code in many formats, keeps a library of palette files, checks contrast by WCAG 2
-and APCA, previews colour-vision deficiencies and mixes colours like paints.")
+    "Tavelo builds palettes (bands between two seed colours, colour harmonies
+or a hand-built palette), picks colours from the screen or a picture, copies
+them as code in many formats, keeps a library of palette files, checks
+contrast by WCAG 2 and APCA, previews colour-vision deficiencies and mixes
+colours like paints.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 if(NOT CPACK_PACKAGE_CONTACT)
@@ -18,7 +20,7 @@ if(NOT CPACK_PACKAGE_CONTACT)
 endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TAVELO_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program and its modules link, by their package names.

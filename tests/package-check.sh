@@ -34,7 +34,7 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||')"
 for file in "$bindir/tavelo" "$libdir/tavelo/libtavelo-pdf.so" "$libdir/tavelo/libtavelo-network.so" \
     "$libdir/tavelo/libtavelo-svg.so" "$datadir/applications/app.tavelo.Tavelo.desktop" "$datadir/metainfo/app.tavelo.Tavelo.metainfo.xml" \
     "$datadir/mime/packages/app.tavelo.Tavelo.xml" "$datadir/icons/hicolor/scalable/apps/app.tavelo.Tavelo.svg" \
-    "$docdir/README.md"; do
+    "$docdir/README.md" "$docdir/copyright" "$docdir/changelog.Debian.gz" "$datadir/man/man1/tavelo.1.gz"; do
     if ! echo "$contents" | grep -qx "${file#/}"; then
         echo "the package does not hold $file"
         failed=1

@@ -5,6 +5,7 @@
 #include "Views/About/AcknowledgementsView.h"
 #include "Views/Shell/ShellWindow.h"
 #include "App/TaveloApp.h"
+#include "Views/Kit/Windows/EscapeCloses.h"
 #include "Views/Shell/WindowRegistry.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ template <typename View> QWidget* frame()
 {
     auto* window = new ShellWindow;
     FixedViewFrame::fill(window, new View(window));
+    EscapeCloses::attach(window);
     return window;
 }
 

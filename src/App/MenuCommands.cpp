@@ -360,18 +360,26 @@ void MenuCommands::attach(QWidget* window)
         return;
     QMenuBar* bar = makeMenuBar(shell);
     shell->setMenuBar(bar);
-    // F10 opens the first menu, as on the desktop's other bars; the arrows
-    // then walk the bar and its menus.
+    // F10 opens the first menu with its first item selected, as on the
+    // desktop's other bars; the arrows then walk the bar and its menus.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), shell);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, bar, [bar] {
         if (!bar->isVisible() || QApplication::activePopupWidget())
             return;
-        for (QAction* menu : bar->actions()) {
-            if (menu->isVisible() && menu->isEnabled()) {
-                bar->setActiveAction(menu);
-                return;
+        for (QAction* title : bar->actions()) {
+            if (!title->isVisible() || !title->isEnabled())
+                continue;
+            bar->setActiveAction(title);
+            if (QMenu* menu = title->menu(); menu && menu->isVisible()) {
+                for (QAction* item : menu->actions()) {
+                    if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                        menu->setActiveAction(item);
+                        break;
+                    }
+                }
             }
+            return;
         }
     });
     // The bar's room is added, so the content keeps the size it was given.

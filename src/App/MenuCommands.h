@@ -73,9 +73,6 @@ public:
     // Opens Tavelo Help; where nothing on the desktop opens it, a notice in
     // the key window says so and names the file or address.
     static void openHelp();
-    // The README Help opens when no help address is built in: the first of
-    // its places that holds it, else the place it is installed to.
-    [[nodiscard]] static QString readmePath();
 
 public slots:
     // Recomputes every title, check and enabled state.

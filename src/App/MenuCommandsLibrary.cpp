@@ -4,12 +4,14 @@
 #include "App/MenuCommandsParts.h"
 
 #include "Services/PaletteCache.h"
+#include "Services/Toasts.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Seams/ColourMenuSeams.h"
 #include "Views/Menus/MenuSeams.h"
 #include "Workspace/AppState.h"
 
 #include <QAction>
+#include <QDir>
 
 using namespace MenuCommandsParts;
 
@@ -73,8 +75,16 @@ void MenuCommands::buildLibraryMenu()
         });
     add(menu, QStringLiteral("library.revealLists"), tr("Reveal Colour Lists in File Manager"), {}, QStringLiteral("folder"),
         [] {
-            if (MenuSeams::shared().reveal)
-                MenuSeams::shared().reveal(PaletteStore::colorsDirectory());
+            if (!MenuSeams::shared().reveal)
+                return;
+            // The folder is made with the first list saved; a file manager
+            // shown a folder that is not there shows nothing, so it is made here.
+            const QString folder = PaletteStore::colorsDirectory();
+            if (!QDir().mkpath(folder)) {
+                Toasts::shared().show(tr("There are no colour lists yet"));
+                return;
+            }
+            MenuSeams::shared().reveal(folder);
         });
 }
 

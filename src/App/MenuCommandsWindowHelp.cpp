@@ -4,7 +4,6 @@
 #include "App/MenuCommandsParts.h"
 
 #include "App/TaveloApp.h"
-#include "BuildInfo.h"
 #include "Platform/DesktopOpener.h"
 #include "Services/PaletteLocation.h"
 #include "Services/Toasts.h"
@@ -73,26 +72,9 @@ void MenuCommands::buildWindowMenu()
     });
 }
 
-QString MenuCommands::readmePath()
-{
-    // Where the README is: installed, beside an installed program that was
-    // moved, or in the source tree of a build run from its tree.
-    const QString installed = QString::fromUtf8(BuildInfo::readmePath);
-    const QString candidates[] = {
-        installed,
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(BuildInfo::readmeFromProgram)),
-        QString::fromUtf8(BuildInfo::readmeInSources)};
-    for (const QString& path : candidates) {
-        if (!path.isEmpty() && QFileInfo(path).isFile())
-            return path;
-    }
-    return installed;
-}
-
 void MenuCommands::openHelp()
 {
-    const QString address = QString::fromUtf8(BuildInfo::helpUrl);
-    const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(readmePath()) : QUrl(address);
+    const QUrl url = DesktopOpener::helpAddress();
     if (DesktopOpener::open(url))
         return;
     // A desktop with no program for it (a build run from its tree) says
@@ -102,7 +84,7 @@ void MenuCommands::openHelp()
         Toasts::shared().show(tr("Nothing opened Tavelo Help · %1 is in %2")
                                   .arg(file.fileName(), abbreviateTilde(file.absolutePath())));
     } else {
-        Toasts::shared().show(tr("Nothing opened Tavelo Help · it is at %1").arg(address));
+        Toasts::shared().show(tr("Nothing opened Tavelo Help · it is at %1").arg(url.toString()));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Views/Settings/ShortcutsView.h"
 #include "Views/Shell/ShellWindow.h"
 #include "App/TaveloApp.h"
+#include "Views/Kit/Windows/EscapeCloses.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
 
@@ -22,6 +23,7 @@ QWidget* makeSettings()
     // No height until the first pane is measured; the sizer then fits it.
     window->resize(view->width(), view->minimumHeight());
     window->setMinimumSize(view->minimumSize());
+    EscapeCloses::attach(window);
     return window;
 }
 
@@ -33,6 +35,7 @@ QWidget* makeShortcuts()
     // The view fixes its height to its columns, scrolling them past a cap
     // below the screen's height; the window takes the view's size.
     FixedViewFrame::fill(window, new ShortcutsView(window));
+    EscapeCloses::attach(window);
     return window;
 }
 

@@ -1,6 +1,10 @@
 #include "Platform/DesktopOpener.h"
 
+#include "BuildInfo.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -48,4 +52,24 @@ bool DesktopOpener::canOpen(const QUrl& url, const System& system)
 bool DesktopOpener::open(const QUrl& url, const System& system)
 {
     return canOpen(url, system) && system.open && system.open(url);
+}
+
+QUrl DesktopOpener::helpAddress()
+{
+    const QString address = QString::fromUtf8(BuildInfo::helpUrl);
+    return address.isEmpty() ? QUrl::fromLocalFile(readmePath()) : QUrl(address);
+}
+
+QString DesktopOpener::readmePath()
+{
+    const QString installed = QString::fromUtf8(BuildInfo::readmePath);
+    const QString candidates[] = {
+        installed,
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(BuildInfo::readmeFromProgram)),
+        QString::fromUtf8(BuildInfo::readmeInSources)};
+    for (const QString& path : candidates) {
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+    return installed;
 }

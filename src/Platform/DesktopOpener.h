@@ -26,4 +26,11 @@ struct System {
 // Opens `url`; false when no program was found or it could not be started.
 bool open(const QUrl& url, const System& system = desktop());
 
+// Where Tavelo Help is: the build's help address, else the README's file.
+[[nodiscard]] QUrl helpAddress();
+// The README: the first of its places that holds it (installed, beside an
+// installed program that was moved, the sources of a build run from its
+// tree), else the place it is installed to.
+[[nodiscard]] QString readmePath();
+
 } // namespace DesktopOpener

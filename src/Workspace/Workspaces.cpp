@@ -1,6 +1,7 @@
 #include "Workspace/Workspaces.h"
 
 #include "Workspace/AppUndo.h"
+#include "Workspace/CurrentWorkspace.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
 #include "Workspace/WorkspaceServices.h"
@@ -83,11 +84,20 @@ std::optional<Workspaces::LaunchState> Workspaces::LaunchState::decode(const QBy
 
 Workspaces& Workspaces::shared()
 {
-    static auto* instance = new Workspaces(UserDefaults::shared());
+    static auto* instance = [] {
+        auto* made = new Workspaces(UserDefaults::shared());
+        // The current workspace's names come first.
+        connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, made, &Workspaces::ownNamesChanged);
+        return made;
+    }();
     return *instance;
 }
 
-Workspaces::Workspaces(UserDefaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults) {}
+Workspaces::Workspaces(UserDefaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
+{
+    connect(this, &Workspaces::statesChanged, this, &Workspaces::ownNamesChanged);
+    connect(this, &Workspaces::orderChanged, this, &Workspaces::ownNamesChanged);
+}
 
 Workspaces::~Workspaces()
 {
@@ -194,6 +204,13 @@ void Workspaces::follow(AppState* state)
     for (auto signal : {&AppState::currentPaletteNameChanged, &AppState::currentPaletteURLChanged,
                         &AppState::modeChanged})
         connect(state, signal, this, changed);
+    const auto renamed = [this, state] {
+        if (m_states.value(state->id()) == state)
+            emit ownNamesChanged();
+    };
+    for (auto signal : {&AppState::customPaletteChanged, &AppState::paletteSwatchIDsChanged,
+                        &AppState::paletteNamesChanged})
+        connect(state, signal, this, renamed);
 }
 
 AppState& Workspaces::frontmost()

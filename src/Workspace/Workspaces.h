@@ -123,6 +123,11 @@ signals:
     // its file or its mode (windows captioned by their twins and the
     // library's loaded mark follow it).
     void shownPalettesChanged();
+    // The name an open palette gives a colour (ContrastBoard::ownName) may
+    // differ: a registered workspace's hand-built palette, its swatches'
+    // identities or names changed, a workspace was registered, closed or
+    // reordered, or another became the current one.
+    void ownNamesChanged();
 
 private:
     void retire(AppState* state, const QList<QObject*>& windows);

@@ -5,6 +5,9 @@
 
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
+#include "Services/PaletteStore.h"
+#include "Services/Toasts.h"
+#include "Views/Menus/MenuSeams.h"
 #include "App/TaveloApp.h"
 #include "Views/Workspace/WindowFixture.h"
 #include "Workspace/CurrentWorkspace.h"
@@ -14,6 +17,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -247,4 +253,37 @@ TEST_F(MenuCommandsTest, TheContrastMenuLeavesTheMeasureToTheMatrix)
 {
     for (const QString& name : commands->actionNames())
         EXPECT_FALSE(name.startsWith(QStringLiteral("contrast.measure"))) << name.toStdString();
+}
+
+// Revealing the colour lists before any is saved shows their folder, made for
+// it, and never a folder that is not there; where it cannot be made, it says so.
+TEST_F(MenuCommandsTest, RevealingTheColourListsShowsAFolderThatIsThere)
+{
+    auto& seams = MenuSeams::shared();
+    const auto savedReveal = seams.reveal;
+    QStringList revealed;
+    seams.reveal = [&](const QString& path) { revealed << path; };
+    const QString folder = PaletteStore::colorsDirectory();
+    QDir(folder).removeRecursively();
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    refresh();
+    a("library.revealLists")->trigger();
+    EXPECT_EQ(revealed, QStringList{folder});
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // A file in the folder's place: nothing to show, and the notice says so.
+    revealed.clear();
+    Toasts::shared().dismiss();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    a("library.revealLists")->trigger();
+    EXPECT_TRUE(revealed.isEmpty());
+    ASSERT_TRUE(Toasts::shared().current().has_value());
+    EXPECT_EQ(Toasts::shared().current()->message, QStringLiteral("There are no colour lists yet"));
+    QFile::remove(folder);
+    Toasts::shared().dismiss();
+    seams.reveal = savedReveal;
 }

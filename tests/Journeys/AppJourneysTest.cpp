@@ -2,6 +2,8 @@
 // palette opened in a window of its own, and the quit with unsaved work.
 #include "JourneyFixture.h"
 
+#include "Platform/DesktopOpener.h"
+
 #include "BuildInfo.h"
 #include "Services/PaletteExport.h"
 #include "Services/PaletteLocation.h"
@@ -409,7 +411,7 @@ TEST_F(Journey, HelpThatNothingOpensSaysSoAndNamesTheFile)
     settle();
     const auto& shown = Toasts::shared().current();
     ASSERT_TRUE(shown.has_value()) << "the click went unanswered";
-    const QFileInfo readme(MenuCommands::readmePath());
+    const QFileInfo readme(DesktopOpener::readmePath());
     EXPECT_TRUE(shown->message.contains(readme.fileName())) << shown->message.toStdString();
     EXPECT_TRUE(shown->message.contains(abbreviateTilde(readme.absolutePath()))) << shown->message.toStdString();
     EXPECT_FALSE(shown->windowNumber.has_value()) << "the key window shows it";

@@ -13,6 +13,8 @@
 #include "Views/Contrast/ContrastLadder.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Contrast/GradeKey.h"
+#include "Views/Contrast/RoleChip.h"
+#include "Views/Kit/Seams/TearOff.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -435,6 +437,86 @@ TEST_F(FollowingJourney, TheGradeKeysFollowTheBoardWhileShown)
         board.setMode(ContrastBoard::Mode::matrix);
         settle();
     }
+}
+
+// A swatch renamed in the workspace is renamed at once wherever Contrast or a
+// colour card names its colour: the role chip, the matrix's row, the
+// ladder's rung and the card's title, each rename and not only the first.
+TEST_F(FollowingJourney, NamesFollowARenameInTheWorkspace)
+{
+    ContrastBoard& board = ContrastBoard::shared();
+    const auto restore = qScopeGuard([&board, fixesGround = board.ladderFixesGround()] {
+        board.setEntries({});
+        board.setMode(ContrastBoard::Mode::pair);
+        board.setLadderFixesGround(fixesGround);
+    });
+    const TvColor pink = TvColor::fromHex(QStringLiteral("#E8A0B4")).value();
+    const TvColor ink = TvColor::fromHex(QStringLiteral("#1B2A4A")).value();
+    AppState& state = front();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({});
+    state.addToPalette(pink);
+    state.addToPalette(ink);
+    state.renameSwatch(0, QStringLiteral("Pink Spinel"));
+    state.renameSwatch(1, QStringLiteral("Ink"));
+    ASSERT_EQ(state.paletteNames().size(), 2);
+    board.setEntries({});
+    board.setTextID(board.hold(pink).id);
+    board.setGroundID(board.hold(ink).id);
+    board.hold(TvColor::fromHex(QStringLiteral("#F4E9D8")).value());
+    board.setMode(ContrastBoard::Mode::pair);
+    ASSERT_TRUE(Preferences::shared().openContrastWindow);
+    Preferences::shared().openContrastWindow();
+    TearOff::open()(TearOff::Request{pink, {}, {}, {}});
+    settle();
+    QWidget* window = WindowRegistry::shared().find(Scenes::contrast);
+    ASSERT_NE(window, nullptr);
+    QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
+    ASSERT_NE(card, nullptr);
+
+    const auto textChip = [&]() -> QAbstractButton* {
+        for (RoleChip* chip : visibleIn<RoleChip>(window))
+            if (chip->chip()->accessibleName().startsWith(QStringLiteral("TEXT")))
+                return chip->chip();
+        return nullptr;
+    };
+    const auto renamed = [&](const char* name) {
+        state.renameSwatch(0, QString::fromUtf8(name));
+        settle();
+    };
+    for (const char* name : {"Rosa Eins", "Rosa Zwei", "Rosa Drei"}) {
+        SCOPED_TRACE(name);
+        renamed(name);
+        QAbstractButton* chip = textChip();
+        ASSERT_NE(chip, nullptr);
+        EXPECT_TRUE(chip->accessibleName().contains(QString::fromUtf8(name))) << chip->accessibleName().toStdString();
+        EXPECT_EQ(card->windowTitle(), QString::fromUtf8(name));
+    }
+
+    board.setMode(ContrastBoard::Mode::matrix);
+    settle();
+    for (const char* name : {"Rosa Vier", "Rosa Fünf"}) {
+        SCOPED_TRACE(name);
+        renamed(name);
+        auto* matrix = window->findChild<ContrastMatrix*>();
+        ASSERT_TRUE(matrix && matrix->isVisible());
+        QStringList rows;
+        for (MatrixRowLabel* label : matrix->rowLabels())
+            rows << label->name();
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(name))) << rows.join(u',').toStdString();
+    }
+
+    // The ladder's rungs read the ink under each colour: the pink's rung.
+    board.setLadderFixesGround(true);
+    board.setMode(ContrastBoard::Mode::ladder);
+    settle();
+    renamed("Rosa Sechs");
+    auto* ladder = window->findChild<ContrastLadder*>();
+    ASSERT_TRUE(ladder && ladder->isVisible());
+    QStringList rungs;
+    for (QAbstractButton* rung : ladder->rungButtons())
+        rungs << rung->accessibleName();
+    EXPECT_TRUE(rungs.join(u'|').contains(QStringLiteral("Rosa Sechs on"))) << rungs.join(u'|').toStdString();
 }
 
 // Where each shown view of a workspace window's header rows sits, by kind:

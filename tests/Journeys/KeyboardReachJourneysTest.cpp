@@ -5,6 +5,8 @@
 
 #include "Platform/ScreenSampler.h"
 #include "Services/PaletteStore.h"
+#include "Model/SwatchBackdrop.h"
+#include "Settings/SettingsTab.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -158,13 +161,32 @@ TEST_F(Journey, TheMenuBarAnswersF10AltAndItsLettersInEveryWindowThatCarriesIt)
         QMenu* menu = openPopup();
         ASSERT_NE(menu, nullptr) << "F10 opened no menu";
         EXPECT_EQ(menu, bar->actions().constFirst()->menu());
+        ASSERT_NE(menu->activeAction(), nullptr) << "F10 selected no item";
+        EXPECT_EQ(menu->activeAction(), menu->actions().constFirst());
         leaveMenus(window);
         ASSERT_EQ(openPopup(), nullptr);
 
         const auto selected = swatches.state->selectedSwatch();
         activate(window);
+        const QRect firstTitle = bar->actionGeometry(bar->actions().constFirst());
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        const auto marked = [&] {
+            const QImage shown = bar->grab(firstTitle).toImage();
+            int count = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    count += shown.pixelColor(x, y) == highlight;
+            return count > shown.width() * shown.height() / 3;
+        };
+        ASSERT_FALSE(marked()) << "the first title is marked before Alt";
         RealInput::keys(window, Qt::Key_Alt, 1, Qt::AltModifier);
         EXPECT_EQ(bar->activeAction(), bar->actions().constFirst()) << "Alt left the bar unmarked";
+        EXPECT_TRUE(marked()) << "Alt marked the first title for the keys only, not on screen";
+        RealInput::keys(window, Qt::Key_Right);
+        EXPECT_EQ(bar->activeAction(), bar->actions().value(1)) << "Right did not move the mark";
+        EXPECT_EQ(openPopup(), nullptr);
+        RealInput::keys(window, Qt::Key_Left);
+        EXPECT_EQ(bar->activeAction(), bar->actions().constFirst());
         RealInput::keys(window, Qt::Key_Down);
         menu = openPopup();
         ASSERT_NE(menu, nullptr) << "Down after Alt opened no menu";
@@ -186,6 +208,58 @@ TEST_F(Journey, TheMenuBarAnswersF10AltAndItsLettersInEveryWindowThatCarriesIt)
             leaveMenus(window);
         }
     }
+}
+
+// Escape closes the windows that carry only a close control, unless text is
+// being edited in them.
+TEST_F(Journey, EscapeClosesTheWindowsWithOnlyACloseControl)
+{
+    auto& preferences = Preferences::shared();
+    const std::pair<QString, std::function<void()>> kinds[] = {
+        {Scenes::shortcuts, preferences.openShortcutsWindow},
+        {Scenes::about, preferences.openAboutWindow},
+        {Scenes::acknowledgements, preferences.openAcknowledgementsWindow},
+        {Scenes::settings, preferences.openSettingsWindow},
+    };
+    for (const auto& [scene, open] : kinds) {
+        SCOPED_TRACE(scene.toStdString());
+        ASSERT_TRUE(open);
+        open();
+        settle();
+        QPointer<QWidget> window = WindowRegistry::shared().find(scene);
+        ASSERT_NE(window, nullptr);
+        activate(window);
+        RealInput::keys(window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 2000));
+    }
+
+    // In Settings, Escape in the backdrop field stays with the field.
+    const SwatchBackdrop backdrop = preferences.swatchBackdrop();
+    preferences.setSwatchBackdrop(SwatchBackdrop::custom);
+    preferences.setSettingsTab(SettingsTab::general);
+    preferences.openSettingsWindow();
+    settle();
+    QPointer<QWidget> settings = WindowRegistry::shared().find(Scenes::settings);
+    ASSERT_NE(settings, nullptr);
+    activate(settings);
+    QLineEdit* field = nullptr;
+    for (QLineEdit* line : visibleIn<QLineEdit>(settings))
+        if (!line->isReadOnly())
+            field = line;
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    RealInput::keys(settings, Qt::Key_Escape);
+    settle();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    // Out of the field, Escape closes it.
+    field->clearFocus();
+    settle();
+    RealInput::keys(settings, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settings || !settings->isVisible(); }, 2000));
+    preferences.setSwatchBackdrop(backdrop);
 }
 
 // Commands with no key of their own are reached through the menus by keys alone.
@@ -215,7 +289,6 @@ TEST_F(Journey, CommandsWithoutAKeyAreReachedThroughTheMenus)
     RealInput::keys(window, Qt::Key_F10);
     QMenu* first = openPopup();
     ASSERT_NE(first, nullptr);
-    RealInput::keys(first, Qt::Key_Down);
     ASSERT_NE(first->activeAction(), nullptr);
     EXPECT_EQ(first->activeAction()->text(), QStringLiteral("About Tavelo"));
     RealInput::keys(first, Qt::Key_Return);

@@ -6,6 +6,8 @@
 // picture drop that gives nothing, a window moved before it was first key,
 // and installing a colour list in a sandboxed run.
 #include "JourneyFixture.h"
+
+#include "Platform/DesktopOpener.h"
 #include "WindowSystemDrag.h"
 
 #include "App/MenuBarPanel.h"
@@ -387,7 +389,7 @@ TEST_F(StaysTrueJourney, TheWindowMenuListsWindowsInTheOrderTheyOpened)
 // names the README where it is.
 TEST_F(StaysTrueJourney, HelpNamesTheReadmeWhereItIs)
 {
-    const QString readme = MenuCommands::readmePath();
+    const QString readme = DesktopOpener::readmePath();
     ASSERT_TRUE(QFileInfo(readme).isFile()) << readme.toStdString();
     ShellWindow* window = frontWindow();
     activate(window);

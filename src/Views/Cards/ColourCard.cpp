@@ -27,6 +27,7 @@
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Workspace/Workspaces.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -219,6 +220,7 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
 
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &ColourCard::refresh);
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &ColourCard::refresh);
+    connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ColourCard::refresh);
     auto& prefs = Preferences::shared();
     for (auto signal : {&Preferences::rgbProfileChanged, &Preferences::cmykProfileChanged,
                         &Preferences::labIlluminantChanged})

@@ -11,6 +11,7 @@
 #include "Views/Kit/Lists/ThinScrollBar.h"
 #include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Workspace/Workspaces.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -204,6 +205,7 @@ ContrastLadder::ContrastLadder(ContrastBoard& board, QWidget* parent)
                         &ContrastBoard::ladderFixesGroundChanged, &ContrastBoard::sizeChanged,
                         &ContrastBoard::weightChanged, &ContrastBoard::visionChanged})
         connect(&board, signal, this, &ContrastLadder::rebuild);
+    connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ContrastLadder::rebuild);
     rebuild();
 }
 

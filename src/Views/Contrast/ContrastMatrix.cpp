@@ -279,6 +279,7 @@ ContrastMatrix::ContrastMatrix(ContrastBoard& board, ContrastViewState& state, Q
                         &ContrastBoard::sizeChanged, &ContrastBoard::weightChanged, &ContrastBoard::visionChanged})
         connect(&board, signal, this, &ContrastMatrix::refresh);
     connect(&state, &ContrastViewState::liveWidthChanged, this, &ContrastMatrix::refresh);
+    connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ContrastMatrix::refresh);
     refresh();
 }
 

@@ -347,6 +347,8 @@ ContrastReach::ContrastReach(ContrastView& view, QWidget* parent)
                         &ContrastBoard::visionChanged})
         connect(&m_board, signal, this, &ContrastReach::refresh);
     connect(&view.state(), &ContrastViewState::previewChanged, this, &ContrastReach::refresh);
+    // Routes name colours already to hand in the open palettes.
+    connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ContrastReach::refresh);
     refresh();
 }
 

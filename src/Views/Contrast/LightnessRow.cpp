@@ -11,6 +11,7 @@
 #include "Views/Kit/Controls/GradientSlider.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Workspace/Workspaces.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -133,6 +134,7 @@ LightnessRow::LightnessRow(ContrastView& view, Side side, QWidget* parent)
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,
                         &ContrastBoard::visionChanged})
         connect(&board, signal, this, &LightnessRow::refresh);
+    connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &LightnessRow::refresh);
     for (auto signal : {&ContrastViewState::previewChanged, &ContrastViewState::originChanged})
         connect(&view.state(), signal, this, [this](Side changed) {
             if (changed == m_side)

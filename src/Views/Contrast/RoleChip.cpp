@@ -14,6 +14,7 @@
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
+#include "Workspace/Workspaces.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -165,6 +166,8 @@ RoleChip::RoleChip(ContrastView& view, Side side, QWidget* parent) : QWidget(par
     connect(&view.state(), &ContrastViewState::previewChanged, this, &RoleChip::refresh);
     connect(&view.state(), &ContrastViewState::originChanged, this, &RoleChip::refresh);
     connect(&view.state(), &ContrastViewState::dropChanged, this, &RoleChip::refresh);
+    // The chip names its colour as an open palette names it.
+    connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &RoleChip::refresh);
     // The add-to-palette control goes once the colour is in the home palette.
     ContrastSources::watchHome(this, [this] { refreshAddToPalette(); });
     refresh();

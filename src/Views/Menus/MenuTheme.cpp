@@ -42,6 +42,16 @@ public:
                      const QWidget* widget) const override
     {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        // Fusion marks a bar title only while its menu is open. A bar given
+        // the keyboard (Alt alone) has the focus and no menu open: its title
+        // is marked alike, so the arrows are seen to walk the bar.
+        if (item && element == CE_MenuBarItem && (item->state & State_Selected) && !(item->state & State_Sunken) &&
+            widget && widget->hasFocus()) {
+            QStyleOptionMenuItem marked = *item;
+            marked.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
         const std::optional<Typeset> title = item && element == CE_MenuItem ? setTitle(*item, widget) : std::nullopt;
         if (!title) {
             QProxyStyle::drawControl(element, option, painter, widget);

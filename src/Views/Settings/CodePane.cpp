@@ -224,7 +224,8 @@ CodePane::CodePane(SettingsPanes::StateSource state, QWidget* parent) : QWidget(
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 10, 0);
+    // One inset for headers and rows alike, clear of the ground's rounded corners.
+    rows->setContentsMargins(12, 0, 10, 0);
     rows->setSpacing(0);
     QFont headerFont = Typeface::mono(9, QFont::Normal);
     headerFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -236,7 +237,7 @@ CodePane::CodePane(SettingsPanes::StateSource state, QWidget* parent) : QWidget(
         for (ColorFormat format : family.formats) {
             auto* row = new QWidget(list);
             auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(12, 3, 0, 3);
+            line->setContentsMargins(0, 3, 0, 3);
             line->setSpacing(10);
             line->addWidget(new TextLine(favouriteLabel(format), Typeface::sans(11.5, QFont::Normal),
                                          [](const Palette& p) { return ViewEnvironment::faded(p.ink, 0.85); }, row),

@@ -201,7 +201,6 @@ LocationRow::LocationRow(const PaletteLocation& location, StateSource state, QWi
                                   m_state().updatePaletteLocation(changed);
                               },
                               true, this);
-    m_toggle->setAccessibleName(location.nickname);
     row->addWidget(m_toggle, 0, Qt::AlignVCenter);
 
     setLocation(location);
@@ -223,6 +222,8 @@ void LocationRow::setLocation(const PaletteLocation& location)
 {
     m_location = location;
     m_nickname->setText(location.nickname);
+    // The switch is named after the folder, under whatever name it has now.
+    m_toggle->setAccessibleName(location.nickname);
     static_cast<MiddleElidedLine*>(m_path)->setText(abbreviateTilde(location.url()));
     const ProbeKey key{location, Preferences::shared().availablePalettes().size()};
     if (!(key == m_key) || m_key.location.id.isNull()) {

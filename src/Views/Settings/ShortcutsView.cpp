@@ -1,6 +1,6 @@
 #include "Views/Settings/ShortcutsView.h"
 
-#include "BuildInfo.h"
+#include "Platform/DesktopOpener.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
@@ -338,9 +338,9 @@ ShortcutsView::Group ShortcutsView::coloursAndPalettes()
 
 QString ShortcutsView::helpSearch()
 {
-    // Tavelo Help opens the build's help address, else the README it installs.
-    const QString help = QString::fromUtf8(BuildInfo::helpUrl);
-    const QString guide = help.isEmpty() ? QString::fromUtf8(BuildInfo::readmePath) : help;
+    // The place Tavelo Help opens, as the Help menu finds it.
+    const QUrl help = DesktopOpener::helpAddress();
+    const QString guide = help.isLocalFile() ? help.toLocalFile() : help.toString();
     return ::tr("The desktop’s own Help search, where it offers one: type a command’s name and it is pointed to "
                 "in its menu. Tavelo Help, the guide on %1, is on the Help menu")
         .arg(guide);

@@ -143,6 +143,7 @@ TEST(LocationRow, RenameTrimsAndIgnoresBlanksAndStopWatchingRemovesTheRow)
     p.setPaletteLocations({watched(dir.path(), QStringLiteral("Old"))});
     LibraryPane pane(front());
     LocationRow* row = pane.rows().front();
+    EXPECT_EQ(row->toggle()->accessibleName(), u"Old");
     struct Case {
         std::optional<QString> answer;
         const char* stored;
@@ -152,6 +153,9 @@ TEST(LocationRow, RenameTrimsAndIgnoresBlanksAndStopWatchingRemovesTheRow)
         LocationRow::askNickname() = [&](QWidget*, const QString&) { return c.answer; };
         row->rename();
         EXPECT_EQ(p.paletteLocations().front().nickname, QString::fromUtf8(c.stored));
+        // The row and its switch go by the new name.
+        ASSERT_EQ(pane.rows().front(), row);
+        EXPECT_EQ(row->toggle()->accessibleName(), QString::fromUtf8(c.stored));
     }
     std::unique_ptr<QMenu> menu(row->buildOptions());
     QPointer<LocationRow> guard(row);

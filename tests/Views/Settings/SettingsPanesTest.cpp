@@ -89,6 +89,27 @@ TEST(CodePane, FavouriteLabels)
         EXPECT_EQ(CodePane::favouriteLabel(c.format), QString::fromUtf8(c.label));
 }
 
+// The favourites box's family headers and format rows start at one inset.
+TEST(CodePane, FavouriteHeadersAndRowsShareTheirLeftEdge)
+{
+    CodePane pane(front());
+    pane.resize(452, 900);
+    pane.show();
+    QWidget* list = pane.favouriteToggle(ColorFormat::cssHex)->parentWidget()->parentWidget();
+    ASSERT_NE(list, nullptr);
+    QList<int> headers;
+    QList<int> labels;
+    for (TextLine* line : list->findChildren<TextLine*>()) {
+        const int x = line->mapTo(list, QPoint()).x();
+        (line->text().contains(u"  ·  ") ? headers : labels).append(x);
+    }
+    ASSERT_EQ(headers.size(), int(ColorFormats::families().size()));
+    ASSERT_FALSE(labels.isEmpty());
+    for (int x : headers + labels)
+        EXPECT_EQ(x, labels.constFirst());
+    EXPECT_GT(labels.constFirst(), 0) << "the text touches the box's rounded edge";
+}
+
 TEST(ColourPane, MenusShowTheSettingsOrADash)
 {
     auto& p = Preferences::shared();

@@ -1,3 +1,4 @@
+#include "Platform/DesktopOpener.h"
 #include "Settings/Preferences.h"
 #include "Views/Settings/ShortcutsView.h"
 #include "Model/TypeSize.h"
@@ -7,6 +8,7 @@
 
 #include <QScrollArea>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
@@ -91,6 +93,22 @@ TEST(ShortcutsView, HotKeyRowFollowsTheSettings)
     p.setHotKeyEnabled(false);
     EXPECT_EQ(ShortcutsView::hotKey(), u"not set");
     EXPECT_EQ(ShortcutsView::anywhere().rows.front().first, u"not set");
+}
+
+// The Help-search row names the guide where the Help menu finds it, not where
+// an install would put it.
+TEST(ShortcutsView, TheHelpSearchRowNamesTheGuideHelpOpens)
+{
+    const QUrl help = DesktopOpener::helpAddress();
+    const QString guide = help.isLocalFile() ? help.toLocalFile() : help.toString();
+    if (help.isLocalFile())
+        ASSERT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
+    QString row;
+    for (const auto& [keys, description] : ShortcutsView::anyWindow().rows)
+        if (keys == u"⌘?")
+            row = description;
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_TRUE(row.contains(u' ' + guide + u',')) << row.toStdString();
 }
 
 TEST(ShortcutsView, ColumnsAreCappedByTheScreen)
