@@ -101,8 +101,9 @@ TEST(ShortcutsView, TheHelpSearchRowNamesTheGuideHelpOpens)
 {
     const QUrl help = DesktopOpener::helpAddress();
     const QString guide = help.isLocalFile() ? help.toLocalFile() : help.toString();
-    if (help.isLocalFile())
+    if (help.isLocalFile()) {
         ASSERT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
+    }
     QString row;
     for (const auto& [keys, description] : ShortcutsView::anyWindow().rows)
         if (keys == u"⌘?")
