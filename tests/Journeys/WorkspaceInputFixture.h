@@ -47,10 +47,15 @@ protected:
         });
         opened.state->setExpandedBands({0});
         opened.state->setEditingBands({0});
-        QTest::qWait(500); // the row grows to its inspector and editor
-        RealInput::pump();
-        auto* editor = find<BandEditor>(opened.window);
-        EXPECT_NE(editor, nullptr);
+        // The row grows to its inspector and editor.
+        BandEditor* editor = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                RealInput::pump();
+                editor = opened.window->findChild<BandEditor*>();
+                return editor && editor->isVisible() && editor->height() > 0;
+            },
+            5000));
         return editor;
     }
 
