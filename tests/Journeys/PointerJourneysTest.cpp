@@ -17,7 +17,9 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pointerTargets {
@@ -228,6 +231,84 @@ TEST_F(PointerJourney, FoldingTheWindowEndsARenameWithTheTypedName)
         QTest::qWait(400);
         settle();
         ASSERT_FALSE(state.isCollapsed());
+        for (PaletteRow* row : visibleIn<PaletteRow>(window))
+            EXPECT_FALSE(row->isRenaming());
+        state.setSelectedSwatch(std::nullopt);
+        settle();
+    }
+    state.setPaletteIsDirty(false);
+}
+
+// Ctrl+W while a name is being typed keeps the typed name, as Return would,
+// and then asks as for any change; Cancel leaves the window open.
+TEST_F(PointerJourney, ClosingTheWindowDuringARenameKeepsTheNameAndAsks)
+{
+    ShellWindow* window = showPalette(3);
+    window->resize(464, 700);
+    settle();
+    AppState& state = front();
+    state.renameSwatch(0, QStringLiteral("Sea"));
+    state.renameSwatch(1, QStringLiteral("Sky"));
+    settle();
+    struct Case {
+        const char* name;
+        qint64 index;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"row name", 0,
+         [&] {
+             PaletteRow* row = shownWithIndex<PaletteRow>(window, 0);
+             ASSERT_NE(row, nullptr);
+             QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                                row->mapTo(window, row->nameRect().center().toPoint()));
+             settle();
+             ASSERT_TRUE(row->isRenaming());
+         }},
+        {"inspector name", 1,
+         [&] {
+             PaletteRow* row = shownWithIndex<PaletteRow>(window, 1);
+             ASSERT_NE(row, nullptr);
+             const QPoint at(int(row->colourWidth()) + 40, row->height() / 2);
+             chooseFromMenu(row, at, QStringLiteral("Rename Swatch…"));
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000));
+             settle();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Nothing unsaved but the name being typed.
+        state.setPaletteIsDirty(false);
+        c.open();
+        if (HasFatalFailure())
+            return;
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        RealInput::type(window, QStringLiteral("Meer"));
+        QString asked;
+        const auto timer = std::make_unique<QTimer>();
+        timer->setInterval(10);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [timer = timer.get(), &asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            timer->stop();
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Cancel"))
+                    button->click();
+        });
+        timer->start();
+        const QPointer<ShellWindow> guarded(window);
+        press(window, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty() || !guarded || !guarded->isVisible(); }, 5000));
+        timer->stop();
+        EXPECT_EQ(asked, QStringLiteral("Save changes to this palette?")) << "the close asked nothing";
+        ASSERT_TRUE(guarded && guarded->isVisible()) << "Cancel keeps the window";
+        EXPECT_EQ(state.ownName(c.index), std::optional<QString>(QStringLiteral("Meer")))
+            << "the typed name was lost";
         for (PaletteRow* row : visibleIn<PaletteRow>(window))
             EXPECT_FALSE(row->isRenaming());
         state.setSelectedSwatch(std::nullopt);
