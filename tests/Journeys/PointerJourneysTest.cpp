@@ -12,6 +12,7 @@
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Frame/CollapsedStrip.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Workspace/Palette/TileGrid.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -569,6 +570,67 @@ TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
         state.setPaletteIsDirty(false);
         settle();
     }
+}
+
+// A key that scrolls the tile grid under a resting pointer moves the ring to
+// the tile now under it; once the selection is cleared, C sends that tile.
+TEST_F(PointerJourney, AKeyScrollMovesTheRingToTheTileUnderAStillPointer)
+{
+    AppState& state = front();
+    ShellWindow* window = showPalette(256);
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    window->resize(464, 600);
+    activate(window);
+    settle();
+    auto* grid = window->findChild<TileGrid*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    struct Case {
+        const char* name;
+        // The tile scrolled into view before the pointer comes to rest.
+        qint64 startAt;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Home", 255, Qt::Key_Home},
+        {"End", 0, Qt::Key_End},
+        {"Page Down", 0, Qt::Key_PageDown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContrastBoard::shared().clear();
+        state.setSelectedSwatch(c.startAt);
+        settle();
+        state.setSelectedSwatch(std::nullopt);
+        moveTo(window, QPoint(window->width() / 2, 4));
+        // The pointer rests on a tile in the middle of the window.
+        const QPoint rest(window->width() / 2, window->height() / 2);
+        moveTo(window, rest);
+        const QPoint globalRest = window->mapToGlobal(rest);
+        const auto under = [&] { return grid->tileAt(grid->mapFromGlobal(QPointF(globalRest))); };
+        const std::optional<qint64> before = under();
+        ASSERT_TRUE(before.has_value()) << "no tile under the pointer";
+        ASSERT_EQ(grid->pointerTile(), before);
+
+        RealInput::keys(window, c.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return under() != before; }, 5000)) << "the key scrolled nothing";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->pointerTile() == under(); }, 5000))
+            << "the ring stayed on " << grid->pointerTile().value_or(-1) << ", the pointer is over "
+            << under().value_or(-1);
+        EXPECT_EQ(state.hoveredSwatch(), under());
+        if (state.selectedSwatch())
+            RealInput::keys(window, Qt::Key_Escape);
+        ASSERT_FALSE(state.selectedSwatch().has_value());
+        EXPECT_EQ(grid->pointerTile(), under());
+        const std::optional<qint64> target = under();
+        ASSERT_TRUE(target.has_value());
+        RealInput::keys(window, Qt::Key_C);
+        EXPECT_EQ(ContrastBoard::shared().heldHexes(),
+                  QSet<QString>{state.customPalette()[std::size_t(*target)].hexWithAlpha().toLower()})
+            << "C sent another tile than the one under the pointer";
+    }
+    ContrastBoard::shared().clear();
+    state.setPaletteIsDirty(false);
 }
 
 // The folded strip works its hover out from where the pointer rests: a tile
