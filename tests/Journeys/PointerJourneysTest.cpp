@@ -281,6 +281,8 @@ TEST_F(PointerJourney, ClosingTheWindowDuringARenameKeepsTheNameAndAsks)
         SCOPED_TRACE(c.name);
         // Nothing unsaved but the name being typed.
         state.setPaletteIsDirty(false);
+        // The question closed in the case before leaves no window active.
+        activate(window);
         c.open();
         if (HasFatalFailure())
             return;
@@ -599,6 +601,7 @@ TEST_F(PointerJourney, AKeyScrollMovesTheRingToTheTileUnderAStillPointer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ContrastBoard::shared().clear();
+        activate(window);
         state.setSelectedSwatch(c.startAt);
         settle();
         state.setSelectedSwatch(std::nullopt);
@@ -624,7 +627,7 @@ TEST_F(PointerJourney, AKeyScrollMovesTheRingToTheTileUnderAStillPointer)
         EXPECT_EQ(grid->pointerTile(), under());
         const std::optional<qint64> target = under();
         ASSERT_TRUE(target.has_value());
-        RealInput::keys(window, Qt::Key_C);
+        press(window, Qt::Key_C);
         EXPECT_EQ(ContrastBoard::shared().heldHexes(),
                   QSet<QString>{state.customPalette()[std::size_t(*target)].hexWithAlpha().toLower()})
             << "C sent another tile than the one under the pointer";
