@@ -90,6 +90,11 @@ bool AppState::confirmDiscardingChanges(const QString& action)
     return services().confirmDiscardingChanges(*this, action);
 }
 
+void AppState::endOpenEdits()
+{
+    emit openEditsEnding();
+}
+
 QString AppState::noticeCode(const TvColor& color)
 {
     return color.a >= 0.999 ? color.hex() : QStringLiteral("#") + color.hexWithAlpha();

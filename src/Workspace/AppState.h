@@ -234,6 +234,9 @@ public:
     void flashUndoable(const QString& message, ToastPlace where);
     // Asks the save question before `action` loses unsaved changes; true to go on.
     [[nodiscard]] bool confirmDiscardingChanges(const QString& action);
+    // Every field open for editing in the window ends, keeping what was typed
+    // (a name being typed is committed): before a fold or a close.
+    void endOpenEdits();
 
     // The swatch's own name, else the colour-name list's name; "" outside.
     [[nodiscard]] QString swatchName(qint64 index) const;

@@ -242,6 +242,8 @@ signals:
     void isHungChanged();
     // The fold's views ease to foldProgress over this many seconds.
     void foldEaseBegan(double seconds);
+    // Fields open for editing commit what they hold and close.
+    void openEditsEnding();
 
 protected:
     explicit AppStateFields(QObject* parent) : QObject(parent) {}

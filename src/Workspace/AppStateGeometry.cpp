@@ -257,6 +257,9 @@ void AppState::setQuoteHeight(double value)
 
 void AppState::setIsCollapsed(bool value)
 {
+    // A name being typed is kept, not lost with its field.
+    if (value && !m_isCollapsed)
+        endOpenEdits();
     const bool changed = assign(m_isCollapsed, value, &AppState::isCollapsedChanged);
     services().applyWindowLevel(*this);
     persist();

@@ -12,12 +12,15 @@
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Frame/CollapsedStrip.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Workspace/Palette/TileGrid.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pointerTargets {
@@ -228,6 +232,86 @@ TEST_F(PointerJourney, FoldingTheWindowEndsARenameWithTheTypedName)
         QTest::qWait(400);
         settle();
         ASSERT_FALSE(state.isCollapsed());
+        for (PaletteRow* row : visibleIn<PaletteRow>(window))
+            EXPECT_FALSE(row->isRenaming());
+        state.setSelectedSwatch(std::nullopt);
+        settle();
+    }
+    state.setPaletteIsDirty(false);
+}
+
+// Ctrl+W while a name is being typed keeps the typed name, as Return would,
+// and then asks as for any change; Cancel leaves the window open.
+TEST_F(PointerJourney, ClosingTheWindowDuringARenameKeepsTheNameAndAsks)
+{
+    ShellWindow* window = showPalette(3);
+    window->resize(464, 700);
+    settle();
+    AppState& state = front();
+    state.renameSwatch(0, QStringLiteral("Sea"));
+    state.renameSwatch(1, QStringLiteral("Sky"));
+    settle();
+    struct Case {
+        const char* name;
+        qint64 index;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"row name", 0,
+         [&] {
+             PaletteRow* row = shownWithIndex<PaletteRow>(window, 0);
+             ASSERT_NE(row, nullptr);
+             QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                                row->mapTo(window, row->nameRect().center().toPoint()));
+             settle();
+             ASSERT_TRUE(row->isRenaming());
+         }},
+        {"inspector name", 1,
+         [&] {
+             PaletteRow* row = shownWithIndex<PaletteRow>(window, 1);
+             ASSERT_NE(row, nullptr);
+             const QPoint at(int(row->colourWidth()) + 40, row->height() / 2);
+             chooseFromMenu(row, at, QStringLiteral("Rename Swatch…"));
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }, 5000));
+             settle();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Nothing unsaved but the name being typed.
+        state.setPaletteIsDirty(false);
+        // The question closed in the case before leaves no window active.
+        activate(window);
+        c.open();
+        if (HasFatalFailure())
+            return;
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        RealInput::type(window, QStringLiteral("Meer"));
+        QString asked;
+        const auto timer = std::make_unique<QTimer>();
+        timer->setInterval(10);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [timer = timer.get(), &asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            timer->stop();
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Cancel"))
+                    button->click();
+        });
+        timer->start();
+        const QPointer<ShellWindow> guarded(window);
+        press(window, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty() || !guarded || !guarded->isVisible(); }, 5000));
+        timer->stop();
+        EXPECT_EQ(asked, QStringLiteral("Save changes to this palette?")) << "the close asked nothing";
+        ASSERT_TRUE(guarded && guarded->isVisible()) << "Cancel keeps the window";
+        EXPECT_EQ(state.ownName(c.index), std::optional<QString>(QStringLiteral("Meer")))
+            << "the typed name was lost";
         for (PaletteRow* row : visibleIn<PaletteRow>(window))
             EXPECT_FALSE(row->isRenaming());
         state.setSelectedSwatch(std::nullopt);
@@ -488,6 +572,68 @@ TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
         state.setPaletteIsDirty(false);
         settle();
     }
+}
+
+// A key that scrolls the tile grid under a resting pointer moves the ring to
+// the tile now under it; once the selection is cleared, C sends that tile.
+TEST_F(PointerJourney, AKeyScrollMovesTheRingToTheTileUnderAStillPointer)
+{
+    AppState& state = front();
+    ShellWindow* window = showPalette(256);
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    window->resize(464, 600);
+    activate(window);
+    settle();
+    auto* grid = window->findChild<TileGrid*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    struct Case {
+        const char* name;
+        // The tile scrolled into view before the pointer comes to rest.
+        qint64 startAt;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Home", 255, Qt::Key_Home},
+        {"End", 0, Qt::Key_End},
+        {"Page Down", 0, Qt::Key_PageDown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContrastBoard::shared().clear();
+        activate(window);
+        state.setSelectedSwatch(c.startAt);
+        settle();
+        state.setSelectedSwatch(std::nullopt);
+        moveTo(window, QPoint(window->width() / 2, 4));
+        // The pointer rests on a tile in the middle of the window.
+        const QPoint rest(window->width() / 2, window->height() / 2);
+        moveTo(window, rest);
+        const QPoint globalRest = window->mapToGlobal(rest);
+        const auto under = [&] { return grid->tileAt(grid->mapFromGlobal(QPointF(globalRest))); };
+        const std::optional<qint64> before = under();
+        ASSERT_TRUE(before.has_value()) << "no tile under the pointer";
+        ASSERT_EQ(grid->pointerTile(), before);
+
+        RealInput::keys(window, c.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return under() != before; }, 5000)) << "the key scrolled nothing";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->pointerTile() == under(); }, 5000))
+            << "the ring stayed on " << grid->pointerTile().value_or(-1) << ", the pointer is over "
+            << under().value_or(-1);
+        EXPECT_EQ(state.hoveredSwatch(), under());
+        if (state.selectedSwatch())
+            RealInput::keys(window, Qt::Key_Escape);
+        ASSERT_FALSE(state.selectedSwatch().has_value());
+        EXPECT_EQ(grid->pointerTile(), under());
+        const std::optional<qint64> target = under();
+        ASSERT_TRUE(target.has_value());
+        press(window, Qt::Key_C);
+        EXPECT_EQ(ContrastBoard::shared().heldHexes(),
+                  QSet<QString>{state.customPalette()[std::size_t(*target)].hexWithAlpha().toLower()})
+            << "C sent another tile than the one under the pointer";
+    }
+    ContrastBoard::shared().clear();
+    state.setPaletteIsDirty(false);
 }
 
 // The folded strip works its hover out from where the pointer rests: a tile

@@ -387,15 +387,18 @@ void ColourCard::setWindowHeight(double h)
     frame.setHeight(int(std::lround(h)));
     // A card that grows past the bottom of its screen moves up, wherever it stands.
     frame = WholeOnScreen::frame(own, frame);
+    // A new motion takes over from one under way rather than fight it.
+    if (m_motion)
+        m_motion->stop();
     if (ViewEnvironment::reduceMotion()) {
         own->setGeometry(frame);
         return;
     }
-    auto* animation = new QPropertyAnimation(own, "geometry", own);
-    animation->setDuration(200);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setEndValue(frame);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_motion = new QPropertyAnimation(own, "geometry", own);
+    m_motion->setDuration(200);
+    m_motion->setEasingCurve(QEasingCurve::InOutQuad);
+    m_motion->setEndValue(frame);
+    m_motion->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ColourCard::compact()
@@ -403,7 +406,13 @@ void ColourCard::compact()
     QWidget* own = window();
     if (!own || own == this)
         return;
-    m_fullHeight = own->height();
+    // The height the card settles at, not the one a motion passes through
+    // now: where a click lands in a motion changes nothing. A compact already
+    // on its way keeps the height to come back to.
+    const bool moving = m_motion && m_motion->state() == QAbstractAnimation::Running;
+    const int settled = moving ? m_motion->endValue().toRect().height() : own->height();
+    if (!(moving && settled < fullFaceFrom))
+        m_fullHeight = settled;
     setWindowHeight(compactHeight);
 }
 

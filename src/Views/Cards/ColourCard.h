@@ -16,6 +16,7 @@ class GlyphButton;
 class QAbstractButton;
 class QLabel;
 class QMenu;
+class QPropertyAnimation;
 class WindowDragHandle;
 
 // The root view of a colour-card window: one colour torn off a swatch, band
@@ -108,6 +109,8 @@ private:
     TearOff::Request m_request;
     TvColor m_color;
     double m_fullHeight = defaultFullHeight;
+    // The height change under way, if any.
+    QPointer<QPropertyAnimation> m_motion;
     std::optional<std::pair<TvColor, std::vector<Row>>> m_cachedRows;
     long long m_rowsGeneration = 0;
     long long m_cachedGeneration = -1;

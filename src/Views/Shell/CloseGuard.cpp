@@ -51,7 +51,13 @@ bool CloseGuard::eventFilter(QObject* watched, QEvent* event)
     auto* window = static_cast<QWidget*>(watched);
     if (!window->isWindow())
         return false;
-    if (m_passing.remove(window) || s_stoodDown || !holdsUnsavedWork(window))
+    if (m_passing.remove(window))
+        return false;
+    // A name still being typed counts as typed: it is committed before the
+    // window decides whether it holds unsaved work.
+    if (AppState* state = Workspaces::shared().stateOfWindow(window))
+        state->endOpenEdits();
+    if (s_stoodDown || !holdsUnsavedWork(window))
         return false;
     // Not from inside the close itself: the question comes on the next pass
     // of the application's own loop.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -188,6 +189,35 @@ TEST_F(ColourCardTest, CompactingKeepsTheTopAndExpandingRestoresTheHeight)
         window->close();
         settle();
     }
+}
+
+// A second click on "Compact card" that lands while the card is still
+// shrinking changes nothing: Expand brings back the height the card had, with
+// every row it listed.
+TEST_F(ColourCardTest, ASecondCompactMidMotionKeepsTheHeightExpandRestores)
+{
+    hints.setValues({.reduceMotion = false});
+    ShellWindow* window = CardWindow::make(request(rgb(5, 6, 7)));
+    window->setGeometry(100, 120, 326, 430);
+    window->show();
+    settle();
+    auto* card = static_cast<ColourCard*>(window->content());
+    ASSERT_EQ(card->shownRows().size(), 6u);
+    QTest::mouseClick(card->compactButton(), Qt::LeftButton);
+    // Mid-motion: shrunk by more than a row, with the full face and its
+    // button still shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() < 380; }, 5000));
+    ASSERT_TRUE(card->compactButton()->isVisible());
+    QTest::mouseClick(card->compactButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() == 150 && card->expandButton()->isVisible(); }, 5000));
+    QTest::mouseClick(card->expandButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == 430; }, 5000))
+        << "came back " << window->height() << " tall";
+    settle();
+    EXPECT_EQ(card->shownRows().size(), 6u) << "a row went missing";
+    EXPECT_EQ(card->fullHeight(), 430);
+    window->close();
+    settle();
 }
 
 TEST_F(ColourCardTest, ResamplingReplacesTheColourAndACancelKeepsIt)

@@ -64,6 +64,10 @@ public:
         if (!m_lists.isEmpty() && watched->isWidgetType() && changesLayout(event->type()) &&
             inList(static_cast<QWidget*>(watched)))
             schedule();
+        // A page scrolled by a key or its bar moves the page, not the list in it.
+        else if (event->type() == QEvent::Move && !m_lists.isEmpty() && watched->isWidgetType() &&
+                 holdsList(static_cast<QWidget*>(watched)))
+            schedule();
         if (!m_widgets.isEmpty() && changesTree(event->type()) && inListObject(watched))
             m_widgets.clear();
         return false;
@@ -115,6 +119,15 @@ private:
             if (m_lists.contains(widget))
                 return true;
         return false;
+    }
+
+    // Whether a followed list lies inside `widget`, within its window.
+    [[nodiscard]] bool holdsList(const QWidget* widget) const
+    {
+        if (widget->isWindow())
+            return false;
+        return std::any_of(m_lists.cbegin(), m_lists.cend(),
+                           [widget](const QWidget* list) { return widget->isAncestorOf(list); });
     }
 
     [[nodiscard]] bool inListObject(const QObject* object) const

@@ -9,7 +9,8 @@ class QWidget;
 // Hover worked out from where the pointer rests, not only from its motion.
 // A list that follows the pointer has its enters, leaves and hover moves
 // sent again after each change of layout, scroll, show, hide or removal in
-// it, as if the pointer had moved to where it rests: the row under a still
+// it, or a move of what holds it (a page scrolled by a key or its bar), as if
+// the pointer had moved to where it rests: the row under a still
 // pointer is the hovered one, whatever moved beneath it. Nothing is sent
 // while a button is held, a menu is open or another window is modal.
 // Main thread only.

@@ -458,10 +458,7 @@ void BandDetail::followState()
             m_grow->setHeight(m_state->measuredEditorHeight());
     });
     connect(&s, &AppState::modeChanged, this, &BandDetail::refresh);
-    connect(&s, &AppState::isCollapsedChanged, this, [this] {
-        if (m_state && m_state->isCollapsed())
-            commitName();
-    });
+    connect(&s, &AppState::openEditsEnding, this, &BandDetail::commitName);
     connect(&s, &AppState::renamingSwatchChanged, this, [this] {
         if (m_state && isVisible())
             takeRenameRequest(m_state->renamingSwatch());

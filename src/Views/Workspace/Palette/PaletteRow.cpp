@@ -66,10 +66,7 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
     const auto look = [this] { refreshLook(); };
     connect(&state, &AppState::selectedSwatchChanged, this, look);
     connect(&state, &AppState::closingSwatchesChanged, this, look);
-    connect(&state, &AppState::isCollapsedChanged, this, [this] {
-        if (m_state && m_state->isCollapsed())
-            commitRename();
-    });
+    connect(&state, &AppState::openEditsEnding, this, &PaletteRow::commitRename);
     // The open inspector sets its text at the type size it was made with: it is made again.
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshLook(true); });
     // The names follow the swatches' identities, which change after the colours.
