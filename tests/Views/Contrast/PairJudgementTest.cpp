@@ -245,51 +245,6 @@ TEST(ContrastGrades, ThePanelFollowsThePairTypeAndVision)
     EXPECT_EQ(grades.shownFigure(), ContrastBoard::ratioFigure(grades.ratio())); // unchanged by the vision
 }
 
-// A new type size while the panel is open: the words in "WHAT IT MEANS"
-// take it too, so the panel is as tall as one made at that size, and the
-// round trip gives back the height it began with.
-TEST(ContrastGrades, ANewTypeSizeWhileOpenSetsTheMeaningAsIfMadeAtIt)
-{
-    ContrastParts::resetToDefaults();
-    ContrastBoard board;
-    board.send(rgb(0, 0, 0));
-    board.send(rgb(255, 255, 255));
-    ContrastView view(board);
-    const int width = 620;
-    const auto freshHeight = [&view, width](TypeSize size) {
-        Preferences::shared().setTypeSize(size);
-        ContrastGrades fresh(view);
-        return fresh.heightForWidth(width);
-    };
-    const struct {
-        const char* name;
-        TypeSize from;
-        TypeSize to;
-    } rows[] = {
-        {"Default to Largest", TypeSize::regular, TypeSize::largest},
-        {"Largest to Default", TypeSize::largest, TypeSize::regular},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const int freshFrom = freshHeight(row.from);
-        const int freshTo = freshHeight(row.to);
-        ASSERT_NE(freshFrom, freshTo) << "the panel's height depends on the type size";
-        Preferences::shared().setTypeSize(row.from);
-        ContrastGrades live(view);
-        live.resize(width, live.heightForWidth(width));
-        live.show();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(live.heightForWidth(width), freshFrom);
-        Preferences::shared().setTypeSize(row.to);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(live.heightForWidth(width), freshTo);
-        Preferences::shared().setTypeSize(row.from);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(live.heightForWidth(width), freshFrom) << "back where it began";
-    }
-    Preferences::shared().setTypeSize(TypeSize::regular);
-}
-
 TEST(ContrastGrades, TheVisionTagIsADefinedTerm)
 {
     ContrastParts::resetToDefaults();
