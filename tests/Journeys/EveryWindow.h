@@ -4,7 +4,8 @@
 // the program's own wiring: the workspace in palette mode (named swatches,
 // among them a long name and a non-Latin one, a row open), the same palette
 // shown as tiles, the workspace in a harmony
-// (a band open), a torn-off card, the Bench with cards, Contrast, the Library
+// (a band open), a torn-off card, the Bench with cards, Contrast with a pair
+// chosen (its pair view shows the reading in words), the Library
 // with a palette's preview open, Settings, Keyboard Shortcuts, About,
 // Acknowledgements, a picture window and the tray panel. The windows come back
 // by kind, so that a journey can measure them, and `lookOf` says what a window
@@ -411,6 +412,11 @@ inline Windows open(TaveloApp& app, const Options& options = {})
             entries.append({QUuid::createUuid(), i % 2 ? spreadColour(60 + i, 4) : TvColor(i ? 0.1 : 0.98, 0.1, 0.12),
                             i == 1 ? std::optional<QString>(swatchName(1)) : std::nullopt});
         ContrastBoard::shared().setEntries(entries);
+        // A pair chosen, so that the pair view shows its reading.
+        if (entries.size() >= 2) {
+            ContrastBoard::shared().setTextID(entries[0].id);
+            ContrastBoard::shared().setGroundID(entries[1].id);
+        }
         preferences.openContrastWindow();
         put(Kind::contrast, detail::waitForScene(Scenes::contrast));
     }

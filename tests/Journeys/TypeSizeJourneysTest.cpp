@@ -5,6 +5,7 @@
 
 #include "Model/Appearance.h"
 #include "Model/TypeSize.h"
+#include "Views/Contrast/ContrastGrades.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <iostream>
@@ -47,6 +48,10 @@ protected:
                     {ContrastBoard::Mode::pair, "pair"}};
                 for (const auto& [mode, label] : modes) {
                     EveryWindow::showContrast(mode);
+                    if (mode == ContrastBoard::Mode::pair) {
+                        auto* grades = window->findChild<ContrastGrades*>();
+                        EXPECT_TRUE(grades && grades->isVisible()) << "the pair view shows its reading";
+                    }
                     out.insert(name + u'/' + QLatin1String(label), EveryWindow::lookOf(window));
                 }
             } else if (kind == Kind::settings) {

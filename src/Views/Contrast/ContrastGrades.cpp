@@ -20,12 +20,14 @@
 #include <cmath>
 
 // Paragraphs of spans, bold where marked, wrapped to the width; plain text only.
+// The text is set in the widget's own font, which the type-size path rescales.
 class SpanText final : public QWidget {
 public:
     using Colour = std::function<QColor(const Palette&)>;
-    SpanText(QFont font, Colour colour, double paragraphGap, QWidget* parent)
-        : QWidget(parent), m_font(std::move(font)), m_colour(std::move(colour)), m_gap(paragraphGap)
+    SpanText(const QFont& font, Colour colour, double paragraphGap, QWidget* parent)
+        : QWidget(parent), m_colour(std::move(colour)), m_gap(paragraphGap)
     {
+        setFont(font);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
     void setParagraphs(QList<ContrastGrades::Sentence> paragraphs)
@@ -68,7 +70,7 @@ private:
                 }
                 text += span.text;
             }
-            QTextLayout layout(text, m_font);
+            QTextLayout layout(text, font());
             layout.setFormats(formats);
             QTextOption option;
             option.setWrapMode(QTextOption::WordWrap);
@@ -88,7 +90,6 @@ private:
         return y;
     }
 
-    QFont m_font;
     Colour m_colour;
     double m_gap;
     QList<ContrastGrades::Sentence> m_paragraphs;

@@ -4,6 +4,7 @@
 #include "Model/ColorNames.h"
 #include "Model/ColorProfiles.h"
 #include "Services/Typeface.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastView.h"
@@ -112,7 +113,16 @@ public:
     {
         setText(text);
         setAttribute(Qt::WA_TranslucentBackground);
-        const double w = chevron ? 20 : 22 + QFontMetricsF(Typeface::sans(11.5, QFont::Medium)).horizontalAdvance(text);
+        fit();
+        // The label's width follows the type size.
+        TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { fit(); });
+    }
+
+private:
+    void fit()
+    {
+        const double w =
+            m_chevron ? 20 : 22 + QFontMetricsF(Typeface::sans(11.5, QFont::Medium)).horizontalAdvance(text());
         setFixedSize(int(std::ceil(w)), 24);
     }
 

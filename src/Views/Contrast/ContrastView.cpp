@@ -58,6 +58,8 @@ ContrastView::ContrastView(ContrastBoard& board, ShellWindow* window, QWidget* p
     m_column->setSpacing(8);
     m_header = new ContrastHeader(board, *m_state, this);
     m_scroll = new ContentScroll(page, this);
+    // The sections are as wide as the room beside the scroll bar, when it shows.
+    m_scroll->viewport()->installEventFilter(this);
     outer->addWidget(m_header);
     outer->addWidget(m_scroll, 1);
     if (const auto& make = ContrastParts::shared().footer)
@@ -274,8 +276,14 @@ void ContrastView::paintEvent(QPaintEvent*)
 void ContrastView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_state->setLiveWidth(width());
     m_dropBorder->setGeometry(rect());
+}
+
+bool ContrastView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        m_state->setLiveWidth(m_scroll->viewport()->width());
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<QWidget*> ContrastView::sections() const

@@ -2,6 +2,8 @@
 #include "Platform/UserDefaults.h"
 #include "Services/WindowPlacement.h"
 #include "Views/Contrast/ContrastHeader.h"
+#include "Views/Contrast/ContrastMatrix.h"
+#include "Views/Kit/Windows/ContentScroll.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "App/ContrastScene.h"
 #include "Views/Contrast/ContrastView.h"
@@ -21,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -159,6 +162,32 @@ TEST_F(ContrastViewTest, TheGridArrivesWithTheSecondColourWithoutAModeChange)
     EXPECT_EQ(view.grid(), made);
     EXPECT_EQ(board.mode(), ContrastBoard::Mode::matrix);
     EXPECT_FALSE(view.typeControls()->isHidden());
+}
+
+// A window shorter than its matrix scrolls it up and down only: the matrix
+// takes the room beside the vertical bar, not the window's width.
+TEST_F(ContrastViewTest, AMatrixTallerThanItsWindowScrollsOnlyUpAndDown)
+{
+    ContrastParts::shared().matrix = [](ContrastView& view, QWidget* parent) -> QWidget* {
+        return new ContrastMatrix(view.board(), view.state(), parent);
+    };
+    board.setMode(ContrastBoard::Mode::matrix);
+    for (int i = 0; i < 12; ++i)
+        board.hold(rgb(i * 20, 255 - i * 20, 40 + i * 15));
+    ContrastView view(board);
+    ASSERT_EQ(view.body(), Body::matrix);
+    view.show();
+    for (const int width : {ContrastView::minimumWidth, 760, ContrastView::maximumWidth}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 420);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        ContentScroll* scroll = view.scroll();
+        ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the matrix is taller than the window";
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_LE(view.grid()->width(), scroll->viewport()->width());
+        EXPECT_EQ(view.state().liveWidth(), scroll->viewport()->width());
+    }
 }
 
 TEST_F(ContrastViewTest, InvitationWording)
