@@ -40,19 +40,6 @@ namespace HeldWindowJourneys {
 
 const QRect smallScreen(1920, 0, 1366, 768);
 
-QScreen* screenWith(const QRect& geometry)
-{
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry() == geometry)
-            return screen;
-    return nullptr;
-}
-
-std::string text(const QRect& r)
-{
-    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
 // The part of `rect` (in `part`'s coordinates) that shows: cut by every
 // widget around it up to its window, in the window's coordinates.
 QRect shownPart(const QWidget* part, const QRect& rect)

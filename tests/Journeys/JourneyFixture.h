@@ -38,6 +38,8 @@
 
 #include <QAction>
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QApplication>
 #include <QSaveFile>
 #include <QTest>
@@ -56,6 +58,26 @@ template <typename T> QList<T*> visibleIn(QWidget* window)
         if (w->isVisible())
             out.append(w);
     return out;
+}
+
+// The screen of exactly `geometry`, if the platform has one.
+inline QScreen* screenWith(const QRect& geometry)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry() == geometry)
+            return screen;
+    return nullptr;
+}
+
+// Rectangles and points as a failure message shows them.
+inline std::string text(const QRect& r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+inline std::string text(const QPoint& p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()).toStdString();
 }
 
 // Writes a GIMP palette whole, as another program saving it would.

@@ -39,19 +39,6 @@ const QRect smallScreen(1920, 0, 1366, 768);
 // Around the sizes where a window meets its screen's height, and past the limit.
 const int sizes[] = {0, 1, 8, 40, 81, 100, 120, 191, 256, 300};
 
-QScreen* screenWith(const QRect& geometry)
-{
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry() == geometry)
-            return screen;
-    return nullptr;
-}
-
-std::string text(const QRect& r)
-{
-    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
 QList<QColor> colours(int count)
 {
     QList<QColor> out;

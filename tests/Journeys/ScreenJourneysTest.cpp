@@ -37,35 +37,12 @@ const ScreenCase screens[] = {
     {"1366 x 768", QRect(1920, 0, 1366, 768)},
 };
 
-QScreen* screenWith(const QRect& geometry)
-{
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry() == geometry)
-            return screen;
-    return nullptr;
-}
-
 bool screensArePresent()
 {
     for (const ScreenCase& c : screens)
         if (!screenWith(c.geometry))
             return false;
     return true;
-}
-
-std::string text(const QRect& r)
-{
-    return QStringLiteral("(%1, %2, %3 x %4)")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-
-std::string text(const QPoint& p)
-{
-    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()).toStdString();
 }
 
 // `part` (a child of `window`) is shown whole inside the window.
