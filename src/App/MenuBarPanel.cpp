@@ -5,6 +5,7 @@
 #include "Services/Pasteboard.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Text/KeyCaps.h"
 #include "Views/Kit/Controls/MenuAnchor.h"
@@ -235,6 +236,7 @@ MenuBarPanel::MenuBarPanel(QWidget* parent) : QWidget(parent)
                         &Preferences::hotKeyComboChanged})
         connect(&prefs, signal, this, follow);
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::fonts, follow);
+    ColourCodeFollowing::onChange(this, follow);
     for (auto signal : {&Preferences::appearanceChanged, &Preferences::systemAppearanceFollowed})
         connect(&prefs, signal, this, [this] { redrawAll(this); });
 }
@@ -622,12 +624,18 @@ void MenuBarPanel::rebuild()
             }
         }
     });
-    // Quitting leaves the panel as it is: a cancelled quit finds it unchanged,
-    // though the question in front, and the click that answers it, close it.
+    // Quitting leaves the panel as it is: it stays open while a question
+    // about unsaved work is asked, and a cancelled quit finds it unchanged.
     addRow(QStringLiteral("quit"), tr("Quit Tavelo"), {}, QStringLiteral("⌘Q"), [self] {
         TaveloApp* app = TaveloApp::instance();
-        if (!app || app->quit())
+        if (!app)
             return;
+        if (self && self->holdOpen)
+            self->holdOpen(true);
+        if (app->quit())
+            return;
+        if (self && self->holdOpen)
+            self->holdOpen(false);
         if (self && self->reopenPanel)
             self->reopenPanel();
     });

@@ -33,6 +33,10 @@ public:
     std::function<void()> closePanel;
     // Shows the panel again where it was if it has gone; the tray sets it.
     std::function<void()> reopenPanel;
+    // True: the panel stays on screen, holding neither pointer nor keyboard,
+    // while a question it led to is open; false: it is the panel again.
+    // The tray sets it.
+    std::function<void(bool)> holdOpen;
     // The workspace the rows act on (none: the front workspace).
     std::function<AppState*()> target;
 

@@ -14,6 +14,7 @@
 #include "App/LibraryScene.h"
 #include "App/SettingsScenes.h"
 #include "App/TrayPanel.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Windows/FirstFrame.h"
 #include "App/AppDelegate.h"
@@ -225,6 +226,8 @@ TaveloApp::TaveloApp(QObject* parent, const std::function<void()>& fontsReady) :
     Typeface::registerFonts();
     // Before any window: a new type size reaches every window by one path.
     TypeSizeFollowing::install();
+    // So does a new way of writing colours.
+    ColourCodeFollowing::install();
 }
 
 TaveloApp::~TaveloApp()

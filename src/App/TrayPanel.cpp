@@ -63,6 +63,27 @@ TrayPanel::TrayPanel(QObject* parent) : QObject(parent)
         m_popup->show();
         m_scroll->verticalScrollBar()->setValue(scrolled);
     };
+    // A popup would close as the question comes up (and hold the pointer
+    // the question needs): for as long as it is open, the panel is a plain
+    // window that stays where it is, above the others.
+    m_panel->holdOpen = [this](bool hold) {
+        if (!m_popup || hold == m_held || (hold && !m_popup->isVisible()))
+            return;
+        m_held = hold;
+        const bool shown = m_popup->isVisible();
+        const QRect frame = m_popup->geometry();
+        const int scrolled = m_scroll->verticalScrollBar()->value();
+        m_closing = true;
+        m_popup->setWindowFlags(hold ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                           Qt::WindowDoesNotAcceptFocus
+                                     : Qt::Popup | Qt::FramelessWindowHint);
+        if (shown) {
+            m_popup->setGeometry(frame);
+            m_popup->show();
+        }
+        m_closing = false;
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    };
     m_panel->installEventFilter(this);
     // Held within the screen like every window: what does not fit scrolls.
     m_scroll = new ContentScroll(m_panel, m_popup);
@@ -198,4 +219,7 @@ void TrayPanel::closePanel()
     m_closing = true;
     m_popup->hide();
     m_closing = false;
+    // Closed while kept open for a question: it opens as the panel next time.
+    if (m_held && m_panel->holdOpen)
+        m_panel->holdOpen(false);
 }

@@ -54,6 +54,7 @@ private:
     ContentScroll* m_scroll = nullptr;
     QElapsedTimer m_sinceHidden;
     bool m_closing = false;
+    bool m_held = false; // kept on screen while a question is open
     // Where the open panel was asked for: a new type size fits it there again.
     QRect m_openedFor;
     QPoint m_openedAt;

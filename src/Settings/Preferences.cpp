@@ -82,6 +82,10 @@ Preferences::Preferences(UserDefaults& defaults, ColorProfiles& profiles, QObjec
         noteBackdrop();
         followSystemAppearance();
     });
+    for (auto signal : {&Preferences::formatChanged, &Preferences::formatOptionsChanged,
+                        &Preferences::rgbProfileChanged, &Preferences::cmykProfileChanged,
+                        &Preferences::labIlluminantChanged})
+        connect(this, signal, this, &Preferences::colourCodesChanged);
     restore();
 }
 

@@ -270,6 +270,9 @@ signals:
     void restoringChanged();
     // The value of backdropComposite() changed.
     void backdropCompositeChanged();
+    // Colours are written another way: after each real change of the format,
+    // its options, the RGB working space, the CMYK profile or the Lab white.
+    void colourCodesChanged();
     // One pass of following the desktop's appearance: windows drop any fixed
     // appearance and redraw. Sent at once and 0.1 s after `system` is set.
     void systemAppearanceFollowed();

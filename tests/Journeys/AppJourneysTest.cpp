@@ -2,6 +2,10 @@
 // palette opened in a window of its own, and the quit with unsaved work.
 #include "JourneyFixture.h"
 
+#include "Bench/Bench.h"
+#include "Model/Appearance.h"
+#include "Services/Palette.h"
+
 #include "Platform/DesktopOpener.h"
 
 #include "BuildInfo.h"
@@ -391,6 +395,75 @@ TEST_F(Journey, QuittingWithUnsavedChangesAsksAndKeepsThemOnCancel)
     answerNextQuestion(QStringLiteral("Discard"));
     EXPECT_TRUE(app->quit());
     Preferences::shared().setOpensWith(QStringLiteral("resume"));
+}
+
+// The Clear questions of Contrast and the Bench, asked over their window in
+// each appearance, are drawn in that window's theme: their ground, and what
+// they show of it, is the window's.
+TEST_F(Journey, AQuestionTakesTheAppearanceOfTheWindowItIsAskedOver)
+{
+    const TvColor loose = TvColor::fromHex(QStringLiteral("#3A7BD5")).value();
+    const std::pair<const char*, std::function<QWidget*()>> asks[] = {
+        {"Contrast",
+         [&] {
+             (void)ContrastBoard::shared().hold(loose);
+             Preferences::shared().openContrastWindow();
+             QWidget* window = WindowRegistry::shared().find(Scenes::contrast);
+             if (window)
+                 activate(window);
+             QTimer::singleShot(0, qApp, [] { ContrastBoard::shared().clearAsking(); });
+             return window;
+         }},
+        {"Bench",
+         [&] {
+             Bench::shared().addStagedToBench(loose);
+             Preferences::shared().openBenchWindow();
+             QWidget* window = WindowRegistry::shared().find(Scenes::bench);
+             if (window)
+                 activate(window);
+             QTimer::singleShot(0, qApp, [] { Bench::shared().clearBenchAsking(); });
+             return window;
+         }},
+    };
+    for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Preferences::shared().setAppearance(appearance);
+        settle();
+        const Palette& theme = Palette::forScheme(appearance == Appearance::dark ? ColorScheme::dark
+                                                                                : ColorScheme::light);
+        for (const auto& [name, ask] : asks) {
+            SCOPED_TRACE(std::string(name) + (appearance == Appearance::dark ? ", dark" : ", light"));
+            QColor ground, shown;
+            bool asked = false;
+            QTimer look;
+            look.setInterval(10);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                look.stop();
+                asked = true;
+                ground = box->palette().color(QPalette::Window);
+                const QImage drawn = box->grab().toImage();
+                shown = drawn.pixelColor(2, drawn.height() / 2);
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QStringLiteral("Cancel"))
+                        button->click();
+            });
+            look.start();
+            QWidget* window = ask();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return asked; }, 3000));
+            settle();
+            EXPECT_EQ(ground, theme.ground);
+            EXPECT_EQ(shown, theme.ground) << "a light question over a dark window, or the reverse";
+            EXPECT_EQ(window->palette().color(QPalette::Window), theme.ground);
+            window->close();
+            settle();
+        }
+    }
+    ContrastBoard::shared().clear();
+    Bench::shared().clearBench();
+    Preferences::shared().setAppearance(Appearance::system);
 }
 
 } // namespace

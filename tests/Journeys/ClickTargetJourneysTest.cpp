@@ -185,7 +185,8 @@ TEST_F(ClickTargetJourney, QuickClicksOnLargerAtTheScreensTopEachTakeOneStep)
 }
 
 // "Quit Tavelo" in the tray panel, cancelled at the question about an
-// unsaved palette: the program goes on and the panel is open as it was.
+// unsaved palette: the panel stays open while the question is asked, the
+// program goes on and the panel is open as it was.
 TEST_F(ClickTargetJourney, ACancelledQuitFromTheTrayPanelLeavesThePanelOpen)
 {
     // A launch that opens clean asks about an unsaved palette at a quit.
@@ -206,12 +207,14 @@ TEST_F(ClickTargetJourney, ACancelledQuitFromTheTrayPanelLeavesThePanelOpen)
 
     // The question is answered with a click on its Cancel button.
     bool asked = false;
+    bool shownWhileAsked = false;
     QTimer answer;
     answer.setInterval(20);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
+        shownWhileAsked = popup->isVisible() && popup->geometry() == frame;
         for (QAbstractButton* button : box->buttons()) {
             if (button->text() == QStringLiteral("Cancel")) {
                 answer.stop();
@@ -226,6 +229,7 @@ TEST_F(ClickTargetJourney, ACancelledQuitFromTheTrayPanelLeavesThePanelOpen)
     RealInput::click(quit, QPointF(quit->rect().center()));
     settle(8);
     EXPECT_TRUE(asked);
+    EXPECT_TRUE(shownWhileAsked) << "the panel closed while the question was open";
     EXPECT_TRUE(state.paletteIsDirty());
     EXPECT_TRUE(frontWindow() && frontWindow()->isVisible());
     EXPECT_TRUE(popup->isVisible()) << "the panel closed";

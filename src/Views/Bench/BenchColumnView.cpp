@@ -7,6 +7,7 @@
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Swatches/BenchCardParts.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Kit/Swatches/ContrastPeg.h"
@@ -77,6 +78,8 @@ BenchColumnView::BenchColumnView(Bench& bench, const BenchColumn& column, QWidge
     connect(&bench, &Bench::benchColumnsChanged, this, &BenchColumnView::refresh);
     connect(&ContrastBoard::shared(), &ContrastBoard::entriesChanged, this, &BenchColumnView::refresh);
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refresh(); });
+    // Its accessible name carries the column's code.
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "Views/Bench/BenchSliderRow.h"
 #include "Views/Bench/BenchView.h"
 #include "Views/Bench/BenchWellEditor.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -492,8 +493,7 @@ BenchColourEditor::BenchColourEditor(Bench& bench, const QUuid& columnID, QWidge
     connect(&bench, &Bench::visionChanged, this, &BenchColourEditor::refresh);
     auto& prefs = Preferences::shared();
     connect(&prefs, &Preferences::editorSpaceChanged, this, &BenchColourEditor::refresh);
-    connect(&prefs, &Preferences::cmykProfileChanged, this, &BenchColourEditor::refresh);
-    connect(&prefs, &Preferences::rgbProfileChanged, this, &BenchColourEditor::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     rebuildRows();
     refresh();
 }

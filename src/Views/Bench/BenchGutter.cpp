@@ -65,7 +65,6 @@ BenchGutter::BenchGutter(Bench& bench, const BenchColumn& a, const BenchColumn& 
     : QWidget(parent), m_bench(bench), m_a(a), m_b(b)
 {
     setMouseTracking(true);
-    connect(&Preferences::shared(), &Preferences::labIlluminantChanged, this, qOverload<>(&QWidget::update));
 }
 
 void BenchGutter::setPair(const BenchColumn& a, const BenchColumn& b)

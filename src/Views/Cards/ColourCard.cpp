@@ -11,6 +11,7 @@
 #include "Settings/Preferences.h"
 #include "Services/Pasteboard.h"
 #include "Services/Toasts.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Swatches/BenchCardParts.h"
 #include "Views/Kit/Images/AppGlyph.h"
 #include "Views/Kit/Controls/CloseDot.h"
@@ -221,10 +222,7 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &ColourCard::refresh);
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &ColourCard::refresh);
     connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ColourCard::refresh);
-    auto& prefs = Preferences::shared();
-    for (auto signal : {&Preferences::rgbProfileChanged, &Preferences::cmykProfileChanged,
-                        &Preferences::labIlluminantChanged})
-        connect(&prefs, signal, this, &ColourCard::invalidateRows);
+    ColourCodeFollowing::onChange(this, [this] { invalidateRows(); });
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refresh(); });
     setMinimumSize(int(width), int(minimumHeight));
     setMaximumWidth(int(width));

@@ -4,6 +4,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastViewState.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/TextLine.h"
@@ -130,6 +131,7 @@ ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, Q
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::modeChanged, &ContrastBoard::measureChanged,
                         &ContrastBoard::visionChanged})
         connect(&board, signal, this, &ContrastFooter::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     connect(&Workspaces::shared(), &Workspaces::statesChanged, this, &ContrastFooter::watchWorkspaces);
     connect(&Workspaces::shared(), &Workspaces::orderChanged, this, &ContrastFooter::watchWorkspaces);
     watchWorkspaces();

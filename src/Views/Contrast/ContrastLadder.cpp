@@ -6,6 +6,7 @@
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/GradeKey.h"
 #include "Views/Contrast/GridButton.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Swatches/GradeMark.h"
 #include "Views/Kit/Lists/ThinScrollBar.h"
@@ -205,6 +206,7 @@ ContrastLadder::ContrastLadder(ContrastBoard& board, QWidget* parent)
                         &ContrastBoard::ladderFixesGroundChanged, &ContrastBoard::sizeChanged,
                         &ContrastBoard::weightChanged, &ContrastBoard::visionChanged})
         connect(&board, signal, this, &ContrastLadder::rebuild);
+    ColourCodeFollowing::onChange(this, [this] { rebuild(); });
     connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ContrastLadder::rebuild);
     rebuild();
 }

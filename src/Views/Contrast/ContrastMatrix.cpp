@@ -11,6 +11,7 @@
 #include "Views/Contrast/ContrastViewState.h"
 #include "Views/Contrast/GradeKey.h"
 #include "Views/Contrast/GridButton.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Drops/ColourDropReader.h"
 #include "Views/Kit/Motion/Fade.h"
 #include "Views/Kit/Controls/GlyphButton.h"
@@ -278,6 +279,7 @@ ContrastMatrix::ContrastMatrix(ContrastBoard& board, ContrastViewState& state, Q
                         &ContrastBoard::matrixRowsAreTextChanged, &ContrastBoard::measureChanged,
                         &ContrastBoard::sizeChanged, &ContrastBoard::weightChanged, &ContrastBoard::visionChanged})
         connect(&board, signal, this, &ContrastMatrix::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     connect(&state, &ContrastViewState::liveWidthChanged, this, &ContrastMatrix::refresh);
     connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ContrastMatrix::refresh);
     refresh();

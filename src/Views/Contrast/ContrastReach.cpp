@@ -4,6 +4,7 @@
 #include "Model/ColorNames.h"
 #include "Model/ColorProfiles.h"
 #include "Services/Typeface.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
@@ -356,6 +357,7 @@ ContrastReach::ContrastReach(ContrastView& view, QWidget* parent)
                         &ContrastBoard::targetChanged, &ContrastBoard::sizeChanged, &ContrastBoard::weightChanged,
                         &ContrastBoard::visionChanged})
         connect(&m_board, signal, this, &ContrastReach::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     connect(&view.state(), &ContrastViewState::previewChanged, this, &ContrastReach::refresh);
     // Routes name colours already to hand in the open palettes.
     connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &ContrastReach::refresh);

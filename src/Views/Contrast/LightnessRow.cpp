@@ -7,6 +7,7 @@
 #include "Services/Vision.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastView.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Controls/GradientSlider.h"
 #include "Views/Kit/Text/TextLine.h"
@@ -134,6 +135,7 @@ LightnessRow::LightnessRow(ContrastView& view, Side side, QWidget* parent)
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,
                         &ContrastBoard::visionChanged})
         connect(&board, signal, this, &LightnessRow::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     connect(&Workspaces::shared(), &Workspaces::ownNamesChanged, this, &LightnessRow::refresh);
     for (auto signal : {&ContrastViewState::previewChanged, &ContrastViewState::originChanged})
         connect(&view.state(), signal, this, [this](Side changed) {

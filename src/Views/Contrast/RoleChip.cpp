@@ -7,6 +7,7 @@
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastSources.h"
 #include "Views/Contrast/ContrastView.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Drops/ColourDropReader.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
@@ -163,6 +164,7 @@ RoleChip::RoleChip(ContrastView& view, Side side, QWidget* parent) : QWidget(par
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,
                         &ContrastBoard::visionChanged})
         connect(&board, signal, this, &RoleChip::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     connect(&view.state(), &ContrastViewState::previewChanged, this, &RoleChip::refresh);
     connect(&view.state(), &ContrastViewState::originChanged, this, &RoleChip::refresh);
     connect(&view.state(), &ContrastViewState::dropChanged, this, &RoleChip::refresh);

@@ -63,6 +63,18 @@ public:
     [[nodiscard]] std::optional<qsizetype> hovered() const { return m_hover; }
     // The "Load" button of a hovered row, in content coordinates.
     [[nodiscard]] static QRectF loadButton(const QRectF& row);
+    // The line under a row's name as drawn: the count or how the palette
+    // matched, then the file's kind, each ending in an ellipsis where it runs
+    // out of the room left of the Load button (while that shows).
+    struct RowLine {
+        QString first;
+        QString kind;
+        friend bool operator==(const RowLine&, const RowLine&) = default;
+    };
+    [[nodiscard]] RowLine rowLine(const Item& item, bool showsLoad) const
+    {
+        return rowLine(entryOf(item), item.rect, showsLoad);
+    }
     // The item at a point of the viewport.
     [[nodiscard]] std::optional<qsizetype> itemAt(const QPoint& viewportPoint) const;
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
@@ -94,6 +106,7 @@ private:
     void paintHeading(QPainter& painter, const Item& item);
     void paintItem(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
     void paintRow(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
+    [[nodiscard]] RowLine rowLine(const PaletteStore::Entry& entry, const QRectF& row, bool showsLoad) const;
     // The Load button's ground, in the painter's pen and brush (`color`), from
     // a kept picture where one draws it alike.
     void paintLoadGround(QPainter& painter, const QRectF& button, const QColor& color);

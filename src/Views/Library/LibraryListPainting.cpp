@@ -204,25 +204,16 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     m_art.drawName(painter, key, entry.name, nameFont, QRectF(textX, top, nameWidth, nameHeight));
 
     const double lineY = top + nameHeight + 3;
-    double x = textX;
-    QString first;
-    if (highlight) {
-        first = LibraryView::matchText(colors, *highlight, m_view.match()).value_or(QString());
-        painter.setPen(p.seal);
-    } else {
-        first = QString::number(colors.size());
-        painter.setPen(ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
-    }
-    x += m_art.drawLine(painter, key, LibraryRowArt::Line::first, first, lineFont, LibraryRowArt::Face::merged,
-                        QRectF(x, lineY, textRight - x, lineHeight)) +
-         6;
-    if (entry.location && entry.url) {
-        const QString extension = QFileInfo(*entry.url).suffix().toUpper();
-        if (!extension.isEmpty()) {
-            painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
-            m_art.drawLine(painter, key, LibraryRowArt::Line::second, extension, tracked(lineFont, 1),
-                           LibraryRowArt::Face::merged, QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight));
-        }
+    const RowLine line = rowLine(entry, row, showsLoad);
+    painter.setPen(highlight ? p.seal : ViewEnvironment::faded(p.ink, loaded ? 0.4 : 0.33));
+    const double x = textX + m_art.drawLine(painter, key, LibraryRowArt::Line::first, line.first, lineFont,
+                                            LibraryRowArt::Face::merged,
+                                            QRectF(textX, lineY, std::max(0.0, textRight - textX), lineHeight)) +
+                     6;
+    if (!line.kind.isEmpty()) {
+        painter.setPen(ViewEnvironment::faded(p.ink, 0.25));
+        m_art.drawLine(painter, key, LibraryRowArt::Line::second, line.kind, tracked(lineFont, 1),
+                       LibraryRowArt::Face::merged, QRectF(x, lineY, std::max(0.0, textRight - x), lineHeight));
     }
     if (showsLoad) {
         const QRectF button = loadButton(row);
@@ -241,6 +232,30 @@ void LibraryList::paintRow(QPainter& painter, const Item& item, const PaletteSto
     }
     if (loaded)
         painter.fillRect(QRectF(row.left(), row.top(), 2, row.height()), p.seal);
+}
+
+LibraryList::RowLine LibraryList::rowLine(const PaletteStore::Entry& entry, const QRectF& row, bool showsLoad) const
+{
+    const double textX = row.left() + ribbonWidth + 16;
+    const double textRight = showsLoad ? loadButton(row).left() - 8 : row.right() - 14;
+    const QFont lineFont = Typeface::mono(9.5, QFont::Normal);
+    // A line cut mid-word (beside the Load button, at a large type size)
+    // would read as another code or kind: it ends in an ellipsis instead.
+    const auto fitted = [](const QString& text, const QFont& font, double room) {
+        return QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(0.0, room));
+    };
+    RowLine out;
+    const QList<TvColor> colors = PaletteCache::shared().colors(entry);
+    if (const auto highlight = m_view.highlightOf(entry))
+        out.first = LibraryView::matchText(colors, *highlight, m_view.match()).value_or(QString());
+    else
+        out.first = QString::number(colors.size());
+    out.first = fitted(out.first, lineFont, textRight - textX);
+    if (entry.location && entry.url) {
+        const double x = textX + QFontMetricsF(lineFont).horizontalAdvance(out.first) + 6;
+        out.kind = fitted(QFileInfo(*entry.url).suffix().toUpper(), tracked(lineFont, 1), textRight - x);
+    }
+    return out;
 }
 
 void LibraryList::paintLoadGround(QPainter& painter, const QRectF& button, const QColor& color)

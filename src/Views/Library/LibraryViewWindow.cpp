@@ -142,7 +142,7 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
                         &Preferences::librarySortByNameChanged, &Preferences::librarySortByDateChanged,
                         &Preferences::librarySortAscendingChanged, &Preferences::libraryMatchChanged,
                         &Preferences::libraryCollapsedChanged, &Preferences::libraryExpandedChanged,
-                        &Preferences::libraryTilesChanged, &Preferences::labIlluminantChanged})
+                        &Preferences::libraryTilesChanged, &Preferences::colourCodesChanged})
         connect(&p, signal, this, later);
     connect(&p, &Preferences::availablePalettesChanged, this, [this] { warm(); });
     // Emptied (a rescan, a palette written): the rows and the peek read the

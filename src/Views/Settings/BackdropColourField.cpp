@@ -4,6 +4,7 @@
 #include "Platform/ScreenSampler.h"
 #include "Services/PasteColours.h"
 #include "Services/Typeface.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Drops/ColourDropReader.h"
 #include "Views/Kit/Controls/FieldInk.h"
 #include "Views/Kit/Controls/GlyphButton.h"
@@ -109,6 +110,11 @@ BackdropColourField::BackdropColourField(std::function<TvColor()> colour, std::f
 
     m_shown = m_colour();
     m_field->setText(textOf(m_shown));
+    // The hex is written in the working space; a code being typed is kept.
+    ColourCodeFollowing::onChange(this, [this] {
+        if (!m_field->hasFocus())
+            m_field->setText(textOf(m_shown));
+    });
 }
 
 void BackdropColourField::take(const TvColor& colour)

@@ -1,5 +1,6 @@
 #include "Views/Kit/Text/DefinedTerm.h"
 
+#include "Platform/WindowTranslucency.h"
 #include "Services/Typeface.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -107,3 +109,34 @@ TEST(DefinedTermTest, TheUnderlineShowsBelowATermThatFillsItsRow)
 }
 
 } // namespace
+
+TEST(DefinedTermTest, WithoutACompositorThePopoverDrawsSquareCornersInItsOwnGround)
+{
+    // Found here: with no compositor the rounded corners' clear pixels
+    // showed black.
+    for (const bool translucent : {true, false}) {
+        WindowTranslucency::setAnswer(translucent);
+        Host host(QStringLiteral("Word."));
+        host.defined->toggle();
+        QWidget* popover = host.defined->popover();
+        ASSERT_TRUE(popover);
+        EXPECT_EQ(popover->testAttribute(Qt::WA_TranslucentBackground), translucent);
+        const QImage drawn = popover->grab().toImage();
+        const QColor corner = drawn.pixelColor(0, 0);
+        const QColor inside = drawn.pixelColor(drawn.width() / 2, 3);
+        if (translucent) {
+            EXPECT_EQ(corner.alpha(), 0) << "a rounded corner lets the desktop show";
+        } else {
+            EXPECT_EQ(corner.alpha(), 255);
+            // The corner is the edge's hairline over the ground, as the edge
+            // beside it (within a step of antialiasing), not black.
+            const QColor edge = drawn.pixelColor(drawn.width() / 2, 0);
+            EXPECT_LE(std::abs(corner.red() - edge.red()) + std::abs(corner.green() - edge.green()) +
+                          std::abs(corner.blue() - edge.blue()),
+                      6)
+                << corner.name().toStdString() << " at the corner, " << edge.name().toStdString() << " beside it";
+            EXPECT_EQ(inside.alpha(), 255);
+        }
+    }
+    WindowTranslucency::setAnswer(std::nullopt);
+}

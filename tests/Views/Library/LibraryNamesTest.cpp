@@ -11,6 +11,7 @@
 #include "Services/PaletteCache.h"
 #include "Services/PaletteExport.h"
 #include "Services/Toasts.h"
+#include "Services/Typeface.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Windows/RevealFiles.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -347,6 +348,56 @@ TEST_F(LibraryNames, TheFooterIsWholeInTheSmallestWindowAtEveryTypeSize)
             EXPECT_GE(footer->height(), footer->sizeHint().height()) << trace;
             EXPECT_LE(footer->geometry().bottom(), view->height() - 1) << trace;
             EXPECT_LE(view->geometry().bottom(), window->height() - 1) << trace;
+        }
+    }
+    p.setTypeSize(savedSize);
+}
+
+TEST_F(LibraryNames, ARowsLineBesideTheLoadButtonEndsInAnEllipsisNotMidWord)
+{
+    // Found here: at the largest type size the Load button left the kind of
+    // a matched file cut mid-word, "#FF8800 · ΔE 0.0 G".
+    const auto c = distinctColours(3);
+    writeFile(QStringLiteral("Sunset"), 3);
+    Preferences::shared().refreshPalettes();
+    auto& p = Preferences::shared();
+    const TypeSize savedSize = p.typeSize();
+    const QString ellipsis(QChar(0x2026));
+    for (TypeSize size : allCases<TypeSize>()) {
+        for (const QString& search : {QString(), c.front().hex()}) {
+            p.setTypeSize(size);
+            LibraryView view;
+            view.resize(452, 640);
+            view.show();
+            view.setSearch(search);
+            settle();
+            const auto& items = view.list()->items();
+            const auto row = std::find_if(items.begin(), items.end(), [&](const LibraryList::Item& item) {
+                return item.kind == LibraryList::Item::Kind::row &&
+                       view.list()->entryOf(item).name == QStringLiteral("Sunset");
+            });
+            ASSERT_NE(row, items.end());
+            const std::string trace = caseName(size).toStdString() + (search.isEmpty() ? ", listed" : ", matched");
+            const LibraryList::RowLine whole = view.list()->rowLine(*row, false);
+            EXPECT_EQ(whole.kind, QStringLiteral("GPL")) << trace;
+            EXPECT_TRUE(search.isEmpty() ? whole.first == QStringLiteral("3")
+                                         : whole.first.startsWith(search + QStringLiteral(" \u00B7 ")))
+                << trace << ": " << whole.first.toStdString();
+            // Beside the button each text is whole or its start with an
+            // ellipsis, and the two fit in front of the button.
+            const LibraryList::RowLine beside = view.list()->rowLine(*row, true);
+            for (const auto& [shown, full] : {std::pair{beside.first, whole.first}, std::pair{beside.kind, whole.kind}})
+                EXPECT_TRUE(shown.isEmpty() || shown == full ||
+                            (shown.endsWith(ellipsis) && full.startsWith(shown.chopped(1))))
+                    << trace << ": " << shown.toStdString();
+            const QFont line = Typeface::mono(9.5, QFont::Normal);
+            QFont kind = line;
+            kind.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+            const double room = LibraryList::loadButton(row->rect).left() - 8 - (row->rect.left() + 232 + 16);
+            double used = QFontMetricsF(line).horizontalAdvance(beside.first);
+            if (!beside.kind.isEmpty())
+                used += 6 + QFontMetricsF(kind).horizontalAdvance(beside.kind);
+            EXPECT_LE(used, room + 0.5) << trace;
         }
     }
     p.setTypeSize(savedSize);

@@ -1,3 +1,4 @@
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/ValuesTable.h"
 
 #include "Model/ColorProfiles.h"
@@ -193,10 +194,7 @@ ValuesTableRows::ValuesTableRows(const TvColor& color, bool showsAlpha, QWidget*
         m_labels.append(label);
         m_values.append(value);
     }
-    auto& preferences = Preferences::shared();
-    connect(&preferences, &Preferences::rgbProfileChanged, this, &ValuesTableRows::refresh);
-    connect(&preferences, &Preferences::cmykProfileChanged, this, &ValuesTableRows::refresh);
-    connect(&preferences, &Preferences::labIlluminantChanged, this, &ValuesTableRows::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     // Rows already shown take a new type size as it is chosen.
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         for (TextLine* label : std::as_const(m_labels))

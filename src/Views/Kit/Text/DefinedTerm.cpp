@@ -1,5 +1,6 @@
 #include "Views/Kit/Text/DefinedTerm.h"
 
+#include "Platform/WindowTranslucency.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Kit/Text/WrappedText.h"
@@ -43,7 +44,10 @@ public:
     Popover(QWidget* term, const QString& text, std::function<void()> closed)
         : QWidget(term, Qt::Popup | Qt::FramelessWindowHint), m_closed(std::move(closed))
     {
-        setAttribute(Qt::WA_TranslucentBackground);
+        // Rounded corners need the window system to show what lies behind
+        // them; without a compositor they would show black.
+        m_rounded = WindowTranslucency::available();
+        setAttribute(Qt::WA_TranslucentBackground, m_rounded);
         setProperty("taveloScheme", int(ViewEnvironment::scheme(term)));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(int(DefinedTerm::padding), int(DefinedTerm::padding),
@@ -62,9 +66,16 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const Palette& p = ViewEnvironment::palette(this);
+        const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (!m_rounded) {
+            painter.fillRect(rect(), p.raised);
+            painter.setPen(QPen(p.hairline, 1));
+            painter.drawRect(edge);
+            return;
+        }
         painter.setPen(QPen(p.hairline, 1));
         painter.setBrush(p.raised);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.drawRoundedRect(edge, 6, 6);
     }
     void hideEvent(QHideEvent* event) override
     {
@@ -75,6 +86,7 @@ protected:
 
 private:
     std::function<void()> m_closed;
+    bool m_rounded = true;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // (the colour block, the header, the readings, the sections), what it follows
 // in the state, and its painting.
 #include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Seams/SeamCheck.h"
 #include "Views/Workspace/Bands/BandDetailParts.h"
 
@@ -470,12 +471,8 @@ void BandDetail::followState()
     // The Bench mark and button follow columns taken on or off the Bench anywhere.
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &BandDetail::refresh);
     auto& preferences = Preferences::shared();
-    for (auto signal : {&Preferences::formatChanged, &Preferences::formatOptionsChanged})
-        connect(&preferences, signal, this, &BandDetail::refreshValues);
-    // A new profile or white point makes the remembered readings stale.
-    for (auto signal :
-         {&Preferences::rgbProfileChanged, &Preferences::cmykProfileChanged, &Preferences::labIlluminantChanged})
-        connect(&preferences, signal, this, &BandDetail::refresh);
+    // A new format, profile or white point makes the remembered readings stale.
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     connect(&preferences, &Preferences::editorSpaceChanged, this, &BandDetail::refreshControls);
     connect(&preferences, &Preferences::editorPickerChanged, this, &BandDetail::refreshControls);
 }

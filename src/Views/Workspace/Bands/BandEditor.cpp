@@ -7,6 +7,7 @@
 #include "Services/Typeface.h"
 #include "Services/Vision.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Swatches/Checkerboard.h"
 #include "Views/Kit/Controls/ColorWheel.h"
 #include "Views/Kit/Controls/GlyphButton.h"
@@ -218,8 +219,7 @@ BandEditor::BandEditor(AppState& state, qint64 band, const TvColor& color, QWidg
         makePicker();
         refresh();
     });
-    connect(&preferences, &Preferences::cmykProfileChanged, this, &BandEditor::refresh);
-    connect(&preferences, &Preferences::rgbProfileChanged, this, &BandEditor::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     connect(&m_state, &AppState::editorBufferChanged, this, &BandEditor::refresh);
     connect(&m_state, &AppState::pickerHueChanged, this, &BandEditor::refresh);
     connect(&m_state, &AppState::visionChanged, this, &BandEditor::refresh);

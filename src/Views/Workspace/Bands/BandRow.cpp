@@ -6,6 +6,7 @@
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Drops/DropZones.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
@@ -78,6 +79,8 @@ BandRow::BandRow(AppState& state, qint64 index, const TvColor& color, bool isSee
     connect(&state, &AppState::closingBandsChanged, this, look);
     // The open inspector sets its text at the type size it was made with: it is made again.
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshLook(true); });
+    // Its accessible name carries the band's code.
+    ColourCodeFollowing::onChange(this, [this] { refreshLook(); });
     for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged, &AppState::visionChanged})
         connect(&state, signal, this, [this] {
             updateGeometry();

@@ -6,6 +6,7 @@
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Drops/DropZones.h"
 #include "Views/Kit/Text/ElidedLine.h"
@@ -69,6 +70,8 @@ PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, doub
     connect(&state, &AppState::openEditsEnding, this, &PaletteRow::commitRename);
     // The open inspector sets its text at the type size it was made with: it is made again.
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { refreshLook(true); });
+    // Its accessible name carries the swatch's code.
+    ColourCodeFollowing::onChange(this, [this] { refreshAccessibility(); });
     // The names follow the swatches' identities, which change after the colours.
     for (auto signal : {&AppState::paletteNamesChanged, &AppState::paletteSwatchIDsChanged})
         connect(&state, signal, this, [this] {

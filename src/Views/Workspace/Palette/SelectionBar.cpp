@@ -7,6 +7,7 @@
 #include "Model/ValueTexts.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Frame/BarPill.h"
@@ -246,8 +247,7 @@ SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), 
 
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, &SelectionBar::refresh);
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, &SelectionBar::refresh);
-    connect(&Preferences::shared(), &Preferences::rgbProfileChanged, this, &SelectionBar::refresh);
-    connect(&Preferences::shared(), &Preferences::cmykProfileChanged, this, &SelectionBar::refresh);
+    ColourCodeFollowing::onChange(this, [this] { refresh(); });
     // A removal shifts the swatches under the selection: the name follows the
     // identities, which change after the colours.
     connect(&state, &AppState::paletteNamesChanged, this, &SelectionBar::refresh);

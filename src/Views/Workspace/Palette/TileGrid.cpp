@@ -39,7 +39,6 @@ TileGrid::TileGrid(AppState& state, TileHover& hover, QWidget* parent)
     });
     connect(&ContrastBoard::shared(), &ContrastBoard::heldHexesChanged, this, qOverload<>(&TileGrid::update));
     connect(&Bench::shared(), &Bench::benchColumnsChanged, this, qOverload<>(&TileGrid::update));
-    connect(&Preferences::shared(), &Preferences::rgbProfileChanged, this, qOverload<>(&TileGrid::update));
 }
 
 TileGrid::~TileGrid()

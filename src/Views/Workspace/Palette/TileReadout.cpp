@@ -36,7 +36,6 @@ TileReadout::TileReadout(AppState& state, TileHover& hover, QWidget* parent)
     connect(&hover, &TileHover::indexChanged, this, qOverload<>(&TileReadout::update));
     for (auto signal : {&AppState::customPaletteChanged, &AppState::visionChanged, &AppState::paletteNamesChanged})
         connect(&state, signal, this, qOverload<>(&TileReadout::update));
-    connect(&Preferences::shared(), &Preferences::rgbProfileChanged, this, qOverload<>(&TileReadout::update));
 }
 
 std::optional<qint64> TileReadout::hovered() const
