@@ -193,6 +193,10 @@ void AppDelegate::writeCards()
 
 bool AppDelegate::confirmUnsavedPalettes()
 {
+    // A name still being typed counts as typed, whether the quit asks about
+    // it or keeps it for the next launch.
+    for (AppState* state : m_registry.registeredInOrder())
+        state->endOpenEdits();
     if (Preferences::shared().opensWith() != u"clean")
         return true;
     for (AppState* state : m_registry.registeredInOrder()) {

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -148,6 +150,87 @@ TEST_F(ClickTargetJourney, ALibraryDoubleClickLoadsThePaletteItsFirstClickHit)
         window->close();
         settle();
     }
+}
+
+// A click on a palette while another's peek is open above it: the peek
+// above closes and the clicked row's opens, and the row stays under the
+// pointer, scrolled by what closed, whether the list was at its end or not.
+// A second click at once, as to close it again, closes it: it neither lands
+// on a button of the new peek nor moves anything to the Trash.
+TEST_F(ClickTargetJourney, APaletteClickedBelowAClosingPeekStaysUnderThePointer)
+{
+    struct Case {
+        const char* name;
+        // Where the list is scrolled to before the click, from the end up.
+        int upFromEnd;
+    };
+    const Case cases[] = {{"scrolled to the end", 0}, {"scrolled partway", 60}};
+    watchPalettes(16);
+    if (HasFatalFailure())
+        return;
+    front().setCustomPalette({});
+    Preferences::shared().openLibraryWindow();
+    settle();
+    QWidget* window = WindowRegistry::shared().find(Scenes::library);
+    ASSERT_NE(window, nullptr);
+    window->resize(window->width(), 520);
+    activate(window);
+    auto* view = window->findChild<LibraryView*>();
+    ASSERT_NE(view, nullptr);
+    LibraryList* list = view->list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->contentHeight() > list->viewport()->height(); }, 3000));
+    QScrollBar* bar = list->verticalScrollBar();
+    const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files).size(); };
+    const qsizetype filesBefore = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first palette's peek open, far above.
+        const LibraryList::Item* first = nullptr;
+        for (const LibraryList::Item& item : list->items())
+            if (!first && item.kind == LibraryList::Item::Kind::row)
+                first = &item;
+        ASSERT_NE(first, nullptr);
+        view->setOpened(list->entryOf(*first).id());
+        settle();
+        bar->setValue(bar->maximum() - c.upFromEnd);
+        settle();
+        // A row shown whole in the lower half, aimed at on its name.
+        const int top = bar->value();
+        const int height = list->viewport()->height();
+        std::optional<QRect> aimed;
+        QString id;
+        for (const LibraryList::Item& item : list->items()) {
+            const QRect r = item.rect.toRect().translated(0, -top);
+            if (item.kind == LibraryList::Item::Kind::row && r.top() >= height / 2 && r.bottom() < height &&
+                !aimed) {
+                aimed = r;
+                id = list->entryOf(item).id();
+            }
+        }
+        ASSERT_TRUE(aimed.has_value());
+        ASSERT_NE(std::optional<QString>(id), view->opened());
+        const QPoint at(int(LibraryList::ribbonWidth) + 40, aimed->center().y());
+        QWindow* handle = window->windowHandle();
+        const QPoint inWindow = RealInput::inWindow(list->viewport(), at);
+        QTest::mouseMove(handle, inWindow);
+        settle();
+
+        QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow);
+        settle();
+        ASSERT_EQ(view->opened(), std::optional<QString>(id));
+        const auto under = list->itemAt(at);
+        ASSERT_TRUE(under.has_value());
+        EXPECT_EQ(list->entryOf(list->items()[*under]).id(), id) << "the clicked row moved from under the pointer";
+        EXPECT_EQ(int(std::lround(list->items()[*under].rect.top())) - bar->value(), aimed->top());
+
+        QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow);
+        settle();
+        EXPECT_EQ(view->opened(), std::nullopt) << "the second click did not close the row";
+        EXPECT_EQ(files(), filesBefore) << "a palette was moved to the Trash or duplicated";
+        EXPECT_EQ(front().customPalette().size(), 0u) << "a palette was loaded";
+    }
+    window->close();
+    settle();
 }
 
 // Twelve quick clicks on "+" at one point of the screen, with the Contrast

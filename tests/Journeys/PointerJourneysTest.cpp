@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -317,6 +318,53 @@ TEST_F(PointerJourney, ClosingTheWindowDuringARenameKeepsTheNameAndAsks)
         state.setSelectedSwatch(std::nullopt);
         settle();
     }
+    state.setPaletteIsDirty(false);
+}
+
+// Ctrl+Q while a name is being typed keeps the typed name and asks about
+// it as about any unsaved change, where a quit asks (a launch that opens
+// clean); Cancel keeps the program and the name.
+TEST_F(PointerJourney, QuittingDuringARenameKeepsTheNameAndAsks)
+{
+    Preferences::shared().setOpensWith(QStringLiteral("clean"));
+    const auto resume = qScopeGuard([] { Preferences::shared().setOpensWith(QStringLiteral("resume")); });
+    ShellWindow* window = showPalette(3);
+    window->resize(464, 700);
+    settle();
+    AppState& state = front();
+    state.renameSwatch(0, QStringLiteral("Sea"));
+    state.setPaletteIsDirty(false);
+    settle();
+    activate(window);
+    PaletteRow* row = shownWithIndex<PaletteRow>(window, 0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, row->mapTo(window, row->nameRect().center().toPoint()));
+    settle();
+    ASSERT_TRUE(row->isRenaming());
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    RealInput::type(window, QStringLiteral("Meer"));
+    QString asked;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer.stop();
+        asked = box->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("Cancel"))
+                button->click();
+    });
+    answer.start();
+    press(window, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000)) << "the quit asked nothing";
+    answer.stop();
+    EXPECT_EQ(asked, QStringLiteral("Save changes to this palette?"));
+    EXPECT_EQ(state.ownName(0), std::optional<QString>(QStringLiteral("Meer"))) << "the typed name was lost";
+    EXPECT_FALSE(row->isRenaming());
     state.setPaletteIsDirty(false);
 }
 

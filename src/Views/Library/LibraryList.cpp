@@ -299,9 +299,14 @@ void LibraryList::relayout()
         m_peekWasFor.reset();
     }
     m_contentHeight = int(std::ceil(y));
+    // The clicked piece's place, before the new range may clamp the scroll.
+    const int scrolledBefore = verticalScrollBar()->value();
     verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
+    // Once per click: a layout that follows (the tile pane taking room) holds nothing.
+    if (const std::optional<Held> held = std::exchange(m_held, std::nullopt))
+        keepHeldInPlace(*held, scrolledBefore);
     m_hover.reset();
     if (!m_hoverKey.isEmpty()) {
         if (const qsizetype at = m_keys.indexOf(m_hoverKey); at >= 0)
@@ -310,6 +315,24 @@ void LibraryList::relayout()
     placePeek();
     viewport()->update();
     PointerHover::recheck();
+}
+
+void LibraryList::keepHeldInPlace(const Held& held, int before)
+{
+    const qsizetype at = m_keys.indexOf(held.key);
+    if (at < 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    m_scroll->stop();
+    bar->setValue(int(std::lround(m_items[at].rect.top() - held.top)));
+    // What eases from where it was drawn eases from there in the new scroll.
+    const double by = bar->value() - before;
+    if (by == 0)
+        return;
+    for (QRectF& from : m_from)
+        from.translate(0, by);
+    for (Item& gone : m_gone)
+        gone.rect.translate(0, by);
 }
 
 void LibraryList::placePeek()

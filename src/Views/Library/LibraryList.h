@@ -103,6 +103,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A piece just clicked and where its top stood in the viewport.
+    struct Held {
+        QString key;
+        double top = 0;
+    };
+
     void paintHeading(QPainter& painter, const Item& item);
     void paintItem(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
     void paintRow(QPainter& painter, const Item& item, const PaletteStore::Entry& entry, double hover);
@@ -136,6 +142,10 @@ private:
     // Whether a piece drawn at `rect` draws any pixel of `area`.
     [[nodiscard]] bool reaches(qsizetype index, const QRectF& rect, const QRectF& area, double ratio);
     void scrollTo(int value);
+    // Scrolls by what opened or closed above the held piece, so that it
+    // stays where it stood when the list was scrolled to `before`; what is
+    // still moving moves with it.
+    void keepHeldInPlace(const Held& held, int before);
     // The palette of the row or tile at a point of the screen, when nothing
     // lies over it.
     [[nodiscard]] std::optional<PaletteStore::Entry> entryUnder(const QPoint& global) const;
@@ -155,6 +165,9 @@ private:
     std::optional<qsizetype> m_hover;
     std::optional<qsizetype> m_pressed;
     QPoint m_pressPoint;
+    // The layout a click brings keeps the clicked piece where it stood,
+    // whatever opened or closed above it.
+    std::optional<Held> m_held;
     bool m_dragged = false;
     // What the window's last two presses hit: a double click loads the
     // palette its first click hit, wherever that click moved the list.

@@ -8,6 +8,7 @@
 #include "Views/Library/LibraryView.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QFileInfo>
@@ -234,6 +235,11 @@ void LibraryList::mouseReleaseEvent(QMouseEvent* event)
     // Copies: what an action changes lays the list out again.
     const Item item = m_items[*at];
     const PaletteStore::Entry entry = entryOf(item);
+    // A peek closing above would otherwise pull the clicked palette up, and
+    // put a button of its new peek where the pointer rests.
+    if (item.kind == Item::Kind::row || item.kind == Item::Kind::tile)
+        m_held = Held{m_keys[*at], shownRect(*at).top() - verticalScrollBar()->value()};
+    const auto release = qScopeGuard([this] { m_held.reset(); });
     switch (item.kind) {
     case Item::Kind::heading:
         m_view.toggleFolded(m_view.groups()[item.group]);

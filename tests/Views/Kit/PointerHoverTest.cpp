@@ -1,12 +1,16 @@
 #include "Views/Kit/Lists/PointerHover.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -159,4 +163,70 @@ TEST(PointerHoverTest, WidgetsThatComeOrGoInARowAreSeenAtTheNextChange)
     settle();
     EXPECT_FALSE(late->underMouse());
     EXPECT_EQ(leaves.told[late], 1);
+}
+
+// A button that the list moves under a resting pointer (a peek opening where
+// a row was) takes no press at once: the click was aimed at the row. The
+// pointer's own motion onto it, or a rest past the double-click interval,
+// makes it a target again; one the pointer was aimed at takes every click.
+TEST(PointerHoverTest, AButtonThatCameUnderAStillPointerTakesNoClickAtOnce)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const QPoint rest(20, 20);
+    struct Case {
+        const char* name;
+        // Whether the button comes under the pointer by a change of layout.
+        bool cameUnder;
+        // What happens between the change and the click; gives where the pointer then is.
+        std::function<QPoint(QWindow*)> between;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"clicked at once", true, [rest](QWindow*) { return rest; }, 0},
+        {"the pointer moved onto it", true,
+         [rest](QWindow* w) {
+             QTest::mouseMove(w, rest + QPoint(1, 0));
+             settle();
+             return rest + QPoint(1, 0);
+         },
+         1},
+        {"the pointer rested past the interval", true,
+         [rest, interval](QWindow*) {
+             QTest::qWait(interval + 50);
+             return rest;
+         },
+         1},
+        {"aimed at before the change", false, [rest](QWindow*) { return rest; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListWithARow shown;
+        auto* button = new QPushButton(QStringLiteral("Move to Trash"), shown.list);
+        button->setGeometry(0, 100, 120, 40);
+        PointerHover::follow(shown.list);
+        int clicked = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicked] { ++clicked; });
+        if (!c.cameUnder)
+            button->move(0, 0);
+        // Over the button already, the pointer rests on it rather than the other row.
+        ASSERT_TRUE(shown.shown() || !c.cameUnder);
+        QWindow* window = shown.window.windowHandle();
+        if (c.cameUnder) {
+            button->move(0, 0);
+            settle();
+        }
+        ASSERT_TRUE(button->underMouse());
+        // Pressed and released where the pointer is, as the desktop sends
+        // them: no move comes first.
+        const QPoint at = c.between(window);
+        const QPointF global = window->mapToGlobal(QPointF(at));
+        int t = QTest::lastMouseTimestamp + 1000;
+        qt_handleMouseEvent(window, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, t);
+        settle();
+        qt_handleMouseEvent(window, QPointF(at), global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                            t + 50);
+        QTest::lastMouseTimestamp = t + 1000;
+        settle();
+        EXPECT_EQ(clicked, c.clicks);
+    }
 }

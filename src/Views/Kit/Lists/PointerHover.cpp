@@ -1,15 +1,19 @@
 #include "Views/Kit/Lists/PointerHover.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,6 +58,13 @@ public:
         if (watched->isWindowType()) {
             see(static_cast<QWindow*>(watched), event);
             return false;
+        }
+        if (event->type() == QEvent::Enter && qobject_cast<QAbstractButton*>(watched)) {
+            m_arrived = static_cast<QWidget*>(watched);
+            m_arrival.start();
+        } else if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+                   std::exchange(m_windowPress, false) && cameUnderRestingPointer(watched)) {
+            return true;
         }
         // What the pointer does outside the work here may give any widget the
         // hover; what the work sends reaches only what lies under the pointer.
@@ -138,6 +149,46 @@ private:
         return false;
     }
 
+    // A press on a button that came under the pointer, by a change of
+    // layout and not by the pointer's own motion, moments ago: the click was
+    // aimed at what lay there before (a second click to close a row again).
+    [[nodiscard]] bool cameUnderRestingPointer(const QObject* watched) const
+    {
+        return watched == m_arrived && watched != m_aimed && m_arrival.isValid() &&
+               m_arrival.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    }
+
+    // The button under a pointer that moved to `global` over `window`, as
+    // the window lies before the event changes anything. A press or an
+    // enter where the pointer already was is no motion.
+    void aim(QWindow* window, QPoint global, bool moved)
+    {
+        if (!moved && m_aimedFrom && *m_aimedFrom == global)
+            return;
+        m_aimedFrom = global;
+        m_aimed = nullptr;
+        QWidget* top = widgetOf(window);
+        if (!top)
+            return;
+        for (QWidget* w = top->childAt(top->mapFromGlobal(global)); w; w = w->parentWidget())
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                m_aimed = button;
+                return;
+            }
+    }
+
+    [[nodiscard]] QWidget* widgetOf(const QWindow* window) const
+    {
+        if (m_top && m_top->windowHandle() == window)
+            return m_top;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window) {
+                m_top = top;
+                return top;
+            }
+        return nullptr;
+    }
+
     // Records where the pointer is from what the desktop tells the windows.
     void see(QWindow* window, QEvent* event)
     {
@@ -146,7 +197,21 @@ private:
         switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            m_window = window;
+            m_overMenu = window->type() == Qt::Popup;
+            aim(window, *m_at, event->type() == QEvent::MouseMove);
+            // The widget the window hands this press to is told next.
+            m_windowPress = event->type() != QEvent::MouseMove;
+            if (window == m_opened)
+                m_opened = nullptr;
+            break;
+        case QEvent::Show:
+            m_opened = window;
+            break;
         case QEvent::MouseButtonRelease:
+            m_windowPress = false;
             m_at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             m_window = window;
             m_overMenu = window->type() == Qt::Popup;
@@ -161,6 +226,13 @@ private:
             m_at = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
             m_window = window;
             m_overMenu = window->type() == Qt::Popup;
+            aim(window, *m_at, false);
+            // A window above that closed under the resting pointer: the
+            // desktop tells only the window uncovered, and a list in it
+            // hears of the pointer only once it moves. A window that has
+            // just opened under the pointer takes no hover from its enter.
+            if (window != m_opened)
+                schedule();
             break;
         case QEvent::Leave:
             // A menu that closes leaves the pointer where it was, over
@@ -183,14 +255,7 @@ private:
         if (m_window && m_window->isVisible() && m_window->geometry().contains(global)) {
             // The program's every widget is looked through for its windows:
             // the one found last is asked first.
-            if (m_top && m_top->windowHandle() == m_window)
-                return m_top;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->windowHandle() == m_window) {
-                    m_top = top;
-                    return top;
-                }
-            return nullptr;
+            return widgetOf(m_window);
         }
         return m_overMenu ? QApplication::topLevelAt(global) : nullptr;
     }
@@ -200,10 +265,16 @@ private:
     void run()
     {
         m_pending = false;
-        if (!m_at || QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
+        if (!m_at || QGuiApplication::mouseButtons() != Qt::NoButton)
             return;
         QWidget* top = windowUnder(*m_at);
         if (!top || !top->windowHandle() || !top->isVisible())
+            return;
+        // A menu over the window holds the pointer; a panel that is itself
+        // a popup (the tray's) follows it as any window does.
+        if (QWidget* popup = QApplication::activePopupWidget();
+            popup && (popup != top || std::none_of(m_lists.cbegin(), m_lists.cend(),
+                                                   [top](const QWidget* list) { return list->window() == top; })))
             return;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top)
             return;
@@ -328,6 +399,16 @@ private:
     QPointer<QWindow> m_window;
     mutable QPointer<QWidget> m_top;
     bool m_overMenu = false;
+    // The button the pointer's own last move went to, and where that was.
+    QPointer<QWidget> m_aimed;
+    std::optional<QPoint> m_aimedFrom;
+    // The button entered last, by the pointer or by what moved under it.
+    QPointer<QWidget> m_arrived;
+    QElapsedTimer m_arrival;
+    // A press from the desktop is on its way from the window to a widget.
+    bool m_windowPress = false;
+    // The window shown last, until the pointer moves in it.
+    QPointer<QWindow> m_opened;
     bool m_pending = false;
     bool m_sending = false;
 };

@@ -13,7 +13,9 @@ class QWidget;
 // the pointer had moved to where it rests: the row under a still
 // pointer is the hovered one, whatever moved beneath it. Nothing is sent
 // while a button is held, a menu is open or another window is modal.
-// Main thread only.
+// A button that has just come under a still pointer (by anything but the
+// pointer's own motion) takes no press within the double-click interval:
+// the press was aimed at what lay there before. Main thread only.
 namespace PointerHover {
 
 // Lets `list` and everything in it follow the resting pointer.
