@@ -55,6 +55,9 @@ public:
         fake(XCB_KEY_PRESS, code);
         fake(XCB_KEY_RELEASE, code);
     }
+    // Held down and let go apart, for chords such as Ctrl+Shift+L.
+    void press(std::uint8_t code) { fake(XCB_KEY_PRESS, code); }
+    void release(std::uint8_t code) { fake(XCB_KEY_RELEASE, code); }
     void moveTo(QPoint at) { fake(XCB_MOTION_NOTIFY, 0, std::int16_t(at.x()), std::int16_t(at.y())); }
     void click()
     {

@@ -1,15 +1,18 @@
-// Start-up of the program beside two yardsticks, all watched on a private X
-// server (Xvfb): a bare Qt window, and a window that registers the program's
-// six bundled faces and draws the strings of its first window (the cost of
-// text alone). For each: the time from starting the process to its first
-// window being mapped and to that window's first paint (the first damage the
-// X server reports on it), the resident memory at that paint and half a
-// second later. The program runs twice, with an empty library and with 5,000
-// palettes in a watched folder. Every start gets the same session bus, so the
-// ratios compare like with like. Skipped where Xvfb is not installed.
+// Start-up of the program beside three yardsticks, all watched on a private X
+// server (Xvfb): a bare Qt window; a window that registers the program's six
+// bundled faces and draws the strings of its first window (the cost of text
+// alone); and a window of stock widgets showing the same strings in the same
+// faces (a QMenuBar and QLabels: what Qt's own widgets cost for that text).
+// For each: the time from starting the process to its first window being
+// mapped and to that window's first paint (the first damage the X server
+// reports on it), the resident memory at that paint and half a second later.
+// The program runs twice, with an empty library and with 5,000 palettes in a
+// watched folder. Every start gets the same session bus, so the ratios compare
+// like with like. Skipped where Xvfb is not installed.
 #include <benchmark/benchmark.h>
 
 #include "EverydayNames.h"
+#include "XTestHands.h"
 
 #include "Model/ColorProfiles.h"
 #include "Model/TvColor.h"
@@ -74,43 +77,32 @@ public:
         double cpuAtPaint = 0;      // seconds of CPU, every thread, at the paint
         double residentSettled = 0; // MiB, once the process has gone idle
         double cpuSettled = 0;      // seconds of CPU, every thread, by then
+        double faultsAtPaint = 0;   // page faults of every thread up to the paint
+        double residentAt3s = 0;    // MiB, three seconds after the start
         int mappedWidth = 0, mappedHeight = 0;
         int paintedWidth = 0, paintedHeight = 0;
     };
 
     // Starts `program` with `extra` added to the environment, waits for its
-    // first top-level window to be mapped and painted, reads its memory then
-    // and 0.5 s later, then its memory and CPU once it has gone idle (no CPU
-    // used for 0.3 s, at most 6 s after the paint), and ends it.
+    // first top-level window to be mapped and painted, reads its memory then,
+    // 0.5 s later and 3 s after the start, then its memory and CPU once it has
+    // gone idle (no CPU used for 0.3 s, at most 6 s after the paint), and ends it.
     bool launch(const char* program, const std::vector<std::string>& extra, Launch* out)
     {
-        drain();
-        m_windows.clear();
-        std::vector<std::string> env = environment(extra);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(program), nullptr};
-
         const auto start = Clock::now();
-        // What the programs print is not measured; keep it off the report.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
+        const pid_t pid = spawn(program, extra);
+        if (pid < 0)
             return false;
         const bool shown = waitForPaint(start, start + std::chrono::seconds(20), out);
         if (shown) {
             out->cpuAtPaint = cpuClockSeconds(pid);
+            out->faultsAtPaint = pageFaults(pid);
             out->residentAtPaint = residentMemory(pid);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         out->resident = residentMemory(pid);
+        std::this_thread::sleep_until(start + std::chrono::seconds(3));
+        out->residentAt3s = residentMemory(pid);
         if (shown) {
             double cpu = cpuSeconds(pid);
             int idle = 0;
@@ -123,11 +115,103 @@ public:
             out->cpuSettled = cpu;
             out->residentSettled = residentMemory(pid);
         }
+        end(pid);
+        return shown;
+    }
+
+    // Waits for the first window of a program spawn() started at `start` to be mapped and painted.
+    bool waitForPaintOf(Clock::time_point start, Launch* out)
+    {
+        return waitForPaint(start, start + std::chrono::seconds(20), out);
+    }
+
+    // Starts `program` with `extra` added to the environment; -1 if it could not.
+    pid_t spawn(const char* program, const std::vector<std::string>& extra)
+    {
+        drain();
+        m_windows.clear();
+        std::vector<std::string> env = environment(extra);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(program), nullptr};
+        // What the programs print is not measured; keep it off the report.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+
+    void end(pid_t pid)
+    {
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);
         forget();
-        return shown;
+    }
+
+    // Waits for the next top-level window to be mapped and painted; the window, or none.
+    xcb_window_t waitForNextWindow(std::chrono::milliseconds within)
+    {
+        const auto start = Clock::now();
+        Launch shown;
+        m_lastShown = XCB_NONE;
+        waitForPaint(start, start + within, &shown);
+        return m_lastShown;
+    }
+
+    // Clears what has been drawn on `window` so far, so that its next paint is reported.
+    void clearDamage(xcb_window_t window)
+    {
+        drain();
+        if (auto it = m_windows.find(window); it != m_windows.end())
+            xcb_damage_subtract(m_connection, it->second.damage, XCB_NONE, XCB_NONE);
+        xcb_flush(m_connection);
+        // The subtraction is done once the server answers.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        drain();
+    }
+
+    // Seconds from `from` to the next paint of `window`; negative if none came in time.
+    double waitForDamage(xcb_window_t window, Clock::time_point from, std::chrono::milliseconds within)
+    {
+        const int fd = xcb_get_file_descriptor(m_connection);
+        const auto deadline = from + within;
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const bool hit = (event->response_type & 0x7f) == m_damageEvent &&
+                                 reinterpret_cast<xcb_damage_notify_event_t*>(event)->drawable == window;
+                std::free(event);
+                if (hit)
+                    return std::chrono::duration<double>(Clock::now() - from).count();
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return -1;
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, int(left));
+        }
+    }
+
+    [[nodiscard]] const std::string& display() const { return m_display; }
+
+    // Waits until `pid` has used no CPU for 0.3 s (at most `within`).
+    static void waitUntilIdle(pid_t pid, std::chrono::milliseconds within)
+    {
+        const auto deadline = Clock::now() + within;
+        double cpu = cpuSeconds(pid);
+        int idle = 0;
+        while (idle < 3 && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const double now = cpuSeconds(pid);
+            idle = now == cpu ? idle + 1 : 0;
+            cpu = now;
+        }
     }
 
 private:
@@ -277,6 +361,7 @@ private:
                         }
                         out->paintedWidth = width;
                         out->paintedHeight = height;
+                        m_lastShown = shown;
                         std::free(event);
                         return true;
                     }
@@ -324,6 +409,25 @@ private:
         return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
     }
 
+    // Minor and major page faults of every thread (the stat fields 10 and 12).
+    static double pageFaults(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            return 0;
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        double faults = 0;
+        for (int i = 3; i <= 12 && fields >> field; ++i) {
+            if (i == 10 || i == 12)
+                faults += std::strtod(field.c_str(), nullptr);
+        }
+        return faults;
+    }
+
     // User and system time of every thread (the process's stat fields 14 and
     // 15), in ticks: it stays the same while the process is idle.
     static double cpuSeconds(pid_t pid)
@@ -358,6 +462,7 @@ private:
         int height;
     };
     std::map<xcb_window_t, Watched> m_windows;
+    xcb_window_t m_lastShown = XCB_NONE;
 };
 
 struct Samples {
@@ -368,6 +473,8 @@ struct Samples {
     std::vector<double> cpuAtPaint;
     std::vector<double> residentSettled;
     std::vector<double> cpuSettled;
+    std::vector<double> faultsAtPaint;
+    std::vector<double> residentAt3s;
     std::vector<double> unpainted; // mapped before its first paint
     int resizedBeforePaint = 0;    // starts whose window changed size between map and paint
 };
@@ -474,11 +581,12 @@ struct Program {
     Samples samples;
 };
 
-// Starts of the four alternate, the order turning each round, so that a busy
+// Starts of the five alternate, the order turning each round, so that a busy
 // machine weighs on all alike. The program without a library starts in a home
-// like the library's, with its folder empty. Targets: first paint at most
-// 1.1x the text yardstick's and memory at most 1.15x its memory; with 5,000
-// palettes, at most 5 ms more than with none, and 8 MiB once idle.
+// like the library's, with its folder empty. Guard: the first paint's
+// instructions at most 1.05x the widget yardstick's (callgrind; here its time
+// and CPU stand in for them) and memory at most 1.15x the text yardstick's;
+// with 5,000 palettes, at most 5 ms more than with none, and 8 MiB once idle.
 void BM_StartupBesideYardsticks(benchmark::State& state)
 {
     Session& session = Session::shared();
@@ -488,6 +596,7 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     }
     std::vector<Program> programs{{"bare", BARE_WINDOW_PROGRAM, Home::inherited, {}},
                                   {"text", TEXT_WINDOW_PROGRAM, Home::inherited, {}},
+                                  {"widgets", WIDGET_WINDOW_PROGRAM, Home::inherited, {}},
                                   {"tavelo", TAVELO_PROGRAM, Home::emptyLibrary, {}},
                                   {"tavelo5000", TAVELO_PROGRAM, Home::library, {}}};
     Session::Launch launch;
@@ -511,6 +620,8 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
             s.cpuAtPaint.push_back(launch.cpuAtPaint);
             s.residentSettled.push_back(launch.residentSettled);
             s.cpuSettled.push_back(launch.cpuSettled);
+            s.faultsAtPaint.push_back(launch.faultsAtPaint);
+            s.residentAt3s.push_back(launch.residentAt3s);
             s.unpainted.push_back(launch.painted - launch.mapped);
             if (launch.mappedWidth != launch.paintedWidth || launch.mappedHeight != launch.paintedHeight)
                 ++s.resizedBeforePaint;
@@ -531,11 +642,14 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
         state.counters[n + "_settled_MiB"] = median(s.residentSettled);
         state.counters[n + "_cpu_ms"] = mean(s.cpuSettled) * 1000;
         state.counters[n + "_resized"] = s.resizedBeforePaint;
+        state.counters[n + "_paint_faults"] = median(s.faultsAtPaint);
+        state.counters[n + "_3s_MiB"] = median(s.residentAt3s);
     }
     const auto& bare = programs[0].samples;
     const auto& text = programs[1].samples;
-    const auto& tavelo = programs[2].samples;
-    const auto& library = programs[3].samples;
+    const auto& widgets = programs[2].samples;
+    const auto& tavelo = programs[3].samples;
+    const auto& library = programs[4].samples;
     const auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
         const double below = median(b);
         return below > 0 ? median(a) / below : 0.0;
@@ -544,8 +658,12 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     state.counters["paint_vs_text"] = ratio(tavelo.painted, text.painted);
     state.counters["cpu_vs_text"] =
         mean(text.cpuAtPaint) > 0 ? mean(tavelo.cpuAtPaint) / mean(text.cpuAtPaint) : 0.0;
+    state.counters["paint_vs_widgets"] = ratio(tavelo.painted, widgets.painted);
+    state.counters["cpu_vs_widgets"] =
+        mean(widgets.cpuAtPaint) > 0 ? mean(tavelo.cpuAtPaint) / mean(widgets.cpuAtPaint) : 0.0;
     state.counters["rss_vs_bare"] = ratio(tavelo.resident, bare.resident);
     state.counters["rss_vs_text"] = ratio(tavelo.resident, text.resident);
+    state.counters["rss_3s_vs_text"] = ratio(tavelo.residentAt3s, text.residentAt3s);
     state.counters["library_extra_ms"] = (median(library.painted) - median(tavelo.painted)) * 1000;
     state.counters["library_extra_MiB"] = median(library.resident) - median(tavelo.resident);
     state.counters["library_extra_paint_MiB"] = median(library.residentAtPaint) - median(tavelo.residentAtPaint);
@@ -604,5 +722,157 @@ void BM_StartupWithLibrary(benchmark::State& state)
     state.counters["library_extra_cpu_ms"] = mean(cpu);
 }
 BENCHMARK(BM_StartupWithLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+namespace {
+
+// Builds of the program started in turn, the order turning each round, in
+// the home without a library: TAVELO_BENCH_BUILDS names them, separated by
+// spaces, each `label=path` with `,NAME=value` added to its environment, e.g.
+// `with=build-rel/src/tavelo without=build-off/src/tavelo`. The first is the
+// one the others are set against. Skipped when it is not set.
+void BM_StartupBuilds(benchmark::State& state)
+{
+    struct Build {
+        std::string label;
+        std::string path;
+        std::vector<std::string> environment;
+        std::vector<double> painted, cpuAtPaint, faults, resident;
+    };
+    std::vector<Build> builds;
+    const char* given = std::getenv("TAVELO_BENCH_BUILDS");
+    std::istringstream words(given ? given : "");
+    for (std::string word; words >> word;) {
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos)
+            continue;
+        Build build;
+        build.label = word.substr(0, equals);
+        std::istringstream parts(word.substr(equals + 1));
+        std::getline(parts, build.path, ',');
+        for (std::string extra; std::getline(parts, extra, ',');)
+            build.environment.push_back(extra);
+        builds.push_back(std::move(build));
+    }
+    if (builds.size() < 2) {
+        state.SkipWithError("TAVELO_BENCH_BUILDS names fewer than two builds");
+        return;
+    }
+    Session& session = Session::shared();
+    if (!session.ready()) {
+        state.SkipWithError(session.why().c_str());
+        return;
+    }
+    const auto environmentFor = [](const Build& build) {
+        std::vector<std::string> env = LibraryHome::empty().environment();
+        env.insert(env.end(), build.environment.begin(), build.environment.end());
+        return env;
+    };
+    Session::Launch launch;
+    for (const Build& build : builds)
+        session.launch(build.path.c_str(), environmentFor(build), &launch);
+    size_t first = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < builds.size(); ++k) {
+            Build& build = builds[(first + k) % builds.size()];
+            launch = {};
+            if (!session.launch(build.path.c_str(), environmentFor(build), &launch)) {
+                state.SkipWithError((build.label + ": no window was painted within 20 s").c_str());
+                return;
+            }
+            build.painted.push_back(launch.painted * 1000);
+            build.cpuAtPaint.push_back(launch.cpuAtPaint * 1000);
+            build.faults.push_back(launch.faultsAtPaint);
+            build.resident.push_back(launch.residentAt3s);
+            if (&build == &builds.front())
+                state.SetIterationTime(launch.painted);
+        }
+        first = (first + 1) % builds.size();
+    }
+    for (const Build& build : builds) {
+        state.counters[build.label + "_paint_ms"] = median(build.painted);
+        state.counters[build.label + "_paint_cpu_ms"] = mean(build.cpuAtPaint);
+        state.counters[build.label + "_faults"] = median(build.faults);
+        state.counters[build.label + "_3s_MiB"] = median(build.resident);
+    }
+}
+BENCHMARK(BM_StartupBuilds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+} // namespace
+
+namespace {
+
+// The Library's first typed letter as the user meets it in the real program:
+// started with 5,000 palettes in its library and left to settle, the Library
+// opened by its keys (Ctrl+Shift+L), and, the argument's milliseconds after
+// its first paint, a letter typed into its search field through XTEST; the
+// time from the key to the next paint of the Library (aim: 8 ms). A new
+// program each round, so each letter is its first.
+void BM_LibraryFirstLetter(benchmark::State& state)
+{
+    Session& session = Session::shared();
+    if (!session.ready()) {
+        state.SkipWithError(session.why().c_str());
+        return;
+    }
+    ::setenv("DISPLAY", session.display().c_str(), 1);
+    Hands hands;
+    if (!hands.ready()) {
+        state.SkipWithError("the X server has no XTEST extension");
+        return;
+    }
+    const std::uint8_t control = hands.keycode(0xffe3); // XK_Control_L
+    const std::uint8_t shift = hands.keycode(0xffe1);   // XK_Shift_L
+    const std::uint8_t libraryKey = hands.keycode('l');
+    const std::uint8_t letter = hands.keycode('l');
+    const std::vector<std::string> home = LibraryHome::shared().environment();
+    std::vector<double> shown;
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        const pid_t pid = session.spawn(TAVELO_PROGRAM, home);
+        Session::Launch launch;
+        if (pid < 0 || !session.waitForPaintOf(started, &launch)) {
+            state.SkipWithError("the program showed no window within 20 s");
+            return;
+        }
+        // Its listing and reading ahead done, as when a user first reaches for the Library.
+        Session::waitUntilIdle(pid, std::chrono::seconds(6));
+        hands.moveTo(QPoint(launch.paintedWidth / 2, launch.paintedHeight / 2));
+        // The first key through XTEST switches the server's keyboard to its
+        // device, which has the program fetch the keyboard map again; a
+        // user's keyboard has long been the one in use.
+        hands.tapCode(shift);
+        hands.roundTrip();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        hands.press(control);
+        hands.press(shift);
+        hands.tapCode(libraryKey);
+        hands.release(shift);
+        hands.release(control);
+        const xcb_window_t library = session.waitForNextWindow(std::chrono::seconds(10));
+        if (library == XCB_NONE) {
+            session.end(pid);
+            state.SkipWithError("Ctrl+Shift+L showed no Library");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        session.clearDamage(library);
+        const auto typed = Clock::now();
+        hands.tapCode(letter);
+        const double took = session.waitForDamage(library, typed, std::chrono::seconds(5));
+        session.end(pid);
+        if (took < 0) {
+            state.SkipWithError("the letter was not shown within 5 s");
+            return;
+        }
+        shown.push_back(took * 1000);
+        state.SetIterationTime(took);
+    }
+    state.counters["first_letter_shown_ms"] = median(shown);
+    state.counters["slowest_first_letter_ms"] = *std::max_element(shown.begin(), shown.end());
+}
+// Typed as a user who waits for the Library, and as one who types at once.
+BENCHMARK(BM_LibraryFirstLetter)->Arg(500)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -1,14 +1,17 @@
-// Prints what the program's first window draws as text, one run of text a
-// line, as the rows of text_window.cpp's table: its font (QFont::toString) and
-// the text. The text yardstick draws that table, so it pays for the same
-// strings in the same fonts. Run it with a fresh HOME, offscreen, after the
-// first window changes, and paste its lines into the table.
+// Prints bench/FirstWindowText.h: what the program's first window draws as
+// text, one run of text a row with its font (QFont::toString) and whether the
+// menu bar draws it, and the menu bar's titles. The text and widget yardsticks
+// draw that table, so they pay for the same strings in the same fonts. Run it
+// with a fresh HOME, offscreen, after the first window changes:
+//   QT_QPA_PLATFORM=offscreen HOME=$(mktemp -d) build-rel/bench/first_window_text > bench/FirstWindowText.h
 #include "App/Program.h"
 #include "App/TaveloApp.h"
 #include "Platform/Modules.h"
 #include "Settings/Preferences.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTextItem>
@@ -19,6 +22,34 @@
 #include <string>
 
 namespace {
+
+// The widget whose paint event is running.
+QWidget* s_painting = nullptr;
+
+class PaintWatch final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            s_painting = static_cast<QWidget*>(watched);
+        return false;
+    }
+};
+
+std::string literal(const QString& text)
+{
+    std::string out;
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char escaped[16];
+            std::snprintf(escaped, sizeof escaped, c > 0xffff ? "\\U%08X" : "\\u%04X", unsigned(c));
+            out += escaped;
+        }
+    }
+    return out;
+}
 
 class TextRecorder final : public QPaintEngine {
 public:
@@ -40,17 +71,9 @@ public:
         const QString text = item.text();
         if (text.trimmed().isEmpty())
             return;
-        std::string literal;
-        for (const char32_t c : text.toUcs4()) {
-            if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-                literal += char(c);
-            } else {
-                char escaped[16];
-                std::snprintf(escaped, sizeof escaped, c > 0xffff ? "\\U%08X" : "\\u%04X", unsigned(c));
-                literal += escaped;
-            }
-        }
-        std::printf("            {\"%s\", u\"%s\"},\n", qPrintable(item.font().toString()), literal.c_str());
+        const bool inMenuBar = qobject_cast<QMenuBar*>(s_painting) != nullptr;
+        std::printf("    {\"%s\", u\"%s\", %s},\n", qPrintable(item.font().toString()), literal(text).c_str(),
+                    inMenuBar ? "true" : "false");
     }
     Type type() const override { return QPaintEngine::User; }
 };
@@ -102,12 +125,32 @@ int main(int argc, char** argv)
     const std::unique_ptr<TaveloApp> application = Program::makeApplication([] {});
     application->launch({});
     QTimer::singleShot(0, [] {
+        std::printf("// What the program's first window draws as text, in the order it draws it:\n"
+                    "// each run of text in its font (QFont::toString), and whether the window's\n"
+                    "// menu bar draws it; then the menu bar's titles. bench/first_window_text\n"
+                    "// writes this file; the text and widget yardsticks draw it.\n"
+                    "#pragma once\n\nnamespace FirstWindowText {\n\n"
+                    "struct Run {\n    const char* font;\n    const char16_t* text;\n    bool inMenuBar;\n};\n\n"
+                    "inline constexpr Run runs[] = {\n");
+        PaintWatch watch;
+        qApp->installEventFilter(&watch);
+        QList<QMenuBar*> bars;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible())
                 continue;
             RecordingDevice device(window->size());
             window->render(&device);
+            bars += window->findChildren<QMenuBar*>();
         }
+        qApp->removeEventFilter(&watch);
+        std::printf("};\n\ninline constexpr const char16_t* menuTitles[] = {\n");
+        for (const QMenuBar* bar : bars) {
+            for (const QAction* action : bar->actions()) {
+                if (action->isVisible() && !action->isSeparator())
+                    std::printf("    u\"%s\",\n", literal(action->text()).c_str());
+            }
+        }
+        std::printf("};\n\n} // namespace FirstWindowText\n");
         QCoreApplication::exit(0);
     });
     return app.exec();

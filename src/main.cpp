@@ -5,7 +5,6 @@
 #include "Platform/DisplayChoice.h"
 #include "Platform/FontConfiguration.h"
 #include "Platform/SingleInstance.h"
-#include "Platform/StartupHeap.h"
 #include "Platform/TerminationSignals.h"
 #include "Settings/Preferences.h"
 #include "App/Program.h"
@@ -39,11 +38,7 @@ QList<QUrl> filesFromArguments(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     DisplayChoice::applyToEnvironment();
-    // About what the application and its first window allocate before the
-    // first frame; the thread that reads the font configuration has the
-    // kernel take its pages while the application connects to the display.
-    const StartupHeap::Range heap = StartupHeap::reserve(std::size_t(2) << 20);
-    FontConfigurationLoad fonts([heap] { StartupHeap::populate(heap); });
+    FontConfigurationLoad fonts;
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));

@@ -1,7 +1,6 @@
 // The application object: scenes, launch, the workspace window and the quit.
 #include "App/TaveloApp.h"
 #include "Platform/InputMethodWarmup.h"
-#include "Platform/ProgramRelocations.h"
 
 #include "App/AboutScenes.h"
 #include "Contrast/ContrastBoard.h"
@@ -30,7 +29,6 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -43,13 +41,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
@@ -160,9 +154,7 @@ private:
         m_window->setAttribute(Qt::WA_Mapped, mapped);
     }
 
-    // Sizes the window's surface as its paint would, and has the kernel
-    // take all its pages in one call: the frame writes every pixel of it,
-    // and a fault for each page as the paint reaches it costs more.
+    // Sizes the window's surface as its paint would.
     void takeSurface() const
     {
         // Only where resizing the surface makes it: a Wayland surface takes a
@@ -177,20 +169,6 @@ private:
             // The whole window is painted, as for a surface the paint sizes itself.
             m_window->update();
         }
-#ifdef MADV_POPULATE_WRITE
-        QPaintDevice* device = store->paintDevice();
-        if (!device || device->devType() != QInternal::Image)
-            return;
-        const auto* image = static_cast<const QImage*>(device);
-        if (image->isNull())
-            return;
-        static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(image->constBits());
-        const std::uintptr_t from = start / page * page;
-        const std::uintptr_t to = start + std::uintptr_t(image->sizeInBytes());
-        // A kernel without it refuses the call; the paint then faults the pages in as ever.
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#endif
     }
 
     QWidget* m_window;
@@ -331,7 +309,6 @@ void TaveloApp::launch(const QList<QUrl>& files)
         // before it takes its own: that face is loaded now, where the first
         // window with a field would load it while it opens.
         static_cast<void>(QFontMetricsF(QGuiApplication::font()).height());
-        ProgramRelocations::release();
     });
 }
 

@@ -5,19 +5,13 @@
 #include <cstring>
 #include <system_error>
 
-FontConfigurationLoad::FontConfigurationLoad(std::function<void()> first)
+FontConfigurationLoad::FontConfigurationLoad()
 {
     try {
         // The library guards its own first load, so Qt reading it meanwhile is safe.
-        m_thread = std::thread([first] {
-            if (first)
-                first();
-            FcInit();
-        });
+        m_thread = std::thread([] { FcInit(); });
     } catch (const std::system_error&) {
         // No thread to be had: the first text reads it, as it would anyway.
-        if (first)
-            first();
     }
 }
 

@@ -5,7 +5,7 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
+#include <QWindow>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatforminputcontext.h>
@@ -43,6 +43,45 @@ void prime()
     context->filterEvent(&shift);
 }
 
+// When the loop next waits, nothing being left to do: no input waits then.
+void primeWhenIdle(QObject* watcher)
+{
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        prime();
+        return;
+    }
+    auto* once = new QObject(watcher);
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, once, [once] {
+        delete once;
+        prime();
+    });
+}
+
+// Waits for a window to be exposed, then primes when the loop next waits.
+class ExposureWatch final : public QObject {
+public:
+    ExposureWatch(QWindow* window, QObject* watcher) : QObject(watcher), m_window(window), m_watcher(watcher)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed()) {
+            m_window->removeEventFilter(this);
+            primeWhenIdle(m_watcher);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    QObject* m_watcher;
+};
+
 } // namespace
 
 void InputMethodWarmup::install()
@@ -58,18 +97,12 @@ void InputMethodWarmup::install()
         }
         if (!acceptsInputMethod(focus))
             return;
-        // After the frames the new focus brings, when the loop next waits.
-        QTimer::singleShot(50, watcher, [watcher] {
-            auto* dispatcher = QAbstractEventDispatcher::instance();
-            if (!dispatcher) {
-                prime();
-                return;
-            }
-            auto* once = new QObject(watcher);
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, once, [once] {
-                delete once;
-                prime();
-            });
-        });
+        QWindow* window = QGuiApplication::focusWindow();
+        if (window && !window->isExposed()) {
+            // Once the window is on screen: its first frame goes out as it is exposed.
+            new ExposureWatch(window, watcher);
+            return;
+        }
+        primeWhenIdle(watcher);
     });
 }

@@ -252,7 +252,13 @@ public:
     // open untitled workspace holds.
     [[nodiscard]] static QString freeUntitledName(const QString& alsoTaken = {});
     [[nodiscard]] PaletteDisplay paletteDisplay() const;
+    // Keeps the palette views of the settings record; paletteDisplayChanged()
+    // tells the views, which follow the workspace, not the record.
     void setPaletteDisplay(PaletteDisplay display);
+    // The record's palette views changed (here or elsewhere): emits
+    // paletteDisplayChanged() if this workspace's display is no longer the
+    // one last read.
+    void notePaletteViews();
     // Shows a notice in this workspace's window or in the key window.
     void showNotice(const QString& message, double seconds, ToastPlace where,
                     std::optional<WorkspaceSeam::NoticeAction> action = std::nullopt);
@@ -660,6 +666,8 @@ private:
     const bool m_isPrimary;
     // The key this window's own palette view is kept under (windowViewKey()), written out when first asked.
     mutable QString m_windowViewKey;
+    // The display paletteDisplay() last gave, which the views show.
+    mutable std::optional<PaletteDisplay> m_readDisplay;
     Quote m_quote;
 
     qint64 m_steps = 5;

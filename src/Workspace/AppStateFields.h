@@ -222,6 +222,7 @@ signals:
     void currentPaletteURLChanged();
     void isPictureWindowOpenChanged();
     void viewBeforePictureChanged();
+    void paletteDisplayChanged();
     void windowSizeChanged();
     void modeSizesChanged();
     void measuredExpansionHeightsChanged();

@@ -222,14 +222,17 @@ const QString& AppState::windowViewKey() const
 
 AppState::PaletteDisplay AppState::paletteDisplay() const
 {
-    for (const QString& key : {m_currentPaletteName ? *m_currentPaletteName : windowViewKey(), lastViewKey()}) {
-        const auto text = services().paletteView(key);
-        if (text == u"columns")
-            return PaletteDisplay::columns;
-        if (text == u"tiles")
-            return PaletteDisplay::tiles;
-    }
-    return m_customPalette.size() >= 61 ? PaletteDisplay::tiles : PaletteDisplay::columns;
+    m_readDisplay = [this] {
+        for (const QString& key : {m_currentPaletteName ? *m_currentPaletteName : windowViewKey(), lastViewKey()}) {
+            const auto text = services().paletteView(key);
+            if (text == u"columns")
+                return PaletteDisplay::columns;
+            if (text == u"tiles")
+                return PaletteDisplay::tiles;
+        }
+        return m_customPalette.size() >= 61 ? PaletteDisplay::tiles : PaletteDisplay::columns;
+    }();
+    return *m_readDisplay;
 }
 
 void AppState::setPaletteDisplay(PaletteDisplay display)
@@ -237,6 +240,19 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
     const QString key = m_currentPaletteName ? *m_currentPaletteName : windowViewKey();
     const QString text =
         display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
+    // The workspace shows its choice itself; the record's change then finds
+    // this display already shown, and tells only the others it changes.
+    const bool changed = paletteDisplay() != display;
+    m_readDisplay = display;
     services().setPaletteView({key, lastViewKey()}, text);
+    if (changed)
+        emit paletteDisplayChanged();
     transitionWindow();
+}
+
+void AppState::notePaletteViews()
+{
+    const std::optional<PaletteDisplay> before = m_readDisplay;
+    if (paletteDisplay() != before)
+        emit paletteDisplayChanged();
 }

@@ -88,6 +88,13 @@ Workspaces& Workspaces::shared()
         auto* made = new Workspaces(UserDefaults::shared());
         // The current workspace's names come first.
         connect(&CurrentWorkspace::shared(), &CurrentWorkspace::idChanged, made, &Workspaces::ownNamesChanged);
+        // A workspace shows the palette view the record keeps for its palette:
+        // each hears of a change that alters its own display.
+        connect(&Preferences::shared(), &Preferences::paletteViewsChanged, made, [made] {
+            const QList<AppState*> states = made->states().values();
+            for (AppState* state : states)
+                state->notePaletteViews();
+        });
         return made;
     }();
     return *instance;

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 // Read ahead on its own thread, the configuration is the one the font
 // database then uses; waiting twice, or not at all, is fine.
 TEST(FontConfiguration, ReadAheadItIsTheOneTheFontsUse)
@@ -23,17 +21,6 @@ TEST(FontConfiguration, ReadAheadItIsTheOneTheFontsUse)
     }
     { FontConfigurationLoad unwaited; }
     EXPECT_FALSE(QFontDatabase::families().isEmpty());
-}
-
-// The work handed to the reading thread has run, off the caller's thread, by
-// the time the reading is waited for.
-TEST(FontConfiguration, WorkHandedToTheThreadRunsThereBeforeTheWaitReturns)
-{
-    std::thread::id ranOn;
-    FontConfigurationLoad load([&ranOn] { ranOn = std::this_thread::get_id(); });
-    load.wait();
-    EXPECT_NE(ranOn, std::thread::id());
-    EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
 // Asking fontconfig which fonts cover a character agrees with what the fonts

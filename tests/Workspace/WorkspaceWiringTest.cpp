@@ -68,6 +68,52 @@ TEST_F(WorkspaceWiring, ASwitchOfDisplaySavesTheSettingsOnceWithBothViews)
     EXPECT_EQ(views.value(QChar(1) + QStringLiteral("last-view")).toString(), QStringLiteral("tiles"));
 }
 
+// The views follow the workspace's display: a write of the settings' palette
+// views tells a workspace only when its own display changes.
+TEST_F(WorkspaceWiring, AWorkspaceHearsOfAPaletteViewWriteOnlyWhenItsOwnDisplayChanges)
+{
+    AppState sea(QUuid::createUuid(), false);
+    sea.setCurrentPaletteName(QStringLiteral("Sea"));
+    sea.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    int told = 0;
+    QObject::connect(&sea, &AppState::paletteDisplayChanged, [&] { ++told; });
+    const QString last = QChar(1) + QStringLiteral("last-view");
+    struct Case {
+        const char* write;
+        QMap<QString, QString> views;
+        int told;
+    };
+    const Case cases[] = {
+        {"another palette's view", {{QStringLiteral("Sea"), QStringLiteral("columns")}, {QStringLiteral("Sky"), QStringLiteral("tiles")}}, 0},
+        {"the last view, which the palette's own overrides", {{QStringLiteral("Sea"), QStringLiteral("columns")}, {last, QStringLiteral("tiles")}}, 0},
+        {"the palette's own view", {{QStringLiteral("Sea"), QStringLiteral("tiles")}, {last, QStringLiteral("tiles")}}, 1},
+        {"the same again", {{QStringLiteral("Sea"), QStringLiteral("tiles")}, {last, QStringLiteral("columns")}}, 0},
+        {"the palette's own view gone, the last one differing", {{last, QStringLiteral("columns")}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        told = 0;
+        Preferences::shared().setPaletteViews(c.views);
+        sea.notePaletteViews();
+        EXPECT_EQ(told, c.told);
+    }
+}
+
+TEST_F(WorkspaceWiring, ASwitchOfDisplayTellsTheWorkspaceOnce)
+{
+    AppState state(QUuid::createUuid(), false);
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    state.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    int told = 0;
+    QObject::connect(&state, &AppState::paletteDisplayChanged, [&] { ++told; });
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(state.paletteDisplay(), AppState::PaletteDisplay::tiles);
+    // Told once, however many listeners the record's change reaches.
+    state.notePaletteViews();
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(WorkspaceWiring, ModeJustChangedFallsWhenTheEventLoopTurns)
 {
     AppState state(QUuid::createUuid(), false);

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
-        // Displays go through the settings, whose signal the views follow.
+        // Displays are kept in the settings; the views follow the workspace.
         const WorkspaceServices captured = WorkspaceServices::shared();
         WorkspaceServices::resetToDefaults();
         const auto paletteView = WorkspaceServices::shared().paletteView;

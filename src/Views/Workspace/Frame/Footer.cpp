@@ -96,11 +96,10 @@ Footer::Footer(AppState& state, ClosureMenu& visionMenu, QWidget* parent) : QWid
                         &AppState::shadesPerAnchorChanged, &AppState::windowSizeChanged,
                         &AppState::selectedSwatchChanged, &AppState::measuredExpansionHeightsChanged,
                         &AppState::quoteHeightChanged, &AppState::imageSourceChanged,
-                        &AppState::isPictureWindowOpenChanged, &AppState::currentPaletteNameChanged})
+                        &AppState::isPictureWindowOpenChanged, &AppState::currentPaletteNameChanged,
+                        &AppState::paletteDisplayChanged})
         connect(&state, signal, this, &Footer::refresh);
-    auto& preferences = Preferences::shared();
-    connect(&preferences, &Preferences::paletteViewsChanged, this, &Footer::refresh);
-    connect(&preferences, &Preferences::lastExportChanged, this,
+    connect(&Preferences::shared(), &Preferences::lastExportChanged, this,
             [this] { ViewEnvironment::labelled(m_caption, dragHelp()); });
     refresh();
 }

@@ -123,7 +123,8 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
                         &AppState::expandedBandsChanged,
                         &AppState::currentPaletteNameChanged,
                         &AppState::isPictureWindowOpenChanged,
-                        &AppState::quoteHeightChanged})
+                        &AppState::quoteHeightChanged,
+                        &AppState::paletteDisplayChanged})
         connect(&state, signal, this, &MainView::refresh);
     connect(&state, &AppState::foldProgressChanged, this, [this] {
         if (m_state.foldProgress() == 0 && m_foldEase)
@@ -146,7 +147,6 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
         ease->start(QAbstractAnimation::DeleteWhenStopped);
     });
     auto& preferences = Preferences::shared();
-    connect(&preferences, &Preferences::paletteViewsChanged, this, &MainView::refresh);
     connect(&preferences, &Preferences::appearanceChanged, this, &MainView::applyTheme);
     connect(&DesktopHints::shared(), &DesktopHints::changed, this, &MainView::applyTheme);
 

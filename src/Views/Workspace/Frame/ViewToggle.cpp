@@ -1,7 +1,6 @@
 #include "Views/Workspace/Frame/ViewToggle.h"
 
 #include "Workspace/AppState.h"
-#include "Settings/Preferences.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
@@ -25,10 +24,9 @@ ViewToggle::ViewToggle(AppState& state, QWidget* parent) : QWidget(parent), m_st
     layout->addWidget(m_tiles, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The display follows the palette's name and size as well as its own choice.
-    for (auto signal :
-         {&AppState::currentPaletteNameChanged, &AppState::customPaletteChanged, &AppState::modeChanged})
+    for (auto signal : {&AppState::currentPaletteNameChanged, &AppState::customPaletteChanged,
+                        &AppState::modeChanged, &AppState::paletteDisplayChanged})
         connect(&state, signal, this, &ViewToggle::refresh);
-    connect(&Preferences::shared(), &Preferences::paletteViewsChanged, this, &ViewToggle::refresh);
     refresh();
 }
 
