@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -79,6 +80,32 @@ public:
     // window hides another exactly.
     [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
                                         int step, const QList<QPoint>& occupied = {});
+    // Where a window of `size` that opens from the window at `opener` goes on
+    // `available`: where it hides the least of `keepClear` (the opener's
+    // controls that close it), then the least of the opener; among places
+    // that hide as little, `preferred` first, then beside the opener (right,
+    // left, below, above). Whole on the area (top-left on it when larger).
+    [[nodiscard]] static QPoint leastHiding(QSize size, const QRect& opener, const QRect& available,
+                                            const QList<QRect>& keepClear = {},
+                                            std::optional<QPoint> preferred = std::nullopt);
+    // How much of `keepClear`, then of `opener`, a window at `frame` hides.
+    [[nodiscard]] static std::pair<qint64, qint64> hidden(const QRect& frame, const QRect& opener,
+                                                          const QList<QRect>& keepClear);
+    // Places `window` as it opens from `opener`, on the opener's screen, by
+    // leastHiding. Where every place at its size would still hide some of
+    // `keepClear`, the window is narrowed to the room beside the opener or
+    // shortened to the room above or below the controls, not below its
+    // minimum, where that hides less.
+    static void placeFrom(QWidget* window, const QWidget* opener, const QList<QRect>& keepClear = {},
+                          std::optional<QPoint> preferred = std::nullopt);
+
+    // Marks `control` as one that closes the windows of `scene` opened from
+    // its window, so that they open clear of it.
+    static void markCloses(QWidget* control, const QString& scene);
+    // The frames, in global coordinates, of the visible controls in `opener`
+    // marked as closing windows of `scene`.
+    [[nodiscard]] static QList<QRect> closingControls(const QWidget* opener, const QString& scene);
+
     // Our front-most window other than `except`: the active one when it is
     // ours, else the one most recently brought forward or made key, whether
     // or not the application is active. Only windows of a scene count.
@@ -100,6 +127,13 @@ private:
     // The frame of the window a new one cascades from, if any.
     [[nodiscard]] static std::optional<QRect> frontFrame(const QWidget* window);
     void place(QWidget* window, const std::optional<QRect>& front) const;
+    // The top-left corner that centres `window` on the main screen.
+    [[nodiscard]] static std::optional<QPoint> centreSpot(const QWidget* window);
+    // Another window of ours showing at `at`'s left edge would be hidden behind `window` there.
+    [[nodiscard]] static bool hidesAnother(const QWidget* window, QPoint at);
+    // Where the cascade from `front` puts `window`, on the screen under the pointer.
+    [[nodiscard]] static std::optional<QPoint> cascadeSpot(const QWidget* window,
+                                                           const std::optional<QRect>& front);
 
     QHash<QString, Scene> m_scenes;
     QHash<QString, QHash<QString, QPointer<QWidget>>> m_open;
