@@ -90,9 +90,9 @@ TEST_F(DesktopJourney, ANewWindowCascadingPastTheScreensCornerStaysWholeOnIt)
     EXPECT_EQ(second->x(), available.left());
 }
 
-// Settings opened from the centred Library does not open in the screen's
-// centre over it: it goes where it hides the least of it.
-TEST_F(DesktopJourney, SettingsOpenedFromTheCentredLibraryLeavesItsPlace)
+// Settings opens in the screen's centre, unless a window of ours is showing
+// there already: it then cascades from the front window rather than hide it.
+TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryCascadesFromIt)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QCursor::setPos(screen->geometry().center());

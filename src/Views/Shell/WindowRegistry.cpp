@@ -118,29 +118,14 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
     static auto* keyWatch = new KeyWatch(qApp);
     window->installEventFilter(keyWatch);
     emit windowMade(id, window);
-    // A window that its scene's maker placed (a saved frame) keeps its place.
-    const bool placed = !window->testAttribute(Qt::WA_Moved);
     prepare(*scene, window);
-    const std::optional<QRect> front = placed ? frontFrame(window) : std::nullopt;
-    // A window opened from one of another kind goes where it hides the least
-    // of it; one of the same kind (a new workspace) cascades from it.
-    QPointer<QWidget> opener = placed ? frontmost(window) : nullptr;
-    if (opener && sceneOf(opener) == id)
-        opener = nullptr;
-    const bool centred = scene->centred;
-    const auto arrange = [this, front, opener, centred](QWidget* w) {
-        const std::optional<QPoint> centre = centred ? centreSpot(w) : std::nullopt;
-        if (opener && opener->isVisible() && !opener->isMinimized())
-            placeFrom(w, opener, {}, centre ? centre : cascadeSpot(w, front));
-        else if (centre && !hidesAnother(w, *centre))
-            w->move(*centre);
-        else
-            place(w, front);
-    };
-    if (placed)
-        arrange(window);
+    // A window that its scene or its content did not place cascades from the
+    // front window; a saved frame applied when it shows still wins.
+    const bool cascaded = !window->testAttribute(Qt::WA_Moved);
+    const std::optional<QRect> front = cascaded ? frontFrame(window) : std::nullopt;
+    if (cascaded)
+        place(window, front);
     const QPoint placedAt = window->pos();
-    const QSize placedSize = window->frameGeometry().size();
     m_open[id].insert(key, window);
     // A closed window is deleted; forget it so the value opens a new one.
     connect(window, &QObject::destroyed, this, [this, id, key] {
@@ -150,22 +135,19 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
     });
     emit windowOpened(id, window);
     raise(window);
-    if (placed) {
+    if (cascaded) {
         // The window takes its content's size as it shows (a workspace window
-        // its mode's): a place reckoned at the size it was made with may
-        // leave it partly off the screen, or hide more of its opener than
-        // need be, and is reckoned again at that size, unless a frame was
-        // given to it as it showed or something moved it.
+        // its mode's): a cascade reckoned at the size it was made with may
+        // leave it partly off the screen, and is reckoned again at that size,
+        // unless a frame was given to it as it showed or something moved it.
         QPointer<QWidget> guarded(window);
-        const bool fromAnother = opener;
-        QTimer::singleShot(0, this, [guarded, placedAt, placedSize, fromAnother, arrange] {
+        QTimer::singleShot(0, this, [this, guarded, placedAt, front] {
             if (!guarded || !guarded->isVisible() || guarded->pos() != placedAt ||
                 guarded->property(framedProperty).toBool())
                 return;
             const QScreen* screen = WindowScreen::of(guarded);
-            const bool off = screen && !screen->availableGeometry().contains(guarded->frameGeometry());
-            if (off || (fromAnother && guarded->frameGeometry().size() != placedSize))
-                arrange(guarded.data());
+            if (screen && !screen->availableGeometry().contains(guarded->frameGeometry()))
+                place(guarded.data(), front);
         });
     }
     return window;
@@ -191,28 +173,22 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
             window->resize((*scene.defaultSize + QSize(0, menuBarHeight(window))).expandedTo(window->minimumSize()));
         break;
     }
-}
-
-std::optional<QPoint> WindowRegistry::centreSpot(const QWidget* window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    return frame.topLeft();
-}
-
-bool WindowRegistry::hidesAnother(const QWidget* window, QPoint at)
-{
-    // A window of ours already showing there would be hidden exactly.
-    const QRect frame(at, window->frameGeometry().size());
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top != window && top->isVisible() && !top->isMinimized() && !sceneOf(top).isEmpty() &&
-            top->frameGeometry().left() == frame.left() && top->frameGeometry().intersects(frame))
-            return true;
+    if (scene.centred) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            // A window of ours already showing there would be hidden behind
+            // this one: it cascades from the front window instead.
+            bool hides = false;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top != window && top->isVisible() && !top->isMinimized() && !sceneOf(top).isEmpty() &&
+                    top->frameGeometry().left() == frame.left() && top->frameGeometry().intersects(frame))
+                    hides = true;
+            }
+            if (!hides)
+                window->move(frame.topLeft());
+        }
     }
-    return false;
 }
 
 void WindowRegistry::markCloses(QWidget* control, const QString& scene)
@@ -396,68 +372,26 @@ void WindowRegistry::placeFrom(QWidget* window, const QWidget* opener, const QLi
     const QRect area = screen->availableGeometry();
     const QRect from = opener->frameGeometry();
     const QSize size = window->frameGeometry().size();
-    QPoint at = leastHiding(size, from, area, keepClear, preferred);
-    auto best = hidden(QRect(at, size), from, keepClear);
-    if (best.first > 0) {
-        // No place at this size leaves the controls free. Narrower, it may
-        // stand beside the opener; shorter, above or below the controls:
-        // whichever of those hides the least of the opener, never smaller
-        // than the window can be.
-        const QSize frame = size - window->size();
-        const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint()) + frame;
-        const QSize most = window->maximumSize() + frame;
-        QList<QSize> sizes;
-        for (const int room : {area.right() - from.right(), from.left() - area.left()})
-            sizes.append(QSize(room, size.height()));
-        int top = area.bottom();
-        int bottom = area.top();
-        for (const QRect& control : keepClear) {
-            top = std::min(top, control.top());
-            bottom = std::max(bottom, control.bottom());
-        }
-        sizes.append(QSize(size.width(), area.bottom() - bottom));
-        sizes.append(QSize(size.width(), top - area.top()));
-        std::optional<QSize> chosen;
-        for (const QSize& smaller : sizes) {
-            if (smaller.width() < least.width() || smaller.height() < least.height() ||
-                smaller.width() > most.width() || smaller.height() > most.height() || smaller == size)
-                continue;
-            const QPoint spot = leastHiding(smaller, from, area, keepClear, preferred);
-            const auto hides = hidden(QRect(spot, smaller), from, keepClear);
-            if (hides < best) {
-                best = hides;
-                at = spot;
-                chosen = smaller;
-            }
-        }
-        if (chosen)
-            window->resize(*chosen - frame);
-    }
+    const QPoint at = leastHiding(size, from, area, keepClear, preferred);
     window->move(at);
 }
 
-std::optional<QPoint> WindowRegistry::cascadeSpot(const QWidget* window, const std::optional<QRect>& front)
+void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) const
 {
+    // The screen the user is looking at: the one under the pointer.
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return std::nullopt;
+        return;
+    // The places our other windows showing take.
     QList<QPoint> occupied;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top != window && top->isVisible() && !top->isMinimized() && !sceneOf(top).isEmpty())
             occupied.append(top->frameGeometry().topLeft());
     }
-    return cascade(window->frameGeometry().size(), front, screen->availableGeometry(), titleBarHeight(),
-                   occupied);
-}
-
-void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) const
-{
-    // The screen the user is looking at: the one under the pointer; the
-    // places our other windows showing take are passed by.
-    if (const auto at = cascadeSpot(window, front))
-        window->move(*at);
+    window->move(cascade(window->frameGeometry().size(), front, screen->availableGeometry(), titleBarHeight(),
+                         occupied));
 }
 
 void WindowRegistry::dismiss(const QString& id, const QVariant& value)

@@ -92,10 +92,7 @@ public:
     [[nodiscard]] static std::pair<qint64, qint64> hidden(const QRect& frame, const QRect& opener,
                                                           const QList<QRect>& keepClear);
     // Places `window` as it opens from `opener`, on the opener's screen, by
-    // leastHiding. Where every place at its size would still hide some of
-    // `keepClear`, the window is narrowed to the room beside the opener or
-    // shortened to the room above or below the controls, not below its
-    // minimum, where that hides less.
+    // leastHiding, at the size it has: a window keeps the size a fresh one has.
     static void placeFrom(QWidget* window, const QWidget* opener, const QList<QRect>& keepClear = {},
                           std::optional<QPoint> preferred = std::nullopt);
 
@@ -127,13 +124,6 @@ private:
     // The frame of the window a new one cascades from, if any.
     [[nodiscard]] static std::optional<QRect> frontFrame(const QWidget* window);
     void place(QWidget* window, const std::optional<QRect>& front) const;
-    // The top-left corner that centres `window` on the main screen.
-    [[nodiscard]] static std::optional<QPoint> centreSpot(const QWidget* window);
-    // Another window of ours showing at `at`'s left edge would be hidden behind `window` there.
-    [[nodiscard]] static bool hidesAnother(const QWidget* window, QPoint at);
-    // Where the cascade from `front` puts `window`, on the screen under the pointer.
-    [[nodiscard]] static std::optional<QPoint> cascadeSpot(const QWidget* window,
-                                                           const std::optional<QRect>& front);
 
     QHash<QString, Scene> m_scenes;
     QHash<QString, QHash<QString, QPointer<QWidget>>> m_open;
