@@ -412,7 +412,8 @@ public:
     [[nodiscard]] HangSide hangSide() const;
 
     // --- Window sizing and layout (AppStateGeometry.cpp) ----------------------
-    // 0, 46 with the picture's own window open, else the pane plus 89.5.
+    // 0, 46 with the picture's own window open, else the pane, the pins'
+    // room above and below it, and 89.5.
     [[nodiscard]] double pictureAllowance() const;
     [[nodiscard]] double harmonyExpansionCost() const;
     [[nodiscard]] double contentHeight() const;

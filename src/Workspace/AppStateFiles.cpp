@@ -162,7 +162,7 @@ bool AppState::askToSaveChanges(const QString& action)
     }
     const bool asksForName = !m_currentPaletteURL && !m_currentPaletteName;
     alert.buttons = {asksForName ? tr("Save…") : tr("Save"), tr("Discard"), tr("Cancel")};
-
+    const WorkspaceDialogs::Asking asking(id());
     switch (WorkspaceDialogs::shared().alert(alert)) {
     case 0: {
         savePalette();

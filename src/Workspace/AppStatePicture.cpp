@@ -98,6 +98,7 @@ void AppState::pictureDecoded(const PictureFile::Decoded& decoded, const QString
 
 void AppState::chooseImage()
 {
+    const WorkspaceDialogs::Asking asking(id());
     const auto path = WorkspaceDialogs::shared().choosePicture(
         {tr("Tavelo reads the file here and never sends it anywhere."), tr("Extract")});
     if (path && !path->isEmpty())
@@ -115,6 +116,7 @@ AppState::ExistingPalette AppState::askAboutExisting(const QString& fileName) co
                                  "picture after them.")
                                   .arg(qint64(m_customPalette.size()));
     alert.buttons = {tr("Add to Palette"), tr("Replace"), tr("Cancel")};
+    const WorkspaceDialogs::Asking asking(id());
     switch (WorkspaceDialogs::shared().alert(alert)) {
     case 0:
         return ExistingPalette::add;

@@ -16,7 +16,28 @@ WorkspaceDialogs headless()
     return d;
 }
 
+std::optional<QUuid>& asking()
+{
+    static std::optional<QUuid> workspace;
+    return workspace;
+}
+
 } // namespace
+
+WorkspaceDialogs::Asking::Asking(const QUuid& workspace) : m_outer(asking())
+{
+    asking() = workspace;
+}
+
+WorkspaceDialogs::Asking::~Asking()
+{
+    asking() = m_outer;
+}
+
+std::optional<QUuid> WorkspaceDialogs::asker()
+{
+    return asking();
+}
 
 WorkspaceDialogs& WorkspaceDialogs::shared()
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -71,6 +72,22 @@ struct WorkspaceDialogs {
     std::function<std::optional<QString>(const OpenPanel&)> choosePicture;
     // The chosen file's absolute path, or none.
     std::function<std::optional<QString>(const ExportPanel&)> chooseExportFile;
+
+    // While one lives, the boxes open over the window of the workspace that
+    // asks, not over whichever window happens to be active (without a window
+    // manager that is the one opened last). Scopes nest.
+    class Asking {
+    public:
+        explicit Asking(const QUuid& workspace);
+        ~Asking();
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+
+    private:
+        std::optional<QUuid> m_outer;
+    };
+    // The workspace asking now, if any.
+    [[nodiscard]] static std::optional<QUuid> asker();
 
     static WorkspaceDialogs& shared();
     // Every member back to the headless answers.

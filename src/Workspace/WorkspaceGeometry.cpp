@@ -44,7 +44,7 @@ double pictureAllowance(bool hasPicture, bool pictureWindowOpen, double paneHeig
         return 0;
     if (pictureWindowOpen)
         return pictureWindowStrip;
-    return paneHeight + picturePaneAllowance;
+    return paneHeight + 2 * picturePinRoom + picturePaneAllowance;
 }
 
 double picturePaneHeight(const PicturePane& pane, const Screen& screen)

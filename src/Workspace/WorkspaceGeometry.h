@@ -26,6 +26,9 @@ constexpr double bandRowHeight = 74;
 constexpr double fixedChrome = 147;
 constexpr double pictureWindowStrip = 46;
 constexpr double picturePaneAllowance = 89.5;
+// Room above and below the picture in its pane, so that a pin on the
+// picture's edge is drawn whole without the picture giving way to it.
+constexpr double picturePinRoom = 16;
 constexpr double unmeasuredDetailHeight = 220;
 constexpr double emptyWindowHeight = 290;
 constexpr double screenShare = 0.72;
@@ -80,7 +83,8 @@ struct PicturePane {
 
 // 60 for the hand-built palette, 74 for bands.
 [[nodiscard]] double closedRowHeight(bool paletteBuilder);
-// 0 without a picture; 46 while it has its own window; else the pane plus 89.5.
+// 0 without a picture; 46 while it has its own window; else the pane, the
+// pins' room above and below it, and 89.5.
 [[nodiscard]] double pictureAllowance(bool hasPicture, bool pictureWindowOpen, double paneHeight);
 // The picture across the window's width, held within the share of the
 // window's height and 650, and at least 64 ("tenth") or 130.

@@ -404,6 +404,25 @@ TEST_F(ScreenJourney, ThePictureWindowOpensBesideItsWorkspace)
         Preferences::shared().closePictureWindow(state.id());
         settle(10);
     }
+
+    // With room on neither side the window goes over part of the workspace,
+    // which stays where it was.
+    const QRect ws = window->frameGeometry();
+    window->move(area.left() + (area.width() - ws.width()) / 2, area.top() + 60);
+    settle();
+    const QRect at = window->frameGeometry();
+    ASSERT_LT(at.left() - area.left(), 780);
+    ASSERT_LT(area.right() - at.right(), 780);
+    Preferences::shared().openPictureWindow(state.id());
+    settle(10);
+    QWidget* picture = WindowRegistry::shared().find(Scenes::picture, state.id());
+    ASSERT_TRUE(picture && picture->isVisible());
+    expectWhole(picture, area, "the picture window");
+    EXPECT_EQ(window->frameGeometry(), at) << "the workspace stays where it was";
+    EXPECT_LT(picture->frameGeometry().intersected(at).width(), at.width())
+        << text(picture->frameGeometry()) << " over " << text(at);
+    Preferences::shared().closePictureWindow(state.id());
+    settle(10);
 }
 
 TEST_F(ScreenJourney, EveryOtherWindowMovedLowStaysWholeAtTheLargestType)

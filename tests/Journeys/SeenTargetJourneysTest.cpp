@@ -445,6 +445,51 @@ TEST_F(SeenTargetJourney, TheResetQuestionShowsAboveAWindowKeptAbove)
     front().setAlwaysOnTop(false);
 }
 
+// A question a workspace asks opens over that workspace's window, not over
+// the window active at the time (without a window manager, the one opened
+// last): here the Bench, opened after it, while a picture comes to the
+// workspace's palette.
+TEST_F(SeenTargetJourney, TheWorkspacesQuestionOpensOverItsOwnWindow)
+{
+    makePalette(3);
+    ShellWindow* window = frontWindow();
+    AppState& state = front();
+    ASSERT_TRUE(Preferences::shared().openBenchWindow);
+    Preferences::shared().openBenchWindow();
+    settle();
+    QWidget* bench = WindowRegistry::shared().find(Scenes::bench);
+    ASSERT_TRUE(bench && bench->isVisible());
+    QApplication::setActiveWindow(bench);
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), bench);
+
+    QTemporaryDir folder;
+    QImage image(240, 160, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QPainter(&image).fillRect(0, 0, 120, 160, Qt::yellow);
+    const QString file = folder.filePath(QStringLiteral("harbour.png"));
+    ASSERT_TRUE(image.save(file, "PNG"));
+
+    QString question;
+    QWidget* over = nullptr;
+    QPoint centre;
+    const auto watch = whenAsked(
+        [&](QMessageBox* box) {
+            question = box->text();
+            over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            centre = box->frameGeometry().center();
+        },
+        QStringLiteral("Cancel"));
+    state.loadImage(QUrl::fromLocalFile(file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isEmpty(); }, 3000));
+    EXPECT_EQ(question, QStringLiteral("Add harbour.png to this palette?"));
+    EXPECT_EQ(over, window) << "the question is the workspace's";
+    EXPECT_TRUE(window->frameGeometry().contains(centre))
+        << text(centre) << " outside " << text(window->frameGeometry());
+    EXPECT_FALSE(state.imageSource()) << "cancelled";
+    bench->close();
+}
+
 // A window that opens under a resting pointer, or rows laid out under it,
 // get enters where the pointer may not be: only motion hovers a band. An
 // enter the first band gets while the pointer rests over the fourth hovers

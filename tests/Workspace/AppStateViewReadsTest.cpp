@@ -62,7 +62,7 @@ TEST_F(AppStateViewReadsTest, ThePicturePaneIsItsNaturalHeightWithinTheShareAndF
         Preferences::shared().setPictureShare(c.share);
         state.setImageSource(picture(c.pixels.width(), c.pixels.height()));
         EXPECT_DOUBLE_EQ(state.picturePaneHeight(), c.expected) << c.name;
-        EXPECT_DOUBLE_EQ(state.pictureAllowance(), c.expected + 89.5) << c.name;
+        EXPECT_DOUBLE_EQ(state.pictureAllowance(), c.expected + 32 + 89.5) << c.name;
     }
     AppState& state = make();
     state.setImageSource(picture(400, 200));

@@ -302,7 +302,8 @@ TEST_F(Geometry, ThePicturePaneAndItsAllowance)
     state.setImageSource(source);
     state.setWindowSize(QSizeF(464, 700));
     EXPECT_EQ(state.picturePaneHeight(), 130);
-    EXPECT_EQ(state.pictureAllowance(), 130 + 89.5);
+    // The pane, the pins' room of 16 above and below it, and the rows under it.
+    EXPECT_EQ(state.pictureAllowance(), 130 + 32 + 89.5);
     Preferences::shared().setPictureShare(QStringLiteral("tenth"));
     EXPECT_EQ(state.picturePaneHeight(), 64);
 

@@ -1,10 +1,11 @@
 #include "Views/About/AcknowledgementsView.h"
 
 #include "Services/Typeface.h"
+#include "Views/About/LicenceReflow.h"
 #include "Views/Kit/Controls/CloseDot.h"
+#include "Views/Kit/Lists/ThinScrollBar.h"
 #include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Kit/Text/TextLine.h"
-#include "Views/Kit/Lists/ThinScrollBar.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Shell/WindowDragHandle.h"
 
@@ -120,7 +121,9 @@ QWidget* creditView(const AcknowledgementsView::Credit& credit, const QString& r
     rows->addWidget(role);
     rows->addSpacing(8 - 6);
     const auto text = AcknowledgementsView::text(credit, root);
-    auto* body = new LicenceText(text ? *text : tr("Licence text missing from this build."), box);
+    // The texts' own breaks suit their files' width, not the column's.
+    auto* body = new LicenceText(
+        text ? LicenceReflow::reflowed(*text) : tr("Licence text missing from this build."), box);
     body->setObjectName(QStringLiteral("licenceText"));
     rows->addWidget(body);
     return box;

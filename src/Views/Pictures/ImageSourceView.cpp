@@ -44,7 +44,6 @@ ImageSourceView::ImageSourceView(AppState& state, QWidget* parent) : QWidget(par
     column->setSpacing(0);
 
     m_pins = new PicturePins(state, this);
-    m_pins->keepRoomOnlyForPins(true);
     m_pins->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_pins->setMinimumHeight(0);
     column->addWidget(m_pins);
@@ -157,9 +156,10 @@ void ImageSourceView::refresh()
     m_enlarge->updateGeometry();
     setShown(m_pins, !windowOpen);
     setShown(m_controls, !windowOpen);
-    // The picture's row is as tall as the workspace says; a window not yet
-    // sized to it squeezes the picture rather than laying rows over it.
-    m_pins->setMaximumHeight(int(std::lround(m_state.picturePaneHeight())));
+    // The picture's row is as tall as the workspace says, with the pins' room
+    // above and below; a window not yet sized to it squeezes the picture
+    // rather than laying rows over it.
+    m_pins->setMaximumHeight(int(std::lround(m_state.picturePaneHeight())) + 2 * PicturePins::reach);
     m_caption->layout()->setContentsMargins(16, 10, 16, windowOpen ? 12 : 0);
     m_emphasis->setSelected(int(m_state.extractionEmphasis()));
     m_countText->setText(QString::number(m_state.extractionCount()));

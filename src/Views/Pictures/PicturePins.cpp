@@ -87,55 +87,10 @@ QSize PicturePins::sizeHint() const
     return {width(), maximumHeight() < QWIDGETSIZE_MAX ? maximumHeight() : height()};
 }
 
-QRectF PicturePins::areaWithin(QMarginsF room) const
-{
-    const QSizeF space(std::max(0.0, width() - room.left() - room.right()),
-                       std::max(0.0, height() - room.top() - room.bottom()));
-    return fitted(pixelSize(m_state), space).translated(room.left(), room.top());
-}
-
-QMarginsF PicturePins::room() const
-{
-    if (!m_roomForPinsOnly)
-        return {double(reach), double(reach), double(reach), double(reach)};
-    if (m_heldRoom)
-        return *m_heldRoom;
-    const auto& source = m_state.imageSource();
-    QMarginsF room;
-    if (!source)
-        return room;
-    // A side once given room keeps it, so this settles within four rounds.
-    for (int round = 0; round < 4; ++round) {
-        const QRectF area = areaWithin(room);
-        QMarginsF need = room;
-        const double slack = 0.5;
-        for (const auto& found : source->found) {
-            const QPointF c(area.left() + found.point.x() * area.width(), area.top() + found.point.y() * area.height());
-            if (c.x() < reach - slack)
-                need.setLeft(reach);
-            if (c.y() < reach - slack)
-                need.setTop(reach);
-            if (c.x() > width() - reach + slack)
-                need.setRight(reach);
-            if (c.y() > height() - reach + slack)
-                need.setBottom(reach);
-        }
-        if (need == room)
-            break;
-        room = need;
-    }
-    return room;
-}
-
 QRectF PicturePins::pictureArea() const
 {
-    return areaWithin(room());
-}
-
-void PicturePins::keepRoomOnlyForPins(bool on)
-{
-    m_roomForPinsOnly = on;
-    update();
+    const QSizeF space(std::max(0.0, width() - 2.0 * reach), std::max(0.0, height() - 2.0 * reach));
+    return fitted(pixelSize(m_state), space).translated(reach, reach);
 }
 
 QPointF PicturePins::pinCentre(qint64 index) const
@@ -180,10 +135,6 @@ void PicturePins::setDragging(std::optional<qint64> index)
 {
     if (index == m_dragging)
         return;
-    if (!index)
-        m_heldRoom.reset();
-    else if (!m_dragging)
-        m_heldRoom = room();
     m_dragging = index;
     if (index) {
         m_lifted = index;

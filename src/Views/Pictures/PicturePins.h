@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QPointF>
-#include <QMarginsF>
 #include <QRectF>
 #include <QWidget>
+
+#include "Workspace/WorkspaceGeometry.h"
 
 #include <functional>
 #include <optional>
@@ -29,14 +30,11 @@ public:
     // as wide as the space unless that makes it too tall, centred.
     [[nodiscard]] static QRectF fitted(QSizeF pixels, QSizeF space);
     // Room kept free around the picture on every side, so that a pin on its
-    // edge (lifted, with its outer ring and shadow) is drawn whole.
-    static constexpr int reach = 16;
-    // The picture fitted into the view less `reach` on every side, or, once
-    // `keepRoomOnlyForPins` is on, less `reach` only on a side a pin comes near.
+    // edge (lifted, with its outer ring and shadow) is drawn whole. It is the
+    // same whatever the pins: the picture never changes size as they move.
+    static constexpr int reach = int(WorkspaceGeometry::picturePinRoom);
+    // The picture fitted into the view less `reach` on every side.
     [[nodiscard]] QRectF pictureArea() const;
-    // For a row as tall as the picture itself: room on every side would
-    // shrink the picture for pins that are nowhere near its edge.
-    void keepRoomOnlyForPins(bool on);
     // A pin's centre in this view.
     [[nodiscard]] QPointF pinCentre(qint64 index) const;
     [[nodiscard]] std::optional<qint64> pinAt(QPointF point) const;
@@ -70,9 +68,6 @@ private:
     void setSelected(std::optional<qint64> index);
     void removePin(qint64 index);
     [[nodiscard]] QPointF toPicture(QPointF point) const;
-    // The room kept on each side: left, top, right, bottom.
-    [[nodiscard]] QMarginsF room() const;
-    [[nodiscard]] QRectF areaWithin(QMarginsF room) const;
     void paintPin(QPainter& painter, qint64 index, double lift) const;
 
     AppState& m_state;
@@ -82,9 +77,6 @@ private:
     qint64 m_picture = 0; // the picture the selection belongs to
     bool m_pressedPicture = false;
     bool m_removing = false;
-    bool m_roomForPinsOnly = false;
-    // Held while a pin is dragged, so the picture does not change size under it.
-    std::optional<QMarginsF> m_heldRoom;
     QPointF m_pressPoint; // global
     // The pin last lifted, kept while it settles back.
     std::optional<qint64> m_lifted;

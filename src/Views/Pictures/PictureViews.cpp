@@ -1,22 +1,19 @@
 #include "Views/Pictures/PictureViews.h"
 
+#include "Views/Kit/Seams/WindowParts.h"
 #include "Views/Pictures/ImageSourceView.h"
 #include "Views/Pictures/PictureWindow.h"
-#include "Views/Shell/ShellWindow.h"
+#include "Views/Pictures/TextPill.h"
 #include "Views/Shell/Scenes.h"
+#include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/WindowConfigurator.h"
 #include "Views/Shell/WindowRegistry.h"
-#include "Views/Kit/Seams/WindowParts.h"
-#include "Views/Kit/Windows/WindowScreen.h"
 #include "Workspace/AppState.h"
 #include "Workspace/Workspaces.h"
 
 #include <QEvent>
-#include <QScreen>
 #include <QPointer>
 #include <QUuid>
-
-#include <algorithm>
 
 namespace {
 
@@ -51,25 +48,23 @@ QUuid workspaceOf(const QVariant& value)
     return id.isNull() ? Workspaces::primaryID() : id;
 }
 
-// Beside the workspace's window on its screen: right of it, else left of it,
-// else against the screen edge on the side with more room, top edges level.
-void placeBeside(QWidget* window, const QWidget* workspace)
+// The workspace's controls that close its picture window: the panel's
+// "Show here" and "Done" (with the pills between them), from the panel's top,
+// where they stand once the picture has left the panel, down to where they
+// stand now; and the controls marked as closing it (the mode menu).
+QList<QRect> closingControls(const QWidget* workspace)
 {
-    const QScreen* screen = WindowScreen::of(workspace);
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect ws = workspace->frameGeometry();
-    const QSize size = window->frameGeometry().size();
-    int x = ws.right() + 1;
-    if (x + size.width() > area.right() + 1) {
-        x = ws.left() - size.width();
-        if (x < area.left())
-            x = area.right() - ws.right() >= ws.left() - area.left() ? area.right() + 1 - size.width() : area.left();
+    QList<QRect> controls;
+    if (const auto* panel = workspace->findChild<ImageSourceView*>(); panel && panel->isVisible()) {
+        const QWidget* first = panel->shareMenu()->isVisible() ? panel->shareMenu() : panel->enlarge();
+        const QPoint left = first->mapToGlobal(QPoint(0, 0));
+        const QPoint right =
+            panel->done()->mapToGlobal(QPoint(panel->done()->width(), panel->done()->height()));
+        const int top = panel->mapToGlobal(QPoint(0, 0)).y();
+        controls.append(QRect(QPoint(left.x(), top), QPoint(right.x() - 1, right.y() - 1)));
     }
-    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-    const int y = std::clamp(ws.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
-    window->move(x, y);
+    controls += WindowRegistry::closingControls(workspace, Scenes::picture);
+    return controls;
 }
 
 } // namespace
@@ -108,7 +103,9 @@ void PictureViews::install()
         if (id != Scenes::picture)
             return;
         const QWidget* workspace = WindowRegistry::shared().find(Scenes::main, window->property("tavelo.workspace"));
+        // Beside the workspace where there is room, else where it hides the
+        // least of it and none of the controls that would close it.
         if (workspace && workspace->isVisible())
-            placeBeside(window, workspace);
+            WindowRegistry::placeFrom(window, workspace, closingControls(workspace));
     });
 }

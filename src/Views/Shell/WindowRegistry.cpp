@@ -8,11 +8,13 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcWindows, "app.tavelo.Tavelo.Windows", QtWarningMsg)
 
@@ -20,6 +22,7 @@ namespace {
 
 const char* const sceneProperty = "tavelo.scene";
 const char* const framedProperty = "tavelo.framed";
+const char* const closesProperty = "tavelo.closes";
 
 int menuBarHeight(const QWidget* window)
 {
@@ -188,6 +191,28 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
     }
 }
 
+void WindowRegistry::markCloses(QWidget* control, const QString& scene)
+{
+    if (!control)
+        return;
+    QStringList scenes = control->property(closesProperty).toStringList();
+    if (!scenes.contains(scene))
+        scenes.append(scene);
+    control->setProperty(closesProperty, scenes);
+}
+
+QList<QRect> WindowRegistry::closingControls(const QWidget* opener, const QString& scene)
+{
+    QList<QRect> frames;
+    if (!opener)
+        return frames;
+    for (const QWidget* control : opener->findChildren<QWidget*>()) {
+        if (control->isVisible() && control->property(closesProperty).toStringList().contains(scene))
+            frames.append(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()));
+    }
+    return frames;
+}
+
 void WindowRegistry::markFramed(QWidget* window)
 {
     if (window)
@@ -267,6 +292,88 @@ std::optional<QRect> WindowRegistry::frontFrame(const QWidget* window)
     if (!front)
         return std::nullopt;
     return front->frameGeometry();
+}
+
+namespace {
+
+qint64 areaOf(const QRect& rect)
+{
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// Whole on the area; top-left on it when larger.
+QPoint onArea(QPoint at, QSize size, const QRect& available)
+{
+    at.setX(std::clamp(at.x(), available.left(),
+                       std::max(available.left(), available.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - size.height())));
+    return at;
+}
+
+} // namespace
+
+std::pair<qint64, qint64> WindowRegistry::hidden(const QRect& frame, const QRect& opener,
+                                                 const QList<QRect>& keepClear)
+{
+    qint64 controls = 0;
+    for (const QRect& control : keepClear)
+        controls += areaOf(frame.intersected(control));
+    return {controls, areaOf(frame.intersected(opener))};
+}
+
+QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect& available,
+                                   const QList<QRect>& keepClear, std::optional<QPoint> preferred)
+{
+    if (available.isEmpty())
+        return preferred.value_or(QPoint(opener.right() + 1, opener.top()));
+    const int w = size.width();
+    const int h = size.height();
+    QList<QPoint> tries;
+    if (preferred)
+        tries.append(*preferred);
+    tries << QPoint(opener.right() + 1, opener.top()) << QPoint(opener.left() - w, opener.top())
+          << QPoint(opener.left(), opener.bottom() + 1) << QPoint(opener.left(), opener.top() - h);
+    // Then every pairing of the edges a window could stand against: the
+    // opener's, the area's and the controls'.
+    QList<int> xs{available.left(), available.right() + 1 - w};
+    QList<int> ys{available.top(), available.bottom() + 1 - h};
+    if (preferred) {
+        xs.append(preferred->x());
+        ys.append(preferred->y());
+    }
+    for (const QRect& edges : QList<QRect>{opener} + keepClear) {
+        xs << edges.right() + 1 << edges.left() - w << edges.left() << edges.right() + 1 - w;
+        ys << edges.bottom() + 1 << edges.top() - h << edges.top() << edges.bottom() + 1 - h;
+    }
+    for (const int x : xs) {
+        for (const int y : ys)
+            tries.append(QPoint(x, y));
+    }
+    QPoint best = onArea(tries.first(), size, available);
+    auto least = hidden(QRect(best, size), opener, keepClear);
+    for (const QPoint& at : tries) {
+        const QPoint spot = onArea(at, size, available);
+        const auto now = hidden(QRect(spot, size), opener, keepClear);
+        if (now < least) {
+            least = now;
+            best = spot;
+        }
+    }
+    return best;
+}
+
+void WindowRegistry::placeFrom(QWidget* window, const QWidget* opener, const QList<QRect>& keepClear,
+                               std::optional<QPoint> preferred)
+{
+    const QScreen* screen = opener ? WindowScreen::of(opener) : nullptr;
+    if (!window || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect from = opener->frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    const QPoint at = leastHiding(size, from, area, keepClear, preferred);
+    window->move(at);
 }
 
 void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) const

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -79,6 +80,29 @@ public:
     // window hides another exactly.
     [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
                                         int step, const QList<QPoint>& occupied = {});
+    // Where a window of `size` that opens from the window at `opener` goes on
+    // `available`: where it hides the least of `keepClear` (the opener's
+    // controls that close it), then the least of the opener; among places
+    // that hide as little, `preferred` first, then beside the opener (right,
+    // left, below, above). Whole on the area (top-left on it when larger).
+    [[nodiscard]] static QPoint leastHiding(QSize size, const QRect& opener, const QRect& available,
+                                            const QList<QRect>& keepClear = {},
+                                            std::optional<QPoint> preferred = std::nullopt);
+    // How much of `keepClear`, then of `opener`, a window at `frame` hides.
+    [[nodiscard]] static std::pair<qint64, qint64> hidden(const QRect& frame, const QRect& opener,
+                                                          const QList<QRect>& keepClear);
+    // Places `window` as it opens from `opener`, on the opener's screen, by
+    // leastHiding, at the size it has: a window keeps the size a fresh one has.
+    static void placeFrom(QWidget* window, const QWidget* opener, const QList<QRect>& keepClear = {},
+                          std::optional<QPoint> preferred = std::nullopt);
+
+    // Marks `control` as one that closes the windows of `scene` opened from
+    // its window, so that they open clear of it.
+    static void markCloses(QWidget* control, const QString& scene);
+    // The frames, in global coordinates, of the visible controls in `opener`
+    // marked as closing windows of `scene`.
+    [[nodiscard]] static QList<QRect> closingControls(const QWidget* opener, const QString& scene);
+
     // Our front-most window other than `except`: the active one when it is
     // ours, else the one most recently brought forward or made key, whether
     // or not the application is active. Only windows of a scene count.

@@ -1,16 +1,18 @@
+#include "Model/TypeSize.h"
+#include "Settings/Preferences.h"
 #include "Views/About/AboutView.h"
 #include "Views/About/AcknowledgementsView.h"
+#include "Views/About/LicenceReflow.h"
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Controls/PrefButton.h"
 #include "Views/Kit/Text/TextLine.h"
-#include "Model/TypeSize.h"
-#include "Settings/Preferences.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,4 +176,152 @@ TEST(AcknowledgementsView, AtTheLargestTypeEveryLineKeepsToTheColumn)
         }
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// Licence texts keep only the breaks that end something: a paragraph, a list
+// item, a heading, a rule, a line of a list of names. Every other line of a
+// paragraph joins the one before it, and the comment marks that start it go
+// with the break.
+TEST(AcknowledgementsView, LicenceTextsAreReflowedIntoTheirParagraphs)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a paragraph joins; a blank line ends it",
+         QStringLiteral("The OFL allows the licensed fonts to be used, studied, modified and\n"
+                        "redistributed freely as long as they are not sold by themselves. The\n"
+                        "fonts, including any derivative works, can be bundled, embedded.\n"
+                        "\n"
+                        "A second paragraph that stands on its own line after a blank line."),
+         QStringLiteral("The OFL allows the licensed fonts to be used, studied, modified and redistributed "
+                        "freely as long as they are not sold by themselves. The fonts, including any "
+                        "derivative works, can be bundled, embedded.\n"
+                        "\n"
+                        "A second paragraph that stands on its own line after a blank line.")},
+        {"a heading keeps its own line",
+         QStringLiteral("PREAMBLE\n"
+                        "The goals of the Open Font License (OFL) are to stimulate worldwide\n"
+                        "development of collaborative font projects, to support the font creation\n"
+                        "efforts of academic and linguistic communities."),
+         QStringLiteral("PREAMBLE\n"
+                        "The goals of the Open Font License (OFL) are to stimulate worldwide development of "
+                        "collaborative font projects, to support the font creation efforts of academic and "
+                        "linguistic communities.")},
+        {"each list item starts a line",
+         QStringLiteral("Software, subject to the following conditions, each one of them binding:\n"
+                        "\n"
+                        "1) Neither the Font Software nor any of its individual components,\n"
+                        "in Original or Modified Versions, may be sold by itself.\n"
+                        "2) Original or Modified Versions of the Font Software may be bundled,\n"
+                        "redistributed and/or sold with any software.\n"
+                        "   * Redistributions of source code must retain the above copyright\n"
+                        "notice, this list of conditions and the following disclaimer.\n"
+                        "   a) under this License, provided that you make a good faith effort to\n"
+                        "ensure that, in the event an Application does not supply the function."),
+         QStringLiteral("Software, subject to the following conditions, each one of them binding:\n"
+                        "\n"
+                        "1) Neither the Font Software nor any of its individual components, in Original or "
+                        "Modified Versions, may be sold by itself.\n"
+                        "2) Original or Modified Versions of the Font Software may be bundled, redistributed "
+                        "and/or sold with any software.\n"
+                        "   * Redistributions of source code must retain the above copyright notice, this "
+                        "list of conditions and the following disclaimer.\n"
+                        "   a) under this License, provided that you make a good faith effort to ensure "
+                        "that, in the event an Application does not supply the function.")},
+        {"a list of names keeps its lines",
+         QStringLiteral("distributed according to the same disclaimer and license as libpng-0.96,\n"
+                        "with the following individuals added to the list of Contributing Authors:\n"
+                        "\n"
+                        "    Tom Lane\n"
+                        "    Glenn Randers-Pehrson\n"
+                        "    Willem van Schaik"),
+         QStringLiteral("distributed according to the same disclaimer and license as libpng-0.96, with the "
+                        "following individuals added to the list of Contributing Authors:\n"
+                        "\n"
+                        "    Tom Lane\n"
+                        "    Glenn Randers-Pehrson\n"
+                        "    Willem van Schaik")},
+        {"rules and what they frame",
+         QStringLiteral("-----------------------------------------------------------\n"
+                        "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007\n"
+                        "-----------------------------------------------------------"),
+         QStringLiteral("-----------------------------------------------------------\n"
+                        "SIL OPEN FONT LICENSE Version 1.1 - 26 February 2007\n"
+                        "-----------------------------------------------------------")},
+        {"shell comments lose their marks inside a paragraph",
+         QStringLiteral(" #  Redistribution and use in source and binary forms, with or without\n"
+                        " # modification, are permitted provided that the following conditions are met:\n"
+                        " #\n"
+                        " #  The BSD License\n"
+                        " #  http://opensource.org/licenses/bsd-license.php"),
+         QStringLiteral(" #  Redistribution and use in source and binary forms, with or without "
+                        "modification, are permitted provided that the following conditions are met:\n"
+                        " #\n"
+                        " #  The BSD License\n"
+                        " #  http://opensource.org/licenses/bsd-license.php")},
+        {"a C comment block, its stars as marks",
+         QStringLiteral(" #  /*\n"
+                        " #   * Copyright (c) 1999 TaBE Project.\n"
+                        " #   * All rights reserved.\n"
+                        " #   *\n"
+                        " #   * Redistribution and use in source and binary forms, with or without\n"
+                        " #   * modification, are permitted provided that the following conditions\n"
+                        " #   * are met:\n"
+                        " #   */"),
+         QStringLiteral(" #  /*\n"
+                        " #   * Copyright (c) 1999 TaBE Project.\n"
+                        " #   * All rights reserved.\n"
+                        " #   *\n"
+                        " #   * Redistribution and use in source and binary forms, with or without "
+                        "modification, are permitted provided that the following conditions are met:\n"
+                        " #   */")},
+        {"Windows line ends",
+         QStringLiteral("Permission is hereby granted, free of charge, to any person obtaining\r\n"
+                        "a copy of this software and associated documentation files (the\r\n"
+                        "\"Software\"), to deal in the Software without restriction.\r\n"),
+         QStringLiteral("Permission is hereby granted, free of charge, to any person obtaining a copy of "
+                        "this software and associated documentation files (the \"Software\"), to deal in the "
+                        "Software without restriction.\n")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LicenceReflow::reflowed(c.text).toStdString(), c.shown.toStdString()) << c.name;
+}
+
+// Each shipped licence keeps every word in its order; only line breaks and
+// the comment marks that started joined lines go. The view shows the texts
+// reflowed: a paragraph of the font licence reads as one line.
+TEST(AcknowledgementsView, ShippedLicencesKeepEveryWordWhenReflowed)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression marks(QStringLiteral("^[#*/]+$"));
+    const auto words = [](const QString& text) {
+        QStringList kept;
+        for (const QString& word : text.split(space, Qt::SkipEmptyParts))
+            if (!marks.match(word).hasMatch())
+                kept.append(word);
+        return kept;
+    };
+    for (const auto& c : AcknowledgementsView::credits()) {
+        const auto text = AcknowledgementsView::text(c);
+        ASSERT_TRUE(text) << c.file.toStdString();
+        const QString shown = LicenceReflow::reflowed(*text);
+        EXPECT_EQ(words(shown), words(*text)) << c.file.toStdString();
+        EXPECT_LT(shown.count(u'\n'), text->count(u'\n')) << c.file.toStdString();
+    }
+
+    AcknowledgementsView view(nullptr, QStringLiteral(":/"), std::optional<double>(2000));
+    QStringList bodies;
+    for (const QLabel* body : view.findChildren<QLabel*>(QStringLiteral("licenceText")))
+        bodies.append(body->text());
+    ASSERT_EQ(bodies.size(), qsizetype(AcknowledgementsView::credits().size()));
+    EXPECT_TRUE(bodies[2].contains(QStringLiteral(
+        "\nThe goals of the Open Font License (OFL) are to stimulate worldwide development of collaborative "
+        "font "
+        "projects, to support the font creation efforts of academic and linguistic communities, and to "
+        "provide a "
+        "free and open framework in which fonts may be shared and improved in partnership with others.\n")))
+        << bodies[2].left(900).toStdString();
 }

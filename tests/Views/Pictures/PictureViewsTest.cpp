@@ -288,7 +288,8 @@ TEST_F(PictureViewsTest, ThePanelShrinksToItsCaptionWhileTheWindowIsOpen)
     panel.show();
     settle();
     EXPECT_EQ(panel.nameLine()->text(), QStringLiteral("harbour.png"));
-    EXPECT_EQ(panel.pins()->height(), int(std::lround(state.picturePaneHeight())));
+    EXPECT_EQ(panel.pins()->height(), int(std::lround(state.picturePaneHeight())) + 2 * PicturePins::reach)
+        << "the picture's row, with the pins' room above and below";
     EXPECT_TRUE(panel.controlsRow()->isVisible());
     EXPECT_EQ(panel.enlarge()->text(), QStringLiteral("Enlarge"));
     QTest::mouseClick(panel.enlarge(), Qt::LeftButton);
@@ -483,31 +484,48 @@ TEST_F(PictureViewsTest, PinsOnThePicturesEdgeAreWhole)
 }
 
 // At the smallest share the row is as tall as a wide picture: the picture
-// keeps its own size there, and gives up room only on a side a pin nears.
-TEST_F(PictureViewsTest, TheSmallestShareDrawsThePictureAtTheRowsHeight)
+// keeps that size, with the pins' room above and below the row, however many
+// pins there are and wherever they stand, on its edges too.
+TEST_F(PictureViewsTest, TheSmallestShareDrawsThePictureAtTheRowsHeightWhateverThePins)
 {
     Preferences::shared().setPictureShare(QStringLiteral("tenth"));
-    AppState& state = withPicture(300, 100, 2);
-    state.movePin(0, QPointF(0.25, 0.5));
-    state.movePin(1, QPointF(0.75, 0.5));
-    state.setWindowSize(QSizeF(464, 671));
-    ImageSourceView panel(state);
-    panel.setFixedWidth(464);
-    panel.resize(464, panel.sizeHint().height());
-    panel.show();
-    settle();
-    PicturePins& pins = *panel.pins();
-    ASSERT_EQ(pins.height(), 64);
-    EXPECT_EQ(pins.pictureArea(), QRectF(136, 0, 192, 64));
-    EXPECT_TRUE(cutPins(pins, state).isEmpty()) << qPrintable(cutPins(pins, state).join(u'\n'));
+    struct Case {
+        const char* name;
+        std::vector<QPointF> pins;
+    };
+    std::vector<QPointF> many;
+    for (int i = 0; i < 16; ++i)
+        many.emplace_back(0.05 + 0.06 * i, i % 2 ? 0.02 : 0.98);
+    const Case cases[] = {
+        {"two pins inside", {{0.25, 0.5}, {0.75, 0.5}}},
+        {"pins on the corners and the top edge", {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0}}},
+        {"sixteen pins along the top and bottom edges", many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState& state = withPicture(300, 100, 2);
+        for (const QPointF& at : c.pins)
+            state.addPin(at);
+        state.setWindowSize(QSizeF(464, 671));
+        ImageSourceView panel(state);
+        panel.setFixedWidth(464);
+        panel.resize(464, panel.sizeHint().height());
+        panel.show();
+        settle();
+        PicturePins& pins = *panel.pins();
+        ASSERT_EQ(pins.height(), 64 + 2 * PicturePins::reach);
+        EXPECT_EQ(pins.pictureArea(), QRectF(136, PicturePins::reach, 192, 64))
+            << "the picture at its row's size";
+        EXPECT_TRUE(cutPins(pins, state).isEmpty()) << qPrintable(cutPins(pins, state).join(u'\n'));
 
-    // A pin on the top edge: room above, none needed beside.
-    state.addPin(QPointF(0.5, 0));
-    settle();
-    const QRectF area = pins.pictureArea();
-    EXPECT_EQ(area.top(), PicturePins::reach);
-    EXPECT_EQ(area.height(), 64 - PicturePins::reach);
-    EXPECT_TRUE(cutPins(pins, state).isEmpty()) << qPrintable(cutPins(pins, state).join(u'\n'));
+        // Dragging a pin onto the edge leaves the picture as it was.
+        QTest::mousePress(&pins, Qt::LeftButton, {}, pins.pinCentre(0).toPoint());
+        QTest::mouseMove(&pins, QPoint(240, PicturePins::reach));
+        QTest::mouseRelease(&pins, Qt::LeftButton, {}, QPoint(240, PicturePins::reach));
+        settle();
+        EXPECT_EQ(pins.pictureArea(), QRectF(136, PicturePins::reach, 192, 64));
+        EXPECT_TRUE(cutPins(pins, state).isEmpty()) << qPrintable(cutPins(pins, state).join(u'\n'));
+    }
 }
 
 TEST_F(PictureViewsTest, TheStepsFollowWhatTheWorkspaceCanExtract)

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <limits>
+
 namespace {
 
 using Placement = ShellViewsFixture;
@@ -72,6 +74,82 @@ TEST_F(Placement, ANewWindowPassesByEveryPlaceAnotherWindowTakes)
     for (int i = 0; i < 100; ++i, at += QPoint(28, 28))
         everywhere.append(QPoint(at.x() % 1200, at.y() % 700));
     EXPECT_TRUE(screen.contains(QRect(WindowRegistry::cascade(size, front, screen, 28, everywhere), size)));
+}
+
+// The least a window whole on `area` can hide of the controls, then of the
+// opener, found by trying every place.
+std::pair<qint64, qint64> leastPossible(QSize size, const QRect& opener, const QRect& area,
+                                        const QList<QRect>& keep)
+{
+    std::pair<qint64, qint64> least{std::numeric_limits<qint64>::max(), 0};
+    for (int x = area.left(); x <= area.right() + 1 - size.width(); ++x) {
+        for (int y = area.top(); y <= area.bottom() + 1 - size.height(); ++y)
+            least = std::min(least, WindowRegistry::hidden(QRect(QPoint(x, y), size), opener, keep));
+    }
+    return least;
+}
+
+// A window that opens from another goes where it hides the least of it, and
+// none of the controls that would close it; beside it where there is room.
+TEST_F(Placement, AWindowOpenedFromAnotherHidesTheLeastOfIt)
+{
+    const QRect small(0, 0, 1366, 768);
+    const QSize picture(780, 620);
+    struct Case {
+        const char* name;
+        QRect opener;
+        QList<QRect> keepClear;
+        std::optional<QPoint> preferred;
+        std::optional<QPoint> expected;
+        bool controlsClear = false;
+    };
+    const Case cases[] = {
+        {"room on the right: beside it, tops level",
+         QRect(100, 60, 464, 600),
+         {},
+         std::nullopt,
+         QPoint(564, 60)},
+        {"room on the left only", QRect(802, 60, 464, 600), {}, std::nullopt, QPoint(22, 60)},
+        {"a preferred place that hides nothing wins",
+         QRect(100, 60, 464, 600),
+         {},
+         QPoint(580, 100),
+         QPoint(580, 100)},
+        {"a preferred place that hides some gives way",
+         QRect(100, 60, 464, 600),
+         {},
+         QPoint(300, 100),
+         QPoint(564, 60)},
+        {"room on neither side", QRect(450, 60, 464, 600), {}, std::nullopt, std::nullopt},
+        {"room on neither side, the closing controls kept clear",
+         QRect(450, 60, 464, 600),
+         {QRect(790, 250, 108, 22), QRect(850, 74, 44, 20)},
+         std::nullopt,
+         std::nullopt,
+         true},
+        // No place at this size clears them: as little of them as can be.
+        {"a tall opener near the right edge, its controls on its left",
+         QRect(700, 0, 600, 768),
+         {QRect(710, 200, 60, 22)},
+         std::nullopt,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = WindowRegistry::leastHiding(picture, c.opener, small, c.keepClear, c.preferred);
+        const QRect frame(at, picture);
+        EXPECT_TRUE(small.contains(frame)) << "whole on the screen";
+        if (c.expected) {
+            EXPECT_EQ(at, *c.expected);
+        }
+        const auto hides = WindowRegistry::hidden(frame, c.opener, c.keepClear);
+        EXPECT_EQ(hides, leastPossible(picture, c.opener, small, c.keepClear));
+        if (c.controlsClear) {
+            EXPECT_EQ(hides.first, 0) << "over a control that closes it";
+        }
+    }
+    // Larger than the screen: top-left on it.
+    EXPECT_EQ(WindowRegistry::leastHiding(QSize(2000, 900), QRect(100, 60, 464, 600), small), QPoint(0, 0));
 }
 
 TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)

@@ -2,6 +2,8 @@
 
 #include "Services/Typeface.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Shell/Scenes.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "Views/Workspace/Frame/ModeIcon.h"
 #include "Workspace/AppState.h"
 
@@ -43,6 +45,8 @@ ModeMenu::ModeMenu(AppState& state, QWidget* parent) : QWidget(parent), m_state(
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::ArrowCursor);
     ViewEnvironment::labelled(this, tr("What the bands are built from"));
+    // Another mode puts the picture away, closing its window.
+    WindowRegistry::markCloses(this, Scenes::picture);
     connect(&state, &AppState::modeChanged, this, [this] {
         updateGeometry();
         update();

@@ -54,8 +54,7 @@ std::optional<QRectF> Watermark::markRect(const AppState& state, bool withQuote)
         window.height() <= 1)
         return std::nullopt;
     double avail = window.height() - state.topChromeHeight() - state.bottomChromeHeight();
-    if (state.imageSource())
-        avail -= state.isPictureWindowOpen() ? 46 : state.picturePaneHeight() + 89.5;
+    avail -= state.pictureAllowance();
     avail = std::max(avail, 120.0);
     const double side = std::min(avail, window.width()) * 1.1;
     const QPointF centre(window.width() * 0.8, avail * 0.64);

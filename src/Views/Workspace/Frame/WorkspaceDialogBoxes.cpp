@@ -1,6 +1,8 @@
 #include "Views/Workspace/Frame/WorkspaceDialogBoxes.h"
 
 #include "Views/Kit/Controls/SelectAllField.h"
+#include "Views/Shell/Scenes.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "Workspace/PaletteSaveAsPanel.h"
 
 #include <QApplication>
@@ -27,8 +29,14 @@ QString filterFor(ExportFormat format)
            u')';
 }
 
+// The window of the workspace that asks, else the active one.
 QWidget* parentWindow()
 {
+    if (const auto asker = WorkspaceDialogs::asker()) {
+        QWidget* window = WindowRegistry::shared().find(Scenes::main, *asker);
+        if (window && window->isVisible())
+            return window;
+    }
     return QApplication::activeWindow();
 }
 

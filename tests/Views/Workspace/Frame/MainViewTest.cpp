@@ -368,7 +368,7 @@ TEST_F(MainViewTest, AShortWindowStillGetsA132PointMarkAndAPictureShrinksIt)
     state.setImageSource(picture);
     const double withPane = Watermark::markRect(state, true)->width();
     EXPECT_LT(withPane, plain);
-    EXPECT_DOUBLE_EQ(withPane, (900 - 155 - state.picturePaneHeight() - 89.5) * 1.1);
+    EXPECT_DOUBLE_EQ(withPane, (900 - 155 - state.picturePaneHeight() - 32 - 89.5) * 1.1);
     state.setIsPictureWindowOpen(true);
     EXPECT_DOUBLE_EQ(Watermark::markRect(state, true)->width(), std::min(900.0 - 155 - 46, 464.0) * 1.1);
 }
