@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -19,7 +20,8 @@ namespace {
 // The share of the font's size a face is set at. A face with capitals of
 // its own takes the cap height of the font's own face, so that Ω and Н stand
 // as tall as the Latin H beside them; one without (emoji, symbols) keeps its
-// size, a little smaller where it would reach beyond the font's line.
+// size. Either is made a little smaller where it would reach beyond the
+// font's line.
 double sizeShare(const QFont& own, const QFont& face)
 {
     static QHash<QString, double> kept;
@@ -28,16 +30,22 @@ double sizeShare(const QFont& own, const QFont& face)
         return *it;
     const QFontMetricsF o(own);
     const QFontMetricsF f(face);
-    double share = 1;
-    if (QRawFont::fromFont(face).supportsCharacter(U'H') && QRawFont::fromFont(own).supportsCharacter(U'H') &&
-        o.capHeight() > 0 && f.capHeight() > 0) {
-        share = o.capHeight() / f.capHeight();
-    } else {
-        if (f.ascent() > 0 && o.ascent() > 0)
-            share = std::min(share, o.ascent() / f.ascent());
-        if (f.descent() > 0 && o.descent() > 0)
-            share = std::min(share, o.descent() / f.descent());
-    }
+    // Measured on the H itself: some faces state a cap height in their tables that their letters do not keep.
+    const auto capHeight = [](const QFont& font) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        if (!raw.supportsCharacter(U'H'))
+            return 0.0;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("H"));
+        return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
+    };
+    const double ownCap = capHeight(own);
+    const double faceCap = ownCap > 0 ? capHeight(face) : 0.0;
+    double share = ownCap > 0 && faceCap > 0 ? ownCap / faceCap : 1.0;
+    // Never beyond the line: a row, card or caption keeps its height.
+    if (f.ascent() > 0 && o.ascent() > 0)
+        share = std::min(share, o.ascent() / f.ascent());
+    if (f.descent() > 0 && o.descent() > 0)
+        share = std::min(share, o.descent() / f.descent());
     if (!std::isfinite(share) || share <= 0)
         share = 1;
     if (kept.size() > 512)

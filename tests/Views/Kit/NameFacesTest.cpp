@@ -149,12 +149,13 @@ QRawFont ownFaceOf(const QFont& font)
     return QRawFont::fromFont(f);
 }
 
-// How far above the baseline the ink of `c` reaches in `font`'s own face, in pixels.
+// How far above the baseline the outline of `c` reaches in `font`'s own face,
+// in pixels (unrounded: hinting rounds both faces alike).
 double inkTop(const QFont& font, char32_t c)
 {
     const QRawFont raw = ownFaceOf(font);
     const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-    return glyphs.isEmpty() ? 0.0 : -raw.boundingRect(glyphs.front()).top();
+    return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
 }
 
 // Whether any face of the font set holds `c`, asked of the faces themselves.
@@ -228,6 +229,8 @@ struct NamePlace {
     bool wraps = false;
     // The view grows by a line height for each further line.
     bool grows = false;
+    // Space the place puts between its lines, beyond the font's line spacing.
+    double lineGap = 0;
 };
 
 class NameFaces : public WindowFixture {
@@ -358,7 +361,7 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
              box->resize(620, box->height());
              shown.drawn = box;
          },
-         true},
+         true, false, SpecimenBox::metrics(ContrastBoard().size()).lineSpacing},
         {"Library row",
          [libraryFolder](ShownName& shown, const QString& name) {
              PaletteLocation folder;
@@ -476,7 +479,7 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
                         std::abs(item.baseline.y() - nameLines[at].baseline.y()))
                         at = i;
                 const NameTextItem& line = nameLines[at];
-                const double lineHeight = QFontMetricsF(line.font).lineSpacing();
+                const double lineHeight = QFontMetricsF(line.font).lineSpacing() + place.lineGap;
                 drawn[at] += item.text;
                 const QRawFont face = ownFaceOf(item.font);
                 const QRawFont placeFace = ownFaceOf(line.font);
