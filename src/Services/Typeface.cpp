@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QResource>
 #include <QTextBoundaryFinder>
 
@@ -111,6 +112,19 @@ bool isCjk(char32_t c)
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+QFont::StyleHint styleHint(Typeface::Design design)
+{
+    switch (design) {
+    case Typeface::Design::monospaced:
+        return QFont::Monospace;
+    case Typeface::Design::serif:
+        return QFont::Serif;
+    case Typeface::Design::standard:
+        break;
+    }
+    return QFont::SansSerif;
+}
+
 QString squeezed(QString name)
 {
     name.remove(u' ');
@@ -200,31 +214,50 @@ QFont Typeface::Library::font(Design design, double size, QFont::Weight weight, 
         return Typeface::system(scaled, weight, design);
     QFont f;
     f.setFamilies({*family});
+    // The hint names the design, which the faces for characters the family lacks follow.
+    f.setStyleHint(styleHint(design));
     setLayoutSize(f, scaled);
     f.setWeight(weight);
     return f;
 }
 
 struct Typeface::Library::Orders {
-    // Serif, as the names are set; the CJK order asks for Japanese, as the
-    // mincho face we ship is. Each is sorted when a text first needs it: most
-    // text needs neither, and sorting every installed face costs.
-    const FontConfiguration::FaceOrder& any()
+    // One order per design, so that a character the font's own face lacks
+    // comes from the face closest to it in design (a monospaced line stays
+    // monospaced); the CJK orders ask for Japanese, as the mincho face we
+    // ship is. Each is sorted when a text first needs it: most text needs
+    // none, and sorting every installed face costs.
+    const FontConfiguration::FaceOrder& any(Design design)
     {
-        if (!m_any)
-            m_any.emplace("serif");
-        return *m_any;
+        auto& order = m_any[std::size_t(design)];
+        if (!order)
+            order.emplace(generic(design));
+        return *order;
     }
-    const FontConfiguration::FaceOrder& cjk()
+    const FontConfiguration::FaceOrder& cjk(Design design)
     {
-        if (!m_cjk)
-            m_cjk.emplace("serif", "ja");
-        return *m_cjk;
+        auto& order = m_cjk[std::size_t(design)];
+        if (!order)
+            order.emplace(generic(design), "ja");
+        return *order;
     }
 
 private:
-    std::optional<FontConfiguration::FaceOrder> m_any;
-    std::optional<FontConfiguration::FaceOrder> m_cjk;
+    static const char* generic(Design design)
+    {
+        switch (design) {
+        case Design::monospaced:
+            return "monospace";
+        case Design::serif:
+            return "serif";
+        case Design::standard:
+            break;
+        }
+        return "sans-serif";
+    }
+
+    std::array<std::optional<FontConfiguration::FaceOrder>, 3> m_any;
+    std::array<std::optional<FontConfiguration::FaceOrder>, 3> m_cjk;
 };
 
 void Typeface::Library::watchFonts()
@@ -274,12 +307,13 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
     if (holdsWhole(own, text)) {
         Faces out{text, {}};
         if (!text.isEmpty())
-            out.runs.append({0, int(text.size()), QString()});
+            out.runs.append({0, int(text.size()), QString(), 0, int(text.size())});
         return chosen(out);
     }
     if (!m_orders)
         m_orders = std::make_shared<Orders>();
     Orders& orders = *m_orders;
+    const Design design = designOf(font);
     const auto ownHolds = [&](const QList<char32_t>& characters) {
         if (!own.isValid())
             return true;
@@ -287,6 +321,18 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
             if (!own.supportsCharacter(c))
                 return false;
         return true;
+    };
+
+    const auto ownHoldsSpaces = [&](QStringView cluster) {
+        bool spaces = false;
+        for (const char32_t c : cluster.toUcs4()) {
+            if (!QChar::isSpace(c))
+                continue;
+            if (own.isValid() && !own.supportsCharacter(c))
+                return false;
+            spaces = true;
+        }
+        return spaces;
     };
 
     // The text's characters as the reader sees them (a letter with its marks).
@@ -325,13 +371,13 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         // -1 the font's own face, else an index in the CJK order.
         int face = -1;
         if (!ownHolds(characters)) {
-            face = orders.cjk().firstHoldingAll(characters);
+            face = orders.cjk(design).firstHoldingAll(characters);
             if (face < 0) {
                 // None holds it all: the face that holds the most of it, where it beats the font's own.
                 const auto heldBy = [&](int f, const Cluster& c) {
                     bool all = c.cjk;
                     for (const char32_t ch : c.drawn)
-                        all = all && (f < 0 ? ownHolds({ch}) : orders.cjk().holds(f, ch));
+                        all = all && (f < 0 ? ownHolds({ch}) : orders.cjk(design).holds(f, ch));
                     return all;
                 };
                 const auto count = [&](int f) {
@@ -341,7 +387,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
                     return n;
                 };
                 int most = count(-1);
-                for (int f = 0; f < orders.cjk().size(); ++f) {
+                for (int f = 0; f < orders.cjk(design).size(); ++f) {
                     if (const int n = count(f); n > most) {
                         most = n;
                         face = f;
@@ -351,7 +397,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
                 for (int j = i; j <= last; ++j) {
                     if (heldBy(face, clusters[j])) {
                         clusters[j].face = face;
-                        clusters[j].order = face >= 0 ? &orders.cjk() : nullptr;
+                        clusters[j].order = face >= 0 ? &orders.cjk(design) : nullptr;
                     }
                 }
                 i = last + 1;
@@ -361,7 +407,7 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         for (int j = i; j <= last; ++j) {
             if (clusters[j].cjk) {
                 clusters[j].face = face;
-                clusters[j].order = face >= 0 ? &orders.cjk() : nullptr;
+                clusters[j].order = face >= 0 ? &orders.cjk(design) : nullptr;
             }
         }
         i = last + 1;
@@ -375,24 +421,32 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
             c.face = -1;
             continue;
         }
-        int face = orders.any().firstHoldingAll(c.drawn);
+        int face = orders.any(design).firstHoldingAll(c.drawn);
         if (face < 0)
-            face = orders.any().firstHoldingAll({c.drawn.front()});
+            face = orders.any(design).firstHoldingAll({c.drawn.front()});
         if (face >= 0) {
             c.face = face;
-            c.order = &orders.any();
+            c.order = &orders.any(design);
             continue;
         }
         // No face holds it: a box, where the reader sees that something is there.
         c.boxed = true;
         const QList<char32_t> box{0x25A1};
-        c.face = ownHolds(box) ? -1 : orders.any().firstHoldingAll(box);
-        c.order = c.face >= 0 ? &orders.any() : nullptr;
+        c.face = ownHolds(box) ? -1 : orders.any(design).firstHoldingAll(box);
+        c.order = c.face >= 0 ? &orders.any(design) : nullptr;
     }
-    // Spaces and marks that draw nothing go with the character before them.
+    // Spaces are the font's own where it has them: a space after an emoji or
+    // a CJK word is as wide as any other, and a run in another face ends
+    // with its word. Other marks that draw nothing go with the character
+    // before them.
     for (int i = 0; i < clusters.size(); ++i) {
         if (clusters[i].face != -2)
             continue;
+        if (ownHoldsSpaces(QStringView(text).mid(clusters[i].start, clusters[i].end - clusters[i].start))) {
+            clusters[i].face = -1;
+            clusters[i].order = nullptr;
+            continue;
+        }
         const Cluster* near = nullptr;
         for (int j = i - 1; j >= 0 && !near; --j)
             if (!clusters[j].drawn.isEmpty())
@@ -410,10 +464,12 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         const int start = int(out.text.size());
         out.text += c.boxed ? QStringLiteral("\u25A1") : text.mid(c.start, c.end - c.start);
         const int length = int(out.text.size()) - start;
-        if (!out.runs.isEmpty() && out.runs.back().family == family)
+        if (!out.runs.isEmpty() && out.runs.back().family == family) {
             out.runs.back().length += length;
-        else
-            out.runs.append({start, length, family});
+            out.runs.back().sourceLength += c.end - c.start;
+        } else {
+            out.runs.append({start, length, family, c.start, c.end - c.start});
+        }
     }
     return chosen(out);
 }
@@ -474,9 +530,27 @@ QFont Typeface::system(double size, QFont::Weight weight, Design design)
         f.setStyleHint(QFont::Serif);
         break;
     }
+    f.setStyleHint(styleHint(design));
     setLayoutSize(f, size);
     f.setWeight(weight);
     return f;
+}
+
+Typeface::Design Typeface::designOf(const QFont& font)
+{
+    switch (font.styleHint()) {
+    case QFont::Serif:
+        return Design::serif;
+    case QFont::Monospace:
+    case QFont::TypeWriter:
+        return Design::monospaced;
+    case QFont::SansSerif:
+        return Design::standard;
+    default:
+        break;
+    }
+    // A font made elsewhere (a style's menu font) says it by its pitch alone.
+    return QFontInfo(font).fixedPitch() ? Design::monospaced : Design::standard;
 }
 
 void Typeface::setTypeSizeProvider(std::function<int()> provider)

@@ -49,13 +49,18 @@ public:
     // The system font of a design, unscaled, at `size` points (the fallback,
     // and the "system font" of views that ask for it by name).
     static QFont system(double size, QFont::Weight weight, Design design = Design::standard);
+    // The design a font is drawn in: its style hint, which the fonts above
+    // carry, else monospaced for a fixed-pitch face and standard for any other.
+    static Design designOf(const QFont& font);
 
     // The faces that draw `text` set in `font`, as desktop text chooses
     // them: each character in the font's own face where it holds it; a run
     // of CJK text (kana, kanji, hangul and their marks) that the face holds
     // only in part in one face that holds all of it (the mincho face we ship
     // has only some kana and kanji); every other character in the first
-    // installed face, in the system's order for serif text, that holds it.
+    // installed face, in the system's order for the font's design
+    // (designOf), that holds it. A run in another face ends at the first
+    // character the font's own face draws again.
     // A character no face holds is drawn as "□". The choice depends on the
     // font's face and the text alone, so a name is drawn alike wherever its
     // face is the same. Typeset draws by it.
@@ -67,6 +72,9 @@ public:
             int length = 0;
             // The face's family; empty for the font's own face.
             QString family;
+            // Where the run stands in the text given ("□" stands for a whole character).
+            int sourceStart = 0;
+            int sourceLength = 0;
         };
         QList<Run> runs;
     };

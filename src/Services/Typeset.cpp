@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -15,10 +17,12 @@
 
 namespace {
 
-// The share of the size a face takes so that its ascent and descent stay
-// within the font's own: faces drawn beside each other on one baseline keep
-// to the line of the font the text was set in.
-double fitWithin(const QFont& own, const QFont& face)
+// The share of the font's size a face is set at. A face with capitals of
+// its own takes the cap height of the font's own face, so that Ω and Н stand
+// as tall as the Latin H beside them; one without (emoji, symbols) keeps its
+// size. Either is made a little smaller where it would reach beyond the
+// font's line.
+double sizeShare(const QFont& own, const QFont& face)
 {
     static QHash<QString, double> kept;
     const QString key = own.key() + u'\n' + face.key();
@@ -26,11 +30,24 @@ double fitWithin(const QFont& own, const QFont& face)
         return *it;
     const QFontMetricsF o(own);
     const QFontMetricsF f(face);
-    double share = 1;
+    // Measured on the H itself: some faces state a cap height in their tables that their letters do not keep.
+    const auto capHeight = [](const QFont& font) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        if (!raw.supportsCharacter(U'H'))
+            return 0.0;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("H"));
+        return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
+    };
+    const double ownCap = capHeight(own);
+    const double faceCap = ownCap > 0 ? capHeight(face) : 0.0;
+    double share = ownCap > 0 && faceCap > 0 ? ownCap / faceCap : 1.0;
+    // Never beyond the line: a row, card or caption keeps its height.
     if (f.ascent() > 0 && o.ascent() > 0)
         share = std::min(share, o.ascent() / f.ascent());
     if (f.descent() > 0 && o.descent() > 0)
         share = std::min(share, o.descent() / f.descent());
+    if (!std::isfinite(share) || share <= 0)
+        share = 1;
     if (kept.size() > 512)
         kept.clear();
     kept.insert(key, share);
@@ -46,10 +63,10 @@ QFont faceFont(const QFont& own, const QString& family)
     // Measured against the font's own face alone, which the text loads anyway.
     const QFont ownFace = f;
     f.setFamilies({family});
-    const double share = fitWithin(ownFace, f);
-    if (share < 1) {
+    const double share = sizeShare(ownFace, f);
+    if (std::abs(share - 1) > 1e-3) {
         if (own.pixelSize() > 0)
-            f.setPixelSize(std::max(1, int(std::floor(own.pixelSize() * share))));
+            f.setPixelSize(std::max(1, int(std::lround(own.pixelSize() * share))));
         else
             f.setPointSizeF(own.pointSizeF() * share);
     }
@@ -80,6 +97,11 @@ Typeset::Typeset(const QFont& font, const QString& text) : m_font(font), m_face(
         m_runs.append({run.start, run.length, run.family.isEmpty() ? m_face : faceFont(font, run.family)});
         m_plain = m_plain && run.family.isEmpty();
     }
+}
+
+QFont Typeset::runFont(const QFont& font, const QString& family)
+{
+    return faceFont(font, family);
 }
 
 double Typeset::ascent() const

@@ -13,9 +13,9 @@ class QTextLayout;
 class QTextOption;
 
 // A text set in a font as the views draw it: each run of it in the face
-// Typeface::faces chose, every face at the font's size (a face taller than
-// the font's own a little smaller, so that it stays within the line), all on
-// the font's own baseline. The line's ascent, descent and height are the
+// Typeface::faces chose, each face sized to the cap height of the font's own
+// (a face without capitals, as emoji, at the font's size, a little smaller
+// where it would reach beyond the line), all on the font's own baseline. The line's ascent, descent and height are the
 // font's own whatever faces the text takes, so a row, card or caption keeps
 // its height and its text does not jump. Cheap to copy; main thread only.
 class Typeset {
@@ -28,6 +28,10 @@ public:
         int length = 0;
         QFont font;
     };
+
+    // The font a run in `family` (empty: the font's own face) is drawn in
+    // beside text set in `font`: that face alone, sized as described above.
+    [[nodiscard]] static QFont runFont(const QFont& font, const QString& family);
 
     // The text as drawn ("□" for each character no face holds).
     [[nodiscard]] const QString& text() const { return m_text; }

@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopHints.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Views/Contrast/ContrastViewState.h"
 #include "Views/Contrast/SpecimenEditor.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -200,30 +201,31 @@ QStringList SpecimenBox::shownLines() const
     const QFont font = specimenFont(m_board);
     const double width = std::max(1.0, textArea().width());
     const int limit = metrics(m_board.size()).lineLimit;
+    // Each paragraph as it is drawn: every character in a face that holds
+    // it, as any other text, and "□" where none does.
+    QStringList paragraphs;
+    for (const QString& paragraph : words.split(QLatin1Char('\n')))
+        paragraphs.append(Typeset(font, paragraph).text());
     QStringList lines;
-    const QStringList paragraphs = words.split(QLatin1Char('\n'));
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        QTextLayout layout(paragraphs[p], font);
+        QTextLayout layout;
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+        Typeset(font, paragraphs[p]).layOut(layout, width, option, 0);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
             if (lines.size() == limit - 1) {
                 // The last line that fits takes the rest, cut at its end.
                 QString rest = paragraphs[p].mid(line.textStart());
                 for (qsizetype q = p + 1; q < paragraphs.size(); ++q)
                     rest += QLatin1Char(' ') + paragraphs[q];
-                const QFontMetricsF fm(font);
-                const bool more = fm.horizontalAdvance(rest) > width || p + 1 < paragraphs.size();
-                lines.append(more ? fm.elidedText(rest, Qt::ElideRight, width) : rest);
-                layout.endLayout();
+                const Typeset restSet(font, rest);
+                const bool more = restSet.width() > width || p + 1 < paragraphs.size();
+                lines.append(more ? restSet.elided(width).text() : rest);
                 return lines;
             }
             lines.append(paragraphs[p].mid(line.textStart(), line.textLength()));
         }
-        layout.endLayout();
     }
     return lines;
 }
@@ -237,12 +239,11 @@ void SpecimenBox::paintEvent(QPaintEvent*)
         const QFont font = specimenFont(m_board);
         const QFontMetricsF fm(font);
         const Metrics m = metrics(m_board.size());
-        painter.setFont(font);
         painter.setPen(drawnText(m_board, text));
         const QRectF area = textArea();
         double y = area.top();
         for (const QString& line : shownLines()) {
-            painter.drawText(QPointF(area.left(), y + fm.ascent()), line);
+            Typeset(font, line).draw(painter, QRectF(area.left(), y, area.width(), fm.height()), Qt::AlignLeft | Qt::AlignTop);
             y += fm.height() + m.lineSpacing;
         }
     }

@@ -1,5 +1,8 @@
 #include "Views/Contrast/SpecimenEditor.h"
 
+#include "Services/Typeface.h"
+#include "Services/Typeset.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFocusEvent>
@@ -7,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -15,8 +19,42 @@
 #include <cmath>
 #include <optional>
 
+namespace {
+
+// Sets each character the specimen's face lacks in the face the specimen's
+// static words draw it in, so that editing shows what the words show.
+class FallbackFaces final : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+    void setFont(const QFont& font)
+    {
+        if (font == m_font)
+            return;
+        m_font = font;
+        rehighlight();
+    }
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        for (const Typeface::Faces::Run& run : Typeface::faces(m_font, text).runs) {
+            if (run.family.isEmpty())
+                continue;
+            QTextCharFormat format;
+            format.setFont(Typeset::runFont(m_font, run.family), QTextCharFormat::FontPropertiesAll);
+            setFormat(run.sourceStart, run.sourceLength, format);
+        }
+    }
+
+private:
+    QFont m_font;
+};
+
+} // namespace
+
 SpecimenEditor::SpecimenEditor(const QString& text, const Look& look, QWidget* parent) : QTextEdit(parent)
 {
+    m_faces = new FallbackFaces(document());
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -72,6 +110,7 @@ void SpecimenEditor::update(const QString& text, const Look& look)
 void SpecimenEditor::apply(const Look& look)
 {
     setFont(look.font);
+    static_cast<FallbackFaces*>(m_faces)->setFont(look.font);
     QPalette p = palette();
     p.setColor(QPalette::Text, look.textColour);
     p.setColor(QPalette::Highlight, look.textColour);

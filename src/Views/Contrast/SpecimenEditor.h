@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QSyntaxHighlighter;
+
 // The specimen's words made editable in place: plain text in the specimen's
 // font and colours on no ground of its own (the specimen's ground shows
 // through), a selection drawn as ground-coloured letters on a band of the
@@ -51,6 +53,7 @@ private:
     void fitWholeLines();
     void scrollToLine(int value);
 
+    QSyntaxHighlighter* m_faces = nullptr;
     bool m_ended = false;
     bool m_watching = false;
     int m_headroom = 0;

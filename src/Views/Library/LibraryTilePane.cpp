@@ -142,10 +142,9 @@ QList<LibraryTilePane::HeaderText> LibraryTilePane::headerTexts() const
         room = std::min(room, right - x);
         if (room <= 0)
             return;
-        const QFontMetricsF metrics(font);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
-        out.append({shown, QRectF(x, top, room, h), font, colour});
-        x += metrics.horizontalAdvance(shown) + 10;
+        const Typeset shown = Typeset(font, text).elided(room);
+        out.append({shown.text(), QRectF(x, top, room, h), font, colour, shown});
+        x += shown.width() + 10;
     };
     const QString size = sizeText();
     const auto line = matchLine();
@@ -169,9 +168,8 @@ void LibraryTilePane::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), ViewEnvironment::faded(p.ink, 0.04));
     painter.fillRect(QRectF(0, 0, width(), 1), p.hairline);
     for (const HeaderText& text : headerTexts()) {
-        painter.setFont(text.font);
         painter.setPen(text.colour);
-        painter.drawText(text.box, Qt::AlignLeft | Qt::AlignVCenter, text.shown);
+        text.set.draw(painter, text.box, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     const QRectF ribbon = ribbonRect();

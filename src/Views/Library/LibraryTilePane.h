@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services/PaletteStore.h"
+#include "Services/Typeset.h"
 #include "Views/Library/LibraryDerivation.h"
 
 #include <QWidget>
@@ -38,6 +39,7 @@ public:
         QRectF box;
         QFont font;
         QColor colour;
+        Typeset set;
     };
     // The name, then the size and kind, then the match line, left of the
     // Load button. A long name is cut first, so the others stay in view.

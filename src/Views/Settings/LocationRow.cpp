@@ -2,6 +2,7 @@
 
 #include "Platform/ThreadHandoff.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Controls/PrefControls.h"
@@ -69,8 +70,8 @@ public:
     [[nodiscard]] const QString& text() const { return m_text; }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(font());
-        return {int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))};
+        const Typeset set(font(), m_text);
+        return {int(std::ceil(set.width())), int(std::ceil(set.height()))};
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
@@ -78,10 +79,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setFont(font());
         painter.setPen(m_colour(ViewEnvironment::palette(this)));
-        const QString shown = QFontMetricsF(font()).elidedText(m_text, Qt::ElideMiddle, width());
-        painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        Typeset(font(), m_text).elided(width(), Qt::ElideMiddle).draw(painter, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter);
     }
 
 private:

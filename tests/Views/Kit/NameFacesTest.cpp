@@ -5,6 +5,7 @@
 // Run with the system's fonts, and by CTest once with a font set holding a
 // CJK face and once with one holding none (TAVELO_TEST_FONT_SET).
 #include "Bench/Bench.h"
+#include "Platform/FontConfiguration.h"
 #include "Contrast/ContrastTestSupport.h"
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
@@ -18,6 +19,8 @@
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/PairColumns.h"
 #include "Views/Contrast/RoleChip.h"
+#include "Views/Contrast/ContrastViewState.h"
+#include "Views/Contrast/SpecimenBox.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Lists/RowHover.h"
 #include "Views/Kit/Text/TextLine.h"
@@ -40,6 +43,7 @@
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,15 @@ QRawFont ownFaceOf(const QFont& font)
     return QRawFont::fromFont(f);
 }
 
+// How far above the baseline the outline of `c` reaches in `font`'s own face,
+// in pixels (unrounded: hinting rounds both faces alike).
+double inkTop(const QFont& font, char32_t c)
+{
+    const QRawFont raw = ownFaceOf(font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+    return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
+}
+
 // Whether any face of the font set holds `c`, asked of the faces themselves.
 bool someFaceInSetHolds(char32_t c)
 {
@@ -216,6 +229,8 @@ struct NamePlace {
     bool wraps = false;
     // The view grows by a line height for each further line.
     bool grows = false;
+    // Space the place puts between its lines, beyond the font's line spacing.
+    double lineGap = 0;
 };
 
 class NameFaces : public WindowFixture {
@@ -239,6 +254,7 @@ const QStringList scriptNames{
     QStringLiteral("Sunny ☀ 🌅"),
     QStringLiteral("Open the swatch above or below, closing this one; in the tiles ← → as well"),
     QStringLiteral("Name the open swatch; ⏎ again keeps the name, ⇧ by ten"),
+    QStringLiteral("✦ Ωmega Ночная 藍色 の 🌙 Straße"),
 };
 
 // The colour every place shows; its name is the name under test.
@@ -332,6 +348,20 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
              view->show();
              shown.drawn = view->pair()->textChip();
          }},
+        {"Contrast specimen",
+         [](ShownName& shown, const QString& name) {
+             auto* board = shown.keep(std::make_shared<ContrastBoard>());
+             board->send(TvColor(0.1, 0.1, 0.1, 1));
+             board->send(TvColor(0.95, 0.95, 0.95, 1));
+             board->setSpecimen(name);
+             auto* state = shown.keep(std::make_shared<ContrastViewState>());
+             auto* box = shown.keep(std::make_shared<SpecimenBox>(*board, *state, [board]() -> std::pair<TvColor, TvColor> {
+                 return {board->text()->color, board->ground()->color};
+             }));
+             box->resize(620, box->height());
+             shown.drawn = box;
+         },
+         true, false, SpecimenBox::metrics(ContrastBoard().size()).lineSpacing},
         {"Library row",
          [libraryFolder](ShownName& shown, const QString& name) {
              PaletteLocation folder;
@@ -381,6 +411,9 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
     if (set == "latin") {
         ASSERT_FALSE(someFaceInSetHolds(U'日')) << "the Latin font set holds no CJK face";
     }
+    if (set == "emoji") {
+        ASSERT_TRUE(someFaceInSetHolds(U'日') && someFaceInSetHolds(U'🌙')) << "the emoji font set holds CJK and emoji faces";
+    }
 
     // The open palette, as cards and Contrast read a colour's name from it
     // when they draw: each view is drawn as soon as it is made.
@@ -412,6 +445,7 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
     // drawing it by the places' own faces.
     std::map<QString, std::map<QString, std::map<QString, std::set<QString>>>> facesOfName;
     std::set<QString> ownFaces;
+    std::map<QString, Typeface::Design> designOfFace;
     for (const NamePlace& place : namePlaces(*this, hover, library.path())) {
         // The Latin name beside a name that needs no other face.
         ShownName latinView;
@@ -428,6 +462,7 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         }
         const QString ownFace = ownFaceOf(nameLines.front().font).familyName();
         ownFaces.insert(ownFace);
+        designOfFace[ownFace] = Typeface::designOf(nameLines.front().font);
 
         for (const QString& name : scriptNames) {
             const std::string where = std::string(place.what) + ": " + name.toStdString();
@@ -444,13 +479,28 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
                         std::abs(item.baseline.y() - nameLines[at].baseline.y()))
                         at = i;
                 const NameTextItem& line = nameLines[at];
-                const double lineHeight = QFontMetricsF(line.font).lineSpacing();
+                const double lineHeight = QFontMetricsF(line.font).lineSpacing() + place.lineGap;
                 drawn[at] += item.text;
                 const QRawFont face = ownFaceOf(item.font);
+                const QRawFont placeFace = ownFaceOf(line.font);
                 for (const char32_t c : item.text.toUcs4()) {
                     EXPECT_TRUE(nameDrawsNothing(c) || face.supportsCharacter(c))
                         << where << ": U+" << std::hex << unsigned(c) << " drawn as a missing glyph of "
                         << face.familyName().toStdString();
+                    // A run in another face ends where the place's own face can draw
+                    // again (a CJK word goes whole to the face that holds all of it).
+                    if (face.familyName() != placeFace.familyName() && placeFace.supportsCharacter(c) &&
+                        QChar::script(c) != QChar::Script_Han && QChar::script(c) != QChar::Script_Hiragana &&
+                        QChar::script(c) != QChar::Script_Katakana) {
+                        ADD_FAILURE() << where << ": U+" << std::hex << unsigned(c) << " in "
+                                      << face.familyName().toStdString() << ", which "
+                                      << placeFace.familyName().toStdString() << " draws";
+                    }
+                    // Capitals of another face stand as tall as the Latin.
+                    if (QChar::isUpper(c) && face.familyName() != placeFace.familyName()) {
+                        EXPECT_NEAR(inkTop(item.font, c), inkTop(line.font, U'H'), 1.0)
+                            << where << ": U+" << std::hex << unsigned(c) << " in " << face.familyName().toStdString();
+                    }
                     if (!nameDrawsNothing(c) && c != U'…' && c != U'\u25A1')
                         facesOfName[name][QString::fromUcs4(&c, 1)][ownFace].insert(face.familyName());
                 }
@@ -481,27 +531,29 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
     }
 
     // A character is drawn in one face by all places of one face; one that
-    // none of the places' own faces holds, in one face everywhere.
+    // none of the places' own faces holds, in one face by every place of a design.
     for (const auto& [name, characters] : facesOfName)
         for (const auto& [character, byOwnFace] : characters) {
-            std::set<QString> everywhere;
+            std::map<Typeface::Design, std::set<QString>> everywhere;
             for (const auto& [own, families] : byOwnFace) {
                 EXPECT_EQ(families.size(), 1u) << name.toStdString() << ": " << character.toStdString() << " in places of "
                                                << own.toStdString();
-                everywhere.insert(families.begin(), families.end());
+                everywhere[designOfFace[own]].insert(families.begin(), families.end());
             }
-            const bool anOwnFace = std::any_of(everywhere.begin(), everywhere.end(),
-                                               [&](const QString& family) { return ownFaces.count(family) > 0; });
-            if (!anOwnFace) {
-                EXPECT_EQ(everywhere.size(), 1u)
-                    << name.toStdString() << ": " << character.toStdString() << " in "
-                    << QStringList(everywhere.begin(), everywhere.end()).join(u", ").toStdString();
+            for (const auto& [design, families] : everywhere) {
+                const bool anOwnFace = std::any_of(families.begin(), families.end(),
+                                                   [&](const QString& family) { return ownFaces.count(family) > 0; });
+                if (!anOwnFace) {
+                    EXPECT_EQ(families.size(), 1u)
+                        << name.toStdString() << ": " << character.toStdString() << " in design " << int(design) << ": "
+                        << QStringList(families.begin(), families.end()).join(u", ").toStdString();
+                }
             }
         }
 }
 
-// Where two places' own faces both lack a character, it takes the same face in
-// both: the fallback does not depend on the place.
+// Where two places' own faces of one design both lack a character, it takes
+// the same face in both: the fallback depends on the design, not the place.
 TEST_F(NameFaces, ACharacterTheOwnFacesLackTakesOneFaceEverywhere)
 {
     struct Font {
@@ -514,8 +566,9 @@ TEST_F(NameFaces, ACharacterTheOwnFacesLackTakesOneFaceEverywhere)
                           {"mono", Typeface::mono(8.5, QFont::Normal)},
                           {"menu", menuFont}};
     for (const QString& name : scriptNames) {
-        std::map<int, QString> faceAt;
+        std::map<std::pair<Typeface::Design, int>, QString> faceAt;
         for (const Font& f : fonts) {
+            const Typeface::Design design = Typeface::designOf(f.font);
             const Typeset set(f.font, name);
             const QRawFont own = ownFaceOf(f.font);
             for (const Typeset::Run& run : set.runs()) {
@@ -524,8 +577,122 @@ TEST_F(NameFaces, ACharacterTheOwnFacesLackTakesOneFaceEverywhere)
                     const char32_t c = set.text().at(i).unicode();
                     if (set.text().at(i).isSurrogate() || nameDrawsNothing(c) || own.supportsCharacter(c))
                         continue;
-                    auto [it, added] = faceAt.emplace(i, face);
+                    auto [it, added] = faceAt.emplace(std::pair(design, i), face);
                     EXPECT_EQ(it->second, face) << name.toStdString() << " at " << i << " in " << f.what;
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// The family of the face each character of a set text is drawn in.
+QString faceAt(const Typeset& set, int index)
+{
+    for (const Typeset::Run& run : set.runs())
+        if (index >= run.start && index < run.start + run.length)
+            return ownFaceOf(run.font).familyName();
+    return {};
+}
+
+const Typeset::Run* runAt(const Typeset& set, int index)
+{
+    for (const Typeset::Run& run : set.runs())
+        if (index >= run.start && index < run.start + run.length)
+            return &run;
+    return nullptr;
+}
+
+} // namespace
+
+// A character a line's own face lacks comes from the first face of the line's
+// design that holds it, in the system's order for that design: a monospaced
+// line does not take its Cyrillic from a serif face.
+TEST_F(NameFaces, ACharacterTheOwnFaceLacksComesFromTheFirstFaceOfItsDesign)
+{
+    const QString name = QStringLiteral("✦ Ωmega Ночная 藍色 の 🌙 Straße");
+    struct Row {
+        const char* what;
+        QFont font;
+        Typeface::Design design;
+        const char* generic;
+    };
+    const Row rows[] = {
+        {"sans", Typeface::sans(12, QFont::Normal), Typeface::Design::standard, "sans-serif"},
+        {"mono", Typeface::mono(9.5, QFont::Normal), Typeface::Design::monospaced, "monospace"},
+        {"serif", Typeface::mincho(12, QFont::Normal), Typeface::Design::serif, "serif"},
+    };
+    std::set<QString> fallbacks;
+    for (const Row& row : rows) {
+        EXPECT_EQ(Typeface::designOf(row.font), row.design) << row.what;
+        const FontConfiguration::FaceOrder order(row.generic);
+        const QRawFont own = ownFaceOf(row.font);
+        const Typeset set(row.font, name);
+        ASSERT_EQ(set.text(), nameAsDrawn(name)) << row.what;
+        for (const char32_t c : {U'Ω', U'Н', U'ч'}) {
+            if (own.supportsCharacter(c))
+                continue;
+            const int index = int(set.text().indexOf(QString::fromUcs4(&c, 1)));
+            ASSERT_GE(index, 0);
+            const int first = order.firstHoldingAll({c});
+            ASSERT_GE(first, 0) << row.what << ": no face of the design holds U+" << std::hex << unsigned(c);
+            EXPECT_EQ(faceAt(set, index), order.family(first)) << row.what << ": U+" << std::hex << unsigned(c);
+            fallbacks.insert(faceAt(set, index));
+        }
+    }
+    // The tests' font sets hold a face of each design for Greek and Cyrillic.
+    if (!qgetenv("TAVELO_TEST_FONT_SET").isEmpty()) {
+        EXPECT_EQ(fallbacks.size(), 3u);
+        const Typeset mono(Typeface::mono(9.5, QFont::Normal), name);
+        EXPECT_TRUE(QFontDatabase::isFixedPitch(faceAt(mono, int(mono.text().indexOf(u'Н')))));
+    }
+}
+
+// A run in another face takes the cap height of the line's own face, and ends
+// where the own face can draw again: at the space after it, which keeps the
+// own face's width, and at the Latin after a CJK or Cyrillic word. Shown with
+// a face of short capitals and a narrow space, which no fallback face shares.
+TEST_F(NameFaces, ARunInAnotherFaceTakesTheOwnCapHeightAndEndsWhereTheOwnFaceDrawsAgain)
+{
+    ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(TAVELO_TEST_DATA "/fonts/TestShortCaps.ttf")), 0);
+    const QString family = QStringLiteral("Tavelo Test Short Caps");
+    const QStringList names{
+        QStringLiteral("Ωmega Ночная mega"), QStringLiteral("の Ночная mega"), QStringLiteral("藍色 Ночная mega"),
+        QStringLiteral("🌙 mega"),           QStringLiteral("✦ Ωmega Ночная 藍色 の 🌙 Hamm"),
+    };
+    for (const double size : {8.0, 10.0, 12.0, 12.5, 16.0}) {
+        for (const double factor : Typeface::typeSizeFactors) {
+            QFont font;
+            font.setFamilies({family});
+            font.setPointSizeF(size * factor * 72 / 96);
+            const QRawFont own = ownFaceOf(font);
+            ASSERT_EQ(own.familyName(), family);
+            const double capTop = inkTop(font, U'H');
+            QFont ownAlone = font;
+            ownAlone.setStyleStrategy(QFont::NoFontMerging);
+            const double space = QFontMetricsF(ownAlone).horizontalAdvance(u' ');
+            for (const QString& name : names) {
+                const std::string where = name.toStdString() + " at " + std::to_string(size * factor);
+                const Typeset set(font, name);
+                const QTextLine line = set.shapedLine().lineAt(0);
+                const QString& text = set.text();
+                for (int i = 0; i < text.size(); ++i) {
+                    if (text.at(i).isSurrogate())
+                        continue;
+                    const char32_t c = text.at(i).unicode();
+                    if (own.supportsCharacter(c)) {
+                        EXPECT_EQ(faceAt(set, i), family) << where << ": '" << text.mid(i, 1).toStdString() << "' at " << i;
+                    }
+                    if (c == u' ') {
+                        EXPECT_NEAR(line.cursorToX(i + 1) - line.cursorToX(i), space, 0.5) << where << ": the space at " << i;
+                    }
+                    if (QChar::isUpper(c) && !own.supportsCharacter(c)) {
+                        const Typeset::Run* run = runAt(set, i);
+                        ASSERT_TRUE(run);
+                        EXPECT_NEAR(inkTop(run->font, c), capTop, 1.0)
+                            << where << ": '" << text.mid(i, 1).toStdString() << "' in " << faceAt(set, i).toStdString();
+                    }
                 }
             }
         }
