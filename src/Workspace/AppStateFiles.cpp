@@ -237,6 +237,10 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
     const QString key = m_currentPaletteName ? *m_currentPaletteName : windowViewKey();
     const QString text =
         display == PaletteDisplay::tiles ? QStringLiteral("tiles") : QStringLiteral("columns");
+    // A window sized by its content takes the size of the other view, as a
+    // window opened in it would; one the user sized keeps its size.
+    const bool refitted = services().refit(*this);
     services().setPaletteView({key, lastViewKey()}, text);
-    transitionWindow();
+    if (!refitted)
+        transitionWindow();
 }

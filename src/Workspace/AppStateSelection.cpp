@@ -82,6 +82,7 @@ void AppState::selectedSwatchDidChange(const std::optional<qint64>& old)
 {
     if (old == m_selectedSwatch)
         return;
+    refitForDetail();
     if (RowAnimator* animator = listTimeline(); animator && animator->kind() == RowAnimator::Kind::builder) {
         animator->retarget(QStringLiteral("selection ") + indexText(old) + QStringLiteral(" -> ") +
                                indexText(m_selectedSwatch),
