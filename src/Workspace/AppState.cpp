@@ -78,14 +78,6 @@ void AppState::transitionWindow()
     services().transition(*this);
 }
 
-void AppState::refitForDetail()
-{
-    // Only the list makes room for the selected swatch's detail.
-    if (m_restoring || m_mode != HarmonyMode::paletteBuilder || paletteDisplay() != PaletteDisplay::columns)
-        return;
-    services().refit(*this);
-}
-
 void AppState::reconcileBench()
 {
     services().reconcileBench();
@@ -297,9 +289,7 @@ void AppState::setModeSizes(std::map<QString, QSizeF> value)
 
 void AppState::setMeasuredExpansionHeights(std::map<qint64, double> value)
 {
-    if (assign(m_measuredExpansionHeights, std::move(value), &AppState::measuredExpansionHeightsChanged) &&
-        m_selectedSwatch)
-        refitForDetail();
+    assign(m_measuredExpansionHeights, std::move(value), &AppState::measuredExpansionHeightsChanged);
 }
 
 void AppState::setMeasuredEditorHeight(double value)

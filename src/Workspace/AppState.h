@@ -586,9 +586,6 @@ private:
     void scheduleSave();
     void reshape();
     void transitionWindow();
-    // An open detail changed what it asks for: a palette list window sized by
-    // its content takes the size a window opened with that detail takes.
-    void refitForDetail();
     // A measure of the empty window moved from `old` to `value`: it fits its
     // quote and chrome again, after the layout that measured it.
     void fitEmptyAgain(double old, double value);

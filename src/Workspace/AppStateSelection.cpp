@@ -82,7 +82,6 @@ void AppState::selectedSwatchDidChange(const std::optional<qint64>& old)
 {
     if (old == m_selectedSwatch)
         return;
-    refitForDetail();
     if (RowAnimator* animator = listTimeline(); animator && animator->kind() == RowAnimator::Kind::builder) {
         animator->retarget(QStringLiteral("selection ") + indexText(old) + QStringLiteral(" -> ") +
                                indexText(m_selectedSwatch),
