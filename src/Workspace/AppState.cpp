@@ -294,7 +294,10 @@ void AppState::setMeasuredExpansionHeights(std::map<qint64, double> value)
 
 void AppState::setMeasuredEditorHeight(double value)
 {
-    assign(m_measuredEditorHeight, std::move(value), &AppState::measuredEditorHeightChanged);
+    // A harmony window opens with room for one band's editor.
+    if (assign(m_measuredEditorHeight, std::move(value), &AppState::measuredEditorHeightChanged) &&
+        m_mode != HarmonyMode::paletteBuilder && !m_restoring)
+        services().refit(*this);
 }
 
 void AppState::setMeasuredHeight(double value)
@@ -304,12 +307,17 @@ void AppState::setMeasuredHeight(double value)
 
 void AppState::setTopChromeHeight(double value)
 {
+    // The empty window is as tall as its quote and the chrome around it.
+    const double old = m_topChromeHeight;
     assign(m_topChromeHeight, std::move(value), &AppState::topChromeHeightChanged);
+    fitEmptyAgain(old, m_topChromeHeight);
 }
 
 void AppState::setBottomChromeHeight(double value)
 {
+    const double old = m_bottomChromeHeight;
     assign(m_bottomChromeHeight, std::move(value), &AppState::bottomChromeHeightChanged);
+    fitEmptyAgain(old, m_bottomChromeHeight);
 }
 
 void AppState::setWindowSizeStale(bool value)

@@ -593,6 +593,9 @@ private:
     void scheduleSave();
     void reshape();
     void transitionWindow();
+    // A measure of the empty window moved from `old` to `value`: it fits its
+    // quote and chrome again, after the layout that measured it.
+    void fitEmptyAgain(double old, double value);
     void reconcileBench();
     void setRowHeight(qint64 index, double height);
     void resetRowHeights();

@@ -244,10 +244,14 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
     // this display already shown, and tells only the others it changes.
     const bool changed = paletteDisplay() != display;
     m_readDisplay = display;
+    // A window sized by its content takes the size of the other view, as a
+    // window opened in it would; one the user sized keeps its size.
+    const bool refitted = services().refit(*this);
     services().setPaletteView({key, lastViewKey()}, text);
     if (changed)
         emit paletteDisplayChanged();
-    transitionWindow();
+    if (!refitted)
+        transitionWindow();
 }
 
 void AppState::notePaletteViews()

@@ -244,6 +244,11 @@ void AppState::setQuoteHeight(double value)
 {
     const double old = m_quoteHeight;
     assign(m_quoteHeight, value, &AppState::quoteHeightChanged);
+    fitEmptyAgain(old, value);
+}
+
+void AppState::fitEmptyAgain(double old, double value)
+{
     if (m_restoring || isReady() || old <= 0 || std::abs(value - old) <= 0.5)
         return;
     QMetaObject::invokeMethod(

@@ -7,8 +7,11 @@
 #include "Model/TypeSize.h"
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Workspace/Palette/PaddedTiles.h"
 
 #include <iostream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -162,3 +165,256 @@ TEST_F(TypeSizeJourney, EveryOpenWindowTakesANewTypeSizeAsIfOpenedAtIt)
     }
 }
 
+
+// A workspace window in each state a user brings one to: a swatch's detail
+// open, its editor too, a tile selected, a band's editor open, a vision mode
+// on, a switch between the list and the tiles, a palette emptied by an undo.
+// Each keeps the size and fit a window opened fresh in that state has: after
+// Default -> Largest -> Default it is what it was, at Largest what a window
+// opened at Largest is, and where the state is reached by a change of view or
+// an undo, what a window opened in the state reached is.
+class WorkspaceStateJourney : public Journey {
+protected:
+    void TearDown() override
+    {
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        Journey::TearDown();
+    }
+
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> prepare;
+        // What the user does in the shown window; none for a window opened so.
+        std::function<void(ShellWindow*, AppState&)> act;
+        // The case a fresh window opens in that looks as this one ends.
+        const char* sameAs = nullptr;
+        // The list scrolls: where it stands is the user's, the size is compared.
+        bool scrolled = false;
+        // Empty: each window draws its own quotation, so it is held to the
+        // size its own content asks for rather than to another window's.
+        bool quoted = false;
+    };
+
+    static std::vector<TvColor> colours(int count)
+    {
+        std::vector<TvColor> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(EveryWindow::spreadColour(i, count));
+        return out;
+    }
+
+    static std::function<void(AppState&)> palette(int count, AppState::PaletteDisplay display)
+    {
+        return [count, display](AppState& s) {
+            s.setCustomPalette(colours(count));
+            s.resetPaletteSwatchIDs();
+            s.setMode(HarmonyMode::paletteBuilder);
+            s.setPaletteDisplay(display);
+            for (int i = 0; i < std::min(count, 5); ++i)
+                s.renameSwatch(i, EveryWindow::swatchName(i));
+        };
+    }
+
+    // Lets a row grow open, an ease end and a notice go.
+    void waitUntilStill(QWidget* window)
+    {
+        QTest::qWait(100);
+        QSize last;
+        for (int i = 0; i < 40 && window->size() != last; ++i) {
+            last = window->size();
+            QTest::qWait(100);
+            settle(4);
+        }
+        Toasts::shared().dismiss();
+        settle();
+    }
+
+    static void command(QWidget* window, const char* name)
+    {
+        activate(window);
+        QAction* item = Journey::command(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->trigger();
+        settle();
+    }
+
+    std::vector<Case> cases()
+    {
+        using Display = AppState::PaletteDisplay;
+        const auto list = palette(8, Display::columns);
+        const auto tiles = palette(8, Display::tiles);
+        return {
+            {"list", list, {}},
+            {"tiles", tiles, {}},
+            {"empty", {}, {}, nullptr, false, true},
+            {"list with a swatch's detail open", list, [](ShellWindow*, AppState& s) { s.setSelectedSwatch(2); },
+             nullptr, true},
+            {"list with a swatch's editor open", list,
+             [](ShellWindow*, AppState& s) {
+                 s.setSelectedSwatch(2);
+                 s.setEditingBands({2});
+             },
+             nullptr, true},
+            {"tiles with a tile selected", tiles,
+             [](ShellWindow* window, AppState&) {
+                 auto* padded = window->findChild<PaddedTiles*>();
+                 ASSERT_TRUE(padded);
+                 RealInput::click(padded, padded->tileRect(3).center());
+             }},
+            {"harmony with a band's editor open",
+             [](AppState& s) {
+                 s.setMode(HarmonyMode::ramp);
+                 s.setFirst(TvColor(0.85, 0.3, 0.2));
+                 s.setLast(TvColor(0.15, 0.25, 0.7));
+             },
+             [](ShellWindow*, AppState& s) {
+                 const qint64 seed = *s.seedIndices().begin();
+                 s.setExpandedBands({seed});
+                 s.setEditingBands({seed});
+             }},
+            {"list with a vision mode on", list,
+             [](ShellWindow* window, AppState&) { command(window, "view.vision.protanopia"); }},
+            {"list switched to tiles", list, [](ShellWindow* window, AppState&) { command(window, "view.tiles"); },
+             "tiles"},
+            {"tiles switched to the list", tiles,
+             [](ShellWindow* window, AppState&) { command(window, "view.list"); }, "list"},
+            {"emptied by an undo", {},
+             [](ShellWindow* window, AppState& s) {
+                 s.addAllToPalette(colours(8), {});
+                 QTest::qWait(100);
+                 settle();
+                 RealInput::keys(window, Qt::Key_Z, 1, Qt::ControlModifier);
+                 ASSERT_TRUE(s.customPalette().empty());
+             },
+             nullptr, false, true},
+            {"filled in a new window", {}, [](ShellWindow*, AppState& s) { s.addAllToPalette(colours(7), {}); }},
+            {"filled again after an undo emptied it", {},
+             [](ShellWindow* window, AppState& s) {
+                 s.addAllToPalette(colours(7), {});
+                 QTest::qWait(100);
+                 settle();
+                 RealInput::keys(window, Qt::Key_Z, 1, Qt::ControlModifier);
+                 QTest::qWait(100);
+                 settle();
+                 s.addAllToPalette(colours(7), {});
+             },
+             "filled in a new window"},
+        };
+    }
+
+    // Each case's window, opened at the type size set now and brought to its state.
+    std::map<std::string, std::pair<ShellWindow*, AppState*>> openAll(const std::vector<Case>& all)
+    {
+        std::map<std::string, std::pair<ShellWindow*, AppState*>> out;
+        for (const Case& c : all) {
+            Opened opened = openWorkspace(c.prepare);
+            waitUntilStill(opened.window);
+            if (c.act)
+                c.act(opened.window, *opened.state);
+            waitUntilStill(opened.window);
+            out[c.name] = {opened.window, opened.state};
+        }
+        return out;
+    }
+
+    std::map<std::string, Look> looksOf(const std::map<std::string, std::pair<ShellWindow*, AppState*>>& windows)
+    {
+        std::map<std::string, Look> out;
+        for (const auto& [name, window] : windows)
+            out[name] = EveryWindow::lookOf(window.first);
+        return out;
+    }
+
+    void setTypeSize(TypeSize size, const std::map<std::string, std::pair<ShellWindow*, AppState*>>& windows)
+    {
+        Preferences::shared().setTypeSize(size);
+        QTest::qWait(50);
+        settle(10);
+        for (const auto& [name, window] : windows)
+            waitUntilStill(window.first);
+    }
+
+    void closeAll()
+    {
+        for (AppState* state : Workspaces::shared().registeredInOrder())
+            state->setPaletteIsDirty(false);
+        for (QWidget* window : workspaceWindows())
+            window->close();
+        settle(10);
+    }
+
+    // Two windows of one palette each: their untitled names and the format
+    // beside them differ, and say nothing of the fit.
+    static Look withoutTitle(Look look)
+    {
+        look.items.removeIf([](const QString& item) {
+            return item.contains(QLatin1String("\"Untitled Palette")) ||
+                   item.startsWith(QLatin1String("TextLine \"FORMAT\"")) ||
+                   item.startsWith(QLatin1String("TextLine \"CSS HEX\""));
+        });
+        return look;
+    }
+
+    // An empty window is as tall as its quotation and chrome ask.
+    static void expectFitsItsContent(const std::map<std::string, std::pair<ShellWindow*, AppState*>>& windows,
+                                     const std::vector<Case>& all, const char* when)
+    {
+        for (const Case& c : all) {
+            if (!c.quoted)
+                continue;
+            const AppState& s = *windows.at(c.name).second;
+            EXPECT_EQ(s.windowSize(), s.openingSize()) << c.name << ", " << when;
+        }
+    }
+
+    static void expectSame(const Look& live, const Look& fresh, const std::string& what, bool scrolled = false)
+    {
+        EXPECT_EQ(live.size, fresh.size) << what << ": window size";
+        if (scrolled)
+            return;
+        EXPECT_EQ(live.items, fresh.items)
+            << what << "\n  shown live, not fresh:\n    " << join(EveryWindow::missingFrom(live, fresh)).toStdString()
+            << "\n  shown fresh, not live:\n    " << join(EveryWindow::missingFrom(fresh, live)).toStdString();
+    }
+};
+
+TEST_F(WorkspaceStateJourney, EachStateKeepsTheSizeAndFitAFreshWindowInItHas)
+{
+    const std::vector<Case> all = cases();
+    auto windows = openAll(all);
+    const auto freshDefault = looksOf(windows);
+    expectFitsItsContent(windows, all, "at Default");
+    for (const Case& c : all)
+        if (c.sameAs)
+            expectSame(withoutTitle(freshDefault.at(c.name)), withoutTitle(freshDefault.at(c.sameAs)),
+                       std::string(c.name) + " against a window opened as " + c.sameAs);
+
+    // The footer under the tiles keeps room for the bar of any swatch: a
+    // selection does not change the window's size.
+    EXPECT_EQ(freshDefault.at("tiles with a tile selected").size, freshDefault.at("tiles").size);
+
+    setTypeSize(TypeSize::largest, windows);
+    const auto liveLargest = looksOf(windows);
+    expectFitsItsContent(windows, all, "live at Largest");
+    setTypeSize(TypeSize::regular, windows);
+    const auto liveDefault = looksOf(windows);
+    for (const Case& c : all)
+        expectSame(liveDefault.at(c.name), freshDefault.at(c.name), std::string(c.name) + ", back at Default",
+                   c.scrolled);
+
+    closeAll();
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    settle();
+    windows = openAll(all);
+    const auto freshLargest = looksOf(windows);
+    expectFitsItsContent(windows, all, "at Largest");
+    EXPECT_EQ(freshLargest.at("tiles with a tile selected").size, freshLargest.at("tiles").size) << "at Largest";
+    for (const Case& c : all) {
+        if (!c.quoted)
+            expectSame(withoutTitle(liveLargest.at(c.name)), withoutTitle(freshLargest.at(c.name)),
+                       std::string(c.name) + ", at Largest", c.scrolled);
+        if (c.sameAs)
+            expectSame(withoutTitle(freshLargest.at(c.name)), withoutTitle(freshLargest.at(c.sameAs)),
+                       std::string(c.name) + " against a window opened as " + c.sameAs + ", at Largest");
+    }
+}

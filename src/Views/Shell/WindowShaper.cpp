@@ -115,6 +115,7 @@ void WindowShaper::install()
     auto& services = WorkspaceServices::shared();
     services.contentChanged = [](AppState& state) { shared().contentChanged(state); };
     services.transition = [](AppState& state) { shared().transition(state); };
+    services.refit = [](AppState& state) { return shared().refit(state); };
 }
 
 bool WindowShaper::canPlaceWindows()

@@ -63,6 +63,11 @@ public:
     void attach(QWidget* window, AppState& state, std::optional<QRectF> restoredFrame);
     void contentChanged(AppState& state);
     void transition(AppState& state);
+    // A window that took its size from its content, or has none of its own
+    // yet, takes it again from the content it shows now, as a window opened
+    // now would; a size the user gave, a folded or a hung window stays.
+    // False when the size stays.
+    bool refit(AppState& state);
     void applyDesired(QWidget* window, AppState& state, bool animated, bool record);
     void applyAfterLayout(QWidget* window, AppState& state);
     void ease(QWidget* window, const QRect& frame, AppState& state);
@@ -137,8 +142,8 @@ private:
     void reflow(const std::vector<int>& numbers);
     std::optional<QRect> disengage(QWidget* window, AppState& state);
     void remember(AppState& state, const QWidget* window, const QSize& frameSize);
-    // A new type size: a window sized by its content blooms again at it.
-    void typeSizeChanged(QWidget* window, AppState& state);
+    // Drops the remembered size where the window took it from its content.
+    bool forgetContentSize(AppState& state);
     void installDefaults();
 
     std::map<int, Entry> m_entries;

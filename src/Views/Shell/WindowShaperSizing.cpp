@@ -114,21 +114,28 @@ void WindowShaper::remember(AppState& state, const QWidget* window, const QSize&
         e->bloomed.reset();
 }
 
-void WindowShaper::typeSizeChanged(QWidget* window, AppState& state)
+bool WindowShaper::forgetContentSize(AppState& state)
 {
-    // A size the user gave stays; one taken from the content is taken again,
-    // as a window opened at the new size takes it. A folded or hung window
-    // keeps the size it goes back to.
-    Entry& e = entry(window);
+    QWidget* window = windowOf ? windowOf(state) : nullptr;
+    Entry* e = window ? find(window) : nullptr;
     const auto remembered = state.modeSizes().find(windowKey);
-    if (!e.bloomed || remembered == state.modeSizes().end() || remembered->second != *e.bloomed ||
+    if (!e || !e->bloomed || remembered == state.modeSizes().end() || remembered->second != *e->bloomed ||
         state.isCollapsed() || state.isHung())
-        return;
+        return false;
     auto sizes = state.modeSizes();
     sizes.erase(windowKey);
     state.setModeSizes(std::move(sizes));
-    e.bloomed.reset();
+    e->bloomed.reset();
+    return true;
+}
+
+bool WindowShaper::refit(AppState& state)
+{
+    // A window with no size of its own yet (an empty one) fits its content anyway.
+    if (!forgetContentSize(state) && state.modeSizes().count(windowKey) > 0)
+        return false;
     contentChanged(state);
+    return true;
 }
 
 void WindowShaper::dressChrome(QWidget* window)
@@ -218,6 +225,10 @@ void WindowShaper::contentChanged(AppState& state)
     }
     qCDebug(shaperLog).noquote() << "contentChanged mode=" << caseName(state.mode()) << "ready=" << state.isReady()
                                  << "remembered=" << rememberedText(state);
+    // Left with nothing to show, a window keeps no size its content gave it:
+    // it takes an empty window's, as a new one would.
+    if (!state.isReady())
+        forgetContentSize(state);
     if (state.modeSizes().count(windowKey) > 0)
         return;
     if (!window || state.isHung())

@@ -158,9 +158,10 @@ bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     default:
+        // A new type size: a window sized by its content blooms again at it.
         if (TypeSizeChange::is(event, TypeSizeChange::Step::measures))
             if (AppState* state = stateOf(window))
-                typeSizeChanged(window, *state);
+                refit(*state);
         break;
     }
     return QObject::eventFilter(watched, event);

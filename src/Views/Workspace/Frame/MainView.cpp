@@ -1,6 +1,7 @@
 #include "Views/Workspace/Frame/MainView.h"
 
 #include "Workspace/AppState.h"
+#include "Workspace/WorkspaceServices.h"
 #include "Platform/DesktopHints.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Drops/DropZones.h"
@@ -337,6 +338,14 @@ void MainView::refreshContent()
     const ContentForm form = contentForm();
     m_empty->setVisible(form == ContentForm::empty);
     if (form != m_contentForm) {
+        const auto isList = [](std::optional<ContentForm> f) { return f == ContentForm::columns; };
+        const auto isTiles = [](std::optional<ContentForm> f) {
+            return f == ContentForm::tiles || f == ContentForm::paddedTiles;
+        };
+        // The palette shows in the other view, also where another window's
+        // choice brought it: a window sized by its content takes the new
+        // view's size once the view is made and measured.
+        const bool switched = (isList(m_contentForm) && isTiles(form)) || (isTiles(m_contentForm) && isList(form));
         m_contentForm = form;
         // The old view may be mid-event (a click that changed the form). Its
         // rows get no leave: nothing stays hovered.
@@ -360,6 +369,19 @@ void MainView::refreshContent()
             contentHolder(m_content)->show();
         }
         m_contentArea->updateGeometry();
+        if (switched) {
+            // Measured now, not at its first layout: the window's new size is
+            // worked out before that.
+            if (isTiles(form) && m_content) {
+                const double w = m_state.windowSize().width();
+                const int width = w > 1 ? int(std::lround(w)) : columnWidth;
+                const int h = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
+                                                             : m_content->sizeHint().height();
+                if (h > 1)
+                    m_state.setMeasuredHeight(h);
+            }
+            WorkspaceServices::shared().refit(m_state);
+        }
     }
     refreshSpine();
     placeContent();

@@ -91,7 +91,8 @@ const TextLine::Colour inkTertiary = [](const Palette& p) { return p.inkTertiary
 
 // The four readouts, each a title over its value: in one row, 16 pt apart,
 // where they fit across; else in two rows of two, so that no value is cut
-// (the larger type sizes).
+// (the larger type sizes). The arrangement is the one the palette's widest
+// colour takes, so that the bar keeps one height whichever swatch it shows.
 class Readouts final : public QWidget {
 public:
     static constexpr int gap = 16;
@@ -131,10 +132,32 @@ public:
         place();
     }
 
+    // The width one row takes for the texts of the widest colour.
+    void setWidest(int width)
+    {
+        if (width == m_widest)
+            return;
+        m_widest = width;
+        textsChanged();
+    }
+
+    // The width one row of these texts takes in the fonts shown now.
+    [[nodiscard]] int oneRowWidth(const std::array<QString, 4>& titles, const std::array<QString, 4>& values) const
+    {
+        int w = 3 * gap;
+        for (size_t i = 0; i < 4; ++i)
+            w += std::max(textWidth(m_titles[i]->textFont(), titles[i]), textWidth(m_values[i]->textFont(), values[i]));
+        return w;
+    }
+
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
 
 private:
+    [[nodiscard]] static int textWidth(const QFont& font, const QString& text)
+    {
+        return int(std::ceil(Typeset(font, text).width()));
+    }
     [[nodiscard]] int columnWidth(size_t i) const
     {
         return std::max(m_titles[i]->sizeHint().width(), m_values[i]->sizeHint().width());
@@ -150,7 +173,7 @@ private:
             w += columnWidth(i);
         return w;
     }
-    [[nodiscard]] bool fitsInOneRow(int width) const { return oneRowWidth() <= width; }
+    [[nodiscard]] bool fitsInOneRow(int width) const { return std::max(oneRowWidth(), m_widest) <= width; }
 
     void placeColumn(size_t i, int x, int y)
     {
@@ -180,7 +203,15 @@ private:
 
     std::array<TextLine*, 4>& m_titles;
     std::array<TextLine*, 4>& m_values;
+    int m_widest = 0;
 };
+
+// The titles over the four readouts of `colour`.
+std::array<QString, 4> titlesFor(const TvColor& colour)
+{
+    return {colour.a < SwatchPaint::opaqueAlpha ? QStringLiteral("RGBA") : QStringLiteral("RGB"),
+            QStringLiteral("HSL"), QStringLiteral("OKLCH"), QStringLiteral("CMYK")};
+}
 
 } // namespace
 
@@ -253,6 +284,9 @@ SelectionBar::SelectionBar(AppState& state, QWidget* parent) : QWidget(parent), 
     connect(&state, &AppState::paletteNamesChanged, this, &SelectionBar::refresh);
     connect(&state, &AppState::paletteSwatchIDsChanged, this, &SelectionBar::refresh);
     connect(&state, &AppState::visionChanged, m_swatch, qOverload<>(&QWidget::update));
+    // Every colour the bar may show decides its height: the readouts take the
+    // arrangement of the widest.
+    connect(&state, &AppState::customPaletteChanged, this, &SelectionBar::measureWidest);
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         applyFonts();
         refresh();
@@ -306,19 +340,60 @@ void SelectionBar::refresh()
     m_copyAs->setEnabled(bool(SwatchSeams::shared().copyAsMenu));
 
     const Values& v = formattedValues(m_colour);
-    const std::array<QString, 4> titles{m_colour.a < SwatchPaint::opaqueAlpha ? QStringLiteral("RGBA")
-                                                                                : QStringLiteral("RGB"),
-                                        QStringLiteral("HSL"), QStringLiteral("OKLCH"), QStringLiteral("CMYK")};
+    const std::array<QString, 4> titles = titlesFor(m_colour);
     const std::array<QString, 4> values{v.rgb, v.hsl, v.oklch, v.cmyk};
     for (size_t i = 0; i < titles.size(); ++i) {
         m_titles[i]->setText(titles[i]);
         m_values[i]->setText(values[i]);
     }
     static_cast<Readouts*>(m_readouts)->textsChanged();
+    measureWidest();
     // The footer asks for the bar's height for its width at once, before the
     // posted layout request would forget the height known for the old texts.
     layout()->invalidate();
     m_swatch->update();
+}
+
+int SelectionBar::widestReadouts() const
+{
+    return m_widest.width;
+}
+
+void SelectionBar::measureWidest()
+{
+    // Kept per colour: an edit changes one colour's texts, not the others'.
+    const quint64 generation = ColorProfiles::shared().generation();
+    const double scale = Typeface::scale();
+    if (m_widest.generation != generation || m_widest.scale != scale) {
+        m_widest.byColour.clear();
+        m_widest.generation = generation;
+        m_widest.scale = scale;
+    }
+    const auto* readouts = static_cast<Readouts*>(m_readouts);
+    const auto& profiles = ColorProfiles::shared();
+    const auto widthOf = [&](const TvColor& c) {
+        const QString key = QString::number(c.r, 'g', 17) + u' ' + QString::number(c.g, 'g', 17) + u' ' +
+                            QString::number(c.b, 'g', 17) + u' ' + QString::number(c.a, 'g', 17);
+        if (const auto it = m_widest.byColour.constFind(key); it != m_widest.byColour.cend())
+            return *it;
+        const std::array<QString, 4> values{ValueTexts::rgb(c, profiles.rgbSpace()), ValueTexts::hsl(c),
+                                            ValueTexts::oklch(c), ValueTexts::cmyk(c, profiles.cmykSpace())};
+        const int w = readouts->oneRowWidth(titlesFor(c), values);
+        if (m_widest.byColour.size() > 1024)
+            m_widest.byColour.clear();
+        m_widest.byColour.insert(key, w);
+        return w;
+    };
+    // An empty palette's bar stands for opaque white, as the footer's room does.
+    int widest = 0;
+    const auto& colours = m_state.customPalette();
+    if (colours.empty())
+        widest = widthOf(TvColor(1, 1, 1, 1));
+    for (const TvColor& c : colours)
+        widest = std::max(widest, widthOf(c));
+    m_widest.width = widest;
+    static_cast<Readouts*>(m_readouts)->setWidest(widest);
+    layout()->invalidate();
 }
 
 void SelectionBar::openCopyAs()

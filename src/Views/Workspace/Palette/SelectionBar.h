@@ -2,6 +2,7 @@
 
 #include "Model/TvColor.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -15,7 +16,8 @@ class TextLine;
 // The footer of the padded tiles while a swatch is selected: its swatch, code
 // and name, the Copy As, Bench, Contrast, tear-off and remove controls, then
 // its RGB, HSL, OKLCH and CMYK values (in two rows where one is too narrow
-// to show them whole). It re-reads the Bench, the Contrast
+// to show those of the palette's widest colour whole, so that the bar is as
+// tall whichever swatch it shows). It re-reads the Bench, the Contrast
 // board and the name at each change; the value texts are kept for one colour
 // in the chosen profiles.
 class SelectionBar : public QWidget {
@@ -39,6 +41,9 @@ public:
     // or after a change of profile.
     const Values& formattedValues(const TvColor& colour);
     [[nodiscard]] int computations() const { return m_computations; }
+    // The width one row of readouts takes for the palette's widest colour
+    // (opaque white for an empty palette), at the type size shown now.
+    [[nodiscard]] int widestReadouts() const;
 
     // The background's margins and the inset inside it, shared with the empty panel.
     static constexpr QMargins outerMargins{18, 16, 18, 15};
@@ -67,6 +72,7 @@ private:
     void openCopyAs();
     // The texts at the type size chosen now.
     void applyFonts();
+    void measureWidest();
 
     AppState& m_state;
     qint64 m_index = 0;
@@ -79,6 +85,12 @@ private:
     };
     std::optional<Memo> m_memo;
     int m_computations = 0;
+    struct Widest {
+        int width = 0;
+        quint64 generation = 0;
+        double scale = 0;
+        QHash<QString, int> byColour; // one-row widths by exact colour
+    } m_widest;
 
     QWidget* m_swatch = nullptr;
     TextLine* m_code = nullptr;
