@@ -243,10 +243,10 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
     // The workspace shows its choice itself; the record's change then finds
     // this display already shown, and tells only the others it changes.
     const bool changed = paletteDisplay() != display;
-    m_readDisplay = display;
     // A window sized by its content takes the size of the other view, as a
     // window opened in it would; one the user sized keeps its size.
     const bool refitted = services().refit(*this);
+    m_readDisplay = display;
     services().setPaletteView({key, lastViewKey()}, text);
     if (changed)
         emit paletteDisplayChanged();
