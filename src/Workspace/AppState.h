@@ -394,6 +394,10 @@ public:
     [[nodiscard]] WorkspaceGeometry::Layout layout() const;
     // The size the window takes when it sizes itself to its content.
     [[nodiscard]] QSizeF openingSize() const;
+    // The size a shown window takes again from its content: the opening
+    // size with no swatch's detail open, as the window had when the user
+    // opened one (a detail opens within the window's size).
+    [[nodiscard]] QSizeF refitSize() const;
     // 0 without a picture or while the picture has its own window.
     [[nodiscard]] double picturePaneHeight() const;
     [[nodiscard]] WorkspaceGeometry::CompactShown compactShown() const;

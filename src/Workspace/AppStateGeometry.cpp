@@ -52,6 +52,13 @@ QSizeF AppState::openingSize() const
     return WorkspaceGeometry::openingSize(layout(), mainScreen());
 }
 
+QSizeF AppState::refitSize() const
+{
+    WorkspaceGeometry::Layout l = layout();
+    l.expansionCost = 0;
+    return WorkspaceGeometry::openingSize(l, mainScreen());
+}
+
 double AppState::picturePaneHeight() const
 {
     if (!m_imageSource || m_isPictureWindowOpen)

@@ -118,6 +118,13 @@ private:
         // The remembered size the window took from its content, while the
         // user has given it none of their own.
         std::optional<QSizeF> bloomed;
+        // A refit waits for the layout: the window takes its content's size
+        // again, with no swatch's detail in it.
+        bool refitting = false;
+        // Frame requests made, and the last one a size given by someone
+        // else after it overrides.
+        quint64 requests = 0;
+        quint64 overridden = 0;
     };
     struct HangEdge {
         HangSide side = HangSide::right;

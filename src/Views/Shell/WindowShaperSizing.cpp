@@ -17,6 +17,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <utility>
+
 using namespace ShaperParts;
 
 namespace {
@@ -134,6 +136,8 @@ bool WindowShaper::refit(AppState& state)
     // A window with no size of its own yet (an empty one) fits its content anyway.
     if (!forgetContentSize(state) && state.modeSizes().count(windowKey) > 0)
         return false;
+    if (QWidget* window = windowOf ? windowOf(state) : nullptr)
+        entry(window).refitting = true;
     contentChanged(state);
     return true;
 }
@@ -145,7 +149,11 @@ void WindowShaper::dressChrome(QWidget* window)
 
 void WindowShaper::applyDesired(QWidget* window, AppState& state, bool animated, bool record)
 {
-    const Desired desired = desiredSize(state);
+    Desired desired = desiredSize(state);
+    // An open detail is not what sizes a shown window: it opened within the
+    // window's size, and a window refitted keeps the size it had then.
+    if (Entry* e = find(window); e && std::exchange(e->refitting, false) && desired.blooming)
+        desired.size = state.refitSize();
     const bool fixed = isFixed(state);
     if (!(fixed && !state.foldTransition()))
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -202,12 +210,14 @@ void WindowShaper::applyAfterLayout(QWidget* window, AppState& state)
 {
     state.setWindowEasing(true);
     state.setWindowSizeStale(true);
+    const quint64 request = ++entry(window).requests;
     QPointer<QWidget> guarded(window);
     QPointer<AppState> held(&state);
-    QTimer::singleShot(0, this, [this, guarded, held] {
+    QTimer::singleShot(0, this, [this, guarded, held, request] {
         if (!held)
             return;
-        if (guarded && guarded->isVisible() && !held->isHung()) {
+        const Entry* e = guarded ? find(guarded) : nullptr;
+        if (guarded && guarded->isVisible() && !held->isHung() && !(e && request <= e->overridden)) {
             applyDesired(guarded, *held, true, true);
             return;
         }

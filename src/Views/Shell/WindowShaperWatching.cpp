@@ -179,6 +179,12 @@ void WindowShaper::report(QWidget* window)
         return;
     qCDebug(shaperLog).noquote() << "resized (not by us) to" << sizeText(size) << "visible=" << window->isVisible();
     state->setWindowSize(size);
+    // A size given to a shown window after a refit asked for its content's
+    // is the later word: the refit waiting for the layout yields to it.
+    if (Entry* e = find(window); e && e->refitting && window->isVisible() && state->windowSizeStale()) {
+        e->refitting = false;
+        e->overridden = e->requests;
+    }
 }
 
 void WindowShaper::settle(QWidget* window)
