@@ -202,6 +202,46 @@ TEST_F(WindowShaperTest, ANewTypeSizeRefitsAWindowSizedByItsContentAndLeavesAUse
     }
 }
 
+// A swatch's detail opens within the window's size; a refit leaves it out,
+// so the window comes back to the size it had when the detail opened.
+TEST_F(WindowShaperTest, ARefitLeavesOutAnOpenDetail)
+{
+    AppState& state = builder(8);
+    QWidget* w = attached(state);
+    const QSize before = w->size();
+    state.setSelectedSwatch(2);
+    state.setMeasuredExpansionHeights({{2, 320}});
+    settle();
+    ASSERT_EQ(w->size(), before) << "a detail opens within the window";
+    ASSERT_NE(state.openingSize().toSize(), before);
+
+    TypeSizeChange change(TypeSizeChange::Step::measures, 1.0, 1.3);
+    QCoreApplication::sendEvent(w, &change);
+    settle();
+    EXPECT_EQ(w->size(), before);
+    EXPECT_EQ(state.modeSizes().at(QStringLiteral("window")), QSizeF(before));
+}
+
+// A size given to a shown window while a refit waits for the layout is the
+// later word; without one the window takes its content's size.
+TEST_F(WindowShaperTest, ARefitYieldsToASizeGivenAfterIt)
+{
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "resized after the refit asked" : "left alone");
+        AppState& state = builder(8);
+        QWidget* w = attached(state);
+        state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+        state.setMeasuredHeight(w->height() + 120);
+        ASSERT_TRUE(WindowShaper::shared().refit(state));
+        if (resized)
+            w->resize(400, 250);
+        settle();
+        EXPECT_EQ(w->size(), resized ? QSize(400, 250) : state.openingSize().toSize());
+        EXPECT_FALSE(state.windowEasing());
+        EXPECT_FALSE(state.windowSizeStale());
+    }
+}
+
 TEST_F(WindowShaperTest, AUsersResizeIsRememberedUnlessItEndsWithinASecondAndAHalfOfAScreenChange)
 {
     AppState& state = builder(3);
