@@ -418,3 +418,37 @@ TEST_F(WorkspaceStateJourney, EachStateKeepsTheSizeAndFitAFreshWindowInItHas)
                        std::string(c.name) + " against a window opened as " + c.sameAs + ", at Largest");
     }
 }
+
+// Another window's choice of Tiles shows a window with no choice of its own
+// in Tiles too: it takes the size and fit of a window opened in Tiles, its
+// footer panel whole.
+TEST_F(WorkspaceStateJourney, AWindowFlippedToTilesByAnotherWindowsChoiceIsAsOneOpenedInTiles)
+{
+    using Display = AppState::PaletteDisplay;
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        SCOPED_TRACE(size == TypeSize::regular ? "at Default" : "at Largest");
+        Preferences::shared().setTypeSize(size);
+        settle();
+        Opened chooser = openWorkspace(palette(8, Display::columns));
+        waitUntilStill(chooser.window);
+        const auto forty = palette(40, Display::tiles);
+        Opened flipped = openWorkspace([&forty](AppState& s) {
+            forty(s);
+            // No choice of its own: it follows the last one made anywhere.
+            Preferences::shared().setPaletteViews({});
+        });
+        waitUntilStill(flipped.window);
+        command(chooser.window, "view.list");
+        waitUntilStill(flipped.window);
+        ASSERT_EQ(flipped.state->paletteDisplay(), Display::columns);
+
+        command(chooser.window, "view.tiles");
+        waitUntilStill(flipped.window);
+        ASSERT_EQ(flipped.state->paletteDisplay(), Display::tiles);
+        Opened fresh = openWorkspace(forty);
+        waitUntilStill(fresh.window);
+        expectSame(withoutTitle(EveryWindow::lookOf(flipped.window)), withoutTitle(EveryWindow::lookOf(fresh.window)),
+                   "flipped to Tiles against a window opened in Tiles");
+        closeAll();
+    }
+}
