@@ -91,8 +91,8 @@ TEST_F(DesktopJourney, ANewWindowCascadingPastTheScreensCornerStaysWholeOnIt)
 }
 
 // Settings opens in the screen's centre, unless a window of ours is showing
-// there already: it then cascades from the front window rather than hide it.
-TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryCascadesFromIt)
+// there already: it then goes where it hides the least of that one.
+TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryHidesTheLeastOfIt)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QCursor::setPos(screen->geometry().center());
@@ -103,13 +103,24 @@ TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryCascadesFromIt)
     settle(10);
     ShellWindow* library = shellOf(Scenes::library);
     ASSERT_TRUE(library && library->isVisible());
+    const QRect libraryFrame = library->frameGeometry();
     openScene(Scenes::settings);
     settle(10);
     ShellWindow* settings = shellOf(Scenes::settings);
     ASSERT_TRUE(settings && settings->isVisible());
-    EXPECT_NE(settings->frameGeometry().left(), library->frameGeometry().left());
-    EXPECT_NE(settings->frameGeometry().topLeft(), library->frameGeometry().topLeft());
-    EXPECT_TRUE(available.contains(settings->frameGeometry()));
+    const QRect frame = settings->frameGeometry();
+    EXPECT_EQ(library->frameGeometry(), libraryFrame) << "the Library stays where it was";
+    EXPECT_TRUE(available.contains(frame));
+    const auto area = [](const QRect& r) { return r.isEmpty() ? 0LL : qint64(r.width()) * r.height(); };
+    const qint64 hidden = area(frame.intersected(libraryFrame));
+    // Every place Settings could stand whole on the screen, a few pixels apart.
+    qint64 least = area(frame);
+    for (int x = available.left(); x + frame.width() <= available.right() + 1; x += 4) {
+        for (int y = available.top(); y + frame.height() <= available.bottom() + 1; y += 4)
+            least = std::min(least, area(QRect(QPoint(x, y), frame.size()).intersected(libraryFrame)));
+    }
+    EXPECT_LE(hidden, least + 4LL * std::max(frame.width(), frame.height()))
+        << "hides " << hidden << " px² of the Library where " << least << " would do";
 }
 
 TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)

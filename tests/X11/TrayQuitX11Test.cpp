@@ -90,6 +90,19 @@ std::optional<xcb_window_t> embeddedIcon()
     return std::nullopt;
 }
 
+// A desktop's panel stays above the windows; the bare tray here is an
+// ordinary window that a window placed at the screen's edge may cover.
+void raiseTray()
+{
+    xcb_connection_t* c = X11::connection();
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    for (const xcb_window_t top : children(rootWindow())) {
+        if (!isTavelo(top) && findWindow(top, &isTavelo))
+            xcb_configure_window(c, top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    }
+    xcb_flush(c);
+}
+
 QPoint centreOnRoot(xcb_window_t window)
 {
     xcb_connection_t* c = X11::connection();
@@ -247,6 +260,8 @@ TEST_F(TrayQuitX11Test, QuitWithWindowsAndTheTrayPanelOpenEndsWithStatusZero)
             held = now == before ? held + 1 : 0;
             before = now;
         }
+        raiseTray();
+        X11::pump(200);
         const QPoint at = centreOnRoot(*icon);
         X11::moveTo(at.x(), at.y());
         X11::button(1, true);

@@ -177,16 +177,16 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
-            // A window of ours already showing there would be hidden behind
-            // this one: it cascades from the front window instead.
-            bool hides = false;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top != window && top->isVisible() && !top->isMinimized() && !sceneOf(top).isEmpty() &&
-                    top->frameGeometry().left() == frame.left() && top->frameGeometry().intersects(frame))
-                    hides = true;
-            }
-            if (!hides)
+            // Opened from a window of ours that the centre would cover (Settings
+            // from the Library), it goes where it hides the least of that one.
+            const QWidget* opener = frontmost(window);
+            if (opener && opener->isVisible() && !opener->isMinimized() &&
+                WindowScreen::of(opener) == screen && opener->frameGeometry().intersects(frame)) {
+                window->move(leastHiding(frame.size(), opener->frameGeometry(), screen->availableGeometry(),
+                                         closingControls(opener, scene.id), frame.topLeft()));
+            } else {
                 window->move(frame.topLeft());
+            }
         }
     }
 }

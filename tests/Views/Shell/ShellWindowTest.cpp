@@ -96,16 +96,17 @@ TEST_F(Windows, SizePoliciesFollowTheContent)
                       maker,
                       {}});
 
-    QWidget* fixed = registry.open(QStringLiteral("fixed"));
-    EXPECT_EQ(fixed->size(), QSize(300, 150));
-    EXPECT_EQ(fixed->minimumSize(), fixed->maximumSize());
-
+    // Opened first: a centred window gives way to one of ours already there.
     QWidget* growing = registry.open(QStringLiteral("growing"));
     EXPECT_EQ(growing->size(), QSize(464, 290));
     EXPECT_EQ(growing->minimumSize(), QSize(200, 120));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint offCentre = growing->frameGeometry().center() - screen.center();
     EXPECT_LE(offCentre.manhattanLength(), 4) << "opens in the centre of the screen";
+
+    QWidget* fixed = registry.open(QStringLiteral("fixed"));
+    EXPECT_EQ(fixed->size(), QSize(300, 150));
+    EXPECT_EQ(fixed->minimumSize(), fixed->maximumSize());
     delete fixed;
     delete growing;
 }
