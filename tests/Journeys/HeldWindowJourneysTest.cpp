@@ -13,13 +13,19 @@
 #include "App/TrayPanel.h"
 #include "Model/TypeSize.h"
 #include "Views/Cards/ColourCard.h"
+#include "Views/Bench/BenchColumnView.h"
+#include "Views/Bench/BenchView.h"
+#include "Views/Contrast/ContrastLadder.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Motion/ListTimeline.h"
 #include "Views/Kit/Seams/TearOff.h"
 #include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shell/WindowDragHandle.h"
+#include "Views/Workspace/Frame/TitleRow.h"
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/PaletteTiles.h"
@@ -33,8 +39,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLineF>
 #include <QLayout>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -211,6 +220,87 @@ TEST_F(HeldWindowJourney, APaletteOfManyTilesScrollsWithinTheScreenAndKeepsTheSe
         window->close();
         settle();
     }
+}
+
+// The list settles: no row animator moves it, nor holds it where it put it.
+bool listSettles(AppState& state)
+{
+    return QTest::qWaitFor(
+        [&state] {
+            auto* timeline = dynamic_cast<ListTimeline*>(state.listTimeline());
+            return !timeline || (!timeline->isRunning() && !timeline->tracker()->motionOwnsOffset());
+        },
+        3000);
+}
+
+// Return names the selected swatch in a window held to the small screen at
+// the largest type, where its open row is taller than the list: the name's
+// field is scrolled into view as it opens and stays there while the row
+// settles (the inline editor open, whose lower edge the list would show),
+// and what is typed goes into it in sight.
+TEST_F(HeldWindowJourney, AFieldOpenedForEditingShowsWholeAndTakesWhatIsTyped)
+{
+    struct Case {
+        const char* name;
+        AppState::PaletteDisplay display;
+        bool editorOpen;
+    };
+    const Case cases[] = {
+        {"the list, the swatch's editor open", AppState::PaletteDisplay::columns, true},
+        {"the list", AppState::PaletteDisplay::columns, false},
+        {"tiles, which give way to the list", AppState::PaletteDisplay::tiles, false},
+    };
+    lookAtSmallScreen();
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    ShellWindow* home = frontWindow();
+    ASSERT_TRUE(newWindowFrom(home));
+    ShellWindow* window = frontWindow();
+    AppState& state = front();
+    app->openFiles({paletteFile(42)});
+    ASSERT_TRUE(QTest::qWaitFor([&state] { return state.customPalette().size() == 42u; }, 3000));
+    settle(8);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 index = 20 + round;
+        const QString typed = QStringLiteral("Meer%1").arg(++round);
+        state.setSelectedSwatch(std::nullopt);
+        state.setPaletteDisplay(c.display);
+        settle(8);
+        state.setSelectedSwatch(index);
+        settle(8);
+        activate(window);
+        if (c.editorOpen) {
+            RealInput::keys(window, Qt::Key_A);
+            ASSERT_TRUE(state.editingBands().count(index));
+            ASSERT_TRUE(listSettles(state));
+            // A click on the title row's empty part: the keyboard goes back to the window.
+            TitleRow* title = window->findChild<TitleRow*>();
+            ASSERT_NE(title, nullptr);
+            RealInput::click(title->dragHandle(), title->dragHandle()->rect().center());
+            ASSERT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        }
+        RealInput::keys(window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }, 2000))
+            << "no field opened";
+        ASSERT_TRUE(listSettles(state));
+        settle(8);
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(showsWhole(field, field->rect()))
+            << "the name's field " << text(QRect(field->mapTo(window, QPoint(0, 0)), field->size())) << " shows "
+            << text(shownPart(field, field->rect()));
+        RealInput::type(window, typed);
+        EXPECT_EQ(field->text(), typed);
+        EXPECT_TRUE(showsWhole(field, field->rect())) << "typed out of sight";
+        RealInput::keys(window, Qt::Key_Return);
+        EXPECT_EQ(state.ownName(index), std::optional<QString>(typed));
+        if (c.editorOpen)
+            RealInput::keys(window, Qt::Key_A);
+    }
+    state.setPaletteIsDirty(false);
+    window->close();
+    settle();
 }
 
 // With twelve recent colours the tray panel fits the small screen beside
@@ -543,6 +633,24 @@ QScrollArea* scrollAround(QWidget* part)
     return nullptr;
 }
 
+// The desktop tells `window` that the pointer has come into it at `global`
+// (over its edge, or as a window above it closed), and every other window
+// that it is not there; a move sent by hand to a window the pointer was
+// never in tells none of them.
+void pointerEnters(QWindow* window, QPoint global)
+{
+    for (QWindow* other : QGuiApplication::topLevelWindows()) {
+        if (other != window && other->isVisible()) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(other, &leave);
+        }
+    }
+    const QPointF local = window->mapFromGlobal(QPointF(global));
+    QEnterEvent enter(local, local, QPointF(global));
+    QCoreApplication::sendEvent(window, &enter);
+    RealInput::pump();
+}
+
 // C sends the colour under the pointer to Contrast, none other.
 void expectCSends(QWidget* window, const TvColor& colour)
 {
@@ -581,12 +689,14 @@ TEST_F(HeldWindowJourney, TheItemUnderAStillPointerIsTheHoveredOneWhateverMovedU
         settle();
         return window;
     };
-    const auto library = [&]() -> QWidget* {
-        if (Preferences::shared().availablePalettes().size() < 16) {
+    // Enough palettes that the tiles too are taller than the window.
+    static constexpr int palettes = 48;
+    const auto library = [&](bool tiles) -> QWidget* {
+        if (Preferences::shared().availablePalettes().size() < palettes) {
             PaletteLocation location;
             location.nickname = QStringLiteral("Shelf");
             location.path = shelf.path();
-            for (int p = 0; p < 16; ++p) {
+            for (int p = 0; p < palettes; ++p) {
                 QList<QColor> swatches;
                 for (int i = 0; i < 8; ++i)
                     swatches.append(QColor::fromHsv((p * 23 + i * 29) % 360, 180, 80 + i * 12));
@@ -595,9 +705,10 @@ TEST_F(HeldWindowJourney, TheItemUnderAStillPointerIsTheHoveredOneWhateverMovedU
             Preferences::shared().setPaletteLocations({location});
             Preferences::shared().setLibraryExpanded({location.id.toString(QUuid::WithoutBraces).toUpper()});
             Preferences::shared().rescanPalettes();
-            EXPECT_TRUE(QTest::qWaitFor([] { return Preferences::shared().availablePalettes().size() == 16; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] { return Preferences::shared().availablePalettes().size() == palettes; }, 5000));
         }
-        Preferences::shared().setLibraryTiles(false);
+        Preferences::shared().setLibraryTiles(tiles);
         Preferences::shared().openLibraryWindow();
         settle();
         QWidget* window = WindowRegistry::shared().find(Scenes::library);
@@ -607,16 +718,27 @@ TEST_F(HeldWindowJourney, TheItemUnderAStillPointerIsTheHoveredOneWhateverMovedU
         }
         return window;
     };
-    const auto libraryResting = [&] {
+    const auto libraryResting = [&](bool tiles) {
         Resting r;
-        r.window = library();
+        r.window = library(tiles);
         if (!r.window)
             return r;
         LibraryList* list = r.window->findChild<LibraryView*>()->list();
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->contentHeight() > list->viewport()->height() + 200; }, 3000));
         list->verticalScrollBar()->setValue(0);
         settle();
-        r.rest = list->viewport()->mapToGlobal(QPoint(list->viewport()->width() / 2, list->viewport()->height() / 2));
+        // On the palette nearest the middle of the list, at its own middle
+        // (tiles stand apart).
+        const QPointF middle(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
+        QPointF rest = middle;
+        for (const LibraryList::Item& item : list->items()) {
+            if (item.kind != LibraryList::Item::Kind::row && item.kind != LibraryList::Item::Kind::tile)
+                continue;
+            const QPointF centre = item.rect.center() - QPointF(0, list->verticalScrollBar()->value());
+            if (QLineF(centre, middle).length() < QLineF(rest, middle).length() || rest == middle)
+                rest = centre;
+        }
+        r.rest = list->viewport()->mapToGlobal(rest.toPoint());
         const auto keyAt = [list](QPoint global) {
             const auto at = list->itemAt(list->viewport()->mapFromGlobal(global));
             return at ? list->keyOf(list->items()[*at]) : QString();
@@ -700,7 +822,51 @@ TEST_F(HeldWindowJourney, TheItemUnderAStillPointerIsTheHoveredOneWhateverMovedU
              };
              return r;
          }},
-        {"Library list, scrolled by its bar", libraryResting},
+        {"Library list, scrolled by its bar", [&] { return libraryResting(false); }},
+        {"Library tiles, scrolled by their bar", [&] { return libraryResting(true); }},
+        {"Bench cards, scrolled sideways by their bar",
+         [&] {
+             Resting r;
+             EveryWindow::Options options;
+             options.kinds = {EveryWindow::Kind::bench};
+             options.benchCards = 20;
+             EveryWindow::Windows windows = EveryWindow::open(*app, options);
+             r.window = windows.window(EveryWindow::Kind::bench);
+             if (!r.window)
+                 return r;
+             activate(r.window);
+             settle(8);
+             QScrollArea* row = r.window->findChild<BenchView*>()->row();
+             // A card shown whole, the second from the left.
+             QList<BenchColumnView*> shown;
+             for (BenchColumnView* each : visibleIn<BenchColumnView>(r.window))
+                 if (showsWhole(each, each->rect()))
+                     shown.append(each);
+             std::sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+                 return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+             });
+             if (shown.size() < 2)
+                 return r;
+             BenchColumnView* card = shown[1];
+             r.rest = card->mapToGlobal(card->rect().center());
+             r.under = [r] {
+                 BenchColumnView* at = ofTypeAt<BenchColumnView>(r.window, r.rest);
+                 return at ? at->column().id.toString() : QString();
+             };
+             r.hovered = [] {
+                 const auto& hovered = Bench::shared().hoveredColumn();
+                 return hovered ? QStringList{hovered->toString()} : QStringList();
+             };
+             r.change = [row, step = card->width() + 10] {
+                 row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->value() + step);
+             };
+             r.acts = [window = r.window](const QString& target) {
+                 for (const BenchColumn& column : Bench::shared().benchColumns())
+                     if (column.id.toString() == target)
+                         expectCSends(window, Bench::shared().currentColor(column));
+             };
+             return r;
+         }},
         {"tray panel, scrolled by the wheel",
          [&] {
              Resting r;
@@ -788,6 +954,147 @@ TEST_F(HeldWindowJourney, TheItemUnderAStillPointerIsTheHoveredOneWhateverMovedU
              r.change = [window = r.window] { RealInput::keys(window, Qt::Key_PageDown); };
              return r;
          }},
+        {"Contrast ladder, scrolled by its bar",
+         [&] {
+             Resting r;
+             Preferences::shared().setTypeSize(TypeSize::largest);
+             EveryWindow::Options options;
+             options.kinds = {EveryWindow::Kind::contrast};
+             options.contrastColours = 16;
+             EveryWindow::Windows windows = EveryWindow::open(*app, options);
+             EveryWindow::showContrast(ContrastBoard::Mode::ladder);
+             r.window = windows.window(EveryWindow::Kind::contrast);
+             if (!r.window)
+                 return r;
+             activate(r.window);
+             settle(8);
+             ContrastLadder* ladder = nullptr;
+             for (ContrastLadder* each : visibleIn<ContrastLadder>(r.window))
+                 ladder = each;
+             if (!ladder)
+                 return r;
+             // A rung shown whole a little above the middle of its list.
+             const QWidget* view = ladder->list()->viewport();
+             QAbstractButton* rung = nullptr;
+             for (QAbstractButton* each : ladder->rungButtons()) {
+                 const int y = each->mapTo(view, QPoint(0, 0)).y();
+                 if (!rung && showsWhole(each, each->rect()) && y > view->height() / 4)
+                     rung = each;
+             }
+             if (!rung)
+                 return r;
+             r.rest = rung->mapToGlobal(rung->rect().center());
+             const auto rungAt = [ladder](QWidget* window, QPoint global) -> QAbstractButton* {
+                 auto* at = ofTypeAt<QAbstractButton>(window, global);
+                 return ladder->rungButtons().contains(at) ? at : nullptr;
+             };
+             r.under = [r, rungAt] {
+                 QAbstractButton* at = rungAt(r.window, r.rest);
+                 return at ? at->accessibleName() : QString();
+             };
+             r.hovered = [ladder] {
+                 QStringList out;
+                 for (QAbstractButton* each : ladder->rungButtons())
+                     if (each->underMouse())
+                         out << each->accessibleName();
+                 return out;
+             };
+             QScrollArea* list = ladder->list();
+             r.change = [list, step = rung->height() * 2 + 9] {
+                 list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + step);
+             };
+             // A click opens the pair of the rung under the pointer.
+             r.acts = [r](const QString& target) {
+                 ContrastBoard& board = ContrastBoard::shared();
+                 std::optional<std::pair<QUuid, QUuid>> pair;
+                 for (const ContrastBoard::Entry& rung : ContrastLadder::rungs(board))
+                     if (ContrastLadder::pairText(board, rung) == target) {
+                         const auto [text, ground] = ContrastLadder::pairOf(board, rung);
+                         pair = std::make_pair(text.id, ground.id);
+                     }
+                 ASSERT_TRUE(pair.has_value());
+                 // A rung that came under the still pointer takes a click once the pointer moves onto it.
+                 QWindow* handle = r.window->windowHandle();
+                 const QPoint at = handle->mapFromGlobal(r.rest) + QPoint(1, 0);
+                 QTest::mouseMove(handle, at);
+                 settle();
+                 QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+                 settle();
+                 EXPECT_EQ(board.mode(), ContrastBoard::Mode::pair);
+                 EXPECT_EQ(std::make_pair(board.textID(), board.groundID()),
+                           std::make_pair(std::optional<QUuid>(pair->first), std::optional<QUuid>(pair->second)))
+                     << "the click opened another pair";
+             };
+             return r;
+         }},
+        {"a compacted card closed over the band list",
+         [&] {
+             Resting r;
+             ShellWindow* window = frontWindow();
+             AppState& state = front();
+             state.setMode(HarmonyMode::ramp);
+             state.setStepCount(12);
+             state.setFirst(TvColor(0.85, 0.3, 0.2));
+             state.setLast(TvColor(0.15, 0.25, 0.7));
+             state.setExpandedBands({});
+             window->resize(464, 600);
+             activate(window);
+             settle(8);
+             BandRow* band = nullptr;
+             for (BandRow* each : visibleIn<BandRow>(window))
+                 if (each->index() == 6 && showsWhole(each, each->rect()))
+                     band = each;
+             if (!band)
+                 return r;
+             TearOff::open()(TearOff::Request{TvColor::fromHex(QStringLiteral("#3366CC")).value(), {}, {}, {}});
+             settle(8);
+             QPointer<QWidget> cardWindow = WindowRegistry::shared().windows(Scenes::card).value(0);
+             if (!cardWindow)
+                 return r;
+             auto* card = cardWindow->findChild<ColourCard*>();
+             RealInput::click(card->compactButton(), card->compactButton()->rect().center());
+             if (!QTest::qWaitFor([cardWindow] { return cardWindow->height() < 200; }, 2000))
+                 return r;
+             settle();
+             // The card's close dot over the band, as a drag leaves it.
+             r.rest = band->mapToGlobal(band->rect().center());
+             CloseDot* dot = card->closeDot();
+             cardWindow->move(cardWindow->pos() + r.rest - dot->mapToGlobal(dot->rect().center()));
+             settle();
+             activate(cardWindow);
+             r.window = cardWindow;
+             QPointer<CloseDot> guardedDot(dot);
+             r.under = [window, cardWindow, guardedDot, rest = r.rest] {
+                 if (cardWindow && cardWindow->isVisible())
+                     return guardedDot && guardedDot->rect().contains(guardedDot->mapFromGlobal(rest))
+                                ? QStringLiteral("close dot")
+                                : QString();
+                 BandRow* at = ofTypeAt<BandRow>(window, rest);
+                 return at ? QString::number(at->index()) : QString();
+             };
+             r.hovered = [window, cardWindow, guardedDot] {
+                 QStringList out;
+                 if (cardWindow && cardWindow->isVisible() && guardedDot && guardedDot->underMouse())
+                     out << QStringLiteral("close dot");
+                 for (BandRow* each : visibleIn<BandRow>(window))
+                     if (each->isHovered())
+                         out << QString::number(each->index());
+                 return out;
+             };
+             // The dot clicked, the card closes; the desktop tells the
+             // window it uncovers that the pointer is over it now.
+             r.change = [window, cardWindow, rest = r.rest] {
+                 QWindow* handle = cardWindow->windowHandle();
+                 QTest::mouseClick(handle, Qt::LeftButton, {}, handle->mapFromGlobal(rest));
+                 settle();
+                 ASSERT_TRUE(QTest::qWaitFor([cardWindow] { return !cardWindow || !cardWindow->isVisible(); }, 2000));
+                 pointerEnters(window->windowHandle(), rest);
+             };
+             r.acts = [window](const QString& target) {
+                 expectCSends(window, front().currentBands()->swatches[std::size_t(target.toLongLong())]);
+             };
+             return r;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -798,6 +1105,7 @@ TEST_F(HeldWindowJourney, TheItemUnderAStillPointerIsTheHoveredOneWhateverMovedU
         }
         // The pointer comes to rest on the item from elsewhere in the window.
         QWindow* handle = r.window->windowHandle();
+        pointerEnters(handle, r.rest + QPoint(0, 7));
         QTest::mouseMove(handle, handle->mapFromGlobal(r.rest) + QPoint(0, 7));
         settle();
         QTest::mouseMove(handle, handle->mapFromGlobal(r.rest));

@@ -9,6 +9,7 @@
 #include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Swatches/GradeMark.h"
+#include "Views/Kit/Lists/PointerHover.h"
 #include "Views/Kit/Lists/ThinScrollBar.h"
 #include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -194,6 +195,8 @@ ContrastLadder::ContrastLadder(ContrastBoard& board, QWidget* parent)
     m_rungColumn->setSpacing(0);
     m_scroll->setWidget(m_rungs);
     m_rungs->setAutoFillBackground(false); // setWidget turns it on; the window's ground shows through
+    // The rung under a still pointer is the one entered (its tooltip, its click), whatever scrolled.
+    PointerHover::follow(m_scroll);
     column->addWidget(m_scroll);
 
     auto* key = new QHBoxLayout;

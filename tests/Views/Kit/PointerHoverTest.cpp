@@ -35,6 +35,17 @@ void settle()
         QApplication::processEvents();
 }
 
+// Rests the pointer at `at` in `window`, coming from a point beside it: Qt
+// drops a move to where the last one left the pointer (an earlier test's
+// window stood on the same spot), and the window would then know the pointer
+// only from where the platform's own cursor entered it.
+void restPointer(QWindow* window, QPoint at)
+{
+    QTest::mouseMove(window, at + QPoint(3, 3));
+    QTest::mouseMove(window, at);
+    settle();
+}
+
 // A followed list with a row below another, the pointer resting on the other.
 struct ListWithARow {
     QWidget window;
@@ -56,8 +67,7 @@ struct ListWithARow {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return false;
-        QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
-        settle();
+        restPointer(window.windowHandle(), QPoint(20, 20));
         return other->underMouse();
     }
 };
@@ -84,8 +94,7 @@ TEST(PointerHoverTest, AWidgetLeftIsToldAgainOnlyAfterItWasEntered)
     far->installEventFilter(&leaves);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseMove(window.windowHandle(), QPoint(20, 20));
-    settle();
+    restPointer(window.windowHandle(), QPoint(20, 20));
     ASSERT_TRUE(near->underMouse());
 
     far->move(0, 101);

@@ -1,5 +1,6 @@
 #include "Views/Kit/Lists/ScrollAreaPort.h"
 
+#include "Views/Kit/Controls/SelectAllField.h"
 #include "Views/Kit/Windows/FramePacer.h"
 
 #include <QEvent>
@@ -45,6 +46,11 @@ double ScrollAreaPort::untilNextRefresh() const
 {
     const FramePacer* pacer = FramePacer::of(m_area->window());
     return pacer ? pacer->untilNextRefresh() : 0;
+}
+
+double ScrollAreaPort::keepingOpenField(double y) const
+{
+    return SelectAllField::keepingOpenField(m_area->widget(), y, viewportHeight());
 }
 
 void ScrollAreaPort::watchDocument()

@@ -20,6 +20,7 @@ public:
     [[nodiscard]] bool hasDocument() const override;
     [[nodiscard]] double documentHeight() const override;
     [[nodiscard]] double untilNextRefresh() const override;
+    [[nodiscard]] double keepingOpenField(double y) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,6 +21,9 @@ public:
     // Seconds from now until one refresh of the screen has passed since the
     // view's window last painted (0 once it has, or where that is not known).
     [[nodiscard]] virtual double untilNextRefresh() const { return 0; }
+    // The offset nearest `y` at which a field open for editing in the
+    // document shows whole; `y` where none is open.
+    [[nodiscard]] virtual double keepingOpenField(double y) const { return y; }
 
 signals:
     void documentFrameChanged();

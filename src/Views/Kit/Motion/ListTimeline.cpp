@@ -443,7 +443,8 @@ void ListTimeline::place(double y, bool telling)
         return;
     const double document = port->hasDocument() ? port->documentHeight() : 0;
     const double limit = std::max(0.0, document - port->viewportHeight());
-    const double placed = std::min(y, limit);
+    // A field opened for editing in a row stays in view, whatever the plan.
+    const double placed = std::clamp(port->keepingOpenField(std::min(y, limit)), 0.0, limit);
     if (std::abs(port->offset() - placed) > writeSlack) {
         m_placing = true;
         port->setOffset(placed);

@@ -1,5 +1,6 @@
 #include "Views/Kit/Windows/ContentScroll.h"
 
+#include "Views/Kit/Controls/SelectAllField.h"
 #include "Views/Kit/Lists/ThinScrollBar.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 ContentScroll::ContentScroll(QWidget* page, QWidget* parent) : BareScrollArea(parent)
 {
@@ -55,6 +57,8 @@ bool ContentScroll::reveal(const QWidget* part, const QRect& rect)
         next = onPage.top();
     else if (onPage.bottom() + 1 > top + view)
         next = onPage.bottom() + 1 - view;
+    // A field open for editing on the page stays in view, whatever is shown.
+    next = int(std::lround(SelectAllField::keepingOpenField(page, next, view)));
     bar->setValue(std::clamp(next, bar->minimum(), bar->maximum()));
     return true;
 }
