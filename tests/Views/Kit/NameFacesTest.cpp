@@ -23,6 +23,11 @@
 #include "Views/Contrast/SpecimenBox.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Lists/RowHover.h"
+#include "Views/Kit/Text/NameField.h"
+#include "Views/Kit/Windows/ToastStrip.h"
+#include "Views/Kit/Windows/WindowNumber.h"
+#include "Views/Library/PaletteList.h"
+#include "Platform/ManualScheduler.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Text/WrappedText.h"
 #include "Views/Library/LibraryView.h"
@@ -39,14 +44,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainterPath>
+#include <QPen>
 #include <QPaintEngine>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -61,6 +69,7 @@ struct NameTextItem {
     QFont font;
     double ascent = 0;
     double descent = 0;
+    double width = 0;
     friend bool operator==(const NameTextItem& a, const NameTextItem& b)
     {
         return a.baseline == b.baseline && a.text == b.text && a.font == b.font;
@@ -76,12 +85,17 @@ public:
     {
         if (state.state() & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_pen = state.pen();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
-        items.append({m_transform.map(p), item.text(), item.font(), item.ascent(), item.descent()});
+        // Text drawn clear shows nothing (a field's place for a box).
+        if (m_pen.style() == Qt::NoPen || m_pen.color().alpha() == 0)
+            return;
+        items.append({m_transform.map(p), item.text(), item.font(), item.ascent(), item.descent(), item.width()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -89,6 +103,7 @@ public:
 
 private:
     QTransform m_transform;
+    QPen m_pen;
 };
 
 class NameRecordingDevice final : public QPaintDevice {
@@ -379,6 +394,47 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
              view->show();
              shown.drawn = view;
          }},
+        {"inspector rename field",
+         [workspace](ShownName& shown, const QString& name) {
+             AppState& state = workspace(name);
+             auto* detail =
+                 shown.keep(std::make_shared<BandDetail>(state, state.customPalette()[0], state.swatchName(0), 0));
+             detail->resize(560, 300);
+             detail->show();
+             detail->beginRename();
+             shown.drawn = detail->renameField();
+         }},
+        {"row rename field",
+         [workspace, &hover](ShownName& shown, const QString& name) {
+             AppState& state = workspace(name);
+             auto* row = shown.keep(
+                 std::make_shared<PaletteRow>(state, 0, state.customPalette()[0], 1600, 60, true, &hover));
+             row->resize(1600, row->sizeHint().height());
+             row->show();
+             row->beginRename();
+             shown.drawn = row->nameField();
+         }},
+        {"notice",
+         [](ShownName& shown, const QString& name) {
+             auto* clock = shown.keep(std::make_shared<ManualScheduler>());
+             auto* toasts = shown.keep(std::make_shared<Toasts>(clock));
+             auto* window = shown.keep(std::make_shared<QWidget>());
+             window->resize(480, 240);
+             auto* strip = new ToastStrip(window, *toasts);
+             strip->placeAtBottom();
+             window->show();
+             toasts->show(name, 3.0, std::nullopt, WindowNumber::of(window));
+             shown.drawn = strip;
+         }},
+        {"Load Palette menu",
+         [&fixture](ShownName& shown, const QString& name) {
+             static QObject styleOwner;
+             MenuTheme::install(&styleOwner);
+             auto* menu = shown.keep(std::make_shared<QMenu>());
+             PaletteList::row(*menu, {name, std::nullopt, std::nullopt, std::nullopt}, fixture.workspaceFor());
+             menu->resize(menu->sizeHint());
+             shown.drawn = menu;
+         }},
         {"menu",
          [](ShownName& shown, const QString& name) {
              // The application's style, which draws the menus.
@@ -392,6 +448,45 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
              shown.drawn = menu;
          }},
     };
+}
+
+QFont alone(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    return font;
+}
+
+// The space after `mark` (an emoji) on a line: right after the emoji's
+// advance, as wide as a space of the line's own face, and the emoji drawn in
+// the face and size its advance was measured in.
+void expectPlainSpaceAfter(const QList<NameTextItem>& items, const QString& mark, const NameTextItem& line,
+                           const std::string& where)
+{
+    const NameTextItem* emoji = nullptr;
+    for (const NameTextItem& item : items)
+        if (item.text.contains(mark) && (!emoji || item.baseline.y() < emoji->baseline.y()))
+            emoji = &item;
+    if (!emoji)
+        return; // cut off where the place is narrower than the name
+    EXPECT_NEAR(QFontMetricsF(alone(emoji->font)).horizontalAdvance(emoji->text), emoji->width, 1.0)
+        << where << ": the emoji advances as another size of it would";
+    const double end = emoji->baseline.x() + emoji->width;
+    const NameTextItem* next = nullptr;
+    for (const NameTextItem& item : items) {
+        if (&item == emoji || std::abs(item.baseline.y() - emoji->baseline.y()) > 0.5 || item.baseline.x() < end - 1.5)
+            continue;
+        if (!next || item.baseline.x() < next->baseline.x())
+            next = &item;
+    }
+    if (!next)
+        return;
+    EXPECT_NEAR(next->baseline.x(), end, 1.0) << where << ": room after the emoji beyond its advance";
+    if (!emoji->text.endsWith(mark))
+        return; // the space went with the emoji's run
+    ASSERT_TRUE(next->text.startsWith(u' ')) << where << ": " << next->text.toStdString();
+    EXPECT_NEAR(QFontMetricsF(alone(next->font)).horizontalAdvance(u' '),
+                QFontMetricsF(alone(line.font)).horizontalAdvance(u' '), 1.0)
+        << where << ": the space after the emoji";
 }
 
 QString withoutSpaces(QString text)
@@ -423,6 +518,11 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         open.registered[0].names = {name};
         place.make(view, name);
         settle();
+        // A field as it shows the name it holds, not selected.
+        if (auto* field = qobject_cast<QLineEdit*>(view.drawn)) {
+            field->deselect();
+            settle();
+        }
         return nameItemsDrawn(*view.drawn);
     };
     ContrastParts::resetToDefaults();
@@ -467,8 +567,14 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         for (const QString& name : scriptNames) {
             const std::string where = std::string(place.what) + ": " + name.toStdString();
             ShownName view;
-            const QList<NameTextItem> items = itemsWithout(drawnWith(place, view, name), otherDrawn);
+            QList<NameTextItem> items = itemsWithout(drawnWith(place, view, name), otherDrawn);
             ASSERT_FALSE(items.isEmpty()) << where;
+            // Read as the reader reads them, whatever order they were drawn in (a field draws its boxes last).
+            std::stable_sort(items.begin(), items.end(), [](const NameTextItem& a, const NameTextItem& b) {
+                if (std::abs(a.baseline.y() - b.baseline.y()) > 0.5)
+                    return a.baseline.y() < b.baseline.y();
+                return a.baseline.x() < b.baseline.x();
+            });
             // The items of each showing of the name: those nearest its Latin line.
             QList<QString> drawn(nameLines.size());
             QList<std::set<long>> linesTaken(nameLines.size());
@@ -513,6 +619,9 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
                 EXPECT_LE(item.ascent, line.ascent + 0.5) << where << ": " << face.familyName().toStdString();
                 EXPECT_LE(item.descent, line.descent + 0.5) << where << ": " << face.familyName().toStdString();
             }
+            const QString moon = QStringLiteral("\U0001F319");
+            if (name.contains(moon + u' ') && someFaceInSetHolds(U'\U0001F319'))
+                expectPlainSpaceAfter(items, moon, nameLines.front(), where);
             const double grown =
                 place.grows ? double(linesTaken.front().size() - 1) * QFontMetricsF(nameLines.front().font).lineSpacing()
                             : 0;
@@ -696,5 +805,77 @@ TEST_F(NameFaces, ARunInAnotherFaceTakesTheOwnCapHeightAndEndsWhereTheOwnFaceDra
                 }
             }
         }
+    }
+}
+
+// A field shows a character no installed face holds as the label's box, in
+// the place the label gives it, and edits as a line edit does around it.
+TEST_F(NameFaces, AFieldDrawsTheLabelsBoxWhereNoFaceHoldsACharacter)
+{
+    // A private-use character of the last plane: no face of any set holds it.
+    const QString missing = QString::fromUcs4(U"\U0010FFFD");
+    ASSERT_FALSE(someFaceInSetHolds(U'\U0010FFFD'));
+    const QString name = QStringLiteral("Blue ") + missing + QStringLiteral(" Cola");
+    struct Row {
+        const char* what;
+        QFont font;
+    };
+    const Row rows[] = {{"mincho", Typeface::mincho(12, QFont::Normal)},
+                        {"sans", Typeface::sans(12, QFont::Normal)},
+                        {"mono", Typeface::mono(11, QFont::Normal)}};
+    for (const Row& row : rows) {
+        NameField field;
+        field.setFont(row.font);
+        field.setFrame(false);
+        field.setText(name);
+        field.resize(400, 30);
+        field.show();
+        settle();
+        ASSERT_EQ(field.boxes().size(), 1) << row.what;
+        EXPECT_EQ(field.boxes().front().start, 5) << row.what;
+        EXPECT_EQ(field.boxes().front().length, 2) << row.what;
+
+        const Typeset label(row.font, name);
+        ASSERT_EQ(label.text(), QStringLiteral("Blue \u25A1 Cola")) << row.what;
+        const QList<NameTextItem> items = nameItemsDrawn(field);
+        const NameTextItem* box = nullptr;
+        const NameTextItem* before = nullptr;
+        const NameTextItem* after = nullptr;
+        for (const NameTextItem& item : items) {
+            if (item.text == QStringLiteral("\u25A1"))
+                box = &item;
+            else if (item.text.startsWith(QStringLiteral("Blue")))
+                before = &item;
+            else if (item.text.endsWith(QStringLiteral("Cola")))
+                after = &item;
+            for (const char32_t c : item.text.toUcs4())
+                EXPECT_TRUE(nameDrawsNothing(c) || ownFaceOf(item.font).supportsCharacter(c))
+                    << row.what << ": U+" << std::hex << unsigned(c) << " drawn missing";
+        }
+        ASSERT_TRUE(box && before && after) << row.what;
+        // The label's box: its face, and as wide as the label gives it, between the words.
+        EXPECT_EQ(ownFaceOf(box->font).familyName(), ownFaceOf(label.runs().at(1).font).familyName()) << row.what;
+        const QTextLine line = label.shapedLine().lineAt(0);
+        EXPECT_NEAR(box->baseline.x() - before->baseline.x(), line.cursorToX(5) - line.cursorToX(0), 1.0) << row.what;
+        EXPECT_NEAR(box->width, line.cursorToX(6) - line.cursorToX(5), 1.0) << row.what;
+        EXPECT_NEAR(box->baseline.x(), before->baseline.x() + before->width, 1.0) << row.what;
+        EXPECT_NEAR(after->baseline.x(), box->baseline.x() + box->width, 1.0) << row.what;
+        EXPECT_NEAR(box->baseline.y(), before->baseline.y(), 0.5) << row.what;
+
+        // Typing before and after it keeps the box on its character; undo gives the text back.
+        field.setFocus();
+        field.setCursorPosition(int(field.text().size()));
+        QTest::keyClicks(&field, QStringLiteral("r"));
+        field.setCursorPosition(0);
+        QTest::keyClicks(&field, QStringLiteral("A "));
+        EXPECT_EQ(field.text(), QStringLiteral("A ") + name + u'r') << row.what;
+        ASSERT_EQ(field.boxes().size(), 1) << row.what;
+        EXPECT_EQ(field.boxes().front().start, 7) << row.what;
+        EXPECT_EQ(field.cursorPosition(), 2) << row.what;
+        field.undo();
+        field.undo();
+        EXPECT_EQ(field.text(), name) << row.what;
+        ASSERT_EQ(field.boxes().size(), 1) << row.what;
+        EXPECT_EQ(field.boxes().front().start, 5) << row.what;
     }
 }
