@@ -15,6 +15,7 @@
 #include "Views/Bench/BenchSliderRow.h"
 #include "Views/Cards/ColourCard.h"
 #include "Views/Contrast/ContrastParts.h"
+#include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastSources.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/PairColumns.h"
@@ -246,6 +247,8 @@ struct NamePlace {
     bool grows = false;
     // Space the place puts between its lines, beyond the font's line spacing.
     double lineGap = 0;
+    // What the place draws after the name on its line, the same for every name.
+    QString after = {};
 };
 
 class NameFaces : public WindowFixture {
@@ -435,6 +438,19 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
              menu->resize(menu->sizeHint());
              shown.drawn = menu;
          }},
+        {"Contrast role menu",
+         [](ShownName& shown, const QString&) {
+             static QObject styleOwner;
+             MenuTheme::install(&styleOwner);
+             auto* board = shown.keep(std::make_shared<ContrastBoard>());
+             board->send(namedColour);
+             static ClosureMenu closures;
+             auto* menu = shown.keep(std::shared_ptr<QMenu>(
+                 closures.build(ContrastRoleMenu::choices(*board, std::nullopt, [](const QUuid&) {}, {})).release()));
+             menu->resize(menu->sizeHint());
+             shown.drawn = menu;
+         },
+         false, false, 0, QStringLiteral("   #336699")},
         {"menu",
          [](ShownName& shown, const QString& name) {
              // The application's style, which draws the menus.
@@ -557,7 +573,8 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         ASSERT_FALSE(latinItems.isEmpty()) << place.what;
         QList<NameTextItem> nameLines;
         for (const NameTextItem& item : latinItems) {
-            EXPECT_EQ(withoutSpaces(item.text), withoutSpaces(latinName)) << place.what << " at " << item.baseline.y();
+            EXPECT_EQ(withoutSpaces(item.text), withoutSpaces(latinName + place.after))
+                << place.what << " at " << item.baseline.y();
             nameLines << item;
         }
         const QString ownFace = ownFaceOf(nameLines.front().font).familyName();
@@ -628,7 +645,7 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
             EXPECT_NEAR(view.drawn->height(), latinView.drawn->height() + grown, 1.0) << where << ": the line grows";
             // A place narrower than the name cuts it: what is shown is the name's
             // beginning. Spaces where a line breaks are not drawn.
-            const QString expected = withoutSpaces(nameAsDrawn(name));
+            const QString expected = withoutSpaces(nameAsDrawn(name) + place.after);
             for (const QString& text : std::as_const(drawn)) {
                 const QString shown = withoutSpaces(text);
                 if (shown.endsWith(u'…') && shown != expected)
