@@ -464,11 +464,11 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
         const int start = int(out.text.size());
         out.text += c.boxed ? QStringLiteral("\u25A1") : text.mid(c.start, c.end - c.start);
         const int length = int(out.text.size()) - start;
-        if (!out.runs.isEmpty() && out.runs.back().family == family) {
+        if (!out.runs.isEmpty() && out.runs.back().family == family && !c.boxed && !out.runs.back().boxed) {
             out.runs.back().length += length;
             out.runs.back().sourceLength += c.end - c.start;
         } else {
-            out.runs.append({start, length, family, c.start, c.end - c.start});
+            out.runs.append({start, length, family, c.start, c.end - c.start, c.boxed});
         }
     }
     return chosen(out);

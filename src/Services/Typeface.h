@@ -75,6 +75,8 @@ public:
             // Where the run stands in the text given ("□" stands for a whole character).
             int sourceStart = 0;
             int sourceLength = 0;
+            // A character no face holds, drawn as "□": a run of its own.
+            bool boxed = false;
         };
         QList<Run> runs;
     };

@@ -1,13 +1,13 @@
 #include "Views/Contrast/SpecimenEditor.h"
 
-#include "Services/Typeface.h"
-#include "Services/Typeset.h"
+#include "Views/Kit/Text/NameFaces.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
@@ -33,17 +33,16 @@ public:
         m_font = font;
         rehighlight();
     }
+    [[nodiscard]] const QFont& font() const { return m_font; }
 
 protected:
     void highlightBlock(const QString& text) override
     {
-        for (const Typeface::Faces::Run& run : Typeface::faces(m_font, text).runs) {
-            if (run.family.isEmpty())
-                continue;
-            QTextCharFormat format;
-            format.setFont(Typeset::runFont(m_font, run.family), QTextCharFormat::FontPropertiesAll);
-            setFormat(run.sourceStart, run.sourceLength, format);
-        }
+        const NameFaces::Formats faces = NameFaces::formats(m_font, text);
+        if (faces.plain)
+            return;
+        for (const QTextLayout::FormatRange& range : faces.ranges)
+            setFormat(range.start, range.length, range.format);
     }
 
 private:
@@ -253,4 +252,27 @@ bool SpecimenEditor::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QTextEdit::eventFilter(watched, event);
+}
+
+void SpecimenEditor::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    // The label's box where no installed face holds a character (its glyph is laid out clear).
+    const QFont& font = static_cast<FallbackFaces*>(m_faces)->font();
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QTextCursor cursor = textCursor();
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        if (!lines)
+            continue;
+        const QList<NameFaces::Box> boxes = NameFaces::formats(font, block.text()).boxes;
+        for (const NameFaces::Box& box : boxes) {
+            const int at = block.position() + box.start;
+            const bool selected = at >= cursor.selectionStart() && at < cursor.selectionEnd();
+            painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+            NameFaces::drawBoxes(painter, {box}, lines->lineForTextPosition(box.start), lines->position() - scroll);
+        }
+    }
 }

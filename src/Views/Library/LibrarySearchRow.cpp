@@ -10,6 +10,7 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/LibraryKeys.h"
 #include "Views/Library/LibraryView.h"
+#include "Views/Kit/Text/NameField.h"
 
 #include <QDropEvent>
 #include <QFontMetricsF>
@@ -79,7 +80,7 @@ LibrarySearchRow::LibrarySearchRow(LibraryView& view, QWidget* parent)
     layout->setSpacing(10);
     layout->addWidget(new Magnifier(this));
 
-    m_field = new QLineEdit(this);
+    m_field = new NameField(this);
     m_field->setObjectName(QStringLiteral("librarySearch"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -85,10 +85,14 @@ public:
         QSize size = barSize(type, option, contents, widget);
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (type == CT_MenuItem && item) {
-            // The menu measured the title with its own face; room for the faces it takes.
+            // The menu measured the title as its font draws it; the width
+            // is the one of the runs it is drawn in.
             if (const std::optional<Typeset> title = setTitle(*item, widget)) {
-                const double own = QFontMetricsF(title->font()).horizontalAdvance(title->text());
-                size.rwidth() += std::max(0, int(std::ceil(title->width() - own)));
+                const QString shown = item->text.left(item->text.indexOf(u'\t'));
+                const int own = QFontMetrics(title->font())
+                                    .boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, shown)
+                                    .width();
+                size.rwidth() += int(std::ceil(title->width())) - own;
             }
         }
         return size;

@@ -13,6 +13,7 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Workspace/AppState.h"
+#include "Views/Kit/Text/NameField.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -123,7 +124,7 @@ std::function<std::optional<QString>(QWidget*, const QString&)>& LocationRow::as
         auto* informative = new QLabel(tr("The nickname is what the palette list calls it."), &dialog);
         informative->setTextFormat(Qt::PlainText);
         column->addWidget(informative);
-        auto* field = new QLineEdit(nickname, &dialog);
+        auto* field = new NameField(nickname, &dialog);
         field->setFixedSize(240, 24);
         SelectAllField::install(field);
         column->addWidget(field);

@@ -15,6 +15,7 @@
 #include "Views/Bench/BenchSliderRow.h"
 #include "Views/Cards/ColourCard.h"
 #include "Views/Contrast/ContrastParts.h"
+#include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastSources.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/PairColumns.h"
@@ -23,6 +24,11 @@
 #include "Views/Contrast/SpecimenBox.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Lists/RowHover.h"
+#include "Views/Kit/Text/NameField.h"
+#include "Views/Kit/Windows/ToastStrip.h"
+#include "Views/Kit/Windows/WindowNumber.h"
+#include "Views/Library/PaletteList.h"
+#include "Platform/ManualScheduler.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Text/WrappedText.h"
 #include "Views/Library/LibraryView.h"
@@ -32,6 +38,7 @@
 #include "Views/Workspace/Palette/TileHover.h"
 #include "Views/Workspace/Palette/TileReadout.h"
 #include "Views/Workspace/WindowFixture.h"
+#include "support/DrawnNames.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,166 +46,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainterPath>
+#include <QPen>
 #include <QPaintEngine>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 #include <memory>
 
 namespace {
-
-// What a view draws as text: each item's text, its font, baseline and line.
-struct NameTextItem {
-    QPointF baseline;
-    QString text;
-    QFont font;
-    double ascent = 0;
-    double descent = 0;
-    friend bool operator==(const NameTextItem& a, const NameTextItem& b)
-    {
-        return a.baseline == b.baseline && a.text == b.text && a.font == b.font;
-    }
-};
-
-class NameRecordingEngine final : public QPaintEngine {
-public:
-    NameRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyTransform)
-            m_transform = state.transform();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& item) override
-    {
-        items.append({m_transform.map(p), item.text(), item.font(), item.ascent(), item.descent()});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    QList<NameTextItem> items;
-
-private:
-    QTransform m_transform;
-};
-
-class NameRecordingDevice final : public QPaintDevice {
-public:
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable NameRecordingEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-        case PdmWidthMM:
-            return 2000;
-        case PdmHeight:
-        case PdmHeightMM:
-            return 2000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-};
-
-QList<NameTextItem> nameItemsDrawn(QWidget& widget)
-{
-    NameRecordingDevice device;
-    widget.render(&device);
-    return device.engine.items;
-}
-
-// The items of `drawn` that `other` does not draw alike: a view's own text
-// beside the name (codes, captions) is the same for every name.
-QList<NameTextItem> itemsWithout(const QList<NameTextItem>& drawn, const QList<NameTextItem>& other)
-{
-    QList<NameTextItem> out;
-    for (const NameTextItem& item : drawn)
-        if (!other.contains(item))
-            out.append(item);
-    return out;
-}
-
-QRawFont ownFaceOf(const QFont& font)
-{
-    QFont f = font;
-    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoFontMerging));
-    return QRawFont::fromFont(f);
-}
-
-// How far above the baseline the outline of `c` reaches in `font`'s own face,
-// in pixels (unrounded: hinting rounds both faces alike).
-double inkTop(const QFont& font, char32_t c)
-{
-    const QRawFont raw = ownFaceOf(font);
-    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-    return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
-}
-
-// Whether any face of the font set holds `c`, asked of the faces themselves.
-bool someFaceInSetHolds(char32_t c)
-{
-    static std::map<char32_t, bool> known;
-    if (auto it = known.find(c); it != known.end())
-        return it->second;
-    bool held = false;
-    for (const QString& family : QFontDatabase::families()) {
-        QFont f;
-        f.setFamilies({family});
-        const QRawFont raw = ownFaceOf(f);
-        if (raw.isValid() && raw.familyName() == family && raw.supportsCharacter(c)) {
-            held = true;
-            break;
-        }
-    }
-    known[c] = held;
-    return held;
-}
-
-bool nameDrawsNothing(char32_t c)
-{
-    const auto category = QChar::category(c);
-    return QChar::isSpace(c) || category == QChar::Other_Format || category == QChar::Other_Control ||
-           (c >= 0xFE00 && c <= 0xFE0F);
-}
-
-// The name with "□" for each character as the reader sees it that no face holds.
-QString nameAsDrawn(const QString& name)
-{
-    QString out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    for (qsizetype start = 0, end = finder.toNextBoundary(); end > start; start = end, end = finder.toNextBoundary()) {
-        const QString cluster = name.mid(start, end - start);
-        bool held = true;
-        for (const char32_t c : cluster.toUcs4())
-            held = held && (nameDrawsNothing(c) || someFaceInSetHolds(c));
-        out += held ? cluster : QStringLiteral("\u25A1");
-    }
-    return out;
-}
 
 // A place's view showing a name, with what it needs kept alive and let go of
 // in reverse order.
@@ -231,6 +95,8 @@ struct NamePlace {
     bool grows = false;
     // Space the place puts between its lines, beyond the font's line spacing.
     double lineGap = 0;
+    // What the place draws after the name on its line, the same for every name.
+    QString after = {};
 };
 
 class NameFaces : public WindowFixture {
@@ -379,6 +245,60 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
              view->show();
              shown.drawn = view;
          }},
+        {"inspector rename field",
+         [workspace](ShownName& shown, const QString& name) {
+             AppState& state = workspace(name);
+             auto* detail =
+                 shown.keep(std::make_shared<BandDetail>(state, state.customPalette()[0], state.swatchName(0), 0));
+             detail->resize(560, 300);
+             detail->show();
+             detail->beginRename();
+             shown.drawn = detail->renameField();
+         }},
+        {"row rename field",
+         [workspace, &hover](ShownName& shown, const QString& name) {
+             AppState& state = workspace(name);
+             auto* row = shown.keep(
+                 std::make_shared<PaletteRow>(state, 0, state.customPalette()[0], 1600, 60, true, &hover));
+             row->resize(1600, row->sizeHint().height());
+             row->show();
+             row->beginRename();
+             shown.drawn = row->nameField();
+         }},
+        {"notice",
+         [](ShownName& shown, const QString& name) {
+             auto* clock = shown.keep(std::make_shared<ManualScheduler>());
+             auto* toasts = shown.keep(std::make_shared<Toasts>(clock));
+             auto* window = shown.keep(std::make_shared<QWidget>());
+             window->resize(480, 240);
+             auto* strip = new ToastStrip(window, *toasts);
+             strip->placeAtBottom();
+             window->show();
+             toasts->show(name, 3.0, std::nullopt, WindowNumber::of(window));
+             shown.drawn = strip;
+         }},
+        {"Load Palette menu",
+         [&fixture](ShownName& shown, const QString& name) {
+             static QObject styleOwner;
+             MenuTheme::install(&styleOwner);
+             auto* menu = shown.keep(std::make_shared<QMenu>());
+             PaletteList::row(*menu, {name, std::nullopt, std::nullopt, std::nullopt}, fixture.workspaceFor());
+             menu->resize(menu->sizeHint());
+             shown.drawn = menu;
+         }},
+        {"Contrast role menu",
+         [](ShownName& shown, const QString&) {
+             static QObject styleOwner;
+             MenuTheme::install(&styleOwner);
+             auto* board = shown.keep(std::make_shared<ContrastBoard>());
+             board->send(namedColour);
+             static ClosureMenu closures;
+             auto* menu = shown.keep(std::shared_ptr<QMenu>(
+                 closures.build(ContrastRoleMenu::choices(*board, std::nullopt, [](const QUuid&) {}, {})).release()));
+             menu->resize(menu->sizeHint());
+             shown.drawn = menu;
+         },
+         false, false, 0, QStringLiteral("   #336699")},
         {"menu",
          [](ShownName& shown, const QString& name) {
              // The application's style, which draws the menus.
@@ -392,12 +312,6 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
              shown.drawn = menu;
          }},
     };
-}
-
-QString withoutSpaces(QString text)
-{
-    text.removeIf([](QChar c) { return c.isSpace(); });
-    return text;
 }
 
 } // namespace
@@ -423,6 +337,11 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         open.registered[0].names = {name};
         place.make(view, name);
         settle();
+        // A field as it shows the name it holds, not selected.
+        if (auto* field = qobject_cast<QLineEdit*>(view.drawn)) {
+            field->deselect();
+            settle();
+        }
         return nameItemsDrawn(*view.drawn);
     };
     ContrastParts::resetToDefaults();
@@ -457,7 +376,8 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         ASSERT_FALSE(latinItems.isEmpty()) << place.what;
         QList<NameTextItem> nameLines;
         for (const NameTextItem& item : latinItems) {
-            EXPECT_EQ(withoutSpaces(item.text), withoutSpaces(latinName)) << place.what << " at " << item.baseline.y();
+            EXPECT_EQ(withoutSpaces(item.text), withoutSpaces(latinName + place.after))
+                << place.what << " at " << item.baseline.y();
             nameLines << item;
         }
         const QString ownFace = ownFaceOf(nameLines.front().font).familyName();
@@ -467,8 +387,14 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
         for (const QString& name : scriptNames) {
             const std::string where = std::string(place.what) + ": " + name.toStdString();
             ShownName view;
-            const QList<NameTextItem> items = itemsWithout(drawnWith(place, view, name), otherDrawn);
+            QList<NameTextItem> items = itemsWithout(drawnWith(place, view, name), otherDrawn);
             ASSERT_FALSE(items.isEmpty()) << where;
+            // Read as the reader reads them, whatever order they were drawn in (a field draws its boxes last).
+            std::stable_sort(items.begin(), items.end(), [](const NameTextItem& a, const NameTextItem& b) {
+                if (std::abs(a.baseline.y() - b.baseline.y()) > 0.5)
+                    return a.baseline.y() < b.baseline.y();
+                return a.baseline.x() < b.baseline.x();
+            });
             // The items of each showing of the name: those nearest its Latin line.
             QList<QString> drawn(nameLines.size());
             QList<std::set<long>> linesTaken(nameLines.size());
@@ -513,13 +439,16 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
                 EXPECT_LE(item.ascent, line.ascent + 0.5) << where << ": " << face.familyName().toStdString();
                 EXPECT_LE(item.descent, line.descent + 0.5) << where << ": " << face.familyName().toStdString();
             }
+            const QString moon = QStringLiteral("\U0001F319");
+            if (name.contains(moon + u' ') && someFaceInSetHolds(U'\U0001F319'))
+                expectPlainSpaceAfter(items, moon, nameLines.front(), where);
             const double grown =
                 place.grows ? double(linesTaken.front().size() - 1) * QFontMetricsF(nameLines.front().font).lineSpacing()
                             : 0;
             EXPECT_NEAR(view.drawn->height(), latinView.drawn->height() + grown, 1.0) << where << ": the line grows";
             // A place narrower than the name cuts it: what is shown is the name's
             // beginning. Spaces where a line breaks are not drawn.
-            const QString expected = withoutSpaces(nameAsDrawn(name));
+            const QString expected = withoutSpaces(nameAsDrawn(name) + place.after);
             for (const QString& text : std::as_const(drawn)) {
                 const QString shown = withoutSpaces(text);
                 if (shown.endsWith(u'…') && shown != expected)
@@ -696,5 +625,77 @@ TEST_F(NameFaces, ARunInAnotherFaceTakesTheOwnCapHeightAndEndsWhereTheOwnFaceDra
                 }
             }
         }
+    }
+}
+
+// A field shows a character no installed face holds as the label's box, in
+// the place the label gives it, and edits as a line edit does around it.
+TEST_F(NameFaces, AFieldDrawsTheLabelsBoxWhereNoFaceHoldsACharacter)
+{
+    // A private-use character of the last plane: no face of any set holds it.
+    const QString missing = QString::fromUcs4(U"\U0010FFFD");
+    ASSERT_FALSE(someFaceInSetHolds(U'\U0010FFFD'));
+    const QString name = QStringLiteral("Blue ") + missing + QStringLiteral(" Cola");
+    struct Row {
+        const char* what;
+        QFont font;
+    };
+    const Row rows[] = {{"mincho", Typeface::mincho(12, QFont::Normal)},
+                        {"sans", Typeface::sans(12, QFont::Normal)},
+                        {"mono", Typeface::mono(11, QFont::Normal)}};
+    for (const Row& row : rows) {
+        NameField field;
+        field.setFont(row.font);
+        field.setFrame(false);
+        field.setText(name);
+        field.resize(400, 30);
+        field.show();
+        settle();
+        ASSERT_EQ(field.boxes().size(), 1) << row.what;
+        EXPECT_EQ(field.boxes().front().start, 5) << row.what;
+        EXPECT_EQ(field.boxes().front().length, 2) << row.what;
+
+        const Typeset label(row.font, name);
+        ASSERT_EQ(label.text(), QStringLiteral("Blue \u25A1 Cola")) << row.what;
+        const QList<NameTextItem> items = nameItemsDrawn(field);
+        const NameTextItem* box = nullptr;
+        const NameTextItem* before = nullptr;
+        const NameTextItem* after = nullptr;
+        for (const NameTextItem& item : items) {
+            if (item.text == QStringLiteral("\u25A1"))
+                box = &item;
+            else if (item.text.startsWith(QStringLiteral("Blue")))
+                before = &item;
+            else if (item.text.endsWith(QStringLiteral("Cola")))
+                after = &item;
+            for (const char32_t c : item.text.toUcs4())
+                EXPECT_TRUE(nameDrawsNothing(c) || ownFaceOf(item.font).supportsCharacter(c))
+                    << row.what << ": U+" << std::hex << unsigned(c) << " drawn missing";
+        }
+        ASSERT_TRUE(box && before && after) << row.what;
+        // The label's box: its face, and as wide as the label gives it, between the words.
+        EXPECT_EQ(ownFaceOf(box->font).familyName(), ownFaceOf(label.runs().at(1).font).familyName()) << row.what;
+        const QTextLine line = label.shapedLine().lineAt(0);
+        EXPECT_NEAR(box->baseline.x() - before->baseline.x(), line.cursorToX(5) - line.cursorToX(0), 1.0) << row.what;
+        EXPECT_NEAR(box->width, line.cursorToX(6) - line.cursorToX(5), 1.0) << row.what;
+        EXPECT_NEAR(box->baseline.x(), before->baseline.x() + before->width, 1.0) << row.what;
+        EXPECT_NEAR(after->baseline.x(), box->baseline.x() + box->width, 1.0) << row.what;
+        EXPECT_NEAR(box->baseline.y(), before->baseline.y(), 0.5) << row.what;
+
+        // Typing before and after it keeps the box on its character; undo gives the text back.
+        field.setFocus();
+        field.setCursorPosition(int(field.text().size()));
+        QTest::keyClicks(&field, QStringLiteral("r"));
+        field.setCursorPosition(0);
+        QTest::keyClicks(&field, QStringLiteral("A "));
+        EXPECT_EQ(field.text(), QStringLiteral("A ") + name + u'r') << row.what;
+        ASSERT_EQ(field.boxes().size(), 1) << row.what;
+        EXPECT_EQ(field.boxes().front().start, 7) << row.what;
+        EXPECT_EQ(field.cursorPosition(), 2) << row.what;
+        field.undo();
+        field.undo();
+        EXPECT_EQ(field.text(), name) << row.what;
+        ASSERT_EQ(field.boxes().size(), 1) << row.what;
+        EXPECT_EQ(field.boxes().front().start, 5) << row.what;
     }
 }

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace ElidedLines {
 
 namespace {
@@ -63,23 +65,56 @@ QStringList lines(const QString& source, const QFont& font, double width, int mo
     return out;
 }
 
-QList<Typeset> lines(const Typeset& text, double width, int most)
+QList<Typeset> lines(const Typeset& text, double width, int most, Breaks breaks)
 {
     QList<Typeset> out;
     if (text.text().isEmpty() || most < 1 || !(width > 0))
         return out;
-    QTextLayout layout;
+    const QString& s = text.text();
+    const auto isBreak = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
+               c == u'\x0b' || c == u'\x0c' || c == QChar(0x85);
+    };
+    const bool kept = breaks == Breaks::kept;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    text.layOut(layout, width, option, 0);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (out.size() + 1 == most) {
-            // The last line allowed takes the rest of the text, cut to fit.
-            out.append(text.mid(line.textStart()).trimmed().elided(width));
-            break;
+    // Kept breaks: each paragraph is broken into lines of its own.
+    for (int from = 0; from <= s.size();) {
+        int end = int(s.size());
+        if (kept)
+            for (end = from; end < s.size() && !isBreak(s.at(end)); ++end) {
+            }
+        const Typeset paragraph = text.mid(from, end - from);
+        const bool lastParagraph = end >= s.size();
+        QTextLayout layout;
+        paragraph.layOut(layout, width, option, 0);
+        for (int i = 0; i < std::max(1, layout.lineCount()); ++i) {
+            const QTextLine line = layout.lineCount() > 0 ? layout.lineAt(i) : QTextLine();
+            const int start = line.isValid() ? line.textStart() : 0;
+            const int length = line.isValid() ? line.textLength() : 0;
+            const bool endsText = lastParagraph && i + 1 >= layout.lineCount();
+            if (out.size() + 1 == most && !(kept && endsText)) {
+                // The last line allowed takes the rest of the text, cut to fit.
+                out.append(text.mid(from + start).trimmed().elided(width));
+                return out;
+            }
+            Typeset shown = paragraph.mid(start, length);
+            if (kept) {
+                // A kept line loses only the spaces at its end, never its indent.
+                int n = int(shown.text().size());
+                while (n > 0 && shown.text().at(n - 1).isSpace())
+                    --n;
+                shown = shown.mid(0, n);
+            } else {
+                shown = shown.trimmed();
+            }
+            out.append(shown);
+            if (out.size() == most)
+                return out;
         }
-        out.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        if (lastParagraph)
+            break;
+        from = end + (s.at(end) == u'\r' && end + 1 < s.size() && s.at(end + 1) == u'\n' ? 2 : 1);
     }
     return out;
 }

@@ -20,6 +20,6 @@ enum class Breaks { joined, kept };
                                 Breaks breaks = Breaks::joined);
 // The same for a text set in its faces: each line keeps the faces the
 // characters have in the whole, and is measured in them.
-[[nodiscard]] QList<Typeset> lines(const Typeset& text, double width, int most);
+[[nodiscard]] QList<Typeset> lines(const Typeset& text, double width, int most, Breaks breaks = Breaks::joined);
 
 } // namespace ElidedLines

@@ -9,6 +9,7 @@
 #include <QEasingCurve>
 #include <QEnterEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,12 +54,21 @@ QColor withOpacity(QColor c, double opacity)
 }
 
 // The message as at most two lines within `width`, its own line breaks kept;
-// the second ends in an ellipsis when the text goes on.
-QStringList messageLines(const QString& message, const QFont& font, double width)
+// the second ends in an ellipsis when the text goes on. Set as every view
+// sets a name (a message often holds one), and kept for the last few
+// messages and widths: a card is drawn at every frame of its slide.
+QList<Typeset> messageLines(const QString& message, const QFont& font, double width)
 {
-    QStringList lines = ElidedLines::lines(message, font, width, maxLines, ElidedLines::Breaks::kept);
+    static QHash<QString, QList<Typeset>> kept;
+    const QString key = font.key() + u'\n' + QString::number(width) + u'\n' + message;
+    if (auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+    QList<Typeset> lines = ElidedLines::lines(Typeset(font, message), width, maxLines, ElidedLines::Breaks::kept);
     if (lines.isEmpty())
-        lines << QString();
+        lines << Typeset(font, QString());
+    if (kept.size() > 16)
+        kept.clear();
+    kept.insert(key, lines);
     return lines;
 }
 
@@ -306,7 +316,10 @@ QStringList ToastStrip::shownLines() const
     double textWidth = card.width() - leadingPadding - trailingPadding;
     if (m_shown->toast.action)
         textWidth -= rowSpacing + m_button->sizeHint().width();
-    return messageLines(m_shown->toast.message, messageFont(), std::max(1.0, textWidth));
+    QStringList out;
+    for (const Typeset& line : messageLines(m_shown->toast.message, messageFont(), std::max(1.0, textWidth)))
+        out << line.text();
+    return out;
 }
 
 QAbstractButton* ToastStrip::actionButton() const
@@ -486,12 +499,12 @@ void ToastStrip::paintCard(QPainter& p, const Card& card)
                        card.toast.action->title);
         }
     }
-    p.setFont(font);
     p.setPen(sumi.inkSecondary);
-    const QStringList lines = messageLines(card.toast.message, font, std::max(1.0, textWidth));
+    const QList<Typeset> lines = messageLines(card.toast.message, font, std::max(1.0, textWidth));
     double baseline = r.top() + verticalPadding + fm.ascent();
-    for (const QString& line : lines) {
-        p.drawText(QPointF(r.left() + leadingPadding, baseline), line);
+    for (const Typeset& line : lines) {
+        line.draw(p, QRectF(r.left() + leadingPadding, baseline - line.ascent(), textWidth, line.height()),
+                  Qt::AlignLeft | Qt::AlignTop);
         baseline += fm.lineSpacing();
     }
     p.restore();

@@ -5,6 +5,7 @@
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
 #include "Views/Kit/Controls/SelectAllField.h"
+#include "Views/Kit/Text/NameField.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Bands/BandEditor.h"
@@ -63,7 +64,7 @@ void BandDetail::makeRenameField()
 {
     if (m_renameField)
         return;
-    m_renameField = new QLineEdit(m_column);
+    m_renameField = new NameField(m_column);
     m_renameField->setFrame(false);
     m_renameField->setFont(Typeface::mincho(12, QFont::Normal));
     m_renameField->setAttribute(Qt::WA_MacShowFocusRect, false);

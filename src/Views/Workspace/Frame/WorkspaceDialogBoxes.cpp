@@ -4,6 +4,7 @@
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/WindowRegistry.h"
 #include "Workspace/PaletteSaveAsPanel.h"
+#include "Views/Kit/Text/NameField.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -97,7 +98,7 @@ std::optional<QString> WorkspaceDialogBoxes::askText(const WorkspaceDialogs::Tex
         informative->setWordWrap(true);
         layout->addWidget(informative);
     }
-    auto* field = new QLineEdit(prompt.text);
+    auto* field = new NameField(prompt.text);
     field->setMinimumSize(240, 24);
     SelectAllField::install(field);
     layout->addWidget(field);

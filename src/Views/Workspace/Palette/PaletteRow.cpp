@@ -22,6 +22,7 @@
 #include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/AppState.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Text/NameField.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -473,7 +474,7 @@ void PaletteRow::beginRename()
         return;
     const auto own = m_state->ownName(m_index);
     if (!m_field) {
-        m_field = new QLineEdit(this);
+        m_field = new NameField(this);
         m_field->setFrame(false);
         m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
         m_field->setFont(nameFont());
