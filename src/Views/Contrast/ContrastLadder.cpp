@@ -38,7 +38,7 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const double w = 18 + 8 + QFontMetricsF(GridButton::font()).horizontalAdvance(ContrastLadder::chooserTitle(m_board)) +
+        const double w = 18 + 8 + Typeset(GridButton::font(), ContrastLadder::chooserTitle(m_board)).width() +
                          8 + QFontMetricsF(Typeface::mono(9, QFont::Normal)).horizontalAdvance(QStringLiteral("\u2304"));
         return {int(std::ceil(w)), 22};
     }
@@ -62,13 +62,11 @@ protected:
         painter.drawRoundedRect(swatch.adjusted(0.25, 0.25, -0.25, -0.25), 3.75, 3.75);
         const QFont caretFont = Typeface::mono(9, QFont::Normal);
         const double caret = QFontMetricsF(caretFont).horizontalAdvance(QStringLiteral("\u2304"));
-        const double wanted = QFontMetricsF(GridButton::font()).horizontalAdvance(ContrastLadder::chooserTitle(m_board));
-        const QRectF title(26, 0, std::min(wanted + 1, width() - 26 - 8 - caret), height());
-        painter.setFont(GridButton::font());
+        // The title holds the colour's name: measured and drawn as every name is.
+        const Typeset wanted(GridButton::font(), ContrastLadder::chooserTitle(m_board));
+        const QRectF title(26, 0, std::min(wanted.width() + 1, width() - 26 - 8 - caret), height());
         painter.setPen(p.inkSecondary);
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(GridButton::font())
-                             .elidedText(ContrastLadder::chooserTitle(m_board), Qt::ElideRight, title.width()));
+        wanted.elided(title.width()).draw(painter, title, Qt::AlignLeft | Qt::AlignVCenter);
         painter.setFont(caretFont);
         painter.setPen(p.inkTertiary);
         painter.drawText(QRectF(title.right() + 8, 0, caret + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -135,20 +135,11 @@ void LibraryList::paintHeading(QPainter& painter, const Item& item)
     const double trailingWidth =
         group.trailing ? QFontMetricsF(trailing).horizontalAdvance(*group.trailing) + 9 : 0;
     const double room = std::max(0.0, inner.right() - titleX - trailingWidth);
-    const QRectF titleBox(titleX, inner.top(), inner.right() - titleX, inner.height());
-    // A name that fits with room to spare is drawn whole, as cutting it would
-    // leave it, and kept shaped; a long folder name is cut before it reaches
-    // the count at the right (Qt measures the room in 1/64 px).
+    // The folder's nickname is a name: set as every name is, kept shaped,
+    // and cut before it reaches the count at the right.
     const QString key = QStringLiteral("h|") + group.id;
-    double titleWidth = m_art.advance(key, LibraryRowArt::Line::title, group.title, title, LibraryRowArt::Face::own);
-    if (titleWidth <= room - 1.0 / 64) {
-        m_art.drawLine(painter, key, LibraryRowArt::Line::title, group.title, title, LibraryRowArt::Face::own,
-                       titleBox);
-    } else {
-        const QString shownTitle = QFontMetricsF(title).elidedText(group.title, Qt::ElideRight, room);
-        titleWidth = QFontMetricsF(title).horizontalAdvance(shownTitle);
-        painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
-    }
+    const double titleWidth = m_art.name(key, group.title, title, room).width();
+    m_art.drawName(painter, key, group.title, title, QRectF(titleX, inner.top(), room, inner.height()));
     if (group.trailing) {
         const double ruleLeft = titleX + titleWidth + 9;
         const double ruleRight = inner.right() - trailingWidth;

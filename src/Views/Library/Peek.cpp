@@ -272,8 +272,8 @@ void Peek::paintEvent(QPaintEvent*)
     for (GlyphButton* button : footerButtons())
         left = button->geometry().right() + 9;
     const QRectF placeBox(left, footerTop(), std::max(0, width() - 20 - left), buttonHeight);
-    painter.drawText(placeBox, Qt::AlignRight | Qt::AlignVCenter,
-                     QFontMetricsF(where).elidedText(place, Qt::ElideMiddle, placeBox.width()));
+    // The file is named as its palette: set as every name is.
+    Typeset(where, place).elided(placeBox.width(), Qt::ElideMiddle).draw(painter, placeBox, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void Peek::mousePressEvent(QMouseEvent* event)
