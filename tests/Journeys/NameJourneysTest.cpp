@@ -11,7 +11,6 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/Text/NameField.h"
 #include "Views/Library/LibraryList.h"
-#include "Views/Library/LibraryTilePane.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
 #include "Views/Pictures/ImageSourceView.h"
