@@ -90,13 +90,33 @@ TEST_F(DesktopJourney, ANewWindowCascadingPastTheScreensCornerStaysWholeOnIt)
     EXPECT_EQ(second->x(), available.left());
 }
 
+namespace {
+
+// Settings, once it has its size, hides no more of `opener` than the best
+// place on the screen would.
+void expectHidesTheLeast(const QRect& opener, const QRect& frame, const QRect& available)
+{
+    EXPECT_TRUE(available.contains(frame));
+    const auto area = [](const QRect& r) { return r.isEmpty() ? 0LL : qint64(r.width()) * r.height(); };
+    const qint64 hidden = area(frame.intersected(opener));
+    // Every place Settings could stand whole on the screen, a few pixels apart.
+    qint64 least = area(frame);
+    for (int x = available.left(); x + frame.width() <= available.right() + 1; x += 4) {
+        for (int y = available.top(); y + frame.height() <= available.bottom() + 1; y += 4)
+            least = std::min(least, area(QRect(QPoint(x, y), frame.size()).intersected(opener)));
+    }
+    EXPECT_LE(hidden, least + 4LL * std::max(frame.width(), frame.height()))
+        << "hides " << hidden << " px² of the window it opened from where " << least << " would do";
+}
+
+} // namespace
+
 // Settings opens in the screen's centre, unless a window of ours is showing
 // there already: it then goes where it hides the least of that one.
 TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryHidesTheLeastOfIt)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QCursor::setPos(screen->geometry().center());
-    const QRect available = screen->availableGeometry();
     frontWindow()->showMinimized();
     settle();
     openScene(Scenes::library);
@@ -108,19 +128,30 @@ TEST_F(DesktopJourney, SettingsOpenedOverTheCentredLibraryHidesTheLeastOfIt)
     settle(10);
     ShellWindow* settings = shellOf(Scenes::settings);
     ASSERT_TRUE(settings && settings->isVisible());
-    const QRect frame = settings->frameGeometry();
     EXPECT_EQ(library->frameGeometry(), libraryFrame) << "the Library stays where it was";
-    EXPECT_TRUE(available.contains(frame));
-    const auto area = [](const QRect& r) { return r.isEmpty() ? 0LL : qint64(r.width()) * r.height(); };
-    const qint64 hidden = area(frame.intersected(libraryFrame));
-    // Every place Settings could stand whole on the screen, a few pixels apart.
-    qint64 least = area(frame);
-    for (int x = available.left(); x + frame.width() <= available.right() + 1; x += 4) {
-        for (int y = available.top(); y + frame.height() <= available.bottom() + 1; y += 4)
-            least = std::min(least, area(QRect(QPoint(x, y), frame.size()).intersected(libraryFrame)));
-    }
-    EXPECT_LE(hidden, least + 4LL * std::max(frame.width(), frame.height()))
-        << "hides " << hidden << " px² of the Library where " << least << " would do";
+    expectHidesTheLeast(libraryFrame, settings->frameGeometry(), screen->availableGeometry());
+}
+
+// The same from a workspace. Settings takes its content's size only as it
+// shows: its place is reckoned again at that size.
+TEST_F(DesktopJourney, SettingsOpenedOverAWorkspaceHidesTheLeastOfItAtTheSizeItShowsAt)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    ShellWindow* workspace = frontWindow();
+    ASSERT_NE(workspace, nullptr);
+    const QRect available = screen->availableGeometry();
+    QRect frame = workspace->frameGeometry();
+    frame.moveCenter(available.center());
+    workspace->move(frame.topLeft());
+    settle();
+    const QRect workspaceFrame = workspace->frameGeometry();
+    openScene(Scenes::settings);
+    settle(10);
+    ShellWindow* settings = shellOf(Scenes::settings);
+    ASSERT_TRUE(settings && settings->isVisible());
+    EXPECT_EQ(workspace->frameGeometry(), workspaceFrame);
+    expectHidesTheLeast(workspaceFrame, settings->frameGeometry(), available);
 }
 
 TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)

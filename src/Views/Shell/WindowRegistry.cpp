@@ -99,6 +99,30 @@ QList<QWidget*> WindowRegistry::windows(const QString& id) const
     return out;
 }
 
+namespace {
+
+// In the centre of the screen; opened from a window of ours that the centre
+// would cover (Settings from the Library), where it hides the least of that one.
+void centre(QWidget* window, const QString& scene)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    const QWidget* opener = WindowRegistry::frontmost(window);
+    if (opener && opener->isVisible() && !opener->isMinimized() && WindowScreen::of(opener) == screen &&
+        opener->frameGeometry().intersects(frame)) {
+        window->move(WindowRegistry::leastHiding(frame.size(), opener->frameGeometry(),
+                                                 screen->availableGeometry(),
+                                                 WindowRegistry::closingControls(opener, scene), frame.topLeft()));
+    } else {
+        window->move(frame.topLeft());
+    }
+}
+
+} // namespace
+
 QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
 {
     const auto scene = m_scenes.constFind(id);
@@ -149,6 +173,15 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
             if (screen && !screen->availableGeometry().contains(guarded->frameGeometry()))
                 place(guarded.data(), front);
         });
+    } else if (scene->centred) {
+        // Placed at the size it was made with; it takes its content's as it
+        // shows, and a place clear of the window it opened from is reckoned
+        // again at that size, unless it was given a frame as it showed.
+        QPointer<QWidget> guarded(window);
+        QTimer::singleShot(0, this, [guarded, id] {
+            if (guarded && guarded->isVisible() && !guarded->property(framedProperty).toBool())
+                centre(guarded.data(), id);
+        });
     }
     return window;
 }
@@ -173,22 +206,8 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
             window->resize((*scene.defaultSize + QSize(0, menuBarHeight(window))).expandedTo(window->minimumSize()));
         break;
     }
-    if (scene.centred) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = window->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            // Opened from a window of ours that the centre would cover (Settings
-            // from the Library), it goes where it hides the least of that one.
-            const QWidget* opener = frontmost(window);
-            if (opener && opener->isVisible() && !opener->isMinimized() &&
-                WindowScreen::of(opener) == screen && opener->frameGeometry().intersects(frame)) {
-                window->move(leastHiding(frame.size(), opener->frameGeometry(), screen->availableGeometry(),
-                                         closingControls(opener, scene.id), frame.topLeft()));
-            } else {
-                window->move(frame.topLeft());
-            }
-        }
-    }
+    if (scene.centred)
+        centre(window, scene.id);
 }
 
 void WindowRegistry::markCloses(QWidget* control, const QString& scene)
