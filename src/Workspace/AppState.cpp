@@ -294,10 +294,7 @@ void AppState::setMeasuredExpansionHeights(std::map<qint64, double> value)
 
 void AppState::setMeasuredEditorHeight(double value)
 {
-    // A harmony window opens with room for one band's editor.
-    if (assign(m_measuredEditorHeight, std::move(value), &AppState::measuredEditorHeightChanged) &&
-        m_mode != HarmonyMode::paletteBuilder && !m_restoring)
-        services().refit(*this);
+    assign(m_measuredEditorHeight, std::move(value), &AppState::measuredEditorHeightChanged);
 }
 
 void AppState::setMeasuredHeight(double value)

@@ -398,6 +398,10 @@ public:
     // size with no swatch's detail open, as the window had when the user
     // opened one (a detail opens within the window's size).
     [[nodiscard]] QSizeF refitSize() const;
+    // The size a window fits `l` at: where a picture pane shows, at the
+    // height where the pane (which follows the window's height) and the
+    // window agree, whatever height the window has now.
+    [[nodiscard]] static QSizeF fittedSize(WorkspaceGeometry::Layout l, const std::optional<QSize>& pane);
     // 0 without a picture or while the picture has its own window.
     [[nodiscard]] double picturePaneHeight() const;
     [[nodiscard]] WorkspaceGeometry::CompactShown compactShown() const;

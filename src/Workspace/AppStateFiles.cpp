@@ -243,16 +243,11 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
     // The workspace shows its choice itself; the record's change then finds
     // this display already shown, and tells only the others it changes.
     const bool changed = paletteDisplay() != display;
-    // A window sized by its content takes the size of the other view, as a
-    // window opened in it would; one the user sized keeps its size. The view
-    // it shows already changes nothing.
-    const bool refitted = changed && services().refit(*this);
     m_readDisplay = display;
     services().setPaletteView({key, lastViewKey()}, text);
     if (changed)
         emit paletteDisplayChanged();
-    if (!refitted)
-        transitionWindow();
+    transitionWindow();
 }
 
 void AppState::notePaletteViews()

@@ -47,16 +47,43 @@ WorkspaceGeometry::Layout AppState::layout() const
     return l;
 }
 
+QSizeF AppState::fittedSize(WorkspaceGeometry::Layout l, const std::optional<QSize>& pane)
+{
+    const auto screen = mainScreen();
+    QSizeF size = WorkspaceGeometry::openingSize(l, screen);
+    if (!pane || l.folded || !l.isReady)
+        return size;
+    // Each step halves the difference: a few give the height to well under a point.
+    double height = 0; // not measured: the pane starts from the screen's room
+    for (int step = 0; step < 16; ++step) {
+        const WorkspaceGeometry::PicturePane p{*pane, QSizeF(WorkspaceGeometry::openingWidth, height),
+                                               Preferences::shared().pictureShare()};
+        l.pictureAllowance =
+            WorkspaceGeometry::pictureAllowance(true, false, WorkspaceGeometry::picturePaneHeight(p, screen));
+        size = WorkspaceGeometry::openingSize(l, screen);
+        if (std::abs(size.height() - height) < 0.25)
+            break;
+        height = size.height();
+    }
+    return size;
+}
+
 QSizeF AppState::openingSize() const
 {
-    return WorkspaceGeometry::openingSize(layout(), mainScreen());
+    std::optional<QSize> pane;
+    if (m_imageSource && !m_isPictureWindowOpen)
+        pane = m_imageSource->image.size();
+    return fittedSize(layout(), pane);
 }
 
 QSizeF AppState::refitSize() const
 {
     WorkspaceGeometry::Layout l = layout();
     l.expansionCost = 0;
-    return WorkspaceGeometry::openingSize(l, mainScreen());
+    std::optional<QSize> pane;
+    if (m_imageSource && !m_isPictureWindowOpen)
+        pane = m_imageSource->image.size();
+    return fittedSize(l, pane);
 }
 
 double AppState::picturePaneHeight() const

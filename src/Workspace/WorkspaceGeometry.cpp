@@ -31,6 +31,15 @@ bool paletteInColumns(const Layout& layout)
     return layout.paletteBuilder && !layout.tiles;
 }
 
+// The chrome at the type size the window shows: the heights laid out once
+// they are measured, the default size's before.
+double chrome(const Layout& layout)
+{
+    if (layout.topChromeHeight > 1 && layout.bottomChromeHeight > 1)
+        return layout.topChromeHeight + layout.bottomChromeHeight;
+    return fixedChrome;
+}
+
 } // namespace
 
 double closedRowHeight(bool paletteBuilder)
@@ -106,7 +115,7 @@ double contentHeight(const Layout& layout)
     if (!layout.isReady)
         return layout.quoteHeight > 1 ? layout.quoteHeight : emptyWindowHeight;
     const double rows = double(std::max<qint64>(1, layout.rows));
-    return rows * closedRowHeight(layout.paletteBuilder) + fixedChrome + layout.pictureAllowance +
+    return rows * closedRowHeight(layout.paletteBuilder) + chrome(layout) + layout.pictureAllowance +
            layout.expansionCost + layout.harmonyExpansionCost;
 }
 
@@ -143,14 +152,14 @@ double tilesHeight(qint64 rows, const QSizeF& windowSize)
 
 qint64 openingRows(const Layout& layout, const Screen& screen)
 {
-    const double space = screen ? screenShare * screen->height() - fixedChrome : noScreenRowSpace;
+    const double space = screen ? screenShare * screen->height() - chrome(layout) : noScreenRowSpace;
     const double left = space - layout.pictureAllowance - layout.expansionCost;
     return wholeWithin(left / closedRowHeight(layout.paletteBuilder), fewestOpeningRows, mostOpeningRows);
 }
 
 double openingCeiling(const Layout& layout, const Screen& screen)
 {
-    return double(openingRows(layout, screen)) * closedRowHeight(layout.paletteBuilder) + fixedChrome +
+    return double(openingRows(layout, screen)) * closedRowHeight(layout.paletteBuilder) + chrome(layout) +
            layout.pictureAllowance;
 }
 
@@ -193,17 +202,18 @@ QSizeF openingSize(const Layout& layout, const Screen& screen)
         const qint64 shown =
             layout.paletteCount > 0 ? std::min(openingRows(layout, screen), layout.paletteCount) : 1;
         const double height =
-            layout.expansionCost + paletteRowHeight * double(shown) + fixedChrome + layout.pictureAllowance;
+            layout.expansionCost + paletteRowHeight * double(shown) + chrome(layout) + layout.pictureAllowance;
         return {openingWidth, std::max(height, std::min(ceiling, tallestFloor))};
     }
     if (layout.paletteBuilder) {
+        // The picture pane stands above the tiles as it does above the list.
         if (layout.measuredHeight > 1)
-            return {openingWidth, layout.measuredHeight + layout.topChromeHeight + layout.bottomChromeHeight};
-        return {openingWidth, tilesHeight(layout.rows, layout.windowSize)};
+            return {openingWidth, layout.measuredHeight + chrome(layout) + layout.pictureAllowance};
+        return {openingWidth, tilesHeight(layout.rows, layout.windowSize) + layout.pictureAllowance};
     }
     const double others = double(std::max<qint64>(layout.rows - 1, 0));
     const double height = layout.measuredEditorHeight + unmeasuredDetailHeight + bandRowHeight * others +
-                          fixedChrome + layout.pictureAllowance;
+                          chrome(layout) + layout.pictureAllowance;
     return {openingWidth, std::min(ceiling, std::max(height, tallestFloor))};
 }
 

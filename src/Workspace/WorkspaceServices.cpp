@@ -57,7 +57,6 @@ WorkspaceServices defaultServices()
     s.windowFrame = [](const AppState&) { return std::optional<StoredFrame>(); };
     s.contentChanged = [](AppState&) {};
     s.transition = [](AppState&) {};
-    s.refit = [](AppState&) { return false; };
     s.applyWindowLevel = [](AppState&) { AppState::applyWindowLevel(); };
     // Read at each call, so a Bench made later is reached all the same.
     s.reconcileBench = [] {

@@ -51,9 +51,6 @@ struct WorkspaceServices {
     // The window shaper: content that sizes the window changed; animate to a new shape.
     std::function<void(AppState&)> contentChanged;
     std::function<void(AppState&)> transition;
-    // The window takes its size from its content again, where it took it
-    // from its content before; false when it keeps its size.
-    std::function<bool(AppState&)> refit;
     // Defaults to AppState::applyWindowLevel(), which walks WorkspaceLinks' windows.
     std::function<void(AppState&)> applyWindowLevel;
 

@@ -177,6 +177,17 @@ TEST(WorkspaceGeometry, OpeningSize)
                   l.tiles = true, l.measuredHeight = 500, l.topChromeHeight = 30, l.bottomChromeHeight = 20;
               }),
          screen900, 550},
+        {"tiles under a picture pane",
+         with(palette(5),
+              [](auto& l) {
+                  l.tiles = true, l.measuredHeight = 90, l.topChromeHeight = 30, l.bottomChromeHeight = 20,
+                  l.pictureAllowance = 300;
+              }),
+         screen900, 90 + 50 + 300},
+        // At a larger type the chrome is taller: the rows that fit are reckoned with it.
+        {"palette of 6 with the chrome measured taller",
+         with(palette(6), [](auto& l) { l.topChromeHeight = 120, l.bottomChromeHeight = 40; }), screen900,
+         8 * 60 + 160},
         {"tiles, not measured", with(palette(26), [](auto& l) { l.tiles = true; }), screen900,
          2 * (452.0 / 13) + 52 + 147},
     };

@@ -19,6 +19,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -248,6 +249,8 @@ void ContrastView::rebuildBody()
         w->show();
     }
     m_column->addStretch(0);
+    // Another view starts at its top, not where the last one was scrolled to.
+    m_scroll->verticalScrollBar()->setValue(0);
     m_dropBorder->raise();
     if (m_window) {
         if (ToastStrip* strip = m_window->noticeStrip(); strip && m_footer)

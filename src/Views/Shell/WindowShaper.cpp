@@ -115,7 +115,6 @@ void WindowShaper::install()
     auto& services = WorkspaceServices::shared();
     services.contentChanged = [](AppState& state) { shared().contentChanged(state); };
     services.transition = [](AppState& state) { shared().transition(state); };
-    services.refit = [](AppState& state) { return shared().refit(state); };
 }
 
 bool WindowShaper::canPlaceWindows()

@@ -18,7 +18,9 @@ class QVariantAnimation;
 class QWidget;
 
 // The one writer of a workspace window's frame: it sizes the window to its
-// content until the user sizes it, eases its frame when it folds, unfolds,
+// content and follows every change of it until the user sizes it (a size the
+// user gave holds until the window shows another kind of content), eases its
+// frame when it folds, unfolds,
 // turns or changes mode, follows the user's resizes, and hangs windows side by
 // side on a screen edge. Windows are known by their never-reused window number
 // (a destroyed window's entry goes with it). Frames are Qt's global top-left
@@ -125,6 +127,17 @@ private:
         // else after it overrides.
         quint64 requests = 0;
         quint64 overridden = 0;
+        // What the window showed at its last fit: a size the user gave holds
+        // only while it shows the same kind of content.
+        std::optional<int> kind;
+        bool fitQueued = false;
+        // A size given by someone else while a fit waited: the later word.
+        std::optional<QSize> given;
+        // The frame size the last fit asked for: a window held from it (by
+        // the window system) is not asked again and again.
+        std::optional<QSize> asked;
+        // Sized by its content when it was hung: its release gives the user no size.
+        bool contentSizedWhenHung = false;
     };
     struct HangEdge {
         HangSide side = HangSide::right;
@@ -152,6 +165,13 @@ private:
     // Drops the remembered size where the window took it from its content.
     bool forgetContentSize(AppState& state);
     void installDefaults();
+    // The window follows its content: every change of what it shows or of
+    // its measured parts asks here, once per turn of the loop.
+    void followContent(QWidget* window, AppState& state);
+    void queueFit(QWidget* window);
+    void fitToContent(QWidget* window);
+    // The remembered size is one the user gave (or a restored one).
+    [[nodiscard]] bool hasOwnSize(const AppState& state, const Entry& e) const;
 
     std::map<int, Entry> m_entries;
     std::map<HangEdge, std::vector<int>> m_stacks;

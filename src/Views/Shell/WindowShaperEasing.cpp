@@ -107,4 +107,6 @@ void WindowShaper::finishEase(QWidget* window)
     state->finishUnfold();
     state->setWindowSize(contentSize(window, window->size()));
     applySizeLimits(window, *state);
+    // What changed while it eased is fitted now.
+    queueFit(window);
 }

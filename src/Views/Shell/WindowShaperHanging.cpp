@@ -31,6 +31,7 @@ void WindowShaper::toggleHang(QWidget* window, AppState& state, std::optional<Ha
     Entry& e = entry(window);
     if (!state.isHung()) {
         e.preHangFrame = window->geometry();
+        e.contentSizedWhenHung = !hasOwnSize(state, e);
         e.sideOverride = side;
         state.setIsHung(true);
         placeHung(window, state);
@@ -130,7 +131,8 @@ std::optional<QRect> WindowShaper::disengage(QWidget* window, AppState& state)
     reflow(leaveHangStack(window));
     const auto pre = e.preHangFrame;
     e.preHangFrame.reset();
-    if (pre) {
+    // A window its content sized goes on following it: the hang gave no size of the user's.
+    if (pre && !e.contentSizedWhenHung) {
         remember(state, window, pre->size());
         state.persist();
     }
@@ -150,8 +152,10 @@ void WindowShaper::disengageForDrag(QWidget* window, AppState& state, const QPoi
     e.preHangFrame.reset();
     if (!pre)
         return;
-    remember(state, window, pre->size());
-    state.persist();
+    if (!e.contentSizedWhenHung) {
+        remember(state, window, pre->size());
+        state.persist();
+    }
     // The pointer keeps its distance from the window's left and top edges:
     // with the top-left origin the corner stays.
     Q_UNUSED(pressedAt);
@@ -164,6 +168,7 @@ void WindowShaper::disengageForDrag(QWidget* window, AppState& state, const QPoi
     }
     setFrame(window, frame);
     applySizeLimits(window, state);
+    queueFit(window);
 }
 
 void WindowShaper::manualMoveStarted(QWidget* window)

@@ -24,5 +24,8 @@ QSize frameSizeFor(const QWidget* window, const QSizeF& content);
 bool liveResizing(const QWidget* window);
 QString sizeText(const QSizeF& size);
 QString rememberedText(const AppState& state);
+// The kind of content a window shows: its mode, whether it has anything to
+// show, tiles or the list, and the picture pane. A size the user gave is for one kind.
+int contentKind(const AppState& state);
 
 } // namespace ShaperParts

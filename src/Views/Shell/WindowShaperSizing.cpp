@@ -17,6 +17,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <cstdlib>
 #include <utility>
 
 using namespace ShaperParts;
@@ -29,6 +30,14 @@ bool folded(const AppState& state)
 }
 
 } // namespace
+
+int ShaperParts::contentKind(const AppState& state)
+{
+    const bool builder = state.mode() == HarmonyMode::paletteBuilder;
+    const bool tiles = builder && state.paletteDisplay() == AppState::PaletteDisplay::tiles;
+    const bool pane = builder && state.imageSource().has_value() && !state.isPictureWindowOpen();
+    return int(state.mode()) * 8 + (state.isReady() ? 4 : 0) + (tiles ? 2 : 0) + (pane ? 1 : 0);
+}
 
 // --- Sizing rules ---------------------------------------------------------------------
 
@@ -136,9 +145,14 @@ bool WindowShaper::refit(AppState& state)
     // A window with no size of its own yet (an empty one) fits its content anyway.
     if (!forgetContentSize(state) && state.modeSizes().count(windowKey) > 0)
         return false;
-    if (QWidget* window = windowOf ? windowOf(state) : nullptr)
-        entry(window).refitting = true;
-    contentChanged(state);
+    QWidget* window = windowOf ? windowOf(state) : nullptr;
+    if (!window)
+        return true;
+    entry(window).refitting = true;
+    if (window->isVisible() && !state.isHung() && !state.isCollapsed())
+        applyAfterLayout(window, state);
+    else
+        contentChanged(state);
     return true;
 }
 
@@ -235,6 +249,11 @@ void WindowShaper::contentChanged(AppState& state)
     }
     qCDebug(shaperLog).noquote() << "contentChanged mode=" << caseName(state.mode()) << "ready=" << state.isReady()
                                  << "remembered=" << rememberedText(state);
+    // A shown window fits what it shows now in the one place.
+    if (window && window->isVisible()) {
+        queueFit(window);
+        return;
+    }
     // Left with nothing to show, a window keeps no size its content gave it:
     // it takes an empty window's, as a new one would.
     if (!state.isReady())
@@ -243,10 +262,89 @@ void WindowShaper::contentChanged(AppState& state)
         return;
     if (!window || state.isHung())
         return;
-    if (window->isVisible())
-        applyAfterLayout(window, state);
-    else
-        applyDesired(window, state, false, false);
+    applyDesired(window, state, false, false);
+}
+
+// --- Following the content ------------------------------------------------------------
+
+bool WindowShaper::hasOwnSize(const AppState& state, const Entry& e) const
+{
+    const auto remembered = state.modeSizes().find(windowKey);
+    return remembered != state.modeSizes().end() && !(e.bloomed && remembered->second == *e.bloomed);
+}
+
+void WindowShaper::followContent(QWidget* window, AppState& state)
+{
+    entry(window).kind = contentKind(state);
+    QPointer<QWidget> guarded(window);
+    const auto ask = [this, guarded] {
+        if (guarded)
+            queueFit(guarded);
+    };
+    for (const auto signal :
+         {&AppState::customPaletteChanged, &AppState::modeChanged, &AppState::paletteDisplayChanged,
+          &AppState::imageSourceChanged, &AppState::isPictureWindowOpenChanged, &AppState::firstChanged,
+          &AppState::lastChanged, &AppState::measuredHeightChanged, &AppState::quoteHeightChanged,
+          &AppState::topChromeHeightChanged, &AppState::bottomChromeHeightChanged,
+          &AppState::measuredEditorHeightChanged})
+        connect(&state, signal, window, ask);
+}
+
+void WindowShaper::queueFit(QWidget* window)
+{
+    Entry* e = find(window);
+    if (!e || !e->attached || e->fitQueued)
+        return;
+    e->fitQueued = true;
+    // After the layout the change asks for, so the measured parts are current.
+    QPointer<QWidget> guarded(window);
+    QTimer::singleShot(0, this, [this, guarded] {
+        Entry* found = guarded ? find(guarded) : nullptr;
+        if (!found)
+            return;
+        found->fitQueued = false;
+        fitToContent(guarded);
+    });
+}
+
+void WindowShaper::fitToContent(QWidget* window)
+{
+    AppState* state = stateOf ? stateOf(window) : nullptr;
+    Entry* e = find(window);
+    if (!state || !e || !e->attached || !window->isVisible())
+        return;
+    if (state->isCollapsed() || state->foldTransition() || state->isHung() || isEasing(window) ||
+        liveResizing(window) || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const int kind = contentKind(*state);
+    const bool kindChanged = e->kind && *e->kind != kind;
+    e->kind = kind;
+    // A size the user gave holds until the window shows another kind of content.
+    if (hasOwnSize(*state, *e) && !kindChanged)
+        return;
+    if (e->given && *e->given == window->size() && !kindChanged)
+        return;
+    e->given.reset();
+    const QSizeF content = state->isReady() ? state->refitSize() : state->openingSize();
+    const QSize size = frameSizeFor(window, content).expandedTo(window->minimumSizeHint());
+    const QRect target = constrained(window, QRect(window->geometry().topLeft(), size));
+    const QSize now = window->size();
+    if (std::abs(target.width() - now.width()) <= 1 && std::abs(target.height() - now.height()) <= 1 &&
+        !hasOwnSize(*state, *e))
+        return;
+    if (e->asked == target.size() && !kindChanged)
+        return;
+    e->asked = target.size();
+    qCDebug(shaperLog).noquote() << "fit to content kind=" << kind << "changed=" << kindChanged
+                                 << sizeText(now) << "->" << sizeText(target.size());
+    if (state->modeSizes().count(windowKey) > 0) {
+        auto sizes = state->modeSizes();
+        sizes.erase(windowKey);
+        state->setModeSizes(std::move(sizes));
+    }
+    e->bloomed.reset();
+    e->refitting = true;
+    applyDesired(window, *state, true, true);
 }
 
 void WindowShaper::transition(AppState& state)

@@ -85,6 +85,7 @@ void WindowShaper::attach(QWidget* window, AppState& state, std::optional<QRectF
     state.setWindowSize(contentSize(window, window->size()));
     applyDesired(window, state, false, false);
     applyAfterLayout(window, state);
+    followContent(window, state);
 
     e.firstKeyArmed = true;
     e.restoredFrame = restoredFrame;
@@ -143,6 +144,10 @@ bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowActivate:
         firstKey(window);
         break;
+    case QEvent::LayoutRequest:
+        // The content asks for another size: the fit follows it.
+        queueFit(window);
+        break;
     case QEvent::Move:
         // Moved by someone else before it first became key: it stays there.
         if (e->firstKeyArmed && !e->shaping && window->isVisible() &&
@@ -160,8 +165,7 @@ bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
     default:
         // A new type size: a window sized by its content blooms again at it.
         if (TypeSizeChange::is(event, TypeSizeChange::Step::measures))
-            if (AppState* state = stateOf(window))
-                refit(*state);
+            queueFit(window);
         break;
     }
     return QObject::eventFilter(watched, event);
@@ -184,6 +188,8 @@ void WindowShaper::report(QWidget* window)
     if (Entry* e = find(window); e && e->refitting && window->isVisible() && state->windowSizeStale()) {
         e->refitting = false;
         e->overridden = e->requests;
+        e->given = window->size();
+        e->kind = contentKind(*state);
     }
 }
 

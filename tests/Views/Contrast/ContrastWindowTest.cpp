@@ -246,3 +246,27 @@ TEST_F(ContrastWindowTest, OnlyATypeSizeChangeKeepsTheBottom)
     EXPECT_EQ(window->y(), 30);
     window->setLiveResizing(false);
 }
+
+// A capped window scrolled to the end of one view shows the next from its top.
+TEST_F(ContrastWindowTest, AnotherViewStartsAtItsTop)
+{
+    holdColours(32);
+    board().setTextID(board().entries()[0].id);
+    board().setGroundID(board().entries()[1].id);
+    board().setMode(ContrastBoard::Mode::matrix);
+    board().setSize(48);
+    ContrastView* view = open(area().left(), area().top());
+    QScrollBar* bar = view->scroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the matrix is cut by the screen";
+    for (const auto mode : {ContrastBoard::Mode::pair, ContrastBoard::Mode::ladder}) {
+        board().setMode(ContrastBoard::Mode::matrix);
+        settle();
+        bar->setValue(bar->maximum());
+        settle();
+        ASSERT_GT(bar->value(), 0);
+        board().setMode(mode);
+        settle();
+        EXPECT_EQ(bar->value(), 0) << int(mode);
+    }
+    board().setSize(16);
+}

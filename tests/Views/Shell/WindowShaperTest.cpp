@@ -162,19 +162,49 @@ TEST_F(WindowShaperTest, AnEmptyWorkspaceTakesItsOpeningSizeKeepsItsTopEdgeAndCa
     EXPECT_EQ(w->geometry(), QRect(200, 150, 464, 290)) << "a second attach only logs";
 }
 
-TEST_F(WindowShaperTest, TheFirstShapingOfAReadyWorkspaceIsRememberedAndLaterContentLeavesTheSizeAlone)
+TEST_F(WindowShaperTest, TheFirstShapingOfAReadyWorkspaceIsRememberedAndTheWindowFollowsItsContent)
 {
     AppState& state = builder(3);
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
     QWidget* w = attached(state);
     const QSizeF opening = state.openingSize();
     EXPECT_EQ(w->size(), opening.toSize());
     ASSERT_EQ(state.modeSizes().count(QStringLiteral("window")), 1u);
-    EXPECT_EQ(state.modeSizes().at(QStringLiteral("window")), opening);
+    EXPECT_EQ(state.modeSizes().at(QStringLiteral("window")).toSize(), opening.toSize());
 
-    state.setCustomPalette(distinctColours(12));
-    WindowShaper::shared().contentChanged(state);
+    // No caller asks: the change of content alone refits it.
+    state.setCustomPalette(distinctColours(40));
+    state.setMeasuredHeight(260);
     settle();
-    EXPECT_EQ(w->size(), opening.toSize()) << "a window with a size of its own keeps it";
+    EXPECT_NE(state.openingSize(), opening);
+    EXPECT_EQ(w->size(), state.openingSize().toSize()) << "a window sized by its content follows it";
+    EXPECT_EQ(state.modeSizes().at(QStringLiteral("window")), state.openingSize());
+
+    state.setCustomPalette({});
+    settle();
+    EXPECT_EQ(w->size(), QSize(464, 290)) << "emptied, it takes an empty window's size";
+    EXPECT_TRUE(state.modeSizes().empty());
+}
+
+// A size the user gave holds while the window shows the same kind of
+// content, whatever its measured parts or the type size do; another kind of
+// content (here tiles for the list) takes its own fitted size.
+TEST_F(WindowShaperTest, AUsersSizeHoldsUntilTheKindOfContentChanges)
+{
+    AppState& state = builder(3);
+    QWidget* w = sized(state, QSize(600, 500), QPoint(100, 100));
+    state.setCustomPalette(distinctColours(12));
+    state.setMeasuredExpansionHeights({{2, 320}});
+    TypeSizeChange change(TypeSizeChange::Step::measures, 1.0, 1.3);
+    QCoreApplication::sendEvent(w, &change);
+    settle();
+    EXPECT_EQ(w->size(), QSize(600, 500));
+
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    state.setMeasuredHeight(340);
+    settle();
+    EXPECT_EQ(w->size(), state.openingSize().toSize());
+    EXPECT_EQ(w->size().height(), int(340 + 147)) << "the tiles and the default chrome";
 }
 
 // A new type size: a window that took its size from its content takes it
@@ -184,14 +214,11 @@ TEST_F(WindowShaperTest, ANewTypeSizeRefitsAWindowSizedByItsContentAndLeavesAUse
     for (const bool userSized : {false, true}) {
         SCOPED_TRACE(userSized ? "sized by the user" : "sized by its content");
         AppState& state = builder(3);
-        QWidget* w = userSized ? sized(state, QSize(600, 500), QPoint(100, 100)) : attached(state);
-        const QSize before = w->size();
         // Tiles, whose laid-out height grows with the type size.
         state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+        QWidget* w = userSized ? sized(state, QSize(600, 500), QPoint(100, 100)) : attached(state);
+        const QSize before = w->size();
         state.setMeasuredHeight(before.height() + 54);
-        settle();
-        ASSERT_EQ(w->size(), before) << "content alone leaves a remembered size";
-
         TypeSizeChange change(TypeSizeChange::Step::measures, 1.0, 1.3);
         QCoreApplication::sendEvent(w, &change);
         settle();
@@ -199,6 +226,30 @@ TEST_F(WindowShaperTest, ANewTypeSizeRefitsAWindowSizedByItsContentAndLeavesAUse
         EXPECT_NE(state.openingSize().toSize(), before);
         EXPECT_EQ(w->size(), expected);
         EXPECT_EQ(state.modeSizes().at(QStringLiteral("window")), QSizeF(expected)) << "remembered as it is";
+    }
+}
+
+// Hanging and releasing is no size of the user's: a window its content sized
+// goes on following it; one the user sized keeps that size.
+TEST_F(WindowShaperTest, AReleaseGivesBackTheSizeItHungWithAndNoSizeOfTheUsers)
+{
+    for (const bool userSized : {false, true}) {
+        SCOPED_TRACE(userSized ? "sized by the user" : "sized by its content");
+        AppState& state = builder(6);
+        QWidget* w = userSized ? sized(state, QSize(600, 500), QPoint(100, 100)) : attached(state);
+        const QSize before = w->size();
+        auto& shaper = WindowShaper::shared();
+        shaper.toggleHang(w, state, HangSide::right);
+        settle();
+        ASSERT_TRUE(state.isHung());
+        shaper.toggleHang(w, state, std::nullopt);
+        settle();
+        ASSERT_FALSE(state.isHung());
+        EXPECT_EQ(w->size(), before);
+
+        state.setCustomPalette(distinctColours(9));
+        settle();
+        EXPECT_EQ(w->size(), userSized ? before : state.openingSize().toSize());
     }
 }
 

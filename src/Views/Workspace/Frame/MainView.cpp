@@ -380,7 +380,6 @@ void MainView::refreshContent()
                 if (h > 1)
                     m_state.setMeasuredHeight(h);
             }
-            WorkspaceServices::shared().refit(m_state);
         }
     }
     refreshSpine();
@@ -602,8 +601,13 @@ void MainView::measure(QObject* watched)
     else if (watched == m_empty)
         m_state.setQuoteHeight(h);
     else if (watched == m_content &&
-             (m_contentForm == ContentForm::tiles || m_contentForm == ContentForm::paddedTiles))
-        m_state.setMeasuredHeight(h);
+             (m_contentForm == ContentForm::tiles || m_contentForm == ContentForm::paddedTiles)) {
+        // The tiles' own height, not the room they were squeezed into: the
+        // window is fitted from it.
+        const int natural = m_content->hasHeightForWidth() ? m_content->heightForWidth(m_content->width())
+                                                           : m_content->sizeHint().height();
+        m_state.setMeasuredHeight(natural > 1 ? double(natural) : h);
+    }
 }
 
 bool MainView::eventFilter(QObject* watched, QEvent* event)
@@ -614,6 +618,11 @@ bool MainView::eventFilter(QObject* watched, QEvent* event)
             placeContent();
         if (watched == m_expanded)
             m_watermark->setGeometry(m_expanded->rect());
+    } else if (event->type() == QEvent::LayoutRequest && watched == m_contentArea && m_content) {
+        // The content asks for another height (the tiles' bar comes or goes):
+        // measured again, so the window's fit hears it.
+        measure(m_content);
+        placeContent();
     } else if (event->type() == QEvent::Move && watched == m_contentArea) {
         m_watermark->setOrigin(m_contentArea->pos());
     }
