@@ -602,9 +602,11 @@ void MainView::measure(QObject* watched)
         m_state.setQuoteHeight(h);
     else if (watched == m_content &&
              (m_contentForm == ContentForm::tiles || m_contentForm == ContentForm::paddedTiles)) {
-        // The tiles' own height, not the room they were squeezed into: the
-        // window is fitted from it.
-        const int natural = m_content->hasHeightForWidth() ? m_content->heightForWidth(m_content->width())
+        // The tiles' own height at the area's whole width, not the room they
+        // were squeezed into nor the width left beside a scroll bar: the
+        // window is fitted from it, and fitted it needs no bar.
+        const int width = contentHolder(m_content)->width();
+        const int natural = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
                                                            : m_content->sizeHint().height();
         m_state.setMeasuredHeight(natural > 1 ? double(natural) : h);
     }
