@@ -1,0 +1,381 @@
+// A workspace window fits what it shows after every change: each change ends
+// with the window at the size of a fresh window opened with the same content
+// and state, its last swatch whole or reachable by scrolling, and the
+// List/Tiles switch there wherever the content scrolls. On a 1920 × 1200 and
+// a 1366 × 768 screen, at the default and the largest type.
+//
+// The two screens stand side by side on the offscreen platform given
+// tests/data/screens/two-screens.json (ctest runs these journeys so); on any
+// other screens the journeys are skipped.
+#include "JourneyFixture.h"
+
+#include "Model/HarmonyMode.h"
+#include "Model/TypeSize.h"
+#include "Views/Workspace/Frame/Footer.h"
+#include "Views/Workspace/Frame/ViewToggle.h"
+#include "Views/Workspace/Palette/PaddedTiles.h"
+#include "Views/Workspace/Palette/RowList.h"
+#include "Views/Workspace/Palette/TileGrid.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+// Named: the journeys compile in batches, beside files with helpers of the same names.
+namespace WindowFit {
+
+const QRect wideScreen(0, 0, 1920, 1200);
+const QRect smallScreen(1920, 0, 1366, 768);
+
+std::vector<TvColor> colours(int count, int offset = 0)
+{
+    std::vector<TvColor> out;
+    for (int i = offset; i < offset + count; ++i)
+        out.push_back(TvColor::fromHex(QColor::fromHsv(i * 47 % 360, 60 + i * 13 % 190, 70 + i * 29 % 180).name())
+                          .value());
+    return out;
+}
+
+// The part of `r` (in `widget`'s coordinates) that shows in its window, in
+// the window's coordinates.
+QRect shownPart(const QWidget* widget, QRect r)
+{
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        r = r.intersected(w->rect());
+        r.translate(w->pos());
+    }
+    return r;
+}
+
+struct Layout {
+    const char* name;
+    QRect screen;
+    TypeSize type;
+};
+
+void PrintTo(const Layout& layout, std::ostream* out)
+{
+    *out << layout.name;
+}
+
+class WindowFitJourney : public Journey, public ::testing::WithParamInterface<Layout> {
+protected:
+    void SetUp() override
+    {
+        if (!screenWith(wideScreen) || !screenWith(smallScreen))
+            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
+        m_started = true;
+        Journey::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+        QCursor::setPos(screenWith(GetParam().screen)->geometry().center());
+        Preferences::shared().setTypeSize(GetParam().type);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        Journey::TearDown();
+    }
+
+    // Waits until the window has stopped changing its size.
+    static void waitFitted(AppState& state, QWidget* window)
+    {
+        QSize last;
+        int still = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                settle();
+                const bool calm = !state.windowEasing() && !state.windowSizeStale();
+                still = calm && window->size() == last ? still + 1 : 0;
+                last = window->size();
+                return still >= 3;
+            },
+            3000);
+    }
+
+    // A workspace window opened now on the layout's screen, its workspace
+    // set up by `prepare` before the window is made.
+    Opened open(const std::function<void(AppState&)>& prepare)
+    {
+        const QUuid id = QUuid::createUuid();
+        AppState& state = Workspaces::shared().stateFor(id);
+        if (prepare)
+            prepare(state);
+        auto* window = static_cast<ShellWindow*>(app->openWindow(Scenes::main, id));
+        window->show();
+        activate(window);
+        waitFitted(state, window);
+        return {&state, window};
+    }
+
+    // The size of a fresh window opened with what `prepare` sets up.
+    // An empty window shows a quotation drawn at random: the fresh one is
+    // taken with the same one.
+    QSize freshSize(const std::function<void(AppState&)>& prepare, const AppState& like)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const Opened fresh = open(prepare);
+            // The selection (its bar in tiles) as the window being matched has it.
+            if (fresh.state->selectedSwatch() != like.selectedSwatch()) {
+                fresh.state->setSelectedSwatch(like.selectedSwatch());
+                waitFitted(*fresh.state, fresh.window);
+            }
+            const QSize size = fresh.window->size();
+            const bool sameQuote = fresh.state->quote() == like.quote() || fresh.state->isReady();
+            fresh.state->setPaletteIsDirty(false);
+            fresh.window->close();
+            settle();
+            if (sameQuote)
+                return size;
+        }
+        ADD_FAILURE() << "no fresh window with the same quotation";
+        return {};
+    }
+
+    // The window after a change: the size a fresh window with the same
+    // content takes, its last swatch whole or reachable, and the switch
+    // there where the content scrolls.
+    void expectFitted(const Opened& live, const std::function<void(AppState&)>& prepare, const char* when)
+    {
+        SCOPED_TRACE(when);
+        waitFitted(*live.state, live.window);
+        const QSize now = live.window->size();
+        const QSize fresh = freshSize(prepare, *live.state);
+        activate(live.window);
+        EXPECT_LE(std::abs(now.width() - fresh.width()), 1) << now.width() << " wide, a fresh window " << fresh.width();
+        EXPECT_LE(std::abs(now.height() - fresh.height()), 1)
+            << now.height() << " tall, a fresh window " << fresh.height();
+        expectLastSwatchReachable(live);
+    }
+
+    static void expectLastSwatchReachable(const Opened& live)
+    {
+        const qint64 count = qint64(live.state->customPalette().size());
+        if (live.state->mode() != HarmonyMode::paletteBuilder || count == 0)
+            return;
+        QWidget* window = live.window;
+        const QWidget* holder = nullptr;
+        QRect swatch;
+        for (TileGrid* grid : visibleIn<TileGrid>(window)) {
+            holder = grid;
+            swatch = grid->tileRect(count - 1).toAlignedRect().adjusted(1, 1, -1, -1);
+        }
+        for (PaddedTiles* tiles : visibleIn<PaddedTiles>(window)) {
+            holder = tiles;
+            swatch = tiles->tileRect(count - 1).toAlignedRect().adjusted(1, 1, -1, -1);
+        }
+        for (RowList* list : visibleIn<RowList>(window)) {
+            if (count - 1 >= list->first() && count - 1 < list->first() + list->count()) {
+                if (QWidget* row = list->row(count - 1 - list->first())) {
+                    holder = row;
+                    swatch = row->rect();
+                } else {
+                    holder = list;
+                    swatch = QRect(); // not built: out of view
+                }
+            } else {
+                holder = list;
+                swatch = QRect(); // not built: out of view
+            }
+        }
+        if (!holder) {
+            QStringList shown;
+            for (QWidget* w : visibleIn<QWidget>(window))
+                shown << QString::fromLatin1(w->metaObject()->className());
+            shown.removeDuplicates();
+            FAIL() << "no palette view shows: " << shown.join(u' ').toStdString() << " display "
+                   << int(live.state->paletteDisplay());
+        }
+        const bool whole = !swatch.isEmpty() && shownPart(holder, swatch) == QRect(holder->mapTo(window, swatch.topLeft()), swatch.size());
+        if (whole)
+            return;
+        // Cut or out of view: the content scrolls to it, and says so.
+        int range = 0;
+        for (const QWidget* up = holder; up && !up->isWindow(); up = up->parentWidget())
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(up))
+                range = std::max(range, area->verticalScrollBar()->maximum());
+        for (RowList* list : visibleIn<RowList>(window))
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(list->parentWidget()))
+                range = std::max(range, area->verticalScrollBar()->maximum());
+        EXPECT_GT(range, 0) << "the last swatch is cut and nothing scrolls to it";
+        Footer* footer = visibleIn<Footer>(window).value(0);
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(footer->viewToggle() && footer->viewToggle()->isVisible())
+            << "the content scrolls without the List/Tiles switch";
+    }
+
+    static void trigger(const char* name)
+    {
+        QAction* action = command(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        settle();
+    }
+
+    static std::function<void(AppState&)> palette(int count, AppState::PaletteDisplay display)
+    {
+        return [count, display](AppState& state) {
+            if (count > 0)
+                state.setCustomPalette(colours(count));
+            state.setPaletteDisplay(display);
+        };
+    }
+
+    // A picture the workspace reads as it reads a dropped one.
+    void loadPicture(AppState& state)
+    {
+        QImage image(640, 420, QImage::Format_RGB32);
+        QPainter painter(&image);
+        for (int i = 0; i < 5; ++i)
+            painter.fillRect(i * 128, 0, 128, 420, QColor::fromHsv(i * 70, 180, 200));
+        painter.end();
+        const QString file = m_files.filePath(QStringLiteral("stripes.png"));
+        ASSERT_TRUE(image.save(file, "PNG"));
+        state.loadImage(QUrl::fromLocalFile(file));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 3000));
+        settle();
+    }
+
+    static constexpr auto list = AppState::PaletteDisplay::columns;
+    static constexpr auto tiles = AppState::PaletteDisplay::tiles;
+    QTemporaryDir m_files;
+
+private:
+    bool m_started = false;
+};
+
+TEST_P(WindowFitJourney, APaletteEmptiedByRemovalOrUndoTakesAnEmptyWindowsSize)
+{
+    for (const auto display : {list, tiles}) {
+        SCOPED_TRACE(display == list ? "list" : "tiles");
+        const Opened live = open(palette(12, display));
+        press(live.window, Qt::Key_Down);
+        for (int i = 0; i < 12 && !live.state->customPalette().empty(); ++i)
+            press(live.window, Qt::Key_Delete);
+        ASSERT_TRUE(live.state->customPalette().empty());
+        expectFitted(live, palette(0, display), "emptied by removal");
+
+        // Three colours in one step, then undone and done again.
+        live.state->addAllToPalette(colours(3, 20), {std::nullopt, std::nullopt, std::nullopt});
+        settle();
+        expectFitted(live, [&](AppState& s) { s.setCustomPalette(colours(3, 20)); s.setPaletteDisplay(display); },
+                     "three added");
+        trigger("edit.undo");
+        ASSERT_TRUE(live.state->customPalette().empty());
+        expectFitted(live, palette(0, display), "emptied by undo");
+        trigger("edit.redo");
+        ASSERT_EQ(live.state->customPalette().size(), 3u);
+        expectFitted(live, [&](AppState& s) { s.setCustomPalette(colours(3, 20)); s.setPaletteDisplay(display); },
+                     "three back by redo");
+        live.state->setPaletteIsDirty(false);
+        live.window->close();
+        settle();
+    }
+}
+
+TEST_P(WindowFitJourney, AfterAHangAndItsReleaseTheViewSwitchStillRefits)
+{
+    for (const int count : {6, 42}) {
+        SCOPED_TRACE(count);
+        const Opened live = open(palette(count, list));
+        trigger("view.right");
+        ASSERT_TRUE(live.state->isHung());
+        waitFitted(*live.state, live.window);
+        trigger("view.right");
+        ASSERT_FALSE(live.state->isHung());
+        expectFitted(live, palette(count, list), "released");
+        trigger("view.tiles");
+        expectFitted(live, palette(count, tiles), "tiles after the release");
+        trigger("view.list");
+        expectFitted(live, palette(count, list), "the list again");
+        live.state->setPaletteIsDirty(false);
+        live.window->close();
+        settle();
+    }
+}
+
+TEST_P(WindowFitJourney, APictureWithItsColoursFitsInTheListAndInTiles)
+{
+    const Opened live = open({});
+    loadPicture(*live.state);
+    live.state->addAllToPalette(colours(5, 40), std::vector<std::optional<QString>>(5));
+    settle();
+    // The picture's own colours and the five added.
+    const auto same = [&](AppState::PaletteDisplay display) {
+        return [&, display](AppState& s) {
+            s.setImageSource(live.state->imageSource());
+            s.setCustomPalette(live.state->customPalette());
+            s.setPaletteDisplay(display);
+        };
+    };
+    expectFitted(live, same(list), "the picture's colours added");
+    trigger("view.tiles");
+    expectFitted(live, same(tiles), "tiles");
+    trigger("view.list");
+    expectFitted(live, same(list), "the list again");
+    live.state->setPaletteIsDirty(false);
+}
+
+TEST_P(WindowFitJourney, AChangeOfModeFitsTheNewMode)
+{
+    const Opened live = open(palette(6, list));
+    live.state->setMode(HarmonyMode::analogous);
+    settle();
+    expectFitted(live, [](AppState& s) { s.setCustomPalette(colours(6)); s.setMode(HarmonyMode::analogous); },
+                 "analogous");
+    live.state->setMode(HarmonyMode::paletteBuilder);
+    settle();
+    expectFitted(live, palette(6, list), "the palette again");
+    live.state->setPaletteIsDirty(false);
+}
+
+// At their opening height the last row shows whole or scrolls into view, and
+// sixty tiles leave no more ground under them than eight do.
+TEST_P(WindowFitJourney, PalettesAtTheirOpeningHeightShowTheirLastRow)
+{
+    const auto blankUnderTiles = [](QWidget* window) {
+        PaddedTiles* tiles = visibleIn<PaddedTiles>(window).value(0);
+        Footer* footer = visibleIn<Footer>(window).value(0);
+        if (!tiles || !footer)
+            return -1000;
+        const int bottom = shownPart(tiles, tiles->rect()).bottom();
+        return footer->mapTo(window, QPoint(0, 0)).y() - bottom - 1;
+    };
+    int blank8 = 0;
+    for (const auto& [count, display] : {std::pair{6, list}, std::pair{60, list}, std::pair{8, tiles},
+                                         std::pair{60, tiles}}) {
+        SCOPED_TRACE(QStringLiteral("%1 in %2").arg(count).arg(display == list ? "the list" : "tiles").toStdString());
+        const Opened live = open(palette(count, display));
+        expectLastSwatchReachable(live);
+        if (display == tiles) {
+            const int blank = blankUnderTiles(live.window);
+            ASSERT_GT(blank, -1000) << "no tiles or no footer";
+            if (count == 8)
+                blank8 = blank;
+            else
+                EXPECT_LE(blank, blank8 + 2) << "blank ground under sixty tiles";
+        }
+        live.state->setPaletteIsDirty(false);
+        live.window->close();
+        settle();
+    }
+}
+
+const Layout layouts[] = {
+    {"Wide", wideScreen, TypeSize::regular},
+    {"WideLargest", wideScreen, TypeSize::largest},
+    {"Small", smallScreen, TypeSize::regular},
+    {"SmallLargest", smallScreen, TypeSize::largest},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowFitJourney, ::testing::ValuesIn(layouts),
+                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+} // namespace WindowFit
