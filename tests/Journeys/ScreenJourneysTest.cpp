@@ -418,7 +418,9 @@ TEST_F(ScreenJourney, ThePictureWindowOpensBesideItsWorkspace)
     QWidget* picture = WindowRegistry::shared().find(Scenes::picture, state.id());
     ASSERT_TRUE(picture && picture->isVisible());
     expectWhole(picture, area, "the picture window");
-    EXPECT_EQ(window->frameGeometry(), at) << "the workspace stays where it was";
+    // Without its picture pane it takes its fitted size, its top edge where it was.
+    EXPECT_EQ(window->frameGeometry().topLeft(), at.topLeft()) << "the workspace stays where it was";
+    EXPECT_LT(window->frameGeometry().height(), at.height()) << "the pane went to the picture window";
     EXPECT_LT(picture->frameGeometry().intersected(at).width(), at.width())
         << text(picture->frameGeometry()) << " over " << text(at);
     Preferences::shared().closePictureWindow(state.id());
