@@ -1042,7 +1042,7 @@ TEST_F(HeldWindowJourney, TheItemUnderAStillPointerIsTheHoveredOneWhateverMovedU
              settle(8);
              BandRow* band = nullptr;
              for (BandRow* each : visibleIn<BandRow>(window))
-                 if (each->index() == 6 && showsWhole(each, each->rect()))
+                 if (each->index() == 3 && showsWhole(each, each->rect()))
                      band = each;
              if (!band)
                  return r;

@@ -28,8 +28,9 @@ TEST_F(WorkspaceInput, RemovingAndUndoingKeepsEveryRowAndTheInspectorOnTheirOwnN
 {
     openNamedList();
     AppState& s = *opened.state;
-    ASSERT_TRUE(clickRow(6));
-    ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(6));
+    // A row below the one removed, within the window's opening rows.
+    ASSERT_TRUE(clickRow(5));
+    ASSERT_EQ(s.selectedSwatch(), std::optional<qint64>(5));
 
     // What the row's "Remove from Palette" does.
     s.setSelectedSwatch(2);

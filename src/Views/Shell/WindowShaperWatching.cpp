@@ -183,9 +183,10 @@ void WindowShaper::report(QWidget* window)
         return;
     qCDebug(shaperLog).noquote() << "resized (not by us) to" << sizeText(size) << "visible=" << window->isVisible();
     state->setWindowSize(size);
-    // A size given to a shown window after a refit asked for its content's
-    // is the later word: the refit waiting for the layout yields to it.
-    if (Entry* e = find(window); e && e->refitting && window->isVisible() && state->windowSizeStale()) {
+    // A size given to a shown window after a refit asked for its content's,
+    // or while a fit waits for the layout, is the later word: the fit yields to it.
+    if (Entry* e = find(window);
+        e && window->isVisible() && ((e->refitting && state->windowSizeStale()) || e->fitQueued)) {
         e->refitting = false;
         e->overridden = e->requests;
         e->given = window->size();
