@@ -75,32 +75,41 @@ TEST_F(Kept, EveryNoticeOfALossReadsWholeAtTheLargestTypeSize)
 
     // The strip of a window as large as the screen, at the largest type size.
     Typeface::registerFonts();
-    Typeface::setTypeSizeProvider([] { return 2; });
+    const TypeSize savedSize = Preferences::shared().typeSize();
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    ASSERT_EQ(Typeface::scale(), Typeface::typeSizeFactors[2]);
     FixedDesktopHints hints({.reduceMotion = true});
     DesktopHints::setShared(&hints);
     ManualScheduler clock;
     Toasts toasts(&clock);
-    {
+    // As wide as the screen, and as narrow as a palette window may be.
+    for (const int width : {1366, 420}) {
         QWidget window;
-        window.resize(1366, 768);
+        window.resize(width, 768);
         auto* footer = new QWidget(&window);
-        footer->setGeometry(0, 740, 1366, 28);
+        footer->setGeometry(0, 740, width, 28);
         auto* strip = new ToastStrip(&window, toasts);
         strip->placeAbove(footer);
         window.show();
+        int cut = 0;
         for (const QString& notice : told) {
             toasts.show(notice, 1.4, std::nullopt, WindowNumber::of(&window));
             ASSERT_EQ(strip->shownMessage(), notice);
-            if (!strip->shownWhole())
+            if (!strip->shownWhole()) {
+                ++cut;
                 QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(40, strip->height() - 12));
+            }
             ASSERT_TRUE(toasts.current()) << "dismissed before it was read: " << notice.toStdString();
-            EXPECT_TRUE(strip->shownWhole()) << notice.toStdString();
-            EXPECT_EQ(withoutSpaces(strip->shownLines().join(QString())), withoutSpaces(notice));
+            EXPECT_TRUE(strip->shownWhole()) << width << ": " << notice.toStdString();
+            EXPECT_EQ(withoutSpaces(strip->shownLines().join(QString())), withoutSpaces(notice)) << width;
             // Read, it goes at the next click.
             QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(40, strip->height() - 12));
             EXPECT_FALSE(toasts.current());
         }
+        if (width < 1366) {
+            EXPECT_GT(cut, 0) << "no notice needed more than two lines";
+        }
     }
     DesktopHints::setShared(nullptr);
-    Typeface::setTypeSizeProvider({});
+    Preferences::shared().setTypeSize(savedSize);
 }
