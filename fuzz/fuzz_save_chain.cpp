@@ -92,9 +92,12 @@ struct Run {
     {
         require(home.isValid());
         const QByteArray root = home.path().toUtf8();
-        for (const auto& [name, sub] : {std::pair{"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"},
-                                        {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"},
-                                        {"XDG_STATE_HOME", "/.local/state"}, {"XDG_RUNTIME_DIR", "/run"}}) {
+        for (const auto& [name, sub] : {std::pair{"HOME", ""},
+                                        {"XDG_CONFIG_HOME", "/.config"},
+                                        {"XDG_DATA_HOME", "/.local/share"},
+                                        {"XDG_CACHE_HOME", "/.cache"},
+                                        {"XDG_STATE_HOME", "/.local/state"},
+                                        {"XDG_RUNTIME_DIR", "/run"}}) {
             QDir().mkpath(QString::fromUtf8(root + sub));
             ::setenv(name, (root + sub).constData(), 1);
         }

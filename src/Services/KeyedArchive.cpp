@@ -211,7 +211,10 @@ private:
         return true;
     }
 
-    quint64 offsetOf(quint64 index) const { return read(m_data + m_table + index * m_offsetSize, m_offsetSize); }
+    quint64 offsetOf(quint64 index) const
+    {
+        return read(m_data + m_table + index * m_offsetSize, m_offsetSize);
+    }
     int typeOf(quint64 index) const { return m_data[offsetOf(index)] >> 4; }
 
     // A string object's bytes (ASCII or UTF-16 big-endian) and its kind.

@@ -249,7 +249,8 @@ Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std
                 ++nextNumbered;
                 out.numbered.append(heldAs(format, list[i].name));
             } else if (heldAs(format, list[i].name) != list[i].name) {
-                out.unheld.append(PaletteFile::kept(given[i].name).value_or(ColorNames::shared().name(colors[i])));
+                out.unheld.append(
+                    PaletteFile::kept(given[i].name).value_or(ColorNames::shared().name(colors[i])));
             }
         }
     }

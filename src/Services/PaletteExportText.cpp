@@ -197,8 +197,8 @@ QString html(const QList<Entry>& entries, const QString& name, const FormatOptio
         const QString hex = u'#' + hexValue(e.color, options);
         figures.append(u"  <figure style=\"background:"_s + hex + u";color:"_s +
                        cssHex(e.color.readableForeground(), options) + u"\">\n    <figcaption>"_s +
-                       (e.name.isEmpty() ? QString() : markupEscaped(htmlCharacters(e.name)) + u"<br>"_s) + u"<code>"_s + hex +
-                       u"</code></figcaption>\n  </figure>"_s);
+                       (e.name.isEmpty() ? QString() : markupEscaped(htmlCharacters(e.name)) + u"<br>"_s) +
+                       u"<code>"_s + hex + u"</code></figcaption>\n  </figure>"_s);
     }
     const QString title = markupEscaped(htmlCharacters(name));
     return u"<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>"_s + title +

@@ -363,7 +363,8 @@ QString AppState::cutAtOpening() const
     if (m_leftOut <= 0 || !m_leftOutSource || sourceKey() != m_leftOutSource)
         return QString();
     return tr(" · “%1” holds %2 colours; this file holds the first %3")
-        .arg(m_currentPaletteName.value_or(m_untitledName), QString::number(qint64(m_customPalette.size()) + m_leftOut),
+        .arg(m_currentPaletteName.value_or(m_untitledName),
+             QString::number(qint64(m_customPalette.size()) + m_leftOut),
              QString::number(m_customPalette.size()));
 }
 

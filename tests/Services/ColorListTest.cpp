@@ -249,10 +249,10 @@ TEST(ColorListTest, KeysKeepANulWhereverItStands)
 {
     using namespace Qt::StringLiterals;
     const QString nul(QChar(0));
-    const auto list = ColorList::fromData(ColourListBytes::keysHoldingNul(
-        {u"a\u0001b"_s, u"tail\u0001"_s, u"\u00e9\u0001x"_s, u"plain"_s}));
+    const auto list = ColorList::fromData(
+        ColourListBytes::keysHoldingNul({u"a\u0001b"_s, u"tail\u0001"_s, u"\u00e9\u0001x"_s, u"plain"_s}));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->allKeys(), (QStringList{u"a"_s + nul + u"b"_s, u"tail"_s + nul, u"\u00e9"_s + nul + u"x"_s,
-                                            u"plain"_s}));
+    EXPECT_EQ(list->allKeys(),
+              (QStringList{u"a"_s + nul + u"b"_s, u"tail"_s + nul, u"\u00e9"_s + nul + u"x"_s, u"plain"_s}));
     EXPECT_EQ(list->color(u"tail"_s + nul), TvColor(1, 0, 0, 1));
 }

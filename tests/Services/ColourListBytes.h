@@ -60,7 +60,8 @@ inline QByteArray keysHoldingNul(const QStringList& keys)
         plist_t record = plist_new_dict();
         plist_dict_set_item(record, "NSColorSpace", plist_new_uint(2));
         plist_dict_set_item(record, "NSRGB", plist_new_data("1 0 0", 5));
-        plist_dict_set_item(record, "$class", KeyedArchiveWriter::uid(archive.classRecord({"NSColor", "NSObject"})));
+        plist_dict_set_item(record, "$class",
+                            KeyedArchiveWriter::uid(archive.classRecord({"NSColor", "NSObject"})));
         plist_array_append_item(colorRefs, KeyedArchiveWriter::uid(archive.add(record)));
     }
     plist_t keyList = plist_new_dict();

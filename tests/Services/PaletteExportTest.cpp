@@ -749,9 +749,15 @@ TEST(PaletteExportHeld, LossesTellEveryNameHeldOtherwise)
     EXPECT_EQ(exported.unheld, QStringList({"Lead"}));
     EXPECT_EQ(exported.changed, QList<qsizetype>({2, 4}));
     // A text format tells its numbers too, and what it cannot hold.
-    const auto xml = PaletteExport::losses(ExportFormat::xml, colors, Names{"Sky", "Sky", "a\x0B" "b", "", ""});
+    const auto xml = PaletteExport::losses(ExportFormat::xml, colors,
+                                           Names{"Sky", "Sky",
+                                                 "a\x0B"
+                                                 "b",
+                                                 "", ""});
     EXPECT_EQ(xml.numbered, QStringList({"Sky 2"}));
-    EXPECT_EQ(xml.unheld, QStringList({PaletteFile::kept(QStringLiteral("a\x0B" "b")).value()}));
+    EXPECT_EQ(xml.unheld, QStringList({PaletteFile::kept(QStringLiteral("a\x0B"
+                                                                        "b"))
+                                           .value()}));
     EXPECT_TRUE(PaletteExport::losses(ExportFormat::ase, colors, names, PaletteExport::Repeats::kept).isEmpty());
 }
 

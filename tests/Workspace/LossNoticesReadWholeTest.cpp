@@ -29,7 +29,9 @@ QString withoutSpaces(QString text)
 TEST_F(Kept, EveryNoticeOfALossReadsWholeAtTheLargestTypeSize)
 {
     std::optional<QString> answer;
-    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) {
+        return answer;
+    };
     const QString lastExport = Preferences::shared().lastExport();
     const auto exported = [&](AppState& state, ExportFormat format, const QString& name) {
         answer = path(name + u'.' + ExportFormats::fileExtension(format));
@@ -44,7 +46,8 @@ TEST_F(Kept, EveryNoticeOfALossReadsWholeAtTheLargestTypeSize)
     QStringList told;
     // What an ASE file held that other files do not: every save to another format and every export.
     told << savedAs(loaded(copied(QStringLiteral("mixed.ase"))), QStringLiteral("Mixed.gpl"));
-    for (const ExportFormat format : {ExportFormat::json, ExportFormat::ase, ExportFormat::clr, ExportFormat::gpl})
+    for (const ExportFormat format :
+         {ExportFormat::json, ExportFormat::ase, ExportFormat::clr, ExportFormat::gpl})
         told << exported(loaded(copied(QStringLiteral("mixed.ase"))), format, QStringLiteral("Mixed"));
     // Translucent colours, names met again and long names, to files without alpha.
     AppState& seeThrough = make();
@@ -57,7 +60,8 @@ TEST_F(Kept, EveryNoticeOfALossReadsWholeAtTheLargestTypeSize)
     for (int i = 0; i < 12; ++i)
         seeThrough.renameSwatch(i, i % 3 ? QStringLiteral("Overcast evening sky") : QStringLiteral("Over"));
     seeThrough.setCurrentPaletteName(QStringLiteral("alpha"));
-    for (const ExportFormat format : {ExportFormat::ase, ExportFormat::gpl, ExportFormat::clr, ExportFormat::xml})
+    for (const ExportFormat format :
+         {ExportFormat::ase, ExportFormat::gpl, ExportFormat::clr, ExportFormat::xml})
         told << exported(seeThrough, format, QStringLiteral("alpha"));
     told << savedAs(seeThrough, QStringLiteral("alpha.gpl"));
     // A palette cut at opening, saved to a new file.
@@ -66,7 +70,8 @@ TEST_F(Kept, EveryNoticeOfALossReadsWholeAtTheLargestTypeSize)
     told << savedAs(loaded(big), QStringLiteral("Big 2.ase"));
     // Keys a colour list cannot hold.
     const QString nul = path(QStringLiteral("nul.clr"));
-    writeBytes(nul, ColourListBytes::keysHoldingNul({QStringLiteral("a\u0001b"), QStringLiteral("tail\u0001")}));
+    writeBytes(nul,
+               ColourListBytes::keysHoldingNul({QStringLiteral("a\u0001b"), QStringLiteral("tail\u0001")}));
     loaded(nul).savePalette();
     told << lastNotice();
     Preferences::shared().setLastExport(lastExport);

@@ -92,7 +92,8 @@ TEST_F(Kept, SaveAsOntoItsOwnCutFileAsksFirst)
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(readBytes(file), bytes);
     // ...and says again what the new file holds; once it holds the palette, nothing more is cut.
-    EXPECT_EQ(lastNotice(), QStringLiteral("Saved Small.gpl · “Big” holds 300 colours; this file holds the first 256"));
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Saved Small.gpl · “Big” holds 300 colours; this file holds the first 256"));
     again.saveAs(path(QStringLiteral("Smaller.gpl")), ExportFormat::gpl);
     EXPECT_EQ(lastNotice(), QStringLiteral("Saved Smaller.gpl"));
 
@@ -105,7 +106,8 @@ TEST_F(Kept, SaveAsOntoItsOwnCutFileAsksFirst)
     ExportRunner::run(ExportFormat::json, exported);
     Preferences::shared().setLastExport(lastExport);
     EXPECT_EQ(lastNotice(),
-              QStringLiteral("Exported 256 swatches as JSON · “Big” holds 300 colours; this file holds the first 256"));
+              QStringLiteral(
+                  "Exported 256 swatches as JSON · “Big” holds 300 colours; this file holds the first 256"));
 }
 
 // A file changed by another program since it was read is not written over

@@ -141,8 +141,9 @@ TEST_F(Kept, ExportsWriteNamesAsTheFileHoldsThem)
         EXPECT_FALSE(out.contains(blackName, Qt::CaseInsensitive)) << label;
         if (sheet) {
             EXPECT_TRUE(out.contains(QStringLiteral("untitled"))) << label;
-            EXPECT_TRUE(notice.contains(QStringLiteral(" needs a name for every colour, so 1 nameless swatch went in as ") +
-                                        whiteName))
+            EXPECT_TRUE(notice.contains(
+                QStringLiteral(" needs a name for every colour, so 1 nameless swatch went in as ") +
+                whiteName))
                 << notice.toStdString();
             continue;
         }
@@ -185,8 +186,9 @@ TEST_F(Kept, ExportsKeepEveryColourAndSayWhatTheyDrop)
 
     answer = path(QStringLiteral("Sea.gpl"));
     ExportRunner::run(ExportFormat::gpl, state);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 3 (50%) "
-                                           "went in opaque · 1 name met again went in numbered, as Sky 3"));
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 3 (50%) "
+                             "went in opaque · 1 name met again went in numbered, as Sky 3"));
     // An export numbers a name met again with a number no other name has.
     EXPECT_EQ(namesOf(*answer), (std::vector<std::optional<QString>>{QStringLiteral("Sky"), QStringLiteral("Sky 3"),
                                                                       QStringLiteral("Sky 2"),
@@ -208,16 +210,20 @@ TEST_F(Kept, ExportsSayWhichNamesTheyNumbered)
     state.setCurrentPaletteName(QStringLiteral("Sea"));
     const QString lastExport = Preferences::shared().lastExport();
     std::optional<QString> answer;
-    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) {
+        return answer;
+    };
     for (const auto& [format, caseText] : EnumCases<ExportFormat>::cases) {
         answer = path(QStringLiteral("Sea.") + ExportFormats::fileExtension(format));
         ExportRunner::run(format, state);
-        const QString said = format == ExportFormat::png ? QString()
-                             : format == ExportFormat::clr
-                                 ? QStringLiteral(" · CLR keys each colour by a name of its own, so 1 name met again "
-                                                  "went in as Sky 3")
-                                 : QStringLiteral(" · 1 name met again went in numbered, as Sky 3");
-        EXPECT_EQ(lastNotice(), QStringLiteral("Exported 3 swatches as ") + ExportFormats::title(format) + said)
+        const QString said =
+            format == ExportFormat::png ? QString()
+            : format == ExportFormat::clr
+                ? QStringLiteral(" · CLR keys each colour by a name of its own, so 1 name met again "
+                                 "went in as Sky 3")
+                : QStringLiteral(" · 1 name met again went in numbered, as Sky 3");
+        EXPECT_EQ(lastNotice(),
+                  QStringLiteral("Exported 3 swatches as ") + ExportFormats::title(format) + said)
             << caseName(format).toStdString();
     }
     Preferences::shared().setLastExport(lastExport);
@@ -232,8 +238,8 @@ TEST_F(Kept, MarkupExportsSayWhichCharactersTheyReplaced)
     const QString ff = QString::fromUtf16(u"Page\u000Cbreak");
     const QString nel = QString::fromUtf16(u"Next\u0085line");
     const QString gpl = path(QStringLiteral("Marks.gpl"));
-    writeBytes(gpl, (QStringLiteral("GIMP Palette\nName: Marks\n#\n255 0 0\t") + vt + QStringLiteral("\n0 255 0\t") +
-                     ff + QStringLiteral("\n0 0 255\t") + nel + u'\n')
+    writeBytes(gpl, (QStringLiteral("GIMP Palette\nName: Marks\n#\n255 0 0\t") + vt +
+                     QStringLiteral("\n0 255 0\t") + ff + QStringLiteral("\n0 0 255\t") + nel + u'\n')
                         .toUtf8());
     AppState& state = loaded(gpl);
     const QString shownVt = *PaletteFile::kept(vt);
@@ -241,7 +247,9 @@ TEST_F(Kept, MarkupExportsSayWhichCharactersTheyReplaced)
     const QString shownNel = *PaletteFile::kept(nel);
     const QString lastExport = Preferences::shared().lastExport();
     std::optional<QString> answer;
-    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) { return answer; };
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) {
+        return answer;
+    };
     const QChar fffd = QChar::ReplacementCharacter;
     struct Row {
         ExportFormat format;
@@ -251,20 +259,23 @@ TEST_F(Kept, MarkupExportsSayWhichCharactersTheyReplaced)
     const Row rows[] = {
         {ExportFormat::xml,
          QStringLiteral("XML cannot hold some characters of ") + shownVt + QStringLiteral(", ") + shownFf,
-         {QStringLiteral("Tab") + fffd + QStringLiteral("bed"), QStringLiteral("Page") + fffd + QStringLiteral("break"),
-          nel}},
+         {QStringLiteral("Tab") + fffd + QStringLiteral("bed"),
+          QStringLiteral("Page") + fffd + QStringLiteral("break"), nel}},
         {ExportFormat::html,
          QStringLiteral("HTML cannot hold some characters of ") + shownVt + QStringLiteral(", ") + shownNel,
-         {QStringLiteral("Tab") + fffd + QStringLiteral("bed"), ff, QStringLiteral("Next") + fffd + QStringLiteral("line")}},
+         {QStringLiteral("Tab") + fffd + QStringLiteral("bed"), ff,
+          QStringLiteral("Next") + fffd + QStringLiteral("line")}},
     };
     for (const Row& row : rows) {
         answer = path(QStringLiteral("Marks.") + ExportFormats::fileExtension(row.format));
         ExportRunner::run(row.format, state);
         EXPECT_EQ(lastNotice(), QStringLiteral("Exported 3 swatches as ") + ExportFormats::title(row.format) +
-                                    QStringLiteral(" · ") + row.told + QStringLiteral(", so they went in as ") + fffd);
+                                    QStringLiteral(" · ") + row.told +
+                                    QStringLiteral(", so they went in as ") + fffd);
         const QString out = QString::fromUtf8(readBytes(*answer));
         for (const QString& name : row.written)
-            EXPECT_TRUE(out.contains(name)) << caseName(row.format).toStdString() << " " << name.toStdString();
+            EXPECT_TRUE(out.contains(name))
+                << caseName(row.format).toStdString() << " " << name.toStdString();
         EXPECT_FALSE(out.contains(QChar(0x0B))) << caseName(row.format).toStdString();
     }
     Preferences::shared().setLastExport(lastExport);
@@ -275,8 +286,9 @@ TEST_F(Kept, MarkupExportsSayWhichCharactersTheyReplaced)
 TEST_F(Kept, ANulInAColourListKeyIsKeptUntilTheWriteSaysWhatBecameOfIt)
 {
     const QString file = path(QStringLiteral("nul.clr"));
-    writeBytes(file, ColourListBytes::keysHoldingNul({QStringLiteral("a\u0001b"), QStringLiteral("tail\u0001"),
-                                                      QStringLiteral("plain")}));
+    writeBytes(file,
+               ColourListBytes::keysHoldingNul(
+                   {QStringLiteral("a\u0001b"), QStringLiteral("tail\u0001"), QStringLiteral("plain")}));
     const QString nul(QChar(0));
     AppState& state = loaded(file);
     ASSERT_EQ(heldIn(file), (QStringList{QStringLiteral("a") + nul + u'b', QStringLiteral("tail") + nul,
@@ -285,8 +297,9 @@ TEST_F(Kept, ANulInAColourListKeyIsKeptUntilTheWriteSaysWhatBecameOfIt)
     const QString shownTail = *PaletteFile::kept(QStringLiteral("tail") + nul);
     state.savePalette();
     const QChar fffd = QChar::ReplacementCharacter;
-    EXPECT_EQ(lastNotice(), QStringLiteral("Saved nul.clr · CLR cannot hold some characters of ") + shownA + QStringLiteral(", ") +
-                                shownTail + QStringLiteral(", so they went in as ") + fffd);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved nul.clr · CLR cannot hold some characters of ") + shownA +
+                                QStringLiteral(", ") + shownTail + QStringLiteral(", so they went in as ") +
+                                fffd);
     EXPECT_EQ(heldIn(file), (QStringList{QStringLiteral("a") + fffd + u'b', QStringLiteral("tail") + fffd,
                                          QStringLiteral("plain")}));
 }

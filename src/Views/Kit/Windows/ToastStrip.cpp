@@ -60,7 +60,8 @@ QColor withOpacity(QColor c, double opacity)
 QList<Typeset> messageLines(const QString& message, const QFont& font, double width, int most = maxLines)
 {
     static QHash<QString, QList<Typeset>> kept;
-    const QString key = font.key() + u'\n' + QString::number(width) + u'\n' + QString::number(most) + u'\n' + message;
+    const QString key =
+        font.key() + u'\n' + QString::number(width) + u'\n' + QString::number(most) + u'\n' + message;
     if (auto it = kept.constFind(key); it != kept.cend())
         return *it;
     QList<Typeset> lines = ElidedLines::lines(Typeset(font, message), width, most, ElidedLines::Breaks::kept);
@@ -323,14 +324,16 @@ bool ToastStrip::shownWhole() const
     if (!m_shown)
         return false;
     const int most = mostLines(*m_shown);
-    return messageLines(m_shown->toast.message, messageFont(), textWidth(*m_shown, width()), most + 1).size() <= most;
+    return messageLines(m_shown->toast.message, messageFont(), textWidth(*m_shown, width()), most + 1)
+               .size() <= most;
 }
 
 double ToastStrip::textWidth(const Card& card, double stripWidth)
 {
     double out = stripWidth - 2 * sideMargin - leadingPadding - trailingPadding;
     if (card.toast.action)
-        out -= rowSpacing + std::ceil(QFontMetricsF(actionFont()).horizontalAdvance(card.toast.action->title));
+        out -=
+            rowSpacing + std::ceil(QFontMetricsF(actionFont()).horizontalAdvance(card.toast.action->title));
     return std::max(1.0, out);
 }
 
