@@ -6,6 +6,7 @@
 // CJK face and once with one holding none (TAVELO_TEST_FONT_SET).
 #include "Bench/Bench.h"
 #include "Platform/FontConfiguration.h"
+#include "Contrast/ContrastBoard.h"
 #include "Contrast/ContrastTestSupport.h"
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
@@ -556,8 +557,13 @@ TEST_F(NameFacesEverywhere, ACharacterTheOwnFaceLacksComesFromTheFirstFaceOfItsD
         {"mono", Typeface::mono(9.5, QFont::Normal), Typeface::Design::monospaced, "monospace"},
         {"serif", Typeface::mincho(12, QFont::Normal), Typeface::Design::serif, "serif"},
     };
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    // The specimen in a serif face the user chose: as names in the serif.
+    const std::optional<ContrastBoard::Face> chosen = ContrastBoard::face(QStringLiteral("Zen Old Mincho"), 24, 400);
+    ASSERT_TRUE(chosen);
+    all.push_back({"specimen", chosen->font, Typeface::Design::serif, "serif"});
     std::set<QString> fallbacks;
-    for (const Row& row : rows) {
+    for (const Row& row : all) {
         EXPECT_EQ(Typeface::designOf(row.font), row.design) << row.what;
         const FontConfiguration::FaceOrder order(row.generic);
         const QRawFont own = ownFaceOf(row.font);
