@@ -19,6 +19,7 @@
 #include "Workspace/WorkspaceGeometry.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QWindow>
 #include <QScrollArea>
@@ -96,6 +97,9 @@ public:
         });
         // The list on screen is the one the animator and the spine move: a
         // column made anew takes the place of the one it replaces.
+        // The list growing under a shown selection (its row measured once
+        // on screen) keeps it shown.
+        m_list->installEventFilter(this);
         m_port = new ScrollAreaPort(m_area);
         owner.m_verticalTracker->setScrollView(m_port);
         ScrollOffset::attach(m_area, owner.m_verticalTracker, ScrollOffset::Axis::vertical);
@@ -164,10 +168,17 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override
+    void resizeEvent(QResizeEvent* event) override
     {
+        const double offset = m_area->verticalScrollBar()->value();
+        const double before = m_area->viewport()->height();
         m_area->setGeometry(rect());
         placeSpine();
+        // A view that shrinks keeps the selected row it showed: a list that
+        // comes on screen as tall as its rows (a switch from the tiles) and
+        // is then given the window's room, a window made smaller.
+        if (event->oldSize().height() > height())
+            keepSelectionShown(offset, before);
     }
 
     // Coming on screen: rows without a height start at their target (no
@@ -188,7 +199,36 @@ protected:
 
     void hideEvent(QHideEvent*) override { leave(); }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list && event->type() == QEvent::Resize && m_timeline && !m_timeline->isRunning() &&
+            !m_owner.m_verticalTracker->motionOwnsOffset())
+            keepSelectionShown(m_area->verticalScrollBar()->value(), m_area->viewport()->height());
+        return QWidget::eventFilter(watched, event);
+    }
+
 private:
+    void keepSelectionShown(double offset, double before)
+    {
+        const auto selected = m_owner.m_state.selectedSwatch();
+        if (!m_timeline || !selected || !holds(*selected) || !isVisible())
+            return;
+        const RowHeights& heights = m_owner.m_state.displayedRowHeights();
+        const auto heightOf = [&](qint64 i) {
+            const auto* cell = heights.existing(i);
+            return cell && cell->height() ? *cell->height() : m_owner.rowTarget(i);
+        };
+        double top = 0;
+        for (qint64 i = m_indices.front(); i < *selected; ++i)
+            top += heightOf(i);
+        const double bottom = top + heightOf(*selected);
+        const double view = m_area->viewport()->height();
+        const double now = m_area->verticalScrollBar()->value();
+        const bool whole = top >= now && (bottom <= now + view || top == now);
+        if (bottom > offset && top < offset + before && !whole)
+            retarget(*selected);
+    }
+
     // Rows without a height take their target, without animation.
     void seedHeights()
     {
