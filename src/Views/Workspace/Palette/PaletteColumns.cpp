@@ -97,9 +97,6 @@ public:
         });
         // The list on screen is the one the animator and the spine move: a
         // column made anew takes the place of the one it replaces.
-        // The list growing under a shown selection (its row measured once
-        // on screen) keeps it shown.
-        m_list->installEventFilter(this);
         m_port = new ScrollAreaPort(m_area);
         owner.m_verticalTracker->setScrollView(m_port);
         ScrollOffset::attach(m_area, owner.m_verticalTracker, ScrollOffset::Axis::vertical);
@@ -198,14 +195,6 @@ protected:
     }
 
     void hideEvent(QHideEvent*) override { leave(); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_list && event->type() == QEvent::Resize && m_timeline && !m_timeline->isRunning() &&
-            !m_owner.m_verticalTracker->motionOwnsOffset())
-            keepSelectionShown(m_area->verticalScrollBar()->value(), m_area->viewport()->height());
-        return QWidget::eventFilter(watched, event);
-    }
 
 private:
     void keepSelectionShown(double offset, double before)
