@@ -10,7 +10,9 @@
 #include "Views/Pictures/PicturePins.h"
 #include "Views/Pictures/PictureWindow.h"
 #include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Shell/WindowDragHandle.h"
 #include "Views/Workspace/Frame/CollapsedStrip.h"
+#include "Views/Workspace/Frame/TitleRow.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/TileGrid.h"
 
@@ -172,6 +174,34 @@ TEST_F(PointerJourney, AFieldOpenedForEditingTakesTheTypingInPlaceOfItsText)
         EXPECT_EQ(state.ownName(1), std::optional<QString>(QStringLiteral("Neu")));
     }
     state.setPaletteIsDirty(false);
+}
+
+// Where no window manager takes the move (the offscreen platform refuses it,
+// as an X server without one does), a drag on the title row moves the window
+// with the pointer, and it stays where the button is let go.
+TEST_F(PointerJourney, ADragOnTheTitleRowMovesTheWindowWhereNoWindowManagerDoes)
+{
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    activate(window);
+    auto* title = window->findChild<TitleRow*>();
+    ASSERT_NE(title, nullptr);
+    WindowDragHandle* handle = title->dragHandle();
+    const QPoint start = window->pos();
+    const QPoint pressed = handle->mapToGlobal(handle->rect().center());
+    QWindow* native = window->windowHandle();
+    QTest::mousePress(native, Qt::LeftButton, {}, native->mapFromGlobal(pressed));
+    RealInput::pump();
+    for (int step = 1; step <= 6; ++step) {
+        QTest::mouseMove(native, native->mapFromGlobal(pressed + QPoint(10, 6) * step));
+        RealInput::pump();
+    }
+    EXPECT_EQ(window->pos(), start + QPoint(60, 36)) << "the window does not follow the pointer";
+    QTest::mouseRelease(native, Qt::LeftButton, {}, native->mapFromGlobal(pressed + QPoint(60, 36)));
+    settle();
+    QTest::mouseMove(native, native->mapFromGlobal(pressed + QPoint(90, 90)));
+    settle();
+    EXPECT_EQ(window->pos(), start + QPoint(60, 36)) << "the window moved after the button was let go";
 }
 
 // A rename in progress ends when the window folds to its strip, as a loss of

@@ -406,6 +406,8 @@ void LibraryView::showInFull(const Group& group)
     if (p.libraryExpanded().contains(group.id))
         return;
     p.setLibraryExpanded(p.libraryExpanded() + QStringList{group.id});
+    // Now, not at the next turn: the click keeps what it clicked in place.
+    rederive();
 }
 
 void LibraryView::showFewer(const Group& group)
@@ -414,6 +416,7 @@ void LibraryView::showFewer(const Group& group)
     QStringList expanded = p.libraryExpanded();
     expanded.removeAll(group.id);
     p.setLibraryExpanded(expanded);
+    rederive();
 }
 
 // --- Keys ---------------------------------------------------------------------------
