@@ -52,6 +52,8 @@
 #include <cstdint>
 #include <utility>
 
+#include <sys/resource.h>
+
 namespace {
 
 // 5,000 palettes in 40 folders, written once.
@@ -127,8 +129,18 @@ private:
     bool m_frameOpen = false;
 };
 
+// Pages the process has been handed (minor and major faults) so far, every
+// thread: a first touch of memory costs a fault's time on top of the work.
+long processFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 struct Change {
     double cpuMs = 0;
+    long faults = 0; // to the last paint
     int frames = 0;
     // To the end of the first frame that painted anything: the change shown.
     double shownCpuMs = 0;
@@ -148,6 +160,8 @@ Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int 
     QElapsedTimer still;
     still.start();
     int paints = watch.paints;
+    const long faultsBefore = processFaults();
+    long lastPaintFaults = faultsBefore;
     double lastPaintCpu = processCpuMs();
     // Waits for events rather than polling, which would count as CPU; the
     // timer wakes the wait to look at the clock.
@@ -163,12 +177,14 @@ Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int 
             }
             paints = watch.paints;
             lastPaintCpu = processCpuMs();
+            lastPaintFaults = processFaults();
             still.restart();
         } else if (paints > paintsBefore && still.elapsed() >= 300) {
             break;
         }
     }
     change.cpuMs = lastPaintCpu - cpuBefore;
+    change.faults = lastPaintFaults - faultsBefore;
     change.frames = watch.frames - framesBefore;
     return change;
 }
@@ -229,6 +245,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         const Change open = untilSettled(watch, opening, 0, 0, since);
         PHASE_END("open");
         state.counters["open_cpu_ms"] = open.cpuMs;
+        state.counters["open_faults"] = double(open.faults);
         state.counters["open_frames"] = open.frames;
         state.counters["painted_before_exposed"] = watch.paintedBeforeExposed ? 1 : 0;
         auto* field = window ? window->findChild<QLineEdit*>() : nullptr;
@@ -247,6 +264,8 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         state.counters["idle_cpu_ms"] = processCpuMs() - idleFrom;
         PHASE_END("idle");
         double first = 0;
+        long firstFaults = 0;
+        long laterFaults = 0;
         double slowest = 0;
         double later = 0;
         int frames = 0;
@@ -267,10 +286,13 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             keyboard.roundTrip();
             const Change key = untilSettled(watch, typing, paints, framesBefore, pressed);
             PHASE_END(i == 0 ? "first key" : "later key");
-            if (i == 0)
+            if (i == 0) {
                 first = key.cpuMs;
-            else
+                firstFaults = key.faults;
+            } else {
                 later += key.cpuMs;
+                laterFaults = std::max(laterFaults, key.faults);
+            }
             slowest = std::max(slowest, key.cpuMs);
             within += key.cpuMs <= 8.0 ? 1 : 0;
             frames = std::max(frames, key.frames);
@@ -285,6 +307,8 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             return;
         }
         state.counters["first_key_cpu_ms"] = first;
+        state.counters["first_key_faults"] = double(firstFaults);
+        state.counters["most_later_key_faults"] = double(laterFaults);
         state.counters["later_key_cpu_ms"] = later / double(word.size() - 1);
         state.counters["slowest_key_cpu_ms"] = slowest;
         state.counters["most_key_frames"] = frames;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -727,19 +728,17 @@ BENCHMARK(BM_StartupWithLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 namespace {
 
-// Builds of the program started in turn, the order turning each round, in
-// the home without a library: TAVELO_BENCH_BUILDS names them, separated by
-// spaces, each `label=path` with `,NAME=value` added to its environment, e.g.
-// `with=build-rel/src/tavelo without=build-off/src/tavelo`. The first is the
-// one the others are set against. Skipped when it is not set.
-void BM_StartupBuilds(benchmark::State& state)
+struct Build {
+    std::string label;
+    std::string path;
+    std::vector<std::string> environment;
+    std::vector<double> painted, cpuAtPaint, faults, resident;
+};
+
+// TAVELO_BENCH_BUILDS: the builds, separated by spaces, each `label=path`
+// with `,NAME=value` added to its environment.
+std::vector<Build> buildsToCompare()
 {
-    struct Build {
-        std::string label;
-        std::string path;
-        std::vector<std::string> environment;
-        std::vector<double> painted, cpuAtPaint, faults, resident;
-    };
     std::vector<Build> builds;
     const char* given = std::getenv("TAVELO_BENCH_BUILDS");
     std::istringstream words(given ? given : "");
@@ -755,10 +754,17 @@ void BM_StartupBuilds(benchmark::State& state)
             build.environment.push_back(extra);
         builds.push_back(std::move(build));
     }
-    if (builds.size() < 2) {
-        state.SkipWithError("TAVELO_BENCH_BUILDS names fewer than two builds");
-        return;
-    }
+    return builds;
+}
+
+// Builds of the program started in turn, the order turning each round, in
+// the home without a library, e.g.
+// `TAVELO_BENCH_BUILDS="with=build-rel/src/tavelo without=build-off/src/tavelo"`.
+// The first is the one the others are set against. Only registered when
+// two builds are named: a plain run has nothing to compare.
+void BM_StartupBuilds(benchmark::State& state)
+{
+    std::vector<Build> builds = buildsToCompare();
     Session& session = Session::shared();
     if (!session.ready()) {
         state.SkipWithError(session.why().c_str());
@@ -797,7 +803,19 @@ void BM_StartupBuilds(benchmark::State& state)
         state.counters[build.label + "_3s_MiB"] = median(build.resident);
     }
 }
-BENCHMARK(BM_StartupBuilds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+[[maybe_unused]] const bool buildsRegistered = [] {
+    if (buildsToCompare().size() < 2) {
+        std::fputs("BM_StartupBuilds is not run: TAVELO_BENCH_BUILDS names no two builds to compare "
+                   "(\"label=path label=path\", see CONTRIBUTING.md)\n",
+                   stdout);
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_StartupBuilds", BM_StartupBuilds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
+    return true;
+}();
 
 } // namespace
 
