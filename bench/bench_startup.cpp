@@ -586,7 +586,8 @@ struct Program {
 // machine weighs on all alike. The program without a library starts in a home
 // like the library's, with its folder empty. Guard: the first paint's
 // instructions at most 1.05x the widget yardstick's (callgrind; here its time
-// and CPU stand in for them) and memory at most 1.15x the text yardstick's;
+// and CPU stand in for them) and memory 3 s after the start at most 1.05x the
+// widget yardstick's;
 // with 5,000 palettes, at most 5 ms more than with none, and 8 MiB once idle.
 void BM_StartupBesideYardsticks(benchmark::State& state)
 {
@@ -665,6 +666,7 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     state.counters["rss_vs_bare"] = ratio(tavelo.resident, bare.resident);
     state.counters["rss_vs_text"] = ratio(tavelo.resident, text.resident);
     state.counters["rss_3s_vs_text"] = ratio(tavelo.residentAt3s, text.residentAt3s);
+    state.counters["rss_3s_vs_widgets"] = ratio(tavelo.residentAt3s, widgets.residentAt3s);
     state.counters["library_extra_ms"] = (median(library.painted) - median(tavelo.painted)) * 1000;
     state.counters["library_extra_MiB"] = median(library.resident) - median(tavelo.resident);
     state.counters["library_extra_paint_MiB"] = median(library.residentAtPaint) - median(tavelo.residentAtPaint);
