@@ -5,12 +5,12 @@
 // palettes in rows 54 pixels high with the name and the swatches, through the
 // stock delegate and a strip drawn beside it) under a QLineEdit in the
 // program's face, in a window of the Library's size; each key filters the
-// names and swatch names again, in a list model of its own. The figures are the CPU and page faults of
-// every thread from the action until the window's paints have settled:
-// opening it, once the program's first window is up (as widget_window.cpp
-// shows it), and "lagoon" typed key by key through XTEST. What it costs is
-// the floor for Qt widgets doing that work. Without an X server it is
-// skipped.
+// names and swatch names again, in a list model of its own. The figures are
+// the CPU and page faults of every thread from the action until the window's
+// paints have settled: opening it, once a first window is up (as
+// widget_window.cpp shows the program's), and "lagoon" typed key by key
+// through XTEST. What it costs is the floor for Qt widgets doing that work.
+// Without an X server it is skipped.
 #include "EverydayNames.h"
 #include "FirstWindowText.h"
 #include "LibraryWindowWatch.h"
