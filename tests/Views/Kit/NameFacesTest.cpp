@@ -822,11 +822,12 @@ TEST_F(NameFacesEverywhere, AnotherFacesLettersAndIdeographsStandAsTallAsTheOwnF
                     ASSERT_TRUE(run);
                     const QFontMetricsF metrics(run->font);
                     const bool lineBound = metrics.ascent() >= set.ascent() - 0.5 || metrics.descent() >= set.descent() - 0.5;
-                    if (!lineBound)
+                    if (!lineBound) {
                         EXPECT_NEAR(line.cursorToX(at + 1) - line.cursorToX(at), em, 1.0)
                             << where << ": U+" << std::hex << unsigned(c) << "'s box in " << faceAt(set, at).toStdString()
                             << " at " << std::dec << run->font.pointSizeF() << " pt, ascent " << metrics.ascent() << " of "
                             << set.ascent() << ", descent " << metrics.descent() << " of " << set.descent();
+                    }
                     // Drawn at most the line's height: a row keeps its height.
                     EXPECT_LE(rowsOf(c), int(std::ceil(set.ascent() + set.descent())));
                 }
