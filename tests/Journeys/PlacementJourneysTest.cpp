@@ -275,8 +275,8 @@ TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
     }
 }
 
-// The role menu with 32 colours held and two palettes open: taller than the
-// small screen, it scrolls within it in one column.
+// The role menu with 32 colours held and five palettes open: taller than
+// the small screen, it scrolls within it in one column.
 TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
 {
     ContrastBoard& board = ContrastBoard::shared();
@@ -284,8 +284,9 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         ShellWindow* home = homeWith(area.topLeft() + QPoint(40, 40));
-        app->openFiles({paletteFile(QStringLiteral("Second"), 20)});
-        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 3000));
+        app->openFiles({paletteFile(QStringLiteral("Second"), 20), paletteFile(QStringLiteral("Third"), 8),
+                        paletteFile(QStringLiteral("Fourth"), 5), paletteFile(QStringLiteral("Fifth"), 3)});
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 5; }, 3000));
         settle();
         board.clear();
         for (int i = 0; i < 32; ++i)
@@ -327,7 +328,7 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
         chip->click();
         settle();
         ASSERT_FALSE(menuFrame.isNull()) << "the menu opened";
-        EXPECT_GE(rows, 34);
+        EXPECT_GE(rows, 39);
         const QRect screen = screenWith(c.geometry)->geometry();
         EXPECT_TRUE(screen.contains(menuFrame)) << text(menuFrame) << " is not within " << text(screen);
         EXPECT_EQ(columns.size(), 1) << "in " << columns.size() << " columns, " << menuFrame.width() << " px wide";
