@@ -160,12 +160,15 @@ private:
     bool m_started = false;
 };
 
-// Keyboard Shortcuts opened from the Library, in the middle of the screen,
+// Keyboard Shortcuts opened from the Library, in the middle of the primary screen,
 // is placed at the size it shows at, clear of the Library's menu bar and
 // close dot, where it hides the least of the Library.
 TEST_F(PlacementJourney, KeyboardShortcutsFromTheLibraryKeepsItsControlsClear)
 {
+    // Centred windows open on the primary screen.
     for (const ScreenCase& c : screens) {
+        if (c.geometry != QGuiApplication::primaryScreen()->geometry())
+            continue;
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         openScene(Scenes::library);

@@ -117,8 +117,8 @@ namespace {
 // a frame is given to it, or the user presses a key or a button in it.
 class OpensFrom final : public QObject {
 public:
-    // `centred`: it opens in the centre of the opener's screen, unless that
-    // hides some of the opener; there is no opener to keep clear of otherwise.
+    // `centred`: it opens in the centre of the screen, unless that hides
+    // some of the opener; there is no opener to keep clear of otherwise.
     OpensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
               std::function<QList<QRect>()> more = {})
         : QObject(window), m_window(window), m_opener(opener), m_scene(std::move(scene)), m_centred(centred),
@@ -175,9 +175,10 @@ private:
         }
         const QWidget* opener = m_opener.data();
         const bool showing = opener && opener->isVisible() && !opener->isMinimized();
-        const QScreen* screen = showing ? WindowScreen::of(opener) : nullptr;
-        if (!screen && m_centred)
-            screen = QGuiApplication::primaryScreen();
+        // A centred window takes the primary screen; it keeps clear of an
+        // opener on that screen only.
+        const QScreen* screen = m_centred ? QGuiApplication::primaryScreen()
+                                          : (showing ? WindowScreen::of(opener) : nullptr);
         if (!screen)
             return;
         const QRect area = screen->availableGeometry();
@@ -189,7 +190,8 @@ private:
             preferred = frame.topLeft();
         }
         QPoint at = preferred.value_or(QPoint());
-        if (showing && (!m_centred || opener->frameGeometry().intersects(QRect(at, size)))) {
+        if (showing && (!m_centred || (WindowScreen::of(opener) == screen &&
+                                       opener->frameGeometry().intersects(QRect(at, size))))) {
             QList<QRect> keep = WindowRegistry::keptClear(opener, m_scene);
             if (m_more)
                 keep += m_more();
