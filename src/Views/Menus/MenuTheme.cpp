@@ -334,48 +334,10 @@ QPalette MenuTheme::palette(const Palette& theme)
     return p;
 }
 
-namespace {
-
-// A menu shows whole on its screen: the style makes a tall one scroll, and
-// what Qt leaves past the screen's edge (a row or two) is brought back in.
-class MenusOnScreen final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
-            auto* menu = qobject_cast<QMenu*>(watched);
-            // The screen it was popped up on: the one under its corner.
-            const QScreen* on = menu ? QGuiApplication::screenAt(menu->geometry().topLeft()) : nullptr;
-            if (menu && menu->isWindow() && menu->isVisible() && (on || (on = menu->screen()))) {
-                const QRect screen = on->geometry();
-                QRect frame = menu->geometry();
-                frame.setHeight(std::min(frame.height(), screen.height()));
-                frame.setWidth(std::min(frame.width(), screen.width()));
-                frame.moveTop(std::clamp(frame.top(), screen.top(), screen.bottom() + 1 - frame.height()));
-                frame.moveLeft(std::clamp(frame.left(), screen.left(), screen.right() + 1 - frame.width()));
-                if (frame != menu->geometry())
-                    menu->setGeometry(frame);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
 void MenuTheme::install(QObject* owner)
 {
     if (!dynamic_cast<MenuBarStyle*>(QApplication::style()))
         QApplication::setStyle(new MenuBarStyle);
-    static QPointer<MenusOnScreen> onScreen;
-    if (!onScreen) {
-        onScreen = new MenusOnScreen(owner);
-        qApp->installEventFilter(onScreen);
-    }
     apply();
     QObject::connect(&Preferences::shared(), &Preferences::appearanceChanged, owner, [] { apply(); });
     QObject::connect(&Preferences::shared(), &Preferences::systemAppearanceFollowed, owner, [] { apply(); });
