@@ -97,22 +97,6 @@ bool holdsWhole(const QRawFont& face, QStringView text)
     return true;
 }
 
-// Kana, kanji, hangul and the marks and punctuation that go with them.
-bool isCjk(char32_t c)
-{
-    switch (QChar::script(c)) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        break;
-    }
-    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x30FB && c <= 0x30FC) || (c >= 0x3190 && c <= 0x31FF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
-}
 
 QFont::StyleHint styleHint(Typeface::Design design)
 {
@@ -647,4 +631,20 @@ double Typeface::scale()
 double Typeface::layoutSize(const QFont& font)
 {
     return font.pointSizeF() / pointsPerLayoutPoint;
+}
+
+bool Typeface::isCjk(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        break;
+    }
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x30FB && c <= 0x30FC) || (c >= 0x3190 && c <= 0x31FF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }

@@ -53,6 +53,8 @@ public:
     // carry, else what its face declares (its pitch, PANOSE numbers and
     // family class, words of its name such as "Serif" or "Mincho"), else standard.
     static Design designOf(const QFont& font);
+    // Kana, kanji, hangul and the marks and punctuation that go with them.
+    [[nodiscard]] static bool isCjk(char32_t c);
 
     // The faces that draw `text` set in `font`, as desktop text chooses
     // them: each character in the font's own face where it holds it; a run

@@ -31,25 +31,10 @@ struct Sizing {
     char32_t small = U'x';
 };
 
-bool isIdeographic(char32_t c)
-{
-    switch (QChar::script(c)) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        break;
-    }
-    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
-}
-
 Sizing sizingOf(QStringView text)
 {
     for (const char32_t c : text.toUcs4()) {
-        if (isIdeographic(c))
+        if (Typeface::isCjk(c))
             return {Match::ideographs};
         if (!QChar::isLetter(c))
             continue;
