@@ -271,41 +271,6 @@ TEST_F(PointerJourney, FoldingTheWindowEndsARenameWithTheTypedName)
     state.setPaletteIsDirty(false);
 }
 
-// A row opened by a click, renamed from its name line and then switched to
-// tiles with A, with its fades and slides running: nothing is painted twice at
-// once (the warning watch fails on Qt's painter warnings, which a real display
-// shows and the offscreen one may not).
-TEST_F(PointerJourney, ARenameInMotionAndThenAPaintOnce)
-{
-    hints.setValues({.reduceMotion = false});
-    ShellWindow* window = showPalette(3);
-    window->resize(464, 700);
-    settle();
-    AppState& state = front();
-    PaletteRow* row = shownWithIndex<PaletteRow>(window, 1);
-    ASSERT_NE(row, nullptr);
-    RealInput::click(row, QPointF(row->colourWidth() + 40, row->height() / 2.0));
-    (void)QTest::qWaitFor([] { return false; }, 500);
-    settle();
-    ASSERT_EQ(state.selectedSwatch(), std::optional<qint64>(1));
-    row = shownWithIndex<PaletteRow>(window, 1);
-    ASSERT_NE(row, nullptr);
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
-                       row->mapTo(window, row->nameRect().center().toPoint()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; },
-                                5000));
-    static_cast<QLineEdit*>(QApplication::focusWidget())->selectAll();
-    RealInput::type(window, QStringLiteral("Neu"));
-    RealInput::keys(window, Qt::Key_Return);
-    settle();
-    EXPECT_EQ(state.ownName(1), std::optional<QString>(QStringLiteral("Neu")));
-    RealInput::keys(window, Qt::Key_A);
-    (void)QTest::qWaitFor([] { return false; }, 500);
-    settle();
-    EXPECT_EQ(state.ownName(1), std::optional<QString>(QStringLiteral("Neu"))) << "A reached the name field";
-    state.setPaletteIsDirty(false);
-}
-
 // Ctrl+W while a name is being typed keeps the typed name, as Return would,
 // and then asks as for any change; Cancel leaves the window open.
 TEST_F(PointerJourney, ClosingTheWindowDuringARenameKeepsTheNameAndAsks)

@@ -45,13 +45,6 @@ QHash<const QWidget*, HeldPicture*>& keepers()
     return kept;
 }
 
-bool partCarriesEffect(const QWidget* view)
-{
-    const auto parts = view->findChildren<QWidget*>();
-    return std::any_of(parts.begin(), parts.end(),
-                       [](const QWidget* part) { return part->graphicsEffect() && part->isVisible(); });
-}
-
 // What may change the look without a word from the view: its picture is taken again.
 // A layout request is not one: a layout changes the look only by moving,
 // resizing, showing or hiding parts, each of which is watched, and a view
@@ -178,11 +171,6 @@ bool HeldPicture::hold(QWidget* view)
         return false;
     if (const QWidget* focus = view->focusWidget(); focus && focus->hasFocus())
         return false;
-    // A part fading has an effect of its own, which cannot be drawn inside this one.
-    if (partCarriesEffect(view)) {
-        letGo();
-        return false;
-    }
     m_view = view;
     holders().insert(view, this);
     m_taken = 0;
@@ -413,11 +401,6 @@ bool HeldPicture::draw(QPainter& painter)
         passOn();
         return false;
     }
-    // A part with an effect of its own (a fade) cannot be rendered into the
-    // picture while this effect draws: Qt would open a second painter on the
-    // device being painted. The view paints itself until that effect is gone.
-    if (stale && partCarriesEffect(m_view))
-        return false;
     if (stale)
         take(painter);
     painter.drawImage(QPointF(0, 0), m_picture);

@@ -28,9 +28,8 @@ public:
     explicit HeldPicture(QObject* parent = nullptr);
     ~HeldPicture() override;
 
-    // Holds `view`; false, and nothing held, while the keyboard focus is in it,
-    // a part of it carries an effect of its own (a fade) or its pixel ratio
-    // is fractional (a picture would not land on whole pixels).
+    // Holds `view`; false, and nothing held, while the keyboard focus is in it
+    // or its pixel ratio is fractional (a picture would not land on whole pixels).
     bool hold(QWidget* view);
     // The view paints itself again, from its next paint.
     void letGo();
