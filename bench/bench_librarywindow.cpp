@@ -13,6 +13,7 @@
 // before it is first exposed. Without an X server (QT_QPA_PLATFORM other
 // than xcb) it is skipped.
 #include "EverydayNames.h"
+#include "LibraryWindowWatch.h"
 #include "XTestHands.h"
 
 #include "App/Program.h"
@@ -83,95 +84,7 @@ QList<PaletteLocation> writeLibrary(const QString& root)
     return locations;
 }
 
-// Watches the Library window: its first paint and first expose, and its
-// frames (an update request or expose followed by painting).
-class Watch : public QObject {
-public:
-    int paints = 0;
-    int frames = 0;
-    bool exposed = false;
-    bool paintedBeforeExposed = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Paint:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && inLibrary(widget->window())) {
-                if (paints == 0 && !exposed)
-                    paintedBeforeExposed = true;
-                ++paints;
-                if (std::exchange(m_frameOpen, false))
-                    ++frames;
-            }
-            break;
-        case QEvent::UpdateRequest:
-        case QEvent::Expose:
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->title() == title()) {
-                m_frameOpen = true;
-                if (event->type() == QEvent::Expose)
-                    exposed = exposed || window->isExposed();
-            } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && inLibrary(widget)) {
-                m_frameOpen = true;
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static QString title() { return QStringLiteral("Palette Library"); }
-    static bool inLibrary(const QWidget* window) { return window && window->isWindow() && window->windowTitle() == title(); }
-    bool m_frameOpen = false;
-};
-
-struct Change {
-    double cpuMs = 0;
-    int frames = 0;
-    // To the end of the first frame that painted anything: the change shown.
-    double shownCpuMs = 0;
-    double shownMs = 0;
-};
-
-// Runs the loop until the window has painted and then stayed still for
-// 300 ms (or 5 s have passed): the CPU of every thread from `cpuBefore` to
-// the end of the last paint, and the frames since `framesBefore`; and the
-// CPU and the time from `since` to the end of the first frame.
-Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int framesBefore,
-                    const QElapsedTimer& since)
-{
-    Change change;
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer still;
-    still.start();
-    int paints = watch.paints;
-    double lastPaintCpu = processCpuMs();
-    // Waits for events rather than polling, which would count as CPU; the
-    // timer wakes the wait to look at the clock.
-    QTimer tick;
-    tick.start(20);
-    while (clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (watch.paints != paints) {
-            // The loop comes back once the frame's paint has been flushed.
-            if (paints == paintsBefore) {
-                change.shownMs = double(since.nsecsElapsed()) / 1e6;
-                change.shownCpuMs = processCpuMs() - cpuBefore;
-            }
-            paints = watch.paints;
-            lastPaintCpu = processCpuMs();
-            still.restart();
-        } else if (paints > paintsBefore && still.elapsed() >= 300) {
-            break;
-        }
-    }
-    change.cpuMs = lastPaintCpu - cpuBefore;
-    change.frames = watch.frames - framesBefore;
-    return change;
-}
+using namespace LibraryWindowWatch;
 
 void BM_LibraryWindowFromColdStart(benchmark::State& state)
 {
@@ -218,7 +131,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     QList<std::uint8_t> codes;
     for (const QChar letter : word)
         codes.append(keyboard.keycode(xcb_keysym_t(letter.unicode())));
-    Watch watch;
+    Watch watch(QStringLiteral("Palette Library"));
     qApp->installEventFilter(&watch);
     for (auto _ : state) {
         PHASE_START();
@@ -229,8 +142,14 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         const Change open = untilSettled(watch, opening, 0, 0, since);
         PHASE_END("open");
         state.counters["open_cpu_ms"] = open.cpuMs;
+        state.counters["open_faults"] = double(open.faults);
         state.counters["open_frames"] = open.frames;
         state.counters["painted_before_exposed"] = watch.paintedBeforeExposed ? 1 : 0;
+        // bench_librarywidgets opens its yardstick at this size.
+        if (window) {
+            state.counters["window_width"] = window->width();
+            state.counters["window_height"] = window->height();
+        }
         auto* field = window ? window->findChild<QLineEdit*>() : nullptr;
         if (!field || !field->hasFocus() || !window->isActiveWindow()) {
             state.SkipWithError("the search field does not hold the keyboard");
@@ -247,6 +166,8 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         state.counters["idle_cpu_ms"] = processCpuMs() - idleFrom;
         PHASE_END("idle");
         double first = 0;
+        long firstFaults = 0;
+        long laterFaults = 0;
         double slowest = 0;
         double later = 0;
         int frames = 0;
@@ -267,10 +188,13 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             keyboard.roundTrip();
             const Change key = untilSettled(watch, typing, paints, framesBefore, pressed);
             PHASE_END(i == 0 ? "first key" : "later key");
-            if (i == 0)
+            if (i == 0) {
                 first = key.cpuMs;
-            else
+                firstFaults = key.faults;
+            } else {
                 later += key.cpuMs;
+                laterFaults = std::max(laterFaults, key.faults);
+            }
             slowest = std::max(slowest, key.cpuMs);
             within += key.cpuMs <= 8.0 ? 1 : 0;
             frames = std::max(frames, key.frames);
@@ -285,6 +209,8 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             return;
         }
         state.counters["first_key_cpu_ms"] = first;
+        state.counters["first_key_faults"] = double(firstFaults);
+        state.counters["most_later_key_faults"] = double(laterFaults);
         state.counters["later_key_cpu_ms"] = later / double(word.size() - 1);
         state.counters["slowest_key_cpu_ms"] = slowest;
         state.counters["most_key_frames"] = frames;

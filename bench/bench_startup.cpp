@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -585,7 +586,8 @@ struct Program {
 // machine weighs on all alike. The program without a library starts in a home
 // like the library's, with its folder empty. Guard: the first paint's
 // instructions at most 1.05x the widget yardstick's (callgrind; here its time
-// and CPU stand in for them) and memory at most 1.15x the text yardstick's;
+// and CPU stand in for them) and memory 3 s after the start at most 1.05x the
+// widget yardstick's;
 // with 5,000 palettes, at most 5 ms more than with none, and 8 MiB once idle.
 void BM_StartupBesideYardsticks(benchmark::State& state)
 {
@@ -664,6 +666,7 @@ void BM_StartupBesideYardsticks(benchmark::State& state)
     state.counters["rss_vs_bare"] = ratio(tavelo.resident, bare.resident);
     state.counters["rss_vs_text"] = ratio(tavelo.resident, text.resident);
     state.counters["rss_3s_vs_text"] = ratio(tavelo.residentAt3s, text.residentAt3s);
+    state.counters["rss_3s_vs_widgets"] = ratio(tavelo.residentAt3s, widgets.residentAt3s);
     state.counters["library_extra_ms"] = (median(library.painted) - median(tavelo.painted)) * 1000;
     state.counters["library_extra_MiB"] = median(library.resident) - median(tavelo.resident);
     state.counters["library_extra_paint_MiB"] = median(library.residentAtPaint) - median(tavelo.residentAtPaint);
@@ -727,19 +730,17 @@ BENCHMARK(BM_StartupWithLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 namespace {
 
-// Builds of the program started in turn, the order turning each round, in
-// the home without a library: TAVELO_BENCH_BUILDS names them, separated by
-// spaces, each `label=path` with `,NAME=value` added to its environment, e.g.
-// `with=build-rel/src/tavelo without=build-off/src/tavelo`. The first is the
-// one the others are set against. Skipped when it is not set.
-void BM_StartupBuilds(benchmark::State& state)
+struct Build {
+    std::string label;
+    std::string path;
+    std::vector<std::string> environment;
+    std::vector<double> painted, cpuAtPaint, faults, resident;
+};
+
+// TAVELO_BENCH_BUILDS: the builds, separated by spaces, each `label=path`
+// with `,NAME=value` added to its environment.
+std::vector<Build> buildsToCompare()
 {
-    struct Build {
-        std::string label;
-        std::string path;
-        std::vector<std::string> environment;
-        std::vector<double> painted, cpuAtPaint, faults, resident;
-    };
     std::vector<Build> builds;
     const char* given = std::getenv("TAVELO_BENCH_BUILDS");
     std::istringstream words(given ? given : "");
@@ -755,10 +756,17 @@ void BM_StartupBuilds(benchmark::State& state)
             build.environment.push_back(extra);
         builds.push_back(std::move(build));
     }
-    if (builds.size() < 2) {
-        state.SkipWithError("TAVELO_BENCH_BUILDS names fewer than two builds");
-        return;
-    }
+    return builds;
+}
+
+// Builds of the program started in turn, the order turning each round, in
+// the home without a library, e.g.
+// `TAVELO_BENCH_BUILDS="with=build-rel/src/tavelo without=build-off/src/tavelo"`.
+// The first is the one the others are set against. Only registered when
+// two builds are named: a plain run has nothing to compare.
+void BM_StartupBuilds(benchmark::State& state)
+{
+    std::vector<Build> builds = buildsToCompare();
     Session& session = Session::shared();
     if (!session.ready()) {
         state.SkipWithError(session.why().c_str());
@@ -797,7 +805,19 @@ void BM_StartupBuilds(benchmark::State& state)
         state.counters[build.label + "_3s_MiB"] = median(build.resident);
     }
 }
-BENCHMARK(BM_StartupBuilds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+[[maybe_unused]] const bool buildsRegistered = [] {
+    if (buildsToCompare().size() < 2) {
+        std::fputs("BM_StartupBuilds is not run: TAVELO_BENCH_BUILDS names no two builds to compare "
+                   "(\"label=path label=path\", see CONTRIBUTING.md)\n",
+                   stdout);
+        return false;
+    }
+    benchmark::RegisterBenchmark("BM_StartupBuilds", BM_StartupBuilds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
+    return true;
+}();
 
 } // namespace
 

@@ -1,19 +1,34 @@
 // Any bytes read as a palette file (ASE, GPL, ACO or a colour list, the first
-// byte choosing the format and the chain), saved as Save As saves it to a
-// file of a writable format, read, and saved on twice more, as ASE, GPL or a
-// colour list. Every swatch keeps the name its first file held (nameless
-// too) as the name it is saved under, whatever earlier files made of it;
-// each step's file holds the colours as that format holds them and every
-// name as the first file held it, except the names that step's notice tells
-// (a colour list's keys for nameless swatches and names met again, what the
-// format cannot hold), each held as told.
+// byte choosing the format and the chain), opened in a workspace and saved
+// by that workspace's own Save As to a file of a writable format, and on
+// twice more, as ASE, GPL or a colour list. What the workspace records
+// between saves (the names as each file held them, the file it came from)
+// is what each save writes from. Every swatch keeps the name its first file
+// held (nameless too) as the name it is saved under, whatever earlier files
+// made of it; each step's file holds the colours as that format holds them
+// (or as the file it came from held them, where a save keeps that file's
+// entries) and every name as the first file held it, except the names that
+// step's notice tells (a colour list's keys for nameless swatches and names
+// met again, what the format cannot hold), each held as told.
 #include "SaveRoundTrip.h"
 
 #include "Model/ColorNames.h"
 #include "Model/ColorSpace.h"
+#include "Services/PaletteStore.h"
+#include "Workspace/AppState.h"
+#include "Workspace/NameLosses.h"
+#include "Workspace/WorkspaceDialogs.h"
+#include "Workspace/WorkspaceServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 using namespace SaveRoundTrip;
@@ -61,13 +76,50 @@ TvColor asHeld(const TvColor& c, ExportFormat format)
     return TvColor(c.r, c.g, c.b, std::clamp(c.a, 0.0, 1.0));
 }
 
-QByteArray saved(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names)
+QByteArray fileBytes(const QString& path)
 {
-    if (format == ExportFormat::clr)
-        return listData(PaletteExport::distinctEntries(colors, names));
-    const auto bytes = PaletteExport::data(format, colors, names, QStringLiteral("Fuzz"), {}, PaletteExport::Kept{});
-    require(bytes.has_value());
-    return *bytes;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A folder of its own for the settings and files of the run, and an
+// application for the workspace; notices are kept, questions are declined.
+struct Run {
+    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/tavelo-fuzz-XXXXXX")};
+    QString lastNotice;
+
+    Run()
+    {
+        require(home.isValid());
+        const QByteArray root = home.path().toUtf8();
+        for (const auto& [name, sub] : {std::pair{"HOME", ""},
+                                        {"XDG_CONFIG_HOME", "/.config"},
+                                        {"XDG_DATA_HOME", "/.local/share"},
+                                        {"XDG_CACHE_HOME", "/.cache"},
+                                        {"XDG_STATE_HOME", "/.local/state"},
+                                        {"XDG_RUNTIME_DIR", "/run"}}) {
+            QDir().mkpath(QString::fromUtf8(root + sub));
+            ::setenv(name, (root + sub).constData(), 1);
+        }
+        QFile::setPermissions(QString::fromUtf8(root + "/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        static int argc = 1;
+        static char name[] = "fuzz_save_chain";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv); // lives as long as the process
+        WorkspaceServices::shared().showNotice = [this](const QString& message, double,
+                                                        std::optional<WorkspaceSeam::NoticeAction>,
+                                                        std::optional<qint64>) { lastNotice = message; };
+        WorkspaceDialogs::shared().alert = [](const WorkspaceDialogs::Alert&) { return -1; };
+    }
+
+    QString path(const QString& name) const { return home.path() + u'/' + name; }
+};
+
+Run& run()
+{
+    static Run* shared = new Run;
+    return *shared;
 }
 
 } // namespace
@@ -82,30 +134,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t choice = data[0];
     const ExportFormat chain[] = {writable[(choice >> 2) % 3], writable[(choice >> 4) % 3],
                                   writable[(choice >> 6) % 3]};
-    const auto first = read(bytesOf(data + 1, size - 1), sources[choice & 3]);
-    if (!first)
+    const QByteArray bytes = bytesOf(data + 1, size - 1);
+    const auto first = read(bytes, sources[choice & 3]);
+    if (!first || first->colors.isEmpty())
         return 0;
+    Run& r = run();
+    const QString source = r.path(QStringLiteral("first.") + sources[choice & 3]);
+    {
+        QFile file(source);
+        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    }
+    AppState state(QUuid::createUuid(), false);
+    state.loadPalette(PaletteStore::Entry{QStringLiteral("first"), std::nullopt, source, std::nullopt});
+    // A workspace holds the first colours of a longer file.
+    const qsizetype count = std::min<qsizetype>(first->colors.size(), AppState::maxSwatches);
+    require(qsizetype(state.customPalette().size()) == count);
+    const QList<TvColor> colors = first->colors.mid(0, count);
     // The palette as read: its colours and names stay; each swatch's first
     // name is what every save writes it under.
-    QList<std::optional<QString>> firstHeld;
-    for (const QString& name : first->held)
-        firstHeld.append(name);
-    const QList<TvColor>& colors = first->colors;
+    QList<std::optional<QString>> names;
+    for (qsizetype i = 0; i < count; ++i)
+        names.append(first->held[i]);
+    int step = 0;
     for (const ExportFormat format : chain) {
-        const auto names = PaletteExport::namesAsHeld(first->names, firstHeld);
-        for (qsizetype i = 0; i < names.size(); ++i)
-            require(names[i] == first->held[i]);
+        const QString extension = extensionOf(format);
+        const QString target = r.path(QStringLiteral("step%1.").arg(++step) + extension);
+        QFile::remove(target);
+        r.lastNotice.clear();
+        state.saveAs(target, format);
         const PaletteExport::Losses told =
             PaletteExport::losses(format, colors, names, PaletteExport::Repeats::kept);
-        // Each name told is in exactly one of the notice's lists.
+        // Each name told is in exactly one of the notice's lists, and the notice tells them.
         require(told.changed.size() == told.cut.size() + told.named.size() + told.numbered.size() +
                                            told.unheld.size());
-        const auto again = read(saved(format, colors, names), extensionOf(format));
+        require(r.lastNotice.startsWith(QStringLiteral("Saved ")));
+        require(r.lastNotice.contains(NameLosses::notice(format, extension.toUpper(), told)));
+        const auto again = read(fileBytes(target), extension);
         require(again.has_value());
-        require(again->colors.size() == colors.size());
+        require(again->colors.size() == count);
         qsizetype named = 0, numbered = 0, unheld = 0, cut = 0;
-        for (qsizetype i = 0; i < colors.size(); ++i) {
-            require(again->colors[i] == asHeld(colors[i], format));
+        for (qsizetype i = 0; i < count; ++i) {
+            // As the format holds the colour, or as the first file held it
+            // where the save kept that file's entry.
+            require(again->colors[i] == asHeld(colors[i], format) || again->colors[i] == colors[i]);
             const QString& firstName = first->held[i];
             const QString& held = again->held[i];
             require(again->names[i] == PaletteFile::kept(held));

@@ -43,7 +43,7 @@ for b in "$BUILD"/bench/bench_*; do
     echo "== $(basename "$b")"
     status=0
     case "$(basename "$b")" in
-    bench_sampler | bench_librarywindow) on_x "$b" "$@" || status=$? ;;
+    bench_sampler | bench_librarywindow | bench_librarywidgets) on_x "$b" "$@" || status=$? ;;
     *) "$b" "$@" || status=$? ;;
     esac
     if [ "$status" -ne 0 ]; then

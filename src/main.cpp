@@ -6,6 +6,7 @@
 #include "Platform/FontConfiguration.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
+#include "Platform/ThreadsEnded.h"
 #include "Settings/Preferences.h"
 #include "App/Program.h"
 #include "App/TaveloApp.h"
@@ -37,6 +38,7 @@ QList<QUrl> filesFromArguments(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    const ThreadsEnded ended;
     DisplayChoice::applyToEnvironment();
     FontConfigurationLoad fonts;
     QApplication app(argc, argv);

@@ -57,7 +57,7 @@ std::optional<ColorList> ColorList::fromData(const QByteArray& bytes, const QStr
     const std::size_t count = std::min(keys.size(), colors.size());
     list.m_leftOut = qsizetype(std::max(keys.size(), colors.size()) - count);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto key = KeyedArchive::string(keys[i]);
+        const auto key = archive->string(keys[i]);
         bool otherSpace = false;
         const auto color = key ? reader.color(colors[i], &otherSpace) : std::nullopt;
         if (!color || list.m_index.contains(*key)) {

@@ -1,5 +1,6 @@
 #include "Services/KeyedArchive.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -49,7 +50,41 @@ public:
         m_state.assign(m_count, 0);
         m_expanded.assign(m_count, 0);
         m_depth.assign(m_count, 0);
+        m_topIndex = top;
         return walk(top);
+    }
+
+    // The strings of "$objects" (plain, or an archived string's
+    // "NS.string") that hold NUL, by position there, decoded whole: the
+    // library ends a string at its first NUL. Only after acceptable().
+    QHash<quint64, QString> stringsWithNul() const
+    {
+        QHash<quint64, QString> out;
+        std::vector<quint64> top, objects, members;
+        if (!object(m_topIndex, top) || typeOf(m_topIndex) != 0xd)
+            return out;
+        const std::size_t n = top.size() / 2;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (asciiEquals(top[k], "$objects") && typeOf(top[n + k]) == 0xa && object(top[n + k], objects))
+                break;
+        }
+        for (std::size_t j = 0; j < objects.size(); ++j) {
+            if (auto whole = stringWithNul(objects[j])) {
+                out.insert(j, *whole);
+                continue;
+            }
+            if (typeOf(objects[j]) != 0xd || !object(objects[j], members))
+                continue;
+            const std::size_t m = members.size() / 2;
+            for (std::size_t k = 0; k < m; ++k) {
+                if (asciiEquals(members[k], "NS.string")) {
+                    if (auto whole = stringWithNul(members[m + k]))
+                        out.insert(j, *whole);
+                    break;
+                }
+            }
+        }
+        return out;
     }
 
 private:
@@ -176,8 +211,59 @@ private:
         return true;
     }
 
+    quint64 offsetOf(quint64 index) const
+    {
+        return read(m_data + m_table + index * m_offsetSize, m_offsetSize);
+    }
+    int typeOf(quint64 index) const { return m_data[offsetOf(index)] >> 4; }
+
+    // A string object's bytes (ASCII or UTF-16 big-endian) and its kind.
+    std::optional<std::pair<QByteArrayView, int>> stringBytes(quint64 index) const
+    {
+        const quint64 offset = offsetOf(index);
+        const int type = m_data[offset] >> 4, info = m_data[offset] & 0x0f;
+        if (type != 0x5 && type != 0x6)
+            return std::nullopt;
+        quint64 at = offset + 1, n = quint64(info);
+        if (info == 0x0f) {
+            const int size = 1 << (m_data[at] & 0x0f);
+            n = read(m_data + at + 1, size);
+            at += 1 + quint64(size);
+        }
+        const quint64 length = type == 0x6 ? 2 * n : n;
+        return std::pair(QByteArrayView(m_data + at, qsizetype(length)), type);
+    }
+
+    bool asciiEquals(quint64 index, const char* text) const
+    {
+        const auto bytes = stringBytes(index);
+        return bytes && bytes->second == 0x5 && bytes->first == QByteArrayView(text);
+    }
+
+    std::optional<QString> stringWithNul(quint64 index) const
+    {
+        const auto bytes = stringBytes(index);
+        if (!bytes)
+            return std::nullopt;
+        const QByteArrayView view = bytes->first;
+        if (bytes->second == 0x5) {
+            if (!view.contains('\0'))
+                return std::nullopt;
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+            return QString(utf8.decode(view));
+        }
+        QString text;
+        text.reserve(view.size() / 2);
+        for (qsizetype i = 0; i + 1 < view.size(); i += 2)
+            text.append(QChar(char16_t(uchar(view[i]) << 8 | uchar(view[i + 1]))));
+        if (!text.contains(QChar(0)))
+            return std::nullopt;
+        return text;
+    }
+
     const uchar* m_data;
     quint64 m_size;
+    quint64 m_topIndex = 0;
     int m_offsetSize = 0;
     int m_refSize = 0;
     quint64 m_count = 0;
@@ -193,8 +279,9 @@ std::optional<KeyedArchive> KeyedArchive::read(const QByteArray& bytes)
 {
     // Only the binary form: the platform writes nothing else, and the XML
     // parser would be more surface for damaged files to reach.
+    BinaryPlistShape shape(bytes);
     if (!bytes.startsWith("bplist00") || quint64(bytes.size()) > std::numeric_limits<uint32_t>::max() ||
-        !BinaryPlistShape(bytes).acceptable())
+        !shape.acceptable())
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
@@ -203,6 +290,12 @@ std::optional<KeyedArchive> KeyedArchive::read(const QByteArray& bytes)
     KeyedArchive archive(root);
     if (!isType(archive.m_top, PLIST_DICT) || !isType(archive.m_objects, PLIST_ARRAY))
         return std::nullopt;
+    // A colour list's key may hold NUL; the node gives it cut short.
+    const QHash<quint64, QString> whole = shape.stringsWithNul();
+    for (auto it = whole.cbegin(); it != whole.cend(); ++it) {
+        if (it.key() < archive.m_count)
+            archive.m_whole.insert(plist_array_get_item(archive.m_objects, uint32_t(it.key())), it.value());
+    }
     return archive;
 }
 
@@ -218,7 +311,8 @@ KeyedArchive::KeyedArchive(plist_t root) : m_root(root)
 
 KeyedArchive::KeyedArchive(KeyedArchive&& other) noexcept
     : m_root(std::exchange(other.m_root, nullptr)), m_top(std::exchange(other.m_top, nullptr)),
-      m_objects(std::exchange(other.m_objects, nullptr)), m_count(std::exchange(other.m_count, 0))
+      m_objects(std::exchange(other.m_objects, nullptr)), m_count(std::exchange(other.m_count, 0)),
+      m_whole(std::exchange(other.m_whole, {}))
 {
 }
 
@@ -231,6 +325,7 @@ KeyedArchive& KeyedArchive::operator=(KeyedArchive&& other) noexcept
         m_top = std::exchange(other.m_top, nullptr);
         m_objects = std::exchange(other.m_objects, nullptr);
         m_count = std::exchange(other.m_count, 0);
+        m_whole = std::exchange(other.m_whole, {});
     }
     return *this;
 }
@@ -283,8 +378,10 @@ QString KeyedArchive::className(plist_t object) const
     return string(member(member(object, "$class"), "$classname")).value_or(QString());
 }
 
-std::optional<QString> KeyedArchive::string(plist_t node)
+std::optional<QString> KeyedArchive::string(plist_t node) const
 {
+    if (const auto at = m_whole.constFind(node); at != m_whole.cend())
+        return *at;
     if (isType(node, PLIST_DICT))
         node = plist_dict_get_item(node, "NS.string");
     if (!isType(node, PLIST_STRING))

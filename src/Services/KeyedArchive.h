@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +42,9 @@ public:
     // The class name of an object ("$class" -> {"$classname"}), empty if none.
     [[nodiscard]] QString className(plist_t object) const;
 
-    // A string node, or an archived string ({"NS.string": "..."}).
-    static std::optional<QString> string(plist_t node);
+    // A string node, or an archived string ({"NS.string": "..."}), whole
+    // when it holds NUL.
+    [[nodiscard]] std::optional<QString> string(plist_t node) const;
     static std::optional<QByteArray> data(plist_t node);
     // An unsigned integer node (a negative integer reads as nothing).
     static std::optional<std::uint64_t> integer(plist_t node);
@@ -54,4 +56,5 @@ private:
     plist_t m_top = nullptr;
     plist_t m_objects = nullptr;
     std::uint32_t m_count = 0;
+    QHash<plist_t, QString> m_whole; // strings of "$objects" holding NUL, which the nodes cut
 };

@@ -21,9 +21,20 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAVELO_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define TAVELO_OWN_ALLOCATOR 1
+#endif
+#endif
+
 void trimHeap()
 {
-#ifdef __GLIBC__
+    // Under a sanitizer the C library's heap holds nothing of ours, and
+    // trimming it from a pool thread sets it up lazily there, racing other
+    // threads: its arenas were left broken, and a thread's exit aborted.
+#if defined(__GLIBC__) && !defined(TAVELO_OWN_ALLOCATOR)
     malloc_trim(0);
 #endif
 }

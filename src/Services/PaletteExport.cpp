@@ -190,6 +190,13 @@ QString heldAs(ExportFormat format, const QString& name)
         out.replace(QChar(0), QChar::ReplacementCharacter);
         return out;
     }
+    case ExportFormat::xml:
+    case ExportFormat::svg:
+        return xmlCharacters(name);
+    case ExportFormat::html:
+        return htmlCharacters(name);
+    case ExportFormat::markdown:
+        return withoutLineBreaks(name);
     default:
         return name;
     }
@@ -220,11 +227,10 @@ Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std
             if (clr && nextNamed < named.size() && named[nextNamed] == i) {
                 ++nextNamed;
                 out.named.append(list[i].name);
-            } else if (clr && nextNumbered < numbered.size() && numbered[nextNumbered] == i) {
+            } else if (nextNumbered < numbered.size() && numbered[nextNumbered] == i) {
                 ++nextNumbered;
-                out.numbered.append(list[i].name);
+                out.numbered.append(clr ? list[i].name : heldAs(format, list[i].name));
             } else if (heldAs(format, list[i].name) == (clr ? given[i].name : list[i].name)) {
-                // (An export's numbers are its own rule, not the format's.)
                 continue;
             } else if (!ase || list[i].name.size() <= maxAseName) {
                 out.unheld.append(label(given[i]));
@@ -234,6 +240,20 @@ Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std
     }
     if (clr || format == ExportFormat::png)
         return out;
+    if (!ase && !gpl) {
+        // An export's numbered names, and what the text formats cannot hold.
+        const QList<Entry> given = entries(colors, names, Repeats::kept);
+        qsizetype nextNumbered = 0;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (nextNumbered < numbered.size() && numbered[nextNumbered] == i) {
+                ++nextNumbered;
+                out.numbered.append(heldAs(format, list[i].name));
+            } else if (heldAs(format, list[i].name) != list[i].name) {
+                out.unheld.append(
+                    PaletteFile::kept(given[i].name).value_or(ColorNames::shared().name(colors[i])));
+            }
+        }
+    }
     const bool sheet = format == ExportFormat::css || format == ExportFormat::scss ||
                        format == ExportFormat::sass || format == ExportFormat::less;
     if (sheet) {

@@ -107,8 +107,11 @@ inline constexpr qsizetype maxAseName = 65534;
 // rule, for a swatch written under `name`: ASE cuts it to maxAseName; GPL
 // holds no line break (written as a space) and no blank at a name's start
 // (the reader takes it for the blanks after the numbers); a colour list
-// holds no NUL (written as U+FFFD). A lone surrogate is held as U+FFFD. The
-// text formats and PNG give the name unchanged.
+// holds no NUL (written as U+FFFD). A lone surrogate is held as U+FFFD. XML
+// and SVG hold no C0 control but tab, line feed and carriage return, HTML
+// none but those and form feed, and no C1 control (each written as U+FFFD);
+// Markdown holds no line break (written as a space). The other text formats
+// and PNG give the name unchanged.
 QString heldAs(ExportFormat format, const QString& name);
 
 // The swatches a format cannot hold as they are, for a notice: those whose
@@ -118,14 +121,14 @@ QString heldAs(ExportFormat format, const QString& name);
 // name's start and "…" for a cut name; the names are the entries'. And the
 // nameless swatches a format had to name (`named`, the names they went in
 // under): every one in a stylesheet, those after the first in a colour list;
-// the names met again a colour list numbered (`numbered`, as they went in);
-// and in ASE, GPL and colour lists the names the file holds otherwise than
-// given for any other reason (`unheld`, as the palette shows them; see
-// heldAs). `changed` lists by index every swatch whose name an ASE, GPL or
+// the names met again a colour list or an export numbered (`numbered`, as
+// the file holds them); and the names the file holds otherwise than given
+// for any other reason (`unheld`, as the palette shows them; see heldAs).
+// `changed` lists by index every swatch whose name an ASE, GPL or
 // colour-list file holds otherwise than given, each told in one of cut,
 // named, numbered or unheld. `repeats` is how the write takes a name met
 // again (an export numbers it, a save to ASE or GPL keeps it); a colour list
-// always keys. PNG loses nothing here.
+// always keys. PNG, which writes no names, loses nothing here.
 struct Losses {
     QStringList alpha;
     QStringList range;

@@ -25,6 +25,11 @@ inline QString withoutLineBreaks(const QString& text)
     return out;
 }
 
+// A name's characters as XML or HTML text holds them: those it has no place
+// for become U+FFFD (PaletteExportText.cpp).
+QString xmlCharacters(QString text);
+QString htmlCharacters(QString text);
+
 // Code and documents (PaletteExportText.cpp).
 QString json(const QList<Entry>& entries, const QString& name, const FormatOptions& options);
 QString xml(const QList<Entry>& entries, const QString& name, const FormatOptions& options);

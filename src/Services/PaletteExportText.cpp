@@ -34,25 +34,19 @@ QString markupEscaped(QString text)
         .replace(u'"', u"&quot;"_s);
 }
 
-// Characters XML 1.0 has no place for (most C0 controls, U+FFFE, U+FFFF,
-// unpaired surrogates) would make the document unreadable: they become
-// U+FFFD. In an attribute, tab, line feed and carriage return are written as
+// In an attribute, tab, line feed and carriage return are written as
 // references, since a parser would otherwise turn them into spaces.
 QString xmlEscaped(const QString& name, bool attribute)
 {
-    QString out = markupEscaped(name);
+    QString out = markupEscaped(xmlCharacters(name));
+    if (!attribute)
+        return out;
     for (qsizetype i = 0; i < out.size(); ++i) {
         const char16_t c = out[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (c == u'\t' || c == u'\n' || c == u'\r') {
-            if (attribute) {
-                const QString reference = c == u'\t' ? u"&#9;"_s : c == u'\n' ? u"&#10;"_s : u"&#13;"_s;
-                out.replace(i, 1, reference);
-                i += reference.size() - 1;
-            }
-        } else if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c)) {
-            out[i] = QChar::ReplacementCharacter;
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            const QString reference = c == u'\t' ? u"&#9;"_s : c == u'\n' ? u"&#10;"_s : u"&#13;"_s;
+            out.replace(i, 1, reference);
+            i += reference.size() - 1;
         }
     }
     return out;
@@ -114,6 +108,37 @@ QString markdownEscaped(const QString& text)
 
 } // namespace
 
+// Characters XML 1.0 has no place for (most C0 controls, U+FFFE, U+FFFF,
+// unpaired surrogates) would make the document unreadable.
+QString xmlCharacters(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF ||
+                 QChar::isSurrogate(c))
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+// HTML's text takes no controls but its white space (tab, line feed, form
+// feed, carriage return), no U+FFFE or U+FFFF and no unpaired surrogate.
+QString htmlCharacters(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool space = c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if ((c < 0x20 && !space) || (c >= 0x7f && c <= 0x9f) || c == 0xFFFE || c == 0xFFFF ||
+                 QChar::isSurrogate(c))
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString json(const QList<Entry>& entries, const QString& name, const FormatOptions& options)
 {
     QStringList items;
@@ -172,10 +197,10 @@ QString html(const QList<Entry>& entries, const QString& name, const FormatOptio
         const QString hex = u'#' + hexValue(e.color, options);
         figures.append(u"  <figure style=\"background:"_s + hex + u";color:"_s +
                        cssHex(e.color.readableForeground(), options) + u"\">\n    <figcaption>"_s +
-                       (e.name.isEmpty() ? QString() : markupEscaped(e.name) + u"<br>"_s) + u"<code>"_s + hex +
-                       u"</code></figcaption>\n  </figure>"_s);
+                       (e.name.isEmpty() ? QString() : markupEscaped(htmlCharacters(e.name)) + u"<br>"_s) +
+                       u"<code>"_s + hex + u"</code></figcaption>\n  </figure>"_s);
     }
-    const QString title = markupEscaped(name);
+    const QString title = markupEscaped(htmlCharacters(name));
     return u"<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>"_s + title +
            u"</title>\n<style>\n"
            u"  body { font: 14px -apple-system, system-ui, sans-serif; margin: 2rem; }\n"

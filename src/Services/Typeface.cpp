@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
+#include <QRawFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QResource>
@@ -95,22 +97,6 @@ bool holdsWhole(const QRawFont& face, QStringView text)
     return true;
 }
 
-// Kana, kanji, hangul and the marks and punctuation that go with them.
-bool isCjk(char32_t c)
-{
-    switch (QChar::script(c)) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        break;
-    }
-    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x30FB && c <= 0x30FC) || (c >= 0x3190 && c <= 0x31FF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
-}
 
 QFont::StyleHint styleHint(Typeface::Design design)
 {
@@ -154,6 +140,59 @@ int addFont(const QString& path)
         return QFontDatabase::addApplicationFontFromData(
             QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
     return QFontDatabase::addApplicationFont(path);
+}
+
+// The design a face declares: the shipped faces by name, then its pitch, its
+// PANOSE numbers and its family class, then words of its name ("Serif",
+// "Mincho"), else standard. fontconfig calls a monospaced face with
+// double-width glyphs proportional; the face's own tables do not.
+Typeface::Design faceDesign(const QRawFont& raw, bool fixedPitch)
+{
+    using Design = Typeface::Design;
+    const QString family = squeezed(raw.familyName());
+    if (family.startsWith(QLatin1String("IBMPlexMono")))
+        return Design::monospaced;
+    if (family.startsWith(QLatin1String("IBMPlexSans")))
+        return Design::standard;
+    if (family.startsWith(QLatin1String("ZenOldMincho")))
+        return Design::serif;
+    if (fixedPitch)
+        return Design::monospaced;
+    const QByteArray post = raw.fontTable("post");
+    if (post.size() >= 16 && (post.at(12) || post.at(13) || post.at(14) || post.at(15)))
+        return Design::monospaced;
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() >= 42) {
+        const int familyKind = uchar(os2.at(32));
+        const int serifStyle = uchar(os2.at(33));
+        const int proportion = uchar(os2.at(35));
+        // PANOSE for Latin text: proportion 9 is monospaced; serif styles 11 to 13 are sans.
+        if (familyKind == 2) {
+            if (proportion == 9)
+                return Design::monospaced;
+            if (serifStyle >= 11 && serifStyle <= 13)
+                return Design::standard;
+            if ((serifStyle >= 2 && serifStyle <= 10) || serifStyle == 14)
+                return Design::serif;
+        }
+        switch (uchar(os2.at(30))) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 7:
+            return Design::serif;
+        default:
+            break;
+        }
+    }
+    const QString name = raw.familyName().toLower();
+    if ((name.contains(QLatin1String("serif")) && !name.contains(QLatin1String("sans"))) ||
+        name.contains(QLatin1String("mincho")) || name.contains(QLatin1String("ming")) ||
+        name.contains(QLatin1String("song")))
+        return Design::serif;
+    return Design::standard;
 }
 
 } // namespace
@@ -459,16 +498,26 @@ Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
     }
 
     Faces out;
+    // A run in another face holds CJK text or other text, not both: the two
+    // are sized by different letters (Typeset).
+    bool runDrawn = false;
+    bool runCjk = false;
     for (const Cluster& c : clusters) {
         const QString family = c.face >= 0 && c.order ? c.order->family(c.face) : QString();
         const int start = int(out.text.size());
         out.text += c.boxed ? QStringLiteral("\u25A1") : text.mid(c.start, c.end - c.start);
         const int length = int(out.text.size()) - start;
-        if (!out.runs.isEmpty() && out.runs.back().family == family && !c.boxed && !out.runs.back().boxed) {
+        const bool sameKind = family.isEmpty() || c.drawn.isEmpty() || !runDrawn || c.cjk == runCjk;
+        if (!out.runs.isEmpty() && out.runs.back().family == family && sameKind && !c.boxed && !out.runs.back().boxed) {
             out.runs.back().length += length;
             out.runs.back().sourceLength += c.end - c.start;
         } else {
             out.runs.append({start, length, family, c.start, c.end - c.start, c.boxed});
+            runDrawn = false;
+        }
+        if (!c.drawn.isEmpty() && !runDrawn) {
+            runDrawn = true;
+            runCjk = c.cjk;
         }
     }
     return chosen(out);
@@ -549,8 +598,20 @@ Typeface::Design Typeface::designOf(const QFont& font)
     default:
         break;
     }
-    // A font made elsewhere (a style's menu font) says it by its pitch alone.
-    return QFontInfo(font).fixedPitch() ? Design::monospaced : Design::standard;
+    // A font made elsewhere (a style's menu font, the face a user chose for
+    // the specimen) says it by its face.
+    static QHash<QString, Design> kept;
+    const QString key = font.families().join(u',') + u'\n' + QString::number(font.weight()) + u'\n' +
+                        QString::number(int(font.style()));
+    if (auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+    QFont alone = font;
+    alone.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    const Design design = faceDesign(QRawFont::fromFont(alone), QFontInfo(alone).fixedPitch());
+    if (kept.size() > 256)
+        kept.clear();
+    kept.insert(key, design);
+    return design;
 }
 
 void Typeface::setTypeSizeProvider(std::function<int()> provider)
@@ -570,4 +631,20 @@ double Typeface::scale()
 double Typeface::layoutSize(const QFont& font)
 {
     return font.pointSizeF() / pointsPerLayoutPoint;
+}
+
+bool Typeface::isCjk(char32_t c)
+{
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        break;
+    }
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0x30FB && c <= 0x30FC) || (c >= 0x3190 && c <= 0x31FF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }

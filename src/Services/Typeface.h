@@ -50,8 +50,11 @@ public:
     // and the "system font" of views that ask for it by name).
     static QFont system(double size, QFont::Weight weight, Design design = Design::standard);
     // The design a font is drawn in: its style hint, which the fonts above
-    // carry, else monospaced for a fixed-pitch face and standard for any other.
+    // carry, else what its face declares (its pitch, PANOSE numbers and
+    // family class, words of its name such as "Serif" or "Mincho"), else standard.
     static Design designOf(const QFont& font);
+    // Kana, kanji, hangul and the marks and punctuation that go with them.
+    [[nodiscard]] static bool isCjk(char32_t c);
 
     // The faces that draw `text` set in `font`, as desktop text chooses
     // them: each character in the font's own face where it holds it; a run

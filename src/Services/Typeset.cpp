@@ -2,8 +2,10 @@
 
 #include "Services/Typeface.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -13,48 +15,233 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
 
-// The share of the font's size a face is set at. A face with capitals of
-// its own takes the cap height of the font's own face, so that Ω and Н stand
-// as tall as the Latin H beside them; one without (emoji, symbols) keeps its
-// size. Either is made a little smaller where it would reach beyond the
-// font's line.
-double sizeShare(const QFont& own, const QFont& face)
+// What a run in another face is sized by: the letters the eye compares
+// beside the own face's for its script.
+enum class Match { letters, ideographs, symbols };
+
+struct Sizing {
+    Match match = Match::symbols;
+    // For letters: the fallback face's capital and small letter of the run's script.
+    char32_t capital = U'H';
+    char32_t small = U'x';
+};
+
+Sizing sizingOf(QStringView text)
 {
-    static QHash<QString, double> kept;
-    const QString key = own.key() + u'\n' + face.key();
-    if (auto it = kept.constFind(key); it != kept.cend())
-        return *it;
+    for (const char32_t c : text.toUcs4()) {
+        if (Typeface::isCjk(c))
+            return {Match::ideographs};
+        if (!QChar::isLetter(c))
+            continue;
+        switch (QChar::script(c)) {
+        case QChar::Script_Cyrillic:
+            return {Match::letters, U'\u041D', U'\u043D'};
+        case QChar::Script_Greek:
+            return {Match::letters, U'\u0397', U'\u03BA'};
+        default:
+            return {Match::letters};
+        }
+    }
+    return {};
+}
+
+QFont sized(const QFont& own, QFont face, double share)
+{
+    if (std::abs(share - 1) > 1e-3) {
+        if (own.pixelSize() > 0)
+            face.setPixelSize(std::max(1, int(std::lround(own.pixelSize() * share))));
+        else
+            face.setPointSizeF(own.pointSizeF() * share);
+    }
+    return face;
+}
+
+// The rows of ink above the baseline `c` takes in `font`, drawn as a view
+// draws it: hinting sets them, so an outline's height is not what shows.
+int drawnHeight(const QFont& font, char32_t c)
+{
+    const QFontMetricsF metrics(font);
+    const QString text = QString::fromUcs4(&c, 1);
+    const int baseline = int(std::ceil(metrics.ascent())) + 2;
+    const int height = baseline + int(std::ceil(metrics.descent())) + 2;
+    const int width = int(std::ceil(metrics.horizontalAdvance(text) + metrics.height())) + 4;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(2, baseline), text);
+    }
+    for (int y = 0; y < baseline; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (qAlpha(row[x]) >= 128)
+                return baseline - y;
+    }
+    return 0;
+}
+
+// The outline's height above the baseline, in pixels of the face's size.
+double outlineHeight(const QRawFont& raw, char32_t c)
+{
+    if (!raw.isValid() || !raw.supportsCharacter(c))
+        return 0;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+    return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
+}
+
+// The share that keeps a face within the font's line: a row, card or caption keeps its height.
+double lineShare(const QFont& own, const QFont& face)
+{
     const QFontMetricsF o(own);
     const QFontMetricsF f(face);
-    // Measured on the H itself: some faces state a cap height in their tables that their letters do not keep.
-    const auto capHeight = [](const QFont& font) {
-        const QRawFont raw = QRawFont::fromFont(font);
-        if (!raw.supportsCharacter(U'H'))
-            return 0.0;
-        const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("H"));
-        return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
-    };
-    const double ownCap = capHeight(own);
-    const double faceCap = ownCap > 0 ? capHeight(face) : 0.0;
-    double share = ownCap > 0 && faceCap > 0 ? ownCap / faceCap : 1.0;
-    // Never beyond the line: a row, card or caption keeps its height.
+    double share = std::numeric_limits<double>::infinity();
     if (f.ascent() > 0 && o.ascent() > 0)
         share = std::min(share, o.ascent() / f.ascent());
     if (f.descent() > 0 && o.descent() > 0)
         share = std::min(share, o.descent() / f.descent());
-    if (!std::isfinite(share) || share <= 0)
-        share = 1;
-    if (kept.size() > 512)
-        kept.clear();
-    kept.insert(key, share);
     return share;
 }
 
-QFont faceFont(const QFont& own, const QString& family)
+// Whether `face` as set stays within the own font's line, as its hinted metrics say.
+bool withinLine(const QFont& own, const QFont& face)
+{
+    const QFontMetricsF o(own);
+    const QFontMetricsF f(face);
+    return f.ascent() <= o.ascent() + 0.5 && f.descent() <= o.descent() + 0.5;
+}
+
+// The own font's size in pixels, for steps of a quarter pixel.
+double pixelsOf(const QFont& own)
+{
+    return own.pixelSize() > 0 ? own.pixelSize() : QFontInfo(own).pixelSize();
+}
+
+// Letters stand as tall as the own face's: capitals as its H and small
+// letters as its x, both as drawn, within a pixel where the faces'
+// proportions allow. The outlines give the share and keep each height
+// within a pixel; the drawn heights choose among the sizes near it.
+std::optional<double> lettersShare(const QFont& own, const QFont& face, const Sizing& sizing)
+{
+    const QRawFont ownRaw = QRawFont::fromFont(own);
+    const QRawFont faceRaw = QRawFont::fromFont(face);
+    char32_t capital = sizing.capital;
+    char32_t small = sizing.small;
+    if (!faceRaw.supportsCharacter(capital) || !faceRaw.supportsCharacter(small)) {
+        capital = U'H';
+        small = U'x';
+    }
+    const double ownCap = outlineHeight(ownRaw, U'H');
+    const double ownX = outlineHeight(ownRaw, U'x');
+    const double faceCap = outlineHeight(faceRaw, capital);
+    const double faceX = outlineHeight(faceRaw, small);
+    if (ownCap <= 0 || ownX <= 0 || faceCap <= 0 || faceX <= 0)
+        return std::nullopt;
+    // Both errors alike: the share that matches the sum of the two heights,
+    // with the capitals kept within a pixel where the proportions differ more.
+    const double ideal =
+        std::clamp((ownCap + ownX) / (faceCap + faceX), (ownCap - 0.5) / faceCap, (ownCap + 0.5) / faceCap);
+    const double fallback = std::min(ideal, lineShare(own, face));
+
+
+    const int drawnCap = drawnHeight(own, U'H');
+    const int drawnX = drawnHeight(own, U'x');
+    const double pixels = pixelsOf(own);
+    if (drawnCap <= 0 || drawnX <= 0 || pixels <= 0)
+        return fallback;
+    const double step = (own.pixelSize() > 0 ? 1.0 : 0.25) / pixels;
+    std::optional<double> best;
+    int bestError = std::numeric_limits<int>::max();
+    // Nearest the ideal first: the first of the least error is kept.
+    for (int k = 0; k <= 16; ++k) {
+        const double share = ideal + (k % 2 ? 1 : -1) * ((k + 1) / 2) * step;
+        if (share <= 0 || std::abs(share * faceCap - ownCap) > 1)
+            continue;
+        const QFont candidate = sized(own, face, share);
+        if (!withinLine(own, candidate))
+            continue;
+        const int error =
+            std::max(std::abs(drawnHeight(candidate, capital) - drawnCap), std::abs(drawnHeight(candidate, small) - drawnX));
+
+
+        if (error < bestError) {
+            bestError = error;
+            best = share;
+        }
+        if (error == 0)
+            break;
+    }
+    return best ? *best : fallback;
+}
+
+// Ideographs and kana take their box, the full-width advance, as the own
+// face's em, whatever the face's Latin letters; within the line.
+std::optional<double> ideographsShare(const QFont& own, const QFont& face)
+{
+    const QRawFont raw = QRawFont::fromFont(face);
+    if (!raw.isValid() || raw.pixelSize() <= 0)
+        return std::nullopt;
+    for (const char32_t c : {U'\u56FD', U'\u4E00', U'\u3042', U'\u30A2', U'\uAC00'}) {
+        if (!raw.supportsCharacter(c))
+            continue;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        if (glyphs.isEmpty() || advances.isEmpty() || advances.front().x() <= 0)
+            continue;
+        const double box = raw.pixelSize() / advances.front().x();
+        const double pixels = pixelsOf(own);
+        if (pixels <= 0)
+            return std::min(box, lineShare(own, face));
+        // Smaller by quarter pixels until the line holds it.
+        const double step = (own.pixelSize() > 0 ? 1.0 : 0.25) / pixels;
+        for (double share = box; share > box / 2; share -= step)
+            if (withinLine(own, sized(own, face, share)))
+                return share;
+        return std::min(box, lineShare(own, face));
+    }
+    return std::nullopt;
+}
+
+// A face without letters to match (emoji, symbols) keeps the font's size,
+// or takes its cap height where it has capitals; within the line either way.
+double symbolsShare(const QFont& own, const QFont& face)
+{
+    const double ownCap = outlineHeight(QRawFont::fromFont(own), U'H');
+    const double faceCap = ownCap > 0 ? outlineHeight(QRawFont::fromFont(face), U'H') : 0.0;
+    const double share = ownCap > 0 && faceCap > 0 ? ownCap / faceCap : 1.0;
+    return std::min(share, lineShare(own, face));
+}
+
+// The share of the font's size a face is set at, for a run of `text`.
+double sizeShare(const QFont& own, const QFont& face, QStringView text)
+{
+    static QHash<QString, double> kept;
+    const Sizing sizing = sizingOf(text);
+    const QString key = own.key() + u'\n' + face.key() + u'\n' + QString::number(int(sizing.match)) + u'\n' +
+                        QString::number(uint(sizing.capital));
+    if (auto it = kept.constFind(key); it != kept.cend())
+        return *it;
+    std::optional<double> share;
+    if (sizing.match == Match::letters)
+        share = lettersShare(own, face, sizing);
+    else if (sizing.match == Match::ideographs)
+        share = ideographsShare(own, face);
+    double out = share ? *share : symbolsShare(own, face);
+    if (!std::isfinite(out) || out <= 0)
+        out = 1;
+    if (kept.size() > 512)
+        kept.clear();
+    kept.insert(key, out);
+    return out;
+}
+
+QFont faceFont(const QFont& own, const QString& family, QStringView text = {})
 {
     QFont f = own;
     f.setStyleStrategy(QFont::StyleStrategy(own.styleStrategy() | QFont::NoFontMerging));
@@ -63,14 +250,7 @@ QFont faceFont(const QFont& own, const QString& family)
     // Measured against the font's own face alone, which the text loads anyway.
     const QFont ownFace = f;
     f.setFamilies({family});
-    const double share = sizeShare(ownFace, f);
-    if (std::abs(share - 1) > 1e-3) {
-        if (own.pixelSize() > 0)
-            f.setPixelSize(std::max(1, int(std::lround(own.pixelSize() * share))));
-        else
-            f.setPointSizeF(own.pointSizeF() * share);
-    }
-    return f;
+    return sized(own, f, sizeShare(ownFace, f, text));
 }
 
 bool breaksLine(QChar c)
@@ -94,14 +274,16 @@ Typeset::Typeset(const QFont& font, const QString& text) : m_font(font), m_face(
     m_text = faces.text;
     m_plain = faces.text == text;
     for (const Typeface::Faces::Run& run : faces.runs) {
-        m_runs.append({run.start, run.length, run.family.isEmpty() ? m_face : faceFont(font, run.family)});
+        m_runs.append({run.start, run.length,
+                       run.family.isEmpty() ? m_face
+                                            : faceFont(font, run.family, QStringView(m_text).mid(run.start, run.length))});
         m_plain = m_plain && run.family.isEmpty();
     }
 }
 
-QFont Typeset::runFont(const QFont& font, const QString& family)
+QFont Typeset::runFont(const QFont& font, const QString& family, QStringView text)
 {
-    return faceFont(font, family);
+    return faceFont(font, family, text);
 }
 
 double Typeset::ascent() const

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -13,11 +14,15 @@ class QTextLayout;
 class QTextOption;
 
 // A text set in a font as the views draw it: each run of it in the face
-// Typeface::faces chose, each face sized to the cap height of the font's own
-// (a face without capitals, as emoji, at the font's size, a little smaller
-// where it would reach beyond the line), all on the font's own baseline. The line's ascent, descent and height are the
-// font's own whatever faces the text takes, so a row, card or caption keeps
-// its height and its text does not jump. Cheap to copy; main thread only.
+// Typeface::faces chose, each face sized by what the eye compares for its
+// script: letters (Latin, Cyrillic, Greek, ...) to the cap height and
+// x-height of the font's own face as drawn, ideographs and kana by their
+// full-width box to the font's em, a face without letters (emoji, symbols)
+// at the font's size; each a little smaller where it would reach beyond the
+// line. All stand on the font's own baseline. The line's ascent, descent and
+// height are the font's own whatever faces the text takes, so a row, card or
+// caption keeps its height and its text does not jump. Cheap to copy; main
+// thread only.
 class Typeset {
 public:
     Typeset() = default;
@@ -29,9 +34,9 @@ public:
         QFont font;
     };
 
-    // The font a run in `family` (empty: the font's own face) is drawn in
-    // beside text set in `font`: that face alone, sized as described above.
-    [[nodiscard]] static QFont runFont(const QFont& font, const QString& family);
+    // The font a run of `text` in `family` (empty: the font's own face) is
+    // drawn in beside text set in `font`: that face alone, sized as described above.
+    [[nodiscard]] static QFont runFont(const QFont& font, const QString& family, QStringView text);
 
     // The text as drawn ("□" for each character no face holds).
     [[nodiscard]] const QString& text() const { return m_text; }

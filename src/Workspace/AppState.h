@@ -312,6 +312,10 @@ public:
     // How many swatches a colour list held in another colour space than
     // sRGB; a write gives them in sRGB.
     [[nodiscard]] qint64 otherSpaceSwatches() const;
+    // For a palette still bound to the source it was cut from at opening (more
+    // than maxSwatches colours), the part of a notice that says a write to
+    // another file holds only the first ones; empty otherwise.
+    [[nodiscard]] QString cutAtOpening() const;
     // The writable format of a file by its extension: ase, gpl or clr.
     [[nodiscard]] static std::optional<ExportFormat> fileFormat(const QUrl& url);
     // "ASE", "GPL", ... for a file; "colour list"; "unsaved".

@@ -358,6 +358,16 @@ qint64 AppState::otherSpaceSwatches() const
                          [this](const QUuid& id) { return m_fileKept->otherSpace.contains(id); });
 }
 
+QString AppState::cutAtOpening() const
+{
+    if (m_leftOut <= 0 || !m_leftOutSource || sourceKey() != m_leftOutSource)
+        return QString();
+    return tr(" · “%1” holds %2 colours; this file holds the first %3")
+        .arg(m_currentPaletteName.value_or(m_untitledName),
+             QString::number(qint64(m_customPalette.size()) + m_leftOut),
+             QString::number(m_customPalette.size()));
+}
+
 QList<std::optional<QString>> AppState::namesAsHeld() const
 {
     QList<std::optional<QString>> names = toList(paletteNameList());
@@ -581,7 +591,9 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
         return;
     const QString name = info.completeBaseName();
     takeUpSource(format);
-    const QString lost = lostOnSave(format, info.suffix().toUpper());
+    // Told before the write, which binds the palette to the new file.
+    const QString lost = (cleanPath(path) == m_leftOutSource ? QString() : cutAtOpening()) +
+                         lostOnSave(format, info.suffix().toUpper());
     if (const auto error = write(format, path, name)) {
         showNotice(*error, noticeSeconds, ToastPlace::own);
         return;

@@ -35,7 +35,7 @@ QString lost(ExportFormat format, const PaletteDrag::Contents& palette, const Ap
 {
     const PaletteExport::Losses losses = PaletteExport::losses(format, palette.colors, palette.names);
     const QString extension = ExportFormats::fileExtension(format).toUpper();
-    QString out;
+    QString out = state.cutAtOpening();
     if (!losses.alpha.isEmpty())
         out += tr(" · %1 holds no alpha, so %2 went in opaque").arg(extension, losses.alpha.join(QStringLiteral(", ")));
     if (!losses.range.isEmpty()) {

@@ -17,7 +17,12 @@ QString notice(ExportFormat format, const QString& extension, const PaletteExpor
                       : say("%1 nameless swatches went in as %2").arg(losses.named.size()))
                      .arg(losses.named.join(comma));
     }
-    if (!losses.numbered.isEmpty()) {
+    if (!losses.numbered.isEmpty() && format != ExportFormat::clr) {
+        out += (losses.numbered.size() == 1
+                    ? say(" · 1 name met again went in numbered, as %1")
+                    : say(" · %1 names met again went in numbered, as %2").arg(losses.numbered.size()))
+                   .arg(losses.numbered.join(comma));
+    } else if (!losses.numbered.isEmpty()) {
         keyed << (losses.numbered.size() == 1
                       ? say("1 name met again went in as %1")
                       : say("%1 names met again went in as %2").arg(losses.numbered.size()))
@@ -30,6 +35,8 @@ QString notice(ExportFormat format, const QString& extension, const PaletteExpor
         out += (format == ExportFormat::gpl
                     ? say(" · %1 holds no blanks at the start of a name and no line breaks in one, "
                           "so %2 went in without them")
+                : format == ExportFormat::markdown
+                    ? say(" · %1 holds no line breaks in a name, so %2 went in with spaces")
                     : say(" · %1 cannot hold some characters of %2, so they went in as \uFFFD"))
                    .arg(extension, losses.unheld.join(comma));
     }

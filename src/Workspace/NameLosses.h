@@ -10,8 +10,9 @@
 namespace NameLosses {
 
 // For a colour list: the nameless swatches it named and the names met again
-// it numbered; for ASE, GPL and colour lists: the names it holds otherwise
-// (GPL: without blanks at the start or line breaks). Each part begins with
+// it keyed apart; for an export to another format: the names met again it
+// numbered; for every format: the names it holds otherwise (GPL: without
+// blanks at the start or line breaks; Markdown: without line breaks). Each part begins with
 // " · "; empty when every name went in as given. `extension` is the file's,
 // in upper case. Names cut to ASE's length are told by the caller.
 QString notice(ExportFormat format, const QString& extension, const PaletteExport::Losses& losses);

@@ -55,6 +55,7 @@ class ClickTargetJourney : public Journey {
 protected:
     void TearDown() override
     {
+        Preferences::shared().setLibraryCollapsed({});
         Preferences::shared().setTypeSize(TypeSize::regular);
         Preferences::shared().setLibraryTiles(false);
         Preferences::shared().setLibraryExpanded({});
@@ -227,6 +228,124 @@ TEST_F(ClickTargetJourney, APaletteClickedBelowAClosingPeekStaysUnderThePointer)
         settle();
         EXPECT_EQ(view->opened(), std::nullopt) << "the second click did not close the row";
         EXPECT_EQ(files(), filesBefore) << "a palette was moved to the Trash or duplicated";
+        EXPECT_EQ(front().customPalette().size(), 0u) << "a palette was loaded";
+    }
+    window->close();
+    settle();
+}
+
+// A folder's heading, its "Show fewer" and its "N more…" clicked at the end
+// of the list, with a palette's peek open in the folder above: the heading
+// and "Show fewer" stay under the still pointer, "N more…" keeps what stands
+// above it, and a double click acts once: its second click copies no colour
+// of the peek, opens no palette and folds nothing back.
+TEST_F(ClickTargetJourney, AFoldOrCapClickedAtTheListsEndStaysUnderThePointer)
+{
+    using Kind = LibraryList::Item::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool twice;
+    };
+    const Case cases[] = {{"a heading", Kind::heading, false},      {"a heading, twice", Kind::heading, true},
+                          {"Show fewer", Kind::fewer, false},       {"Show fewer, twice", Kind::fewer, true},
+                          {"N more", Kind::more, false},            {"N more, twice", Kind::more, true}};
+    QTemporaryDir near;
+    ASSERT_TRUE(near.isValid());
+    ASSERT_TRUE(folder.isValid());
+    QList<QColor> night;
+    for (int i = 0; i < 12; ++i)
+        night.append(i == 3 ? QColor(0x4C, 0x3F, 0x7F) : QColor::fromHsv(i * 29, 160, 90 + i * 10));
+    writePalette(near.filePath(QStringLiteral("Ночная Ωmega.gpl")), night);
+    writePalette(near.filePath(QStringLiteral("Second.gpl")), night.mid(0, 4));
+    for (int p = 0; p < 9; ++p)
+        writePalette(folder.filePath(QStringLiteral("P%1.gpl").arg(p + 10)), night.mid(p % 4, 6));
+    PaletteLocation first;
+    first.nickname = QStringLiteral("Near");
+    first.path = near.path();
+    PaletteLocation big;
+    big.nickname = QStringLiteral("Shelf");
+    big.path = folder.path();
+    const QString bigId = big.id.toString(QUuid::WithoutBraces).toUpper();
+    Preferences::shared().setPaletteLocations({first, big});
+    Preferences::shared().rescanPalettes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Preferences::shared().availablePalettes().size() == 11; }, 5000));
+    front().setCustomPalette({});
+    Preferences::shared().openLibraryWindow();
+    settle();
+    QWidget* window = WindowRegistry::shared().find(Scenes::library);
+    ASSERT_NE(window, nullptr);
+    window->resize(window->width(), 900);
+    activate(window);
+    auto* view = window->findChild<LibraryView*>();
+    ASSERT_NE(view, nullptr);
+    LibraryList* list = view->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    QWindow* handle = window->windowHandle();
+    const auto pieceOf = [&](Kind kind) -> std::optional<qsizetype> {
+        for (qsizetype i = 0; i < list->items().size(); ++i) {
+            const LibraryList::Item& item = list->items()[i];
+            if (item.kind == kind && item.group >= 0 && view->groups()[item.group].id == bigId)
+                return i;
+        }
+        return std::nullopt;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The big folder unfolded, shown in full but where "N more…" is clicked.
+        Preferences::shared().setLibraryCollapsed({});
+        Preferences::shared().setLibraryExpanded(c.kind == Kind::more ? QStringList() : QStringList{bigId});
+        settle();
+        std::optional<QString> peeked;
+        for (const LibraryList::Item& item : list->items())
+            if (!peeked && item.kind == Kind::row && list->entryOf(item).name == QStringLiteral("Ночная Ωmega"))
+                peeked = list->entryOf(item).id();
+        ASSERT_TRUE(peeked.has_value());
+        view->setOpened(peeked);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isMoving(); }, 2000));
+        ASSERT_GT(list->contentHeight(), list->viewport()->height());
+        bar->setValue(bar->maximum());
+        settle();
+        const auto clicked = pieceOf(c.kind);
+        ASSERT_TRUE(clicked.has_value());
+        // "N more…" holds the piece above it in place.
+        const qsizetype held = c.kind == Kind::more ? *clicked - 1 : *clicked;
+        const QString heldKey = list->keyOf(list->items()[held]);
+        const int heldTop = int(std::lround(list->items()[held].rect.top())) - bar->value();
+        const QRect piece = list->items()[*clicked].rect.toRect().translated(0, -bar->value());
+        ASSERT_TRUE(list->viewport()->rect().contains(piece)) << "the piece is not shown whole";
+        const QPoint at(list->viewport()->width() / 2, piece.center().y());
+        const QPoint inWindow = RealInput::inWindow(list->viewport(), at);
+        QTest::mouseMove(handle, inWindow);
+        settle();
+        QGuiApplication::clipboard()->setText(QStringLiteral("keep me"));
+
+        if (c.twice)
+            doubleClick(handle, inWindow);
+        else
+            QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isMoving(); }, 2000));
+        settle();
+        std::optional<qsizetype> now;
+        for (qsizetype i = 0; i < list->items().size(); ++i)
+            if (list->keyOf(list->items()[i]) == heldKey)
+                now = i;
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(int(std::lround(list->items()[*now].rect.top())) - bar->value(), heldTop)
+            << "the clicked piece moved from under the pointer";
+        if (c.kind != Kind::more) {
+            const auto under = list->itemAt(at);
+            ASSERT_TRUE(under.has_value());
+            EXPECT_EQ(list->keyOf(list->items()[*under]), heldKey);
+        }
+        const bool folded = Preferences::shared().libraryCollapsed().contains(bigId);
+        const bool inFull = Preferences::shared().libraryExpanded().contains(bigId);
+        EXPECT_EQ(folded, c.kind == Kind::heading) << "the heading acted once";
+        EXPECT_EQ(inFull, c.kind != Kind::fewer) << "the cap row acted once";
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep me")) << "a colour was copied";
+        EXPECT_EQ(view->opened(), peeked) << "another palette was opened";
         EXPECT_EQ(front().customPalette().size(), 0u) << "a palette was loaded";
     }
     window->close();

@@ -27,10 +27,15 @@
 #include "Views/Shell/WindowDragHandle.h"
 #include "Views/Workspace/Frame/TitleRow.h"
 #include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Workspace/Frame/ViewToggle.h"
+#include "Views/Workspace/Palette/PaletteColumns.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Workspace/Palette/RowList.h"
 #include "Views/Workspace/Palette/PaletteTiles.h"
 #include "Views/Workspace/Palette/TileGrid.h"
 #include "Views/Workspace/Palette/TileReadout.h"
+
+#include "support/TestSupport.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -301,6 +306,95 @@ TEST_F(HeldWindowJourney, AFieldOpenedForEditingShowsWholeAndTakesWhatIsTyped)
     state.setPaletteIsDirty(false);
     window->close();
     settle();
+}
+
+// A palette of every length shown in Tiles in a window held to the small
+// screen, its last swatch selected by End, then shown as the list by A (its
+// editor opens), by Return (its name's field opens) or by the List toggle:
+// the list shows the selected row as far as the view holds it, the field is
+// whole and takes what is typed, and the keys then walk the list again.
+TEST_F(HeldWindowJourney, ASwitchToTheListShowsTheSelectionAtEveryLength)
+{
+    enum class Way { editorKey, renameKey, toggle };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::editorKey, "A"}, {Way::renameKey, "Return"}, {Way::toggle, "the List toggle"}};
+    // A copy: the rename is never saved, but the file stays out of reach all the same.
+    QTemporaryDir copies;
+    const QString shipped = copies.filePath(QStringLiteral("inkscape_palettes_svg.gpl"));
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(QStringLiteral("shipped/inkscape_palettes_svg.gpl")), shipped));
+    const std::pair<QUrl, int> palettes[] = {
+        {paletteFile(13), 13}, {QUrl::fromLocalFile(shipped), 139}, {paletteFile(256), 256}};
+    lookAtSmallScreen();
+    for (const auto& [url, count] : palettes) {
+        SCOPED_TRACE(count);
+        ShellWindow* home = frontWindow();
+        ASSERT_TRUE(newWindowFrom(home));
+        ShellWindow* window = frontWindow();
+        AppState& state = front();
+        app->openFiles({url});
+        ASSERT_TRUE(QTest::qWaitFor([&state, n = count] { return state.customPalette().size() == std::size_t(n); },
+                                    3000));
+        settle(8);
+        const qint64 last = count - 1;
+        int round = 0;
+        for (const auto& [way, name] : ways) {
+            SCOPED_TRACE(name);
+            state.setSelectedSwatch(std::nullopt);
+            state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+            settle(8);
+            activate(window);
+            RealInput::keys(window, Qt::Key_End);
+            ASSERT_EQ(state.selectedSwatch(), std::optional<qint64>(last));
+            switch (way) {
+            case Way::editorKey:
+                RealInput::keys(window, Qt::Key_A);
+                ASSERT_TRUE(state.editingBands().count(last));
+                break;
+            case Way::renameKey:
+                RealInput::keys(window, Qt::Key_Return);
+                break;
+            case Way::toggle: {
+                auto* toggle = window->findChild<ViewToggle*>();
+                ASSERT_NE(toggle, nullptr);
+                RealInput::click(toggle->listSegment(), toggle->listSegment()->rect().center());
+                break;
+            }
+            }
+            ASSERT_EQ(state.paletteDisplay(), AppState::PaletteDisplay::columns);
+            ASSERT_TRUE(listSettles(state));
+            settle(8);
+            auto* columns = window->findChild<PaletteColumns*>();
+            ASSERT_NE(columns, nullptr);
+            RowList* list = columns->list(0);
+            ASSERT_NE(list, nullptr);
+            QWidget* row = list->row(last - list->first());
+            ASSERT_NE(row, nullptr) << "the selected row is not built";
+            const QRect view = shownPart(columns->columnArea(0)->viewport(), columns->columnArea(0)->viewport()->rect());
+            const QRect shown = shownPart(row, row->rect());
+            EXPECT_GE(shown.height(), std::min(row->height(), view.height()) - 1)
+                << "the selected row " << text(QRect(row->mapTo(window, QPoint(0, 0)), row->size())) << " shows as "
+                << text(shown) << " in " << text(view);
+            if (way == Way::renameKey) {
+                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(field, nullptr) << "the name's field has not the keyboard";
+                EXPECT_TRUE(showsWhole(field, field->rect()))
+                    << "the name's field " << text(QRect(field->mapTo(window, QPoint(0, 0)), field->size()))
+                    << " shows " << text(shownPart(field, field->rect()));
+                const QString typed = QStringLiteral("Neu%1").arg(++round);
+                RealInput::type(window, typed);
+                RealInput::keys(window, Qt::Key_Return);
+                EXPECT_EQ(state.ownName(last), std::optional<QString>(typed));
+            }
+            if (way == Way::editorKey)
+                RealInput::keys(window, Qt::Key_A);
+            // The keys walk the list from the selection.
+            RealInput::keys(window, Qt::Key_Up);
+            EXPECT_EQ(state.selectedSwatch(), std::optional<qint64>(last - 1));
+        }
+        state.setPaletteIsDirty(false);
+        window->close();
+        settle();
+    }
 }
 
 // With twelve recent colours the tray panel fits the small screen beside

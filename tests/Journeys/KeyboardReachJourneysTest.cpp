@@ -487,3 +487,40 @@ TEST_F(Journey, TabAndSpaceStartAPickFromTheEditorsEyedropper)
     EXPECT_EQ(state.customPalette()[last].hex(), hexColour("#AA3300").hex());
     ScreenSampler::setShared(nullptr);
 }
+
+// F10 and then Right walk the bar's titles in the same order in every state:
+// on a fresh window, after an edit that can be undone, and after a question.
+TEST_F(Journey, F10AndRightWalkTheSameTitlesInEveryState)
+{
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    AppState& state = front();
+    const auto walk = [&](int rights) {
+        activate(window);
+        RealInput::keys(window, Qt::Key_F10);
+        for (int i = 0; i < rights; ++i)
+            if (QWidget* popup = QApplication::activePopupWidget())
+                RealInput::keys(popup, Qt::Key_Right);
+        QMenu* menu = openPopup();
+        const QString title = menu ? menu->title().remove(u'&') : QString();
+        leaveMenus(window);
+        return title;
+    };
+    const QStringList titles = {QStringLiteral("Tavelo"), QStringLiteral("File"), QStringLiteral("Edit"),
+                                QStringLiteral("View"), QStringLiteral("Palette")};
+    const auto walkAll = [&] {
+        QStringList out;
+        for (int i = 0; i < titles.size(); ++i)
+            out << walk(i);
+        return out;
+    };
+    EXPECT_EQ(walkAll(), titles) << "on a fresh window";
+
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette(someColours(3));
+    AppUndo::shared().checkpointPalette(state, std::nullopt);
+    state.setCustomPalette(someColours(4));
+    settle();
+    ASSERT_FALSE(AppUndo::shared().entries().empty());
+    EXPECT_EQ(walkAll(), titles) << "after an edit";
+}

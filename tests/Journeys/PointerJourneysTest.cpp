@@ -10,7 +10,9 @@
 #include "Views/Pictures/PicturePins.h"
 #include "Views/Pictures/PictureWindow.h"
 #include "Views/Workspace/Bands/BandRow.h"
+#include "Views/Shell/WindowDragHandle.h"
 #include "Views/Workspace/Frame/CollapsedStrip.h"
+#include "Views/Workspace/Frame/TitleRow.h"
 #include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/TileGrid.h"
 
@@ -172,6 +174,34 @@ TEST_F(PointerJourney, AFieldOpenedForEditingTakesTheTypingInPlaceOfItsText)
         EXPECT_EQ(state.ownName(1), std::optional<QString>(QStringLiteral("Neu")));
     }
     state.setPaletteIsDirty(false);
+}
+
+// Where no window manager takes the move (the offscreen platform refuses it,
+// as an X server without one does), a drag on the title row moves the window
+// with the pointer, and it stays where the button is let go.
+TEST_F(PointerJourney, ADragOnTheTitleRowMovesTheWindowWhereNoWindowManagerDoes)
+{
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    activate(window);
+    auto* title = window->findChild<TitleRow*>();
+    ASSERT_NE(title, nullptr);
+    WindowDragHandle* handle = title->dragHandle();
+    const QPoint start = window->pos();
+    const QPoint pressed = handle->mapToGlobal(handle->rect().center());
+    QWindow* native = window->windowHandle();
+    QTest::mousePress(native, Qt::LeftButton, {}, native->mapFromGlobal(pressed));
+    RealInput::pump();
+    for (int step = 1; step <= 6; ++step) {
+        QTest::mouseMove(native, native->mapFromGlobal(pressed + QPoint(10, 6) * step));
+        RealInput::pump();
+    }
+    EXPECT_EQ(window->pos(), start + QPoint(60, 36)) << "the window does not follow the pointer";
+    QTest::mouseRelease(native, Qt::LeftButton, {}, native->mapFromGlobal(pressed + QPoint(60, 36)));
+    settle();
+    QTest::mouseMove(native, native->mapFromGlobal(pressed + QPoint(90, 90)));
+    settle();
+    EXPECT_EQ(window->pos(), start + QPoint(60, 36)) << "the window moved after the button was let go";
 }
 
 // A rename in progress ends when the window folds to its strip, as a loss of
@@ -466,11 +496,16 @@ TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
         for (int i = 1; i <= 6; ++i)
             pointTo(from + (to - from) * i / 6);
     };
+    // The list at the top of the screen, whole on it: the window first opens
+    // centred at its content's height, which the fonts decide, and grows down
+    // from there, where a row's menu could find no room below and open upwards.
     const auto palette = [&](int count) {
         showPalette(count);
         window->resize(464, 700);
+        window->move(window->x(), window->screen()->availableGeometry().top());
         activate(window);
         settle();
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
     };
     struct Case {
         const char* name;
@@ -509,48 +544,74 @@ TEST_F(PointerJourney, TheRowUnderAStillPointerIsTheHoveredOne)
         {"Remove from Palette chosen over an open row",
          [&] {
              palette(12);
+             PaletteRow* first = shownWithIndex<PaletteRow>(window, 0);
              PaletteRow* second = shownWithIndex<PaletteRow>(window, 1);
              PaletteRow* third = shownWithIndex<PaletteRow>(window, 2);
-             EXPECT_TRUE(second && third);
-             if (!second || !third)
+             EXPECT_TRUE(first && second && third);
+             if (!first || !second || !third)
                  return QPoint();
              clickAt(third->mapTo(window, QPoint(int(third->colourWidth()) + 40, third->height() / 2)));
              EXPECT_TRUE(third->isOpen());
-             // The menu opens at the second row; its item lies over the open third.
-             const QPoint at = second->mapTo(window, QPoint(int(second->colourWidth()) + 40, second->height() - 4));
-             pointTo(at);
+             // Opens a row's menu with the right button where the pointer
+             // rests, and hands it, once it is up, with its item.
+             const auto openMenuAt = [&](QPoint at, const std::function<void(QMenu*, QAction*)>& up) {
+                 pointTo(at);
+                 const QPoint pressed = window->mapToGlobal(at);
+                 QTimer poll;
+                 poll.setInterval(5);
+                 QObject::connect(&poll, &QTimer::timeout, [&poll, &up, pressed] {
+                     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                     if (!menu || !menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+                         return;
+                     poll.stop();
+                     // The right button that opened the menu comes up over it.
+                     QTest::mouseRelease(menu->windowHandle(), Qt::RightButton, {}, menu->mapFromGlobal(pressed));
+                     for (QAction* action : menu->actions()) {
+                         if (action->text() == QStringLiteral("Remove from Palette")) {
+                             up(menu, action);
+                             return;
+                         }
+                     }
+                     menu->close();
+                 });
+                 poll.start();
+                 QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
+                 EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+                 poll.stop();
+                 settle();
+             };
+             // How far below the pointer the item lies depends on the menu's
+             // font: a first opening from the second row measures it.
+             std::optional<int> below;
+             openMenuAt(second->mapTo(window, QPoint(int(second->colourWidth()) + 40, second->height() - 4)),
+                        [&below](QMenu* menu, QAction* item) {
+                            below = menu->mapToGlobal(menu->actionGeometry(item).center()).y() - QCursor::pos().y();
+                            menu->close();
+                        });
+             EXPECT_TRUE(below) << "the row's menu holds no Remove from Palette";
+             EXPECT_EQ(state.customPalette().size(), 12u) << "closing the menu removed a swatch";
+             EXPECT_TRUE(third->isOpen());
+             if (!below)
+                 return QPoint();
+             // The menu opens at the first or second row, where its item then
+             // lies over the middle of the open third.
+             const int top = first->mapTo(window, QPoint()).y() + 2;
+             const int bottom = third->mapTo(window, QPoint()).y() - 4;
+             const int y = std::clamp(third->mapTo(window, third->rect().center()).y() - *below, top, bottom);
+             const QPoint at(second->mapTo(window, QPoint(int(second->colourWidth()) + 40, 0)).x(), y);
              QPoint chosen;
              bool overOpenRow = false;
-             const QPoint pressed = window->mapToGlobal(at);
-             // The menu is read once it is up where it opened, however long that takes.
-             QTimer poll;
-             poll.setInterval(5);
-             QObject::connect(&poll, &QTimer::timeout, [&poll, &chosen, &overOpenRow, third, pressed] {
-                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                 if (!menu || !menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed())
-                     return;
-                 poll.stop();
-                 // The right button that opened the menu comes up over it.
-                 QTest::mouseRelease(menu->windowHandle(), Qt::RightButton, {}, menu->mapFromGlobal(pressed));
-                 for (QAction* action : menu->actions()) {
-                     if (action->text() != QStringLiteral("Remove from Palette"))
-                         continue;
-                     const QPoint item = menu->actionGeometry(action).center();
-                     chosen = menu->mapToGlobal(item);
-                     QCursor::setPos(chosen - QPoint(0, 30));
-                     QCoreApplication::processEvents();
-                     QCursor::setPos(chosen);
-                     QCoreApplication::processEvents();
-                     overOpenRow = third->rect().contains(third->mapFromGlobal(chosen));
-                     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, item);
-                     return;
-                 }
-                 menu->close();
+             openMenuAt(at, [&chosen, &overOpenRow, third](QMenu* menu, QAction* action) {
+                 const QPoint item = menu->actionGeometry(action).center();
+                 chosen = menu->mapToGlobal(item);
+                 QCursor::setPos(chosen - QPoint(0, 30));
+                 QCoreApplication::processEvents();
+                 QCursor::setPos(chosen);
+                 QCoreApplication::processEvents();
+                 overOpenRow = third->rect().contains(third->mapFromGlobal(chosen));
+                 QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, item);
              });
-             poll.start();
-             QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, at);
              EXPECT_TRUE(QTest::qWaitFor([&] { return state.customPalette().size() == 11u; }, 5000));
-             poll.stop();
              settle();
              EXPECT_EQ(state.customPalette().size(), 11u) << "the menu's item was not chosen";
              EXPECT_TRUE(overOpenRow) << "the menu's item did not lie over the open row";

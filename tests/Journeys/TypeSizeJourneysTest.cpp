@@ -9,6 +9,11 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Workspace/Palette/PaddedTiles.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <iostream>
 #include <map>
 #include <string>
@@ -451,4 +456,68 @@ TEST_F(WorkspaceStateJourney, AWindowFlippedToTilesByAnotherWindowsChoiceIsAsOne
                    "flipped to Tiles against a window opened in Tiles");
         closeAll();
     }
+}
+
+// The question that can lose work is asked at the chosen type size: Ctrl+W on
+// a palette with unsaved changes asks "Save changes to this palette?" larger
+// at Largest than at Default, and a change of type size while it is open
+// gives what it shows asked at that size.
+TEST_F(TypeSizeJourney, TheSaveQuestionIsAskedAtTheChosenTypeSize)
+{
+    struct Asked {
+        QSize size;
+        double textSize = 0;
+        bool operator==(const Asked&) const = default;
+    };
+    const auto lookOf = [](QMessageBox* box) {
+        Asked asked{box->size(), 0};
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            asked.textSize = Typeface::layoutSize(label->font());
+        return asked;
+    };
+    // Ctrl+W, as a user closes the window; `meanwhile` runs while the question is up. Cancel answers.
+    const auto ask = [&](const std::function<void()>& meanwhile) {
+        AppState& state = front();
+        state.setCustomPalette({TvColor::fromHex(QStringLiteral("#AA3300")).value()});
+        state.setPaletteIsDirty(true);
+        QWidget* window = frontWindow();
+        std::pair<Asked, Asked> seen;
+        bool done = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            watch.stop();
+            EXPECT_EQ(box->text(), QStringLiteral("Save changes to this palette?"));
+            seen.first = lookOf(box);
+            if (meanwhile) {
+                meanwhile();
+                settle();
+            }
+            seen.second = lookOf(box);
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Cancel"))
+                    button->click();
+            done = true;
+        });
+        watch.start();
+        press(window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000)) << "the close asked nothing";
+        EXPECT_TRUE(window->isVisible()) << "Cancel keeps the window";
+        state.setPaletteIsDirty(false);
+        return seen;
+    };
+
+    const Asked atDefault = ask({}).first;
+    setTypeSize(TypeSize::largest);
+    const Asked atLargest = ask({}).first;
+    EXPECT_NEAR(atLargest.textSize, atDefault.textSize * 1.3, 0.01);
+    EXPECT_GE(atLargest.size.width(), atDefault.size.width());
+    EXPECT_GT(atLargest.size.height(), atDefault.size.height());
+
+    const auto [before, shrunk] = ask([] { Preferences::shared().setTypeSize(TypeSize::regular); });
+    EXPECT_EQ(before, atLargest);
+    EXPECT_EQ(shrunk, atDefault) << "the open question did not follow the type size";
 }

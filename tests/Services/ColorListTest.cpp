@@ -131,7 +131,7 @@ TEST(ColorListTest, WrittenListHasThePlatformLayout)
     const auto colors = archive->arrayItems(archive->top("NSColors"));
     ASSERT_EQ(keys.size(), 1u);
     ASSERT_EQ(colors.size(), 1u);
-    EXPECT_EQ(KeyedArchive::string(keys[0]), QString("Green"));
+    EXPECT_EQ(archive->string(keys[0]), QString("Green"));
     EXPECT_EQ(archive->className(archive->top("NSKeys")), QString("NSMutableArray"));
     EXPECT_EQ(archive->className(colors[0]), QString("NSColor"));
     EXPECT_EQ(KeyedArchive::integer(archive->member(colors[0], "NSColorSpace")), 1u);
@@ -241,4 +241,18 @@ TEST(ColorListTest, OlderColourForms)
     ColorList edited = *list;
     edited.setColor(TvColor(0, 0, 0, 1), QStringLiteral("device CMYK"));
     EXPECT_FALSE(edited.fromOtherSpace(QStringLiteral("device CMYK"))) << "a colour set is sRGB";
+}
+
+// A key holds every character the file gives it, NUL too (the property-list
+// library would end it there), in both forms a key is stored in.
+TEST(ColorListTest, KeysKeepANulWhereverItStands)
+{
+    using namespace Qt::StringLiterals;
+    const QString nul(QChar(0));
+    const auto list = ColorList::fromData(
+        ColourListBytes::keysHoldingNul({u"a\u0001b"_s, u"tail\u0001"_s, u"\u00e9\u0001x"_s, u"plain"_s}));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->allKeys(),
+              (QStringList{u"a"_s + nul + u"b"_s, u"tail"_s + nul, u"\u00e9"_s + nul + u"x"_s, u"plain"_s}));
+    EXPECT_EQ(list->color(u"tail"_s + nul), TvColor(1, 0, 0, 1));
 }

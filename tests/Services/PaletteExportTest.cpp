@@ -728,8 +728,8 @@ TEST(PaletteExportHeld, EachFormatHoldsANameAsItsReaderGivesItBack)
 }
 
 // The notice's lists: a colour list's names for nameless swatches and names
-// met again, and what each format holds otherwise, by index in `changed`;
-// an export's numbers are its own rule and not among them.
+// met again, an export's numbered names, and what each format holds
+// otherwise, by index in `changed`.
 TEST(PaletteExportHeld, LossesTellEveryNameHeldOtherwise)
 {
     const QString seaName = ColorNames::shared().name(sea);
@@ -745,7 +745,19 @@ TEST(PaletteExportHeld, LossesTellEveryNameHeldOtherwise)
     EXPECT_EQ(gpl.unheld, QStringList({"Lead"}));
     EXPECT_EQ(gpl.changed, QList<qsizetype>({4}));
     const auto exported = PaletteExport::losses(ExportFormat::gpl, colors, names);
-    EXPECT_EQ(exported.changed, QList<qsizetype>({4}));
+    EXPECT_EQ(exported.numbered, QStringList({"Sky 2"}));
+    EXPECT_EQ(exported.unheld, QStringList({"Lead"}));
+    EXPECT_EQ(exported.changed, QList<qsizetype>({2, 4}));
+    // A text format tells its numbers too, and what it cannot hold.
+    const auto xml = PaletteExport::losses(ExportFormat::xml, colors,
+                                           Names{"Sky", "Sky",
+                                                 "a\x0B"
+                                                 "b",
+                                                 "", ""});
+    EXPECT_EQ(xml.numbered, QStringList({"Sky 2"}));
+    EXPECT_EQ(xml.unheld, QStringList({PaletteFile::kept(QStringLiteral("a\x0B"
+                                                                        "b"))
+                                           .value()}));
     EXPECT_TRUE(PaletteExport::losses(ExportFormat::ase, colors, names, PaletteExport::Repeats::kept).isEmpty());
 }
 

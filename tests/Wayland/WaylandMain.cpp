@@ -2,6 +2,7 @@
 // headless backend) and a session bus that offers no desktop portal, and runs
 // the tests on Qt's wayland platform there, with no X server to fall back on.
 // Without weston or Qt's wayland platform every test skips.
+#include "Platform/ThreadsEnded.h"
 #include "support/WarningWatch.h"
 #include "Wayland/WaylandSupport.h"
 #include "support/TestProcess.h"
@@ -123,6 +124,7 @@ QString Wayland::unavailableReason()
 
 int main(int argc, char** argv)
 {
+    const ThreadsEnded ended;
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavelo-test-XXXXXX"));
     if (!home.isValid())
         return 2;

@@ -3,6 +3,7 @@
 // stopped save's leftovers are cleared.
 #include "KeptFixture.h"
 
+#include "Workspace/ExportRunner.h"
 #include "Workspace/PaletteSaveAsPanel.h"
 
 #include "../Services/ColourListBytes.h"
@@ -90,6 +91,23 @@ TEST_F(Kept, SaveAsOntoItsOwnCutFileAsksFirst)
     again.saveAs(path(QStringLiteral("Small.gpl")), ExportFormat::gpl);
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(readBytes(file), bytes);
+    // ...and says again what the new file holds; once it holds the palette, nothing more is cut.
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Saved Small.gpl · “Big” holds 300 colours; this file holds the first 256"));
+    again.saveAs(path(QStringLiteral("Smaller.gpl")), ExportFormat::gpl);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved Smaller.gpl"));
+
+    // An export says it too.
+    AppState& exported = loaded(file);
+    WorkspaceDialogs::shared().chooseExportFile = [this](const WorkspaceDialogs::ExportPanel&) {
+        return std::optional(path(QStringLiteral("Big.json")));
+    };
+    const QString lastExport = Preferences::shared().lastExport();
+    ExportRunner::run(ExportFormat::json, exported);
+    Preferences::shared().setLastExport(lastExport);
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral(
+                  "Exported 256 swatches as JSON · “Big” holds 300 colours; this file holds the first 256"));
 }
 
 // A file changed by another program since it was read is not written over

@@ -5,6 +5,7 @@
 #include "Model/ColorNames.h"
 #include "Workspace/ExportRunner.h"
 
+#include "../Services/ColourListBytes.h"
 #include "../Services/PaletteBytes.h"
 
 using namespace PaletteBytes;
@@ -140,8 +141,9 @@ TEST_F(Kept, ExportsWriteNamesAsTheFileHoldsThem)
         EXPECT_FALSE(out.contains(blackName, Qt::CaseInsensitive)) << label;
         if (sheet) {
             EXPECT_TRUE(out.contains(QStringLiteral("untitled"))) << label;
-            EXPECT_TRUE(notice.endsWith(QStringLiteral(" needs a name for every colour, so 1 nameless swatch went in as ") +
-                                        whiteName))
+            EXPECT_TRUE(notice.contains(
+                QStringLiteral(" needs a name for every colour, so 1 nameless swatch went in as ") +
+                whiteName))
                 << notice.toStdString();
             continue;
         }
@@ -184,13 +186,122 @@ TEST_F(Kept, ExportsKeepEveryColourAndSayWhatTheyDrop)
 
     answer = path(QStringLiteral("Sea.gpl"));
     ExportRunner::run(ExportFormat::gpl, state);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 3 (50%) "
-                                           "went in opaque"));
+    EXPECT_EQ(lastNotice(),
+              QStringLiteral("Exported 4 swatches as GIMP Palette · GPL holds no alpha, so Sky 3 (50%) "
+                             "went in opaque · 1 name met again went in numbered, as Sky 3"));
     // An export numbers a name met again with a number no other name has.
     EXPECT_EQ(namesOf(*answer), (std::vector<std::optional<QString>>{QStringLiteral("Sky"), QStringLiteral("Sky 3"),
                                                                       QStringLiteral("Sky 2"),
                                                                       ColorNames::shared().name(white)}));
     Preferences::shared().setLastExport(lastExport);
+}
+
+// Every export that numbers a name met again says so, whatever the format;
+// a picture, which holds no names, says nothing of them.
+TEST_F(Kept, ExportsSayWhichNamesTheyNumbered)
+{
+    AppState& state = make();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({red, green, white});
+    state.resetPaletteSwatchIDs();
+    state.renameSwatch(0, QStringLiteral("Sky"));
+    state.renameSwatch(1, QStringLiteral("Sky"));
+    state.renameSwatch(2, QStringLiteral("Sky 2"));
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) {
+        return answer;
+    };
+    for (const auto& [format, caseText] : EnumCases<ExportFormat>::cases) {
+        answer = path(QStringLiteral("Sea.") + ExportFormats::fileExtension(format));
+        ExportRunner::run(format, state);
+        const QString said =
+            format == ExportFormat::png ? QString()
+            : format == ExportFormat::clr
+                ? QStringLiteral(" · CLR keys each colour by a name of its own, so 1 name met again "
+                                 "went in as Sky 3")
+                : QStringLiteral(" · 1 name met again went in numbered, as Sky 3");
+        EXPECT_EQ(lastNotice(),
+                  QStringLiteral("Exported 3 swatches as ") + ExportFormats::title(format) + said)
+            << caseName(format).toStdString();
+    }
+    Preferences::shared().setLastExport(lastExport);
+}
+
+// Characters a markup format has no place for go in as U+FFFD, and the
+// export says so: XML takes neither VT nor FF (nor HTML VT or NEL); HTML
+// takes FF, as white space, and writes no control raw.
+TEST_F(Kept, MarkupExportsSayWhichCharactersTheyReplaced)
+{
+    const QString vt = QString::fromUtf16(u"Tab\u000Bbed");
+    const QString ff = QString::fromUtf16(u"Page\u000Cbreak");
+    const QString nel = QString::fromUtf16(u"Next\u0085line");
+    const QString gpl = path(QStringLiteral("Marks.gpl"));
+    writeBytes(gpl, (QStringLiteral("GIMP Palette\nName: Marks\n#\n255 0 0\t") + vt +
+                     QStringLiteral("\n0 255 0\t") + ff + QStringLiteral("\n0 0 255\t") + nel + u'\n')
+                        .toUtf8());
+    AppState& state = loaded(gpl);
+    const QString shownVt = *PaletteFile::kept(vt);
+    const QString shownFf = *PaletteFile::kept(ff);
+    const QString shownNel = *PaletteFile::kept(nel);
+    const QString lastExport = Preferences::shared().lastExport();
+    std::optional<QString> answer;
+    WorkspaceDialogs::shared().chooseExportFile = [&answer](const WorkspaceDialogs::ExportPanel&) {
+        return answer;
+    };
+    const QChar fffd = QChar::ReplacementCharacter;
+    struct Row {
+        ExportFormat format;
+        QString told;
+        QStringList written;
+    };
+    const Row rows[] = {
+        {ExportFormat::xml,
+         QStringLiteral("XML cannot hold some characters of ") + shownVt + QStringLiteral(", ") + shownFf,
+         {QStringLiteral("Tab") + fffd + QStringLiteral("bed"),
+          QStringLiteral("Page") + fffd + QStringLiteral("break"), nel}},
+        {ExportFormat::html,
+         QStringLiteral("HTML cannot hold some characters of ") + shownVt + QStringLiteral(", ") + shownNel,
+         {QStringLiteral("Tab") + fffd + QStringLiteral("bed"), ff,
+          QStringLiteral("Next") + fffd + QStringLiteral("line")}},
+    };
+    for (const Row& row : rows) {
+        answer = path(QStringLiteral("Marks.") + ExportFormats::fileExtension(row.format));
+        ExportRunner::run(row.format, state);
+        EXPECT_EQ(lastNotice(), QStringLiteral("Exported 3 swatches as ") + ExportFormats::title(row.format) +
+                                    QStringLiteral(" · ") + row.told +
+                                    QStringLiteral(", so they went in as ") + fffd);
+        const QString out = QString::fromUtf8(readBytes(*answer));
+        for (const QString& name : row.written)
+            EXPECT_TRUE(out.contains(name))
+                << caseName(row.format).toStdString() << " " << name.toStdString();
+        EXPECT_FALSE(out.contains(QChar(0x0B))) << caseName(row.format).toStdString();
+    }
+    Preferences::shared().setLastExport(lastExport);
+}
+
+// A colour list's key keeps the NUL it holds until a write, which cannot
+// hold it: Ctrl+S of the unchanged list writes U+FFFD there, and says so.
+TEST_F(Kept, ANulInAColourListKeyIsKeptUntilTheWriteSaysWhatBecameOfIt)
+{
+    const QString file = path(QStringLiteral("nul.clr"));
+    writeBytes(file,
+               ColourListBytes::keysHoldingNul(
+                   {QStringLiteral("a\u0001b"), QStringLiteral("tail\u0001"), QStringLiteral("plain")}));
+    const QString nul(QChar(0));
+    AppState& state = loaded(file);
+    ASSERT_EQ(heldIn(file), (QStringList{QStringLiteral("a") + nul + u'b', QStringLiteral("tail") + nul,
+                                         QStringLiteral("plain")}));
+    const QString shownA = *PaletteFile::kept(QStringLiteral("a") + nul + u'b');
+    const QString shownTail = *PaletteFile::kept(QStringLiteral("tail") + nul);
+    state.savePalette();
+    const QChar fffd = QChar::ReplacementCharacter;
+    EXPECT_EQ(lastNotice(), QStringLiteral("Saved nul.clr · CLR cannot hold some characters of ") + shownA +
+                                QStringLiteral(", ") + shownTail + QStringLiteral(", so they went in as ") +
+                                fffd);
+    EXPECT_EQ(heldIn(file), (QStringList{QStringLiteral("a") + fffd + u'b', QStringLiteral("tail") + fffd,
+                                         QStringLiteral("plain")}));
 }
 
 // What an export drops is said, as Save As says it: what an ASE file held,

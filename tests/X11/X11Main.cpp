@@ -1,5 +1,6 @@
 // The X11 test program: it starts a private X server of its own (Xvfb) and
 // runs the tests on Qt's xcb platform there. Without Xvfb every test skips.
+#include "Platform/ThreadsEnded.h"
 #include "support/WarningWatch.h"
 #include "X11/X11Support.h"
 #include "support/TestProcess.h"
@@ -68,6 +69,7 @@ xcb_connection_t* X11::connection()
 
 int main(int argc, char** argv)
 {
+    const ThreadsEnded ended;
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavelo-test-XXXXXX"));
     if (!home.isValid())
         return 2;

@@ -4,6 +4,7 @@
 #include "support/WarningWatch.h"
 
 #include "Platform/Modules.h"
+#include "Platform/ThreadsEnded.h"
 #include "Views/Shell/ShellSeams.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    const ThreadsEnded ended;
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tavelo-test-XXXXXX"));
     if (!home.isValid())
         return 2;

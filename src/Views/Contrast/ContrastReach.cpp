@@ -59,6 +59,48 @@ QFont headerFont()
     return f;
 }
 
+// The target menu's button: its title on a rounded ground of ink at 0.07,
+// drawn here at every paint, so that no refresh or style changes its look.
+class TargetButton final : public QAbstractButton {
+public:
+    explicit TargetButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setFont(Typeface::sans(11, QFont::Normal));
+    }
+
+    static constexpr double inset = 8;
+    static constexpr double cornerRadius = 6;
+    static constexpr int fixedHeight = 22;
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()) + 2 * inset)), fixedHeight};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Palette& p = ViewEnvironment::palette(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faded(p.ink, 0.07));
+        painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        painter.setFont(font());
+        painter.setPen(p.ink);
+        painter.drawText(QRectF(rect()).adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            updateGeometry();
+    }
+};
+
 // The route's before and after side by side; dragging it drags the after colour.
 class SwatchPair final : public QWidget {
 public:
@@ -328,13 +370,9 @@ ContrastReach::ContrastReach(ContrastView& view, QWidget* parent)
     header->setSpacing(10);
     auto tertiary = [](const Palette& p) { return p.inkTertiary; };
     header->addWidget(new TextLine(tr("REACH"), headerFont(), tertiary, this));
-    auto* target = new QPushButton(this);
-    target->setFlat(true);
-    target->setFont(Typeface::sans(11, QFont::Normal));
-    target->setFixedHeight(22);
-    target->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 8px; border-radius: 6px; }"));
+    auto* target = new TargetButton(this);
     ViewEnvironment::labelled(target, tr("The target Reach works to"));
-    connect(target, &QPushButton::clicked, this, [this, target] {
+    connect(target, &QAbstractButton::clicked, this, [this, target] {
         QMenu menu;
         for (const auto t : allCases<ContrastBoard::Target>()) {
             QAction* a = menu.addAction(m_board.title(t));
@@ -366,13 +404,9 @@ ContrastReach::ContrastReach(ContrastView& view, QWidget* parent)
 
 void ContrastReach::refresh()
 {
-    auto* target = static_cast<QPushButton*>(m_target);
+    auto* target = static_cast<QAbstractButton*>(m_target);
     target->setText(m_board.title(m_board.target()) + QStringLiteral("  \u2304"));
-    QPalette pal = target->palette();
-    pal.setColor(QPalette::ButtonText, ViewEnvironment::palette(this).ink);
-    pal.setColor(QPalette::Button, faded(ViewEnvironment::palette(this).ink, 0.07));
-    target->setPalette(pal);
-    target->setAutoFillBackground(true);
+    target->updateGeometry();
 
     for (QWidget* w : std::as_const(m_rows)) {
         w->hide();

@@ -301,7 +301,9 @@ void LibraryList::relayout()
     m_contentHeight = int(std::ceil(y));
     // The clicked piece's place, before the new range may clamp the scroll.
     const int scrolledBefore = verticalScrollBar()->value();
-    verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - viewport()->height()));
+    const int natural = std::max(0, m_contentHeight - viewport()->height());
+    m_heldRoom = std::clamp(scrolledBefore - natural, 0, m_heldRoom);
+    verticalScrollBar()->setRange(0, natural + m_heldRoom);
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
     // Once per click: a layout that follows (the tile pane taking room) holds nothing.
@@ -324,7 +326,13 @@ void LibraryList::keepHeldInPlace(const Held& held, int before)
         return;
     QScrollBar* bar = verticalScrollBar();
     m_scroll->stop();
-    bar->setValue(int(std::lround(m_items[at].rect.top() - held.top)));
+    const int wanted = int(std::lround(m_items[at].rect.top() - held.top));
+    // The list grows room below its end rather than pull the piece down.
+    if (wanted > bar->maximum()) {
+        m_heldRoom = wanted - std::max(0, m_contentHeight - viewport()->height());
+        bar->setMaximum(wanted);
+    }
+    bar->setValue(wanted);
     // What eases from where it was drawn eases from there in the new scroll.
     const double by = bar->value() - before;
     if (by == 0)
@@ -415,6 +423,15 @@ void LibraryList::resizeEvent(QResizeEvent* event)
 
 void LibraryList::scrollContentsBy(int, int)
 {
+    // Scrolled back out of the room a held piece took, the room goes.
+    if (m_heldRoom > 0) {
+        const int natural = std::max(0, m_contentHeight - viewport()->height());
+        const int room = std::max(0, verticalScrollBar()->value() - natural);
+        if (room < m_heldRoom) {
+            m_heldRoom = room;
+            verticalScrollBar()->setMaximum(natural + room);
+        }
+    }
     placePeek();
     viewport()->update();
     PointerHover::recheck();

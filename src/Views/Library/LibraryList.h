@@ -149,6 +149,9 @@ private:
     // The palette of the row or tile at a point of the screen, when nothing
     // lies over it.
     [[nodiscard]] std::optional<PaletteStore::Entry> entryUnder(const QPoint& global) const;
+    // Whether a heading, "N more…" or "Show fewer" lies at a point of the
+    // screen, when nothing lies over it: a click there moves what is below.
+    [[nodiscard]] bool movesUnder(const QPoint& global) const;
 
     [[nodiscard]] static const PaletteStore::Entry& entryIn(const QList<LibraryDerivation::Group>& groups,
                                                             const Item& item);
@@ -174,6 +177,12 @@ private:
     QPointer<QWindow> m_watched;
     std::optional<PaletteStore::Entry> m_firstHit;
     std::optional<PaletteStore::Entry> m_lastHit;
+    bool m_firstMoved = false;
+    bool m_lastMoved = false;
+    // Room below the content's end that keeps a held piece in place where
+    // what closed under it left the list shorter than its scroll; kept while
+    // the list is scrolled into it.
+    int m_heldRoom = 0;
     Peek* m_peek = nullptr;
     QWidget* m_peekClip = nullptr; // the peek slides down inside it
     quint64 m_peekRead = 0;        // the palette cache's generation the peek was built from

@@ -236,9 +236,15 @@ void LibraryList::mouseReleaseEvent(QMouseEvent* event)
     const Item item = m_items[*at];
     const PaletteStore::Entry entry = entryOf(item);
     // A peek closing above would otherwise pull the clicked palette up, and
-    // put a button of its new peek where the pointer rests.
-    if (item.kind == Item::Kind::row || item.kind == Item::Kind::tile)
+    // put a button of its new peek where the pointer rests; a group folding
+    // or showing fewer at the list's end would pull everything above down.
+    // "N more…" keeps what stands above it: the palettes it shows come below.
+    if (item.kind == Item::Kind::more) {
+        if (*at > 0)
+            m_held = Held{m_keys[*at - 1], shownRect(*at - 1).top() - verticalScrollBar()->value()};
+    } else if (item.kind != Item::Kind::empty) {
         m_held = Held{m_keys[*at], shownRect(*at).top() - verticalScrollBar()->value()};
+    }
     const auto release = qScopeGuard([this] { m_held.reset(); });
     switch (item.kind) {
     case Item::Kind::heading:
@@ -298,6 +304,19 @@ std::optional<PaletteStore::Entry> LibraryList::entryUnder(const QPoint& global)
     return entryOf(m_items[*index]);
 }
 
+bool LibraryList::movesUnder(const QPoint& global) const
+{
+    const QPoint at = viewport()->mapFromGlobal(global);
+    if (!viewport()->isVisible() || !viewport()->rect().contains(at) ||
+        window()->childAt(window()->mapFromGlobal(global)) != viewport())
+        return false;
+    const auto index = itemAt(at);
+    if (!index)
+        return false;
+    const Item::Kind kind = m_items[*index].kind;
+    return kind == Item::Kind::heading || kind == Item::Kind::more || kind == Item::Kind::fewer;
+}
+
 bool LibraryList::eventFilter(QObject* watched, QEvent* event)
 {
     // The window's own events, before any widget has them: the first click
@@ -307,17 +326,25 @@ bool LibraryList::eventFilter(QObject* watched, QEvent* event)
         return QAbstractScrollArea::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        m_firstHit = std::exchange(m_lastHit, mouse->button() == Qt::LeftButton
-                                                  ? entryUnder(mouse->globalPosition().toPoint())
-                                                  : std::nullopt);
+        const bool left = mouse->button() == Qt::LeftButton;
+        m_firstHit = std::exchange(m_lastHit, left ? entryUnder(mouse->globalPosition().toPoint()) : std::nullopt);
+        m_firstMoved = std::exchange(m_lastMoved, left && movesUnder(mouse->globalPosition().toPoint()));
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto first = std::exchange(m_firstHit, std::nullopt);
+        const bool moved = std::exchange(m_firstMoved, false);
         m_lastHit.reset();
+        m_lastMoved = false;
         if (mouse->button() == Qt::LeftButton && first) {
             // The release that follows is no click of its own.
             m_pressed.reset();
             LibraryEntryMenu::load(*first, m_view.state());
+            return true;
+        }
+        // A heading or a cap row clicked twice acts once: the second click
+        // would land on whatever the first brought under the pointer.
+        if (mouse->button() == Qt::LeftButton && moved) {
+            m_pressed.reset();
             return true;
         }
     }

@@ -42,13 +42,18 @@
 
 namespace {
 
-// Runs `work` once, when `watched` has painted nothing for half a second.
+// Runs `work` once, when `watched` has painted nothing for a tenth of a
+// second: the window's opening frames are out, and a user who waits for the
+// window before typing has not typed yet. Waiting half a second put the work
+// just where that user's first key lands: a letter typed 500 ms after the
+// window appears shows in 4.7 ms, 9.1 ms with the longer wait (slowest 6.8
+// and 24.7 ms; bench_startup's BM_LibraryFirstLetter/500).
 class OnceStill : public QObject {
 public:
     OnceStill(QWidget* watched, std::function<void()> work) : QObject(watched), m_work(std::move(work))
     {
         m_still.setSingleShot(true);
-        m_still.setInterval(500);
+        m_still.setInterval(100);
         connect(&m_still, &QTimer::timeout, this, [this] {
             m_work();
             deleteLater();
@@ -406,6 +411,8 @@ void LibraryView::showInFull(const Group& group)
     if (p.libraryExpanded().contains(group.id))
         return;
     p.setLibraryExpanded(p.libraryExpanded() + QStringList{group.id});
+    // Now, not at the next turn: the click keeps what it clicked in place.
+    rederive();
 }
 
 void LibraryView::showFewer(const Group& group)
@@ -414,6 +421,7 @@ void LibraryView::showFewer(const Group& group)
     QStringList expanded = p.libraryExpanded();
     expanded.removeAll(group.id);
     p.setLibraryExpanded(expanded);
+    rederive();
 }
 
 // --- Keys ---------------------------------------------------------------------------

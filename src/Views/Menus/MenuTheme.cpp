@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -109,6 +110,10 @@ public:
         // Alt pressed and released alone gives the bar the keyboard, as on
         // the desktop's other bars; without it the key reached the window.
         if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        // A menu taller than its screen scrolls within it; Fusion would
+        // break it into columns wider than the screen.
+        if (hint == SH_Menu_Scrollable)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }

@@ -48,10 +48,10 @@ QUuid workspaceOf(const QVariant& value)
     return id.isNull() ? Workspaces::primaryID() : id;
 }
 
-// The workspace's controls that close its picture window: the panel's
-// "Show here" and "Done" (with the pills between them), from the panel's top,
-// where they stand once the picture has left the panel, down to where they
-// stand now; and the controls marked as closing it (the mode menu).
+// The workspace's controls that close its picture window beyond those marked
+// so (the mode menu): the panel's "Show here" and "Done" (with the pills
+// between them), from the panel's top, where they stand once the picture has
+// left the panel, down to where they stand now.
 QList<QRect> closingControls(const QWidget* workspace)
 {
     QList<QRect> controls;
@@ -63,7 +63,6 @@ QList<QRect> closingControls(const QWidget* workspace)
         const int top = panel->mapToGlobal(QPoint(0, 0)).y();
         controls.append(QRect(QPoint(left.x(), top), QPoint(right.x() - 1, right.y() - 1)));
     }
-    controls += WindowRegistry::closingControls(workspace, Scenes::picture);
     return controls;
 }
 
@@ -105,7 +104,11 @@ void PictureViews::install()
         const QWidget* workspace = WindowRegistry::shared().find(Scenes::main, window->property("tavelo.workspace"));
         // Beside the workspace where there is room, else where it hides the
         // least of it and none of the controls that would close it.
-        if (workspace && workspace->isVisible())
-            WindowRegistry::placeFrom(window, workspace, closingControls(workspace));
+        if (workspace && workspace->isVisible()) {
+            QPointer<const QWidget> from(workspace);
+            WindowRegistry::placeFrom(window, workspace, Scenes::picture, [from] {
+                return from ? closingControls(from.data()) : QList<QRect>();
+            });
+        }
     });
 }

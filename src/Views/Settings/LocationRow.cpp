@@ -14,6 +14,7 @@
 #include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Workspace/AppState.h"
 #include "Views/Kit/Text/NameField.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -125,7 +126,7 @@ std::function<std::optional<QString>(QWidget*, const QString&)>& LocationRow::as
         informative->setTextFormat(Qt::PlainText);
         column->addWidget(informative);
         auto* field = new NameField(nickname, &dialog);
-        field->setFixedSize(240, 24);
+        TypeSizeFollowing::keepMinimumWidth(field, 240);
         SelectAllField::install(field);
         column->addWidget(field);
         auto* buttons = new QDialogButtonBox(&dialog);

@@ -50,6 +50,12 @@ void WindowDragHandle::mousePressEvent(QMouseEvent* event)
 
 void WindowDragHandle::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_movingByHand) {
+        if (QWidget* frame = window(); frame && (event->buttons() & Qt::LeftButton))
+            frame->move(event->globalPosition().toPoint() - m_grabbedAt);
+        event->accept();
+        return;
+    }
     if (!m_tracking || !(event->buttons() & Qt::LeftButton)) {
         QWidget::mouseMoveEvent(event);
         return;
@@ -65,6 +71,7 @@ void WindowDragHandle::mouseReleaseEvent(QMouseEvent* event)
 {
     // A release before the threshold was a click: the window stays.
     m_tracking = false;
+    m_movingByHand = false;
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -77,8 +84,14 @@ void WindowDragHandle::startDrag(QMouseEvent* event)
         onDragWillStart(m_pressedAt, frame);
     ShellSeams::shared().manualMoveStarted(frame);
     emit dragStarted();
-    if (QWindow* handle = frame->windowHandle())
-        handle->startSystemMove();
+    // Without a window manager (or one that refuses) the window follows the
+    // pointer itself, from where it was pressed.
+    QWindow* handle = frame->windowHandle();
+    if (!handle || !handle->startSystemMove()) {
+        m_movingByHand = true;
+        m_grabbedAt = m_pressedAt - frame->pos();
+        frame->move(event->globalPosition().toPoint() - m_grabbedAt);
+    }
     event->accept();
     watchForMouseUp(frame);
 }
@@ -94,6 +107,7 @@ void WindowDragHandle::watchForMouseUp(QWidget* window)
     connect(timer, &QTimer::timeout, this, [this, timer, guarded] {
         if (leftButtonProbe()())
             return;
+        m_movingByHand = false;
         timer->stop();
         timer->deleteLater();
         if (guarded)

@@ -14,9 +14,10 @@ class QTimer;
 // screen) becomes a drag: the owner's onDragWillStart runs first (it may
 // resize the window, e.g. to take it out of an edge hang), the window shaper
 // learns that the window is moved by hand, and the window manager moves the
-// window. Less travel is a click and moves nothing. Afterwards the left
-// button is polled every 0.05 s; when it is up the shaper learns that the
-// manual move ended. Main thread only.
+// window; where it refuses (no window manager), the handle moves the window
+// with the pointer until the button is let go. Less travel is a click and
+// moves nothing. Afterwards the left button is polled every 0.05 s; when it
+// is up the shaper learns that the manual move ended. Main thread only.
 class WindowDragHandle : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,9 @@ private:
     void watchForMouseUp(QWidget* window);
 
     bool m_tracking = false;
+    bool m_movingByHand = false;
     QPoint m_pressedAt;
+    // The press's place relative to the window's frame, while moved by hand.
+    QPoint m_grabbedAt;
     QPointer<QTimer> m_mouseUpWatch;
 };

@@ -1,9 +1,17 @@
 #include "Views/Shell/WindowRegistry.h"
 
 #include "Views/Shell/ShellWindow.h"
+#include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Windows/WindowScreen.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -15,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcWindows, "app.tavelo.Tavelo.Windows", QtWarningMsg)
 
@@ -23,6 +32,7 @@ namespace {
 const char* const sceneProperty = "tavelo.scene";
 const char* const framedProperty = "tavelo.framed";
 const char* const closesProperty = "tavelo.closes";
+const char* const windowButtonProperty = "tavelo.windowButton";
 
 int menuBarHeight(const QWidget* window)
 {
@@ -101,25 +111,118 @@ QList<QWidget*> WindowRegistry::windows(const QString& id) const
 
 namespace {
 
-// In the centre of the screen; opened from a window of ours that the centre
-// would cover (Settings from the Library), where it hides the least of that one.
-void centre(QWidget* window, const QString& scene)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    const QWidget* opener = WindowRegistry::frontmost(window);
-    if (opener && opener->isVisible() && !opener->isMinimized() && WindowScreen::of(opener) == screen &&
-        opener->frameGeometry().intersects(frame)) {
-        window->move(WindowRegistry::leastHiding(frame.size(), opener->frameGeometry(),
-                                                 screen->availableGeometry(),
-                                                 WindowRegistry::closingControls(opener, scene), frame.topLeft()));
-    } else {
-        window->move(frame.topLeft());
+// Places a window that opens from another (see leastHiding), at the size it
+// shows at: again each time its size changes (it takes its content's size as
+// it shows, some of it only once laid out), until something else moves it,
+// a frame is given to it, or the user presses a key or a button in it.
+class OpensFrom final : public QObject {
+public:
+    // `centred`: it opens in the centre of the screen, unless that hides
+    // some of the opener; there is no opener to keep clear of otherwise.
+    OpensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
+              std::function<QList<QRect>()> more = {})
+        : QObject(window), m_window(window), m_opener(opener), m_scene(std::move(scene)), m_centred(centred),
+          m_more(std::move(more))
+    {
+        // A window is placed from one opener at a time.
+        for (QObject* child : window->children()) {
+            if (auto* other = dynamic_cast<OpensFrom*>(child); other && other != this)
+                other->stop();
+        }
+        window->installEventFilter(this);
+        qApp->installEventFilter(this);
+        place();
     }
-}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window) {
+            stop();
+            return false;
+        }
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            place();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (!m_window->isVisible())
+                break;
+            if (m_window->size() != m_size)
+                place();
+            else if (event->type() == QEvent::Move && m_window->pos() != m_at)
+                stop();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        if (!m_window || m_stopped)
+            return;
+        if (m_window->property(framedProperty).toBool()) {
+            stop();
+            return;
+        }
+        const QWidget* opener = m_opener.data();
+        const bool showing = opener && opener->isVisible() && !opener->isMinimized();
+        // A centred window takes the primary screen; it keeps clear of an
+        // opener on that screen only.
+        const QScreen* screen = m_centred ? QGuiApplication::primaryScreen()
+                                          : (showing ? WindowScreen::of(opener) : nullptr);
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize size = m_window->frameGeometry().size();
+        std::optional<QPoint> preferred;
+        if (m_centred) {
+            QRect frame(QPoint(), size);
+            frame.moveCenter(area.center());
+            preferred = frame.topLeft();
+        }
+        QPoint at = preferred.value_or(QPoint());
+        if (showing && (!m_centred || (WindowScreen::of(opener) == screen &&
+                                       opener->frameGeometry().intersects(QRect(at, size))))) {
+            QList<QRect> keep = WindowRegistry::keptClear(opener, m_scene);
+            if (m_more)
+                keep += m_more();
+            at = WindowRegistry::leastHiding(size, opener->frameGeometry(), area, keep, preferred,
+                                             WindowRegistry::controlsOf(opener));
+        }
+        m_size = m_window->size();
+        m_at = at;
+        m_window->move(at);
+    }
+
+    void stop()
+    {
+        if (m_stopped)
+            return;
+        m_stopped = true;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    QPointer<const QWidget> m_opener;
+    QString m_scene;
+    bool m_centred = false;
+    std::function<QList<QRect>()> m_more;
+    QSize m_size;
+    QPoint m_at;
+    bool m_stopped = false;
+};
 
 } // namespace
 
@@ -173,15 +276,6 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
             if (screen && !screen->availableGeometry().contains(guarded->frameGeometry()))
                 place(guarded.data(), front);
         });
-    } else if (scene->centred) {
-        // Placed at the size it was made with; it takes its content's as it
-        // shows, and a place clear of the window it opened from is reckoned
-        // again at that size, unless it was given a frame as it showed.
-        QPointer<QWidget> guarded(window);
-        QTimer::singleShot(0, this, [guarded, id] {
-            if (guarded && guarded->isVisible() && !guarded->property(framedProperty).toBool())
-                centre(guarded.data(), id);
-        });
     }
     return window;
 }
@@ -207,7 +301,7 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
         break;
     }
     if (scene.centred)
-        centre(window, scene.id);
+        new OpensFrom(window, frontmost(window), scene.id, true);
 }
 
 void WindowRegistry::markCloses(QWidget* control, const QString& scene)
@@ -218,6 +312,60 @@ void WindowRegistry::markCloses(QWidget* control, const QString& scene)
     if (!scenes.contains(scene))
         scenes.append(scene);
     control->setProperty(closesProperty, scenes);
+}
+
+void WindowRegistry::markWindowButton(QWidget* control)
+{
+    if (control)
+        control->setProperty(windowButtonProperty, true);
+}
+
+namespace {
+
+// Where `control` shows, in global coordinates: the part its parents do not clip.
+QRect shownFrame(const QWidget* control)
+{
+    const QRect shown = control->visibleRegion().boundingRect();
+    return shown.isEmpty() ? QRect() : QRect(control->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+} // namespace
+
+QList<QRect> WindowRegistry::keptClear(const QWidget* opener, const QString& scene)
+{
+    QList<QRect> frames = closingControls(opener, scene);
+    if (!opener)
+        return frames;
+    for (const QWidget* control : opener->findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        if (qobject_cast<const QMenuBar*>(control) || qobject_cast<const CloseDot*>(control) ||
+            control->property(windowButtonProperty).toBool()) {
+            if (const QRect frame = shownFrame(control); !frame.isEmpty())
+                frames.append(frame);
+        }
+    }
+    return frames;
+}
+
+QList<QRect> WindowRegistry::controlsOf(const QWidget* opener)
+{
+    QList<QRect> frames;
+    if (!opener)
+        return frames;
+    for (const QWidget* control : opener->findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control) ||
+            qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control) ||
+            qobject_cast<const QAbstractSlider*>(control) || qobject_cast<const QMenuBar*>(control) ||
+            qobject_cast<const QTabBar*>(control) || control->property(windowButtonProperty).toBool() ||
+            !control->property(closesProperty).toStringList().isEmpty()) {
+            if (const QRect frame = shownFrame(control); !frame.isEmpty())
+                frames.append(frame);
+        }
+    }
+    return frames;
 }
 
 QList<QRect> WindowRegistry::closingControls(const QWidget* opener, const QString& scene)
@@ -307,6 +455,13 @@ QWidget* WindowRegistry::frontmost(const QWidget* except)
 
 std::optional<QRect> WindowRegistry::frontFrame(const QWidget* window)
 {
+    // The window last brought forward: several opened in one go are each
+    // brought forward before the desktop makes any of them key, and each
+    // cascades from the one before it.
+    for (const QPointer<QWidget>& last : std::as_const(frontOrder())) {
+        if (last && last != window && last->isVisible() && !last->isMinimized() && !sceneOf(last).isEmpty())
+            return last->frameGeometry();
+    }
     const QWidget* front = frontmost(window);
     if (!front)
         return std::nullopt;
@@ -342,7 +497,8 @@ std::pair<qint64, qint64> WindowRegistry::hidden(const QRect& frame, const QRect
 }
 
 QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect& available,
-                                   const QList<QRect>& keepClear, std::optional<QPoint> preferred)
+                                   const QList<QRect>& keepClear, std::optional<QPoint> preferred,
+                                   const QList<QRect>& controls)
 {
     if (available.isEmpty())
         return preferred.value_or(QPoint(opener.right() + 1, opener.top()));
@@ -365,15 +521,46 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
         xs << edges.right() + 1 << edges.left() - w << edges.left() << edges.right() + 1 - w;
         ys << edges.bottom() + 1 << edges.top() - h << edges.top() << edges.bottom() + 1 - h;
     }
+    const auto unique = [](QList<int>& values) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    };
+    unique(xs);
+    unique(ys);
     for (const int x : xs) {
         for (const int y : ys)
             tries.append(QPoint(x, y));
     }
+    // Beside any other control, along one of the edges above: a place that
+    // hides as little and none of them.
+    QList<int> controlXs;
+    QList<int> controlYs;
+    for (const QRect& control : controls) {
+        controlXs << control.right() + 1 << control.left() - w;
+        controlYs << control.bottom() + 1 << control.top() - h;
+    }
+    unique(controlXs);
+    unique(controlYs);
+    for (const int x : controlXs) {
+        for (const int y : ys)
+            tries.append(QPoint(x, y));
+    }
+    for (const int x : xs) {
+        for (const int y : controlYs)
+            tries.append(QPoint(x, y));
+    }
+    const auto cost = [&](const QRect& frame) {
+        const auto [kept, of] = hidden(frame, opener, keepClear);
+        qint64 others = 0;
+        for (const QRect& control : controls)
+            others += areaOf(frame.intersected(control));
+        return std::tuple(kept, of, others);
+    };
     QPoint best = onArea(tries.first(), size, available);
-    auto least = hidden(QRect(best, size), opener, keepClear);
+    auto least = cost(QRect(best, size));
     for (const QPoint& at : tries) {
         const QPoint spot = onArea(at, size, available);
-        const auto now = hidden(QRect(spot, size), opener, keepClear);
+        const auto now = cost(QRect(spot, size));
         if (now < least) {
             least = now;
             best = spot;
@@ -382,17 +569,11 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
     return best;
 }
 
-void WindowRegistry::placeFrom(QWidget* window, const QWidget* opener, const QList<QRect>& keepClear,
-                               std::optional<QPoint> preferred)
+void WindowRegistry::placeFrom(QWidget* window, const QWidget* opener, const QString& scene,
+                               std::function<QList<QRect>()> more)
 {
-    const QScreen* screen = opener ? WindowScreen::of(opener) : nullptr;
-    if (!window || !screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect from = opener->frameGeometry();
-    const QSize size = window->frameGeometry().size();
-    const QPoint at = leastHiding(size, from, area, keepClear, preferred);
-    window->move(at);
+    if (window && opener)
+        new OpensFrom(window, opener, scene, false, std::move(more));
 }
 
 void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) const

@@ -81,27 +81,40 @@ public:
     [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
                                         int step, const QList<QPoint>& occupied = {});
     // Where a window of `size` that opens from the window at `opener` goes on
-    // `available`: where it hides the least of `keepClear` (the opener's
-    // controls that close it), then the least of the opener; among places
-    // that hide as little, `preferred` first, then beside the opener (right,
-    // left, below, above). Whole on the area (top-left on it when larger).
+    // `available`: where it hides the least of `keepClear` (the opener's menu
+    // bar, window buttons and the controls that close it), then the least of
+    // the opener, then the least of `controls` (every control of the opener);
+    // among places that hide as little, `preferred` first, then beside the
+    // opener (right, left, below, above). Whole on the area (top-left on it
+    // when larger).
     [[nodiscard]] static QPoint leastHiding(QSize size, const QRect& opener, const QRect& available,
                                             const QList<QRect>& keepClear = {},
-                                            std::optional<QPoint> preferred = std::nullopt);
+                                            std::optional<QPoint> preferred = std::nullopt,
+                                            const QList<QRect>& controls = {});
     // How much of `keepClear`, then of `opener`, a window at `frame` hides.
     [[nodiscard]] static std::pair<qint64, qint64> hidden(const QRect& frame, const QRect& opener,
                                                           const QList<QRect>& keepClear);
-    // Places `window` as it opens from `opener`, on the opener's screen, by
-    // leastHiding, at the size it has: a window keeps the size a fresh one has.
-    static void placeFrom(QWidget* window, const QWidget* opener, const QList<QRect>& keepClear = {},
-                          std::optional<QPoint> preferred = std::nullopt);
+    // Places `window`, a window of `scene`, as it opens from `opener`, on the
+    // opener's screen, by leastHiding; `more` adds to what it keeps clear. It
+    // is placed again whenever its size changes (it takes its content's size
+    // as it shows), until something else moves it.
+    static void placeFrom(QWidget* window, const QWidget* opener, const QString& scene,
+                          std::function<QList<QRect>()> more = {});
 
     // Marks `control` as one that closes the windows of `scene` opened from
     // its window, so that they open clear of it.
     static void markCloses(QWidget* control, const QString& scene);
+    // Marks `control` as one of its window's own buttons (as its close dot
+    // is): windows opened from that window keep clear of it.
+    static void markWindowButton(QWidget* control);
     // The frames, in global coordinates, of the visible controls in `opener`
     // marked as closing windows of `scene`.
     [[nodiscard]] static QList<QRect> closingControls(const QWidget* opener, const QString& scene);
+    // What a window of `scene` opening from `opener` keeps clear of it: its
+    // menu bar, its window buttons and the controls that close that window.
+    [[nodiscard]] static QList<QRect> keptClear(const QWidget* opener, const QString& scene);
+    // The frames of every visible control of `opener`.
+    [[nodiscard]] static QList<QRect> controlsOf(const QWidget* opener);
 
     // Our front-most window other than `except`: the active one when it is
     // ours, else the one most recently brought forward or made key, whether

@@ -2,6 +2,11 @@
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastReach.h"
 #include "Views/Contrast/ContrastView.h"
+#include "Views/Kit/Windows/ViewEnvironment.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +148,44 @@ TEST(Reach, TheEndsShortcutAgreesWithTheWalks)
             }
         }
     }
+}
+
+// The target menu sits on a rounded ground of ink at 0.07 in a fresh panel
+// and after every refresh alike: no refresh gives it a square fill of its own.
+TEST(Reach, TheTargetMenuLooksTheSameAfterARefresh)
+{
+    ContrastParts::resetToDefaults();
+    ContrastBoard board;
+    (void)board.send(rgb(0, 0, 0));
+    (void)board.send(rgb(80, 80, 80));
+    ContrastView view(board);
+    ContrastReach reach(view);
+    reach.resize(reach.sizeHint().expandedTo(QSize(480, 0)));
+    reach.show();
+    QCoreApplication::processEvents();
+    QAbstractButton* target = nullptr;
+    for (QAbstractButton* b : reach.findChildren<QAbstractButton*>())
+        if (b->text().endsWith(QStringLiteral("\u2304")))
+            target = b;
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->height(), 22);
+    const auto drawn = [&] {
+        QImage image(target->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        target->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    const QImage fresh = drawn();
+    const QColor ink = ViewEnvironment::palette(target).ink;
+    // Ink at 0.07 over white, and the corner left clear by the radius of 6.
+    const QColor inside = fresh.pixelColor(2, target->height() / 2);
+    EXPECT_NEAR(inside.redF(), 1 - 0.07 * (1 - ink.redF()), 0.02);
+    EXPECT_EQ(fresh.pixelColor(0, 0), QColor(Qt::white));
+
+    board.setTarget(ContrastBoard::Target::aaa);
+    board.setTarget(ContrastBoard::Target::aa);
+    reach.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(target->autoFillBackground());
+    EXPECT_EQ(drawn(), fresh) << "the menu's look changed with a refresh";
 }

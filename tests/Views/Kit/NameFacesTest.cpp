@@ -6,6 +6,7 @@
 // CJK face and once with one holding none (TAVELO_TEST_FONT_SET).
 #include "Bench/Bench.h"
 #include "Platform/FontConfiguration.h"
+#include "Contrast/ContrastBoard.h"
 #include "Contrast/ContrastTestSupport.h"
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
@@ -43,6 +44,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QMenu>
 #include <QPainterPath>
@@ -57,6 +61,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -99,7 +104,7 @@ struct NamePlace {
     QString after = {};
 };
 
-class NameFaces : public WindowFixture {
+class NameFacesEverywhere : public WindowFixture {
 public:
     AppState& workspaceFor() { return make(); }
 
@@ -126,7 +131,7 @@ const QStringList scriptNames{
 // The colour every place shows; its name is the name under test.
 const TvColor namedColour(0.2, 0.4, 0.6, 1);
 
-std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QString& libraryFolder)
+std::vector<NamePlace> namePlaces(NameFacesEverywhere& fixture, RowHover& hover, const QString& libraryFolder)
 {
     auto workspace = [&fixture](const QString& name) -> AppState& {
         AppState& state = fixture.workspaceFor();
@@ -316,7 +321,7 @@ std::vector<NamePlace> namePlaces(NameFaces& fixture, RowHover& hover, const QSt
 
 } // namespace
 
-TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNamesLine)
+TEST_F(NameFacesEverywhere, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNamesLine)
 {
     const QByteArray set = qgetenv("TAVELO_TEST_FONT_SET");
     if (set == "cjk") {
@@ -483,7 +488,7 @@ TEST_F(NameFaces, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnALatinNames
 
 // Where two places' own faces of one design both lack a character, it takes
 // the same face in both: the fallback depends on the design, not the place.
-TEST_F(NameFaces, ACharacterTheOwnFacesLackTakesOneFaceEverywhere)
+TEST_F(NameFacesEverywhere, ACharacterTheOwnFacesLackTakesOneFaceEverywhere)
 {
     struct Font {
         const char* what;
@@ -538,7 +543,7 @@ const Typeset::Run* runAt(const Typeset& set, int index)
 // A character a line's own face lacks comes from the first face of the line's
 // design that holds it, in the system's order for that design: a monospaced
 // line does not take its Cyrillic from a serif face.
-TEST_F(NameFaces, ACharacterTheOwnFaceLacksComesFromTheFirstFaceOfItsDesign)
+TEST_F(NameFacesEverywhere, ACharacterTheOwnFaceLacksComesFromTheFirstFaceOfItsDesign)
 {
     const QString name = QStringLiteral("✦ Ωmega Ночная 藍色 の 🌙 Straße");
     struct Row {
@@ -552,8 +557,13 @@ TEST_F(NameFaces, ACharacterTheOwnFaceLacksComesFromTheFirstFaceOfItsDesign)
         {"mono", Typeface::mono(9.5, QFont::Normal), Typeface::Design::monospaced, "monospace"},
         {"serif", Typeface::mincho(12, QFont::Normal), Typeface::Design::serif, "serif"},
     };
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    // The specimen in a serif face the user chose: as names in the serif.
+    const std::optional<ContrastBoard::Face> chosen = ContrastBoard::face(QStringLiteral("Zen Old Mincho"), 24, 400);
+    ASSERT_TRUE(chosen);
+    all.push_back({"specimen", chosen->font, Typeface::Design::serif, "serif"});
     std::set<QString> fallbacks;
-    for (const Row& row : rows) {
+    for (const Row& row : all) {
         EXPECT_EQ(Typeface::designOf(row.font), row.design) << row.what;
         const FontConfiguration::FaceOrder order(row.generic);
         const QRawFont own = ownFaceOf(row.font);
@@ -573,8 +583,16 @@ TEST_F(NameFaces, ACharacterTheOwnFaceLacksComesFromTheFirstFaceOfItsDesign)
     // The tests' font sets hold a face of each design for Greek and Cyrillic.
     if (!qgetenv("TAVELO_TEST_FONT_SET").isEmpty()) {
         EXPECT_EQ(fallbacks.size(), 3u);
+        // Measured on the face's letters: fontconfig calls a monospaced face
+        // with double-width glyphs (Noto Sans Mono) proportional.
         const Typeset mono(Typeface::mono(9.5, QFont::Normal), name);
-        EXPECT_TRUE(QFontDatabase::isFixedPitch(faceAt(mono, int(mono.text().indexOf(u'Н')))));
+        const Typeset::Run* run = runAt(mono, int(mono.text().indexOf(u'Н')));
+        ASSERT_TRUE(run);
+        const QRawFont face = ownFaceOf(run->font);
+        const QList<QPointF> advances = face.advancesForGlyphIndexes(face.glyphIndexesForString(QStringLiteral("НочнаяilmW")));
+        ASSERT_EQ(advances.size(), 10);
+        for (const QPointF& advance : advances)
+            EXPECT_NEAR(advance.x(), advances.front().x(), 0.01) << face.familyName().toStdString() << " is proportional";
     }
 }
 
@@ -582,7 +600,7 @@ TEST_F(NameFaces, ACharacterTheOwnFaceLacksComesFromTheFirstFaceOfItsDesign)
 // where the own face can draw again: at the space after it, which keeps the
 // own face's width, and at the Latin after a CJK or Cyrillic word. Shown with
 // a face of short capitals and a narrow space, which no fallback face shares.
-TEST_F(NameFaces, ARunInAnotherFaceTakesTheOwnCapHeightAndEndsWhereTheOwnFaceDrawsAgain)
+TEST_F(NameFacesEverywhere, ARunInAnotherFaceTakesTheOwnCapHeightAndEndsWhereTheOwnFaceDrawsAgain)
 {
     ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(TAVELO_TEST_DATA "/fonts/TestShortCaps.ttf")), 0);
     const QString family = QStringLiteral("Tavelo Test Short Caps");
@@ -630,7 +648,7 @@ TEST_F(NameFaces, ARunInAnotherFaceTakesTheOwnCapHeightAndEndsWhereTheOwnFaceDra
 
 // A field shows a character no installed face holds as the label's box, in
 // the place the label gives it, and edits as a line edit does around it.
-TEST_F(NameFaces, AFieldDrawsTheLabelsBoxWhereNoFaceHoldsACharacter)
+TEST_F(NameFacesEverywhere, AFieldDrawsTheLabelsBoxWhereNoFaceHoldsACharacter)
 {
     // A private-use character of the last plane: no face of any set holds it.
     const QString missing = QString::fromUcs4(U"\U0010FFFD");
@@ -697,5 +715,123 @@ TEST_F(NameFaces, AFieldDrawsTheLabelsBoxWhereNoFaceHoldsACharacter)
         EXPECT_EQ(field.text(), name) << row.what;
         ASSERT_EQ(field.boxes().size(), 1) << row.what;
         EXPECT_EQ(field.boxes().front().start, 5) << row.what;
+    }
+}
+
+namespace {
+
+// The rows of ink the character at `index` of a drawn line takes, counted on
+// the image the line was drawn on: what the eye sees, hinting and all.
+int drawnRows(const QImage& image, const QTextLine& line, double left, int index, int length)
+{
+    const int from = int(std::floor(left + line.cursorToX(index)));
+    const int to = int(std::ceil(left + line.cursorToX(index + length)));
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = std::max(0, from); x < std::min(image.width(), to); ++x) {
+            if (qAlpha(row[x]) >= 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+} // namespace
+
+// Letters another face draws stand as tall as the own face's, as drawn, at
+// every size the views use: capitals as H and small letters as x, within a
+// pixel, in Cyrillic and Greek alike. Ideographs and kana take the own
+// face's em as their box, whatever the Latin letters of their face.
+TEST_F(NameFacesEverywhere, AnotherFacesLettersAndIdeographsStandAsTallAsTheOwnFacesAtEverySize)
+{
+    // Each letter beside the own face's letter of its height; ideographs and kana alone.
+    const QString text = QStringLiteral("Hx \u041D\u043D \u0397\u03BA \u56FD\u306E\u3051");
+    const std::pair<char32_t, char32_t> alike[] = {{U'\u041D', U'H'}, {U'\u043D', U'x'}, {U'\u0397', U'H'}, {U'\u03BA', U'x'}};
+    const char32_t ideographs[] = {U'\u56FD', U'\u306E', U'\u3051'};
+    struct Design {
+        const char* what;
+        std::function<QFont(double)> font;
+        std::vector<double> sizes;
+    };
+    // The sizes the views set text in, before the type size (the smaller
+    // monospaced sizes draw only the app's own capitals labels).
+    const Design designs[] = {
+        {"sans", [](double size) { return Typeface::sans(size, QFont::Normal); }, {9.5, 10, 10.5, 11, 11.5, 12, 12.5, 13}},
+        {"mono", [](double size) { return Typeface::mono(size, QFont::Normal); }, {8.5, 9, 9.5, 10, 11, 12, 13, 15}},
+        {"serif", [](double size) { return Typeface::mincho(size, QFont::Normal); }, {10, 11, 12, 12.5, 13, 14, 15, 19}},
+    };
+    for (const Design& design : designs) {
+        for (const double size : design.sizes) {
+            for (const double factor : Typeface::typeSizeFactors) {
+                const QFont font = design.font(size * factor);
+                const std::string where = std::string(design.what) + " at " + std::to_string(size * factor);
+                const QRawFont own = ownFaceOf(font);
+                const Typeset set(font, text);
+                const QTextLine line = set.shapedLine().lineAt(0);
+                QImage image(int(std::ceil(set.width())) + 8, int(std::ceil(set.height())) + 8,
+                             QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                {
+                    QPainter painter(&image);
+                    painter.setPen(Qt::black);
+                    set.draw(painter, QRectF(4, 4, image.width() - 8, set.height()), Qt::AlignLeft | Qt::AlignTop);
+                }
+                const auto rowsOf = [&](char32_t c) {
+                    const int at = int(set.text().indexOf(QString::fromUcs4(&c, 1)));
+                    return at < 0 ? -1 : drawnRows(image, line, 4, at, 1);
+                };
+                for (const auto& [c, latin] : alike) {
+                    if (own.supportsCharacter(c) || !someFaceInSetHolds(c))
+                        continue;
+                    const Typeset::Run* run = runAt(set, int(set.text().indexOf(QString::fromUcs4(&c, 1))));
+                    ASSERT_TRUE(run);
+                    // Capitals within a pixel; small letters too, unless the faces'
+                    // proportions differ by more: then by as much as they differ.
+                    // Where the line holds the face smaller, never taller than the own.
+                    const QRawFont face = ownFaceOf(run->font);
+                    const bool capitalLetter = QChar::isUpper(c);
+                    const double spread =
+                        std::abs(inkTop(font, U'H') * inkTop(run->font, U'x') / inkTop(run->font, U'H') - inkTop(font, U'x'));
+                    const double allowed = capitalLetter ? 1.0 : std::max(1.0, std::ceil(spread));
+                    const QFontMetricsF metrics(run->font);
+                    const bool lineBound =
+                        metrics.ascent() >= set.ascent() - 0.5 || metrics.descent() >= set.descent() - 0.5;
+                    const std::string what = where + ": U+" + QString::number(uint(c), 16).toStdString() + " beside " +
+                                             char(latin) + " in " + face.familyName().toStdString() + " (" +
+                                             std::to_string(rowsOf(c)) + " rows against " +
+                                             std::to_string(rowsOf(latin)) + ")";
+                    if (lineBound)
+                        EXPECT_LE(rowsOf(c) - rowsOf(latin), allowed) << what;
+                    else
+                        EXPECT_LE(std::abs(rowsOf(c) - rowsOf(latin)), allowed) << what;
+                }
+                const double em = QFontInfo(font).pixelSize();
+                for (const char32_t c : ideographs) {
+                    if (own.supportsCharacter(c) || !someFaceInSetHolds(c))
+                        continue;
+                    const int at = int(set.text().indexOf(QString::fromUcs4(&c, 1)));
+                    ASSERT_GE(at, 0);
+                    // As wide as the own em, or as large as the line allows.
+                    const Typeset::Run* run = runAt(set, at);
+                    ASSERT_TRUE(run);
+                    const QFontMetricsF metrics(run->font);
+                    const bool lineBound = metrics.ascent() >= set.ascent() - 0.5 || metrics.descent() >= set.descent() - 0.5;
+                    if (!lineBound) {
+                        EXPECT_NEAR(line.cursorToX(at + 1) - line.cursorToX(at), em, 1.0)
+                            << where << ": U+" << std::hex << unsigned(c) << "'s box in " << faceAt(set, at).toStdString()
+                            << " at " << std::dec << run->font.pointSizeF() << " pt, ascent " << metrics.ascent() << " of "
+                            << set.ascent() << ", descent " << metrics.descent() << " of " << set.descent();
+                    }
+                    // Drawn at most the line's height: a row keeps its height.
+                    EXPECT_LE(rowsOf(c), int(std::ceil(set.ascent() + set.descent())));
+                }
+            }
+        }
     }
 }

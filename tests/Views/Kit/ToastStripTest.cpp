@@ -175,6 +175,39 @@ TEST_F(ToastStripTest, LongMessagesStopAtTwoLines)
     EXPECT_EQ(w.strip->shownLines(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
 
+// A message cut to two lines shows the rest at the first click, the card
+// reaching up over the window; the next click dismisses it. What does not
+// fit even the window's height is cut there.
+TEST_F(ToastStripTest, AClickOnACutMessageShowsItWhole)
+{
+    Window w(toasts);
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << QStringLiteral("swatch%1").arg(i);
+    const QString longText = words.join(u' ');
+    toasts.show(longText, 3.0, std::nullopt, w.number());
+    const int twoLines = w.strip->height();
+    ASSERT_EQ(w.strip->shownLines().size(), 2);
+    EXPECT_FALSE(w.strip->shownWhole());
+    QTest::mouseClick(w.strip, Qt::LeftButton, {}, QPoint(2, w.strip->height() - 2));
+    ASSERT_TRUE(toasts.current().has_value());
+    EXPECT_TRUE(w.strip->shownWhole());
+    EXPECT_GT(w.strip->shownLines().size(), 2);
+    EXPECT_EQ(w.strip->shownLines().join(u' '), longText);
+    EXPECT_GT(w.strip->height(), twoLines);
+    EXPECT_EQ(w.strip->geometry().bottom() + 1, w.footer->y()); // still standing on its anchor
+    QTest::mouseClick(w.strip, Qt::LeftButton, {}, QPoint(2, w.strip->height() - 2));
+    EXPECT_FALSE(toasts.current().has_value());
+
+    // Longer than the window: as many lines as the room above the footer holds.
+    toasts.show((longText + u' ').repeated(12), 3.0, std::nullopt, w.number());
+    QTest::mouseClick(w.strip, Qt::LeftButton, {}, QPoint(2, w.strip->height() - 2));
+    ASSERT_TRUE(toasts.current().has_value());
+    EXPECT_LE(w.strip->height(), w.footer->y());
+    EXPECT_FALSE(w.strip->shownWhole());
+    EXPECT_TRUE(w.strip->shownLines().constLast().endsWith(QChar(0x2026)));
+}
+
 TEST_F(ToastStripTest, DrawsTheDarkCardWithItsSealBar)
 {
     Window w(toasts);

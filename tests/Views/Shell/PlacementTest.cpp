@@ -152,6 +152,34 @@ TEST_F(Placement, AWindowOpenedFromAnotherHidesTheLeastOfIt)
     EXPECT_EQ(WindowRegistry::leastHiding(QSize(2000, 900), QRect(100, 60, 464, 600), small), QPoint(0, 0));
 }
 
+// Among places that hide as much, one that hides none of the opener's other
+// controls: a screen-tall opener near the right edge is hidden by the same
+// strip at every height on its left, and its menu title at the top stays clear.
+TEST_F(Placement, ATieGoesToThePlaceThatHidesNoControl)
+{
+    const QRect small(0, 0, 1366, 768);
+    const QSize picture(780, 620);
+    const QRect opener(728, 0, 464, 768);
+    struct Case {
+        const char* name;
+        QList<QRect> controls;
+    };
+    const Case cases[] = {
+        {"a menu title at the top of the strip", {QRect(740, 4, 40, 20)}},
+        {"a button at the bottom of the strip", {QRect(732, 700, 30, 30)}},
+        {"one at the top and one at the bottom", {QRect(740, 4, 40, 20), QRect(732, 700, 30, 30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = WindowRegistry::leastHiding(picture, opener, small, {}, std::nullopt, c.controls);
+        const QRect frame(at, picture);
+        EXPECT_TRUE(small.contains(frame));
+        EXPECT_EQ(WindowRegistry::hidden(frame, opener, {}), leastPossible(picture, opener, small, {}));
+        for (const QRect& control : c.controls)
+            EXPECT_FALSE(frame.intersects(control)) << "over the control at " << control.y();
+    }
+}
+
 TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)
 {
     WindowRegistry registry;

@@ -93,3 +93,19 @@ TEST_F(DragHandle, ADragTellsTheOwnerAndTheShaperAndEndsAtMouseUp)
     EXPECT_EQ(shaper, (std::vector<QString>{QStringLiteral("started"), QStringLiteral("ended")}));
     EXPECT_FALSE(handle->isWatching());
 }
+
+// Here no window manager takes the move (the platform refuses it): the window
+// follows the pointer from where it was pressed, until the button is let go.
+TEST_F(DragHandle, ARefusedSystemMoveMovesTheWindowWithThePointer)
+{
+    const QPoint start = window->pos();
+    const QPoint pressed = handle->mapToGlobal(QPoint(50, 10));
+    press({50, 10});
+    for (const QPoint by : {QPoint(0, 4), QPoint(40, 30), QPoint(-25, 60)}) {
+        move(handle->mapFromGlobal(pressed + by));
+        EXPECT_EQ(window->pos(), start + by);
+    }
+    release(handle->mapFromGlobal(pressed + QPoint(-25, 60)));
+    move(handle->mapFromGlobal(pressed + QPoint(90, 90)));
+    EXPECT_EQ(window->pos(), start + QPoint(-25, 60)) << "the window stays where it was let go";
+}

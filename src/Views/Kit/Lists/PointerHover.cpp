@@ -198,6 +198,18 @@ private:
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Enter:
+            if (window->type() != Qt::Popup)
+                m_beneath = window;
+            break;
+        default:
+            break;
+        }
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             m_at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             m_window = window;
             m_overMenu = window->type() == Qt::Popup;
@@ -257,7 +269,15 @@ private:
             // the one found last is asked first.
             return widgetOf(m_window);
         }
-        return m_overMenu ? QApplication::topLevelAt(global) : nullptr;
+        if (!m_overMenu)
+            return nullptr;
+        // The window the menu opened over, where it still lies under the
+        // pointer: a lookup by point alone may know no stacking (Wayland,
+        // offscreen) and find a window behind it. A window a command brought
+        // forward there is told by the desktop's enter.
+        if (m_beneath && m_beneath->isVisible() && m_beneath->geometry().contains(global))
+            return widgetOf(m_beneath);
+        return QApplication::topLevelAt(global);
     }
 
     // A move to where the pointer rests: the window hands out enters,
@@ -397,6 +417,8 @@ private:
     QSet<const QWidget*> m_left;
     std::optional<QPoint> m_at;
     QPointer<QWindow> m_window;
+    // The last window other than a menu that the pointer was seen over.
+    QPointer<QWindow> m_beneath;
     mutable QPointer<QWidget> m_top;
     bool m_overMenu = false;
     // The button the pointer's own last move went to, and where that was.

@@ -67,7 +67,7 @@ NameFaces::Formats NameFaces::formats(const QFont& font, const QString& text)
     const Typeface::Faces faces = Typeface::faces(font, text);
     for (const Typeface::Faces::Run& run : faces.runs) {
         out.plain = out.plain && run.family.isEmpty() && !run.boxed;
-        const QFont face = Typeset::runFont(font, run.family);
+        const QFont face = Typeset::runFont(font, run.family, QStringView(text).mid(run.sourceStart, run.sourceLength));
         QTextLayout::FormatRange range;
         range.start = run.sourceStart;
         range.length = run.sourceLength;

@@ -5,7 +5,9 @@
 #include "Views/Kit/Windows/ContentSizedWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -107,6 +109,38 @@ private:
     std::function<void()> m_react;
 };
 
+// Questions and panels are made by Qt or by code that sets no font: each
+// takes the type size's font as it is first polished, before its layout is
+// measured, and from then on follows a change as every window does.
+class DialogFonts final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && !dialog->testAttribute(Qt::WA_SetFont))
+                dialog->setFont(TypeSizeFollowing::dialogFont());
+        }
+        return false;
+    }
+};
+
+// A dialog shown takes the size its content asks for, as when it was opened.
+void refitDialog(QWidget* window)
+{
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (!dialog || !dialog->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        // A message box fixes its size when shown and measures again only when its text is set.
+        box->setText(box->text());
+        return;
+    }
+    dialog->adjustSize();
+}
+
 } // namespace
 
 QEvent::Type TypeSizeChange::eventType()
@@ -122,6 +156,20 @@ void TypeSizeFollowing::install()
     s_installed = true;
     s_shown = Typeface::scale();
     QObject::connect(&Preferences::shared(), &Preferences::typeSizeChanged, qApp, &TypeSizeFollowing::follow);
+    if (qApp)
+        qApp->installEventFilter(new DialogFonts(qApp));
+}
+
+QFont TypeSizeFollowing::dialogFont()
+{
+    return Typeface::sans(13, QFont::Normal);
+}
+
+void TypeSizeFollowing::keepMinimumWidth(QWidget* widget, double width)
+{
+    const auto take = [widget, width] { widget->setMinimumWidth(int(std::lround(width * Typeface::scale()))); };
+    take();
+    onStep(widget, TypeSizeChange::Step::measures, take);
 }
 
 double TypeSizeFollowing::shownScale()
@@ -177,6 +225,8 @@ void TypeSizeFollowing::follow()
         relayout(window);
         if (ContentSizedWindow* fit = ContentSizedWindow::of(window))
             fit->fit();
+        else
+            refitDialog(window);
         window->update();
     }
 }

@@ -45,6 +45,15 @@ void keepFont(QWidget* widget);
 // Runs the path now for every window, from the scale shown to the one set.
 void follow();
 
+// The font of the questions, prompts and panels (Qt's own included): each
+// dialog window takes it at the type size when first shown, unless it set a
+// font of its own, and follows a change while it is open.
+[[nodiscard]] QFont dialogFont();
+
+// Keeps `widget` at least `width` layout points wide, scaled by the type size
+// now and at every change of it.
+void keepMinimumWidth(QWidget* widget, double width);
+
 } // namespace TypeSizeFollowing
 
 // Sent to each widget of each window once its fonts follow a new type size.

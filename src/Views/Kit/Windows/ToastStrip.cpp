@@ -53,17 +53,18 @@ QColor withOpacity(QColor c, double opacity)
     return c;
 }
 
-// The message as at most two lines within `width`, its own line breaks kept;
-// the second ends in an ellipsis when the text goes on. Set as every view
+// The message as at most `most` lines within `width`, its own line breaks
+// kept; the last ends in an ellipsis when the text goes on. Set as every view
 // sets a name (a message often holds one), and kept for the last few
 // messages and widths: a card is drawn at every frame of its slide.
-QList<Typeset> messageLines(const QString& message, const QFont& font, double width)
+QList<Typeset> messageLines(const QString& message, const QFont& font, double width, int most = maxLines)
 {
     static QHash<QString, QList<Typeset>> kept;
-    const QString key = font.key() + u'\n' + QString::number(width) + u'\n' + message;
+    const QString key =
+        font.key() + u'\n' + QString::number(width) + u'\n' + QString::number(most) + u'\n' + message;
     if (auto it = kept.constFind(key); it != kept.cend())
         return *it;
-    QList<Typeset> lines = ElidedLines::lines(Typeset(font, message), width, maxLines, ElidedLines::Breaks::kept);
+    QList<Typeset> lines = ElidedLines::lines(Typeset(font, message), width, most, ElidedLines::Breaks::kept);
     if (lines.isEmpty())
         lines << Typeset(font, QString());
     if (kept.size() > 16)
@@ -312,14 +313,48 @@ QStringList ToastStrip::shownLines() const
 {
     if (!m_shown)
         return {};
-    const QRectF card = cardRect(*m_shown);
-    double textWidth = card.width() - leadingPadding - trailingPadding;
-    if (m_shown->toast.action)
-        textWidth -= rowSpacing + m_button->sizeHint().width();
     QStringList out;
-    for (const Typeset& line : messageLines(m_shown->toast.message, messageFont(), std::max(1.0, textWidth)))
+    for (const Typeset& line : lines(*m_shown, width()))
         out << line.text();
     return out;
+}
+
+bool ToastStrip::shownWhole() const
+{
+    if (!m_shown)
+        return false;
+    const int most = mostLines(*m_shown);
+    return messageLines(m_shown->toast.message, messageFont(), textWidth(*m_shown, width()), most + 1)
+               .size() <= most;
+}
+
+double ToastStrip::textWidth(const Card& card, double stripWidth)
+{
+    double out = stripWidth - 2 * sideMargin - leadingPadding - trailingPadding;
+    if (card.toast.action)
+        out -=
+            rowSpacing + std::ceil(QFontMetricsF(actionFont()).horizontalAdvance(card.toast.action->title));
+    return std::max(1.0, out);
+}
+
+bool ToastStrip::cut(const Card& card, double stripWidth)
+{
+    return messageLines(card.toast.message, messageFont(), textWidth(card, stripWidth), maxLines + 1).size() >
+           maxLines;
+}
+
+int ToastStrip::mostLines(const Card& card) const
+{
+    // Shown whole, the card reaches up as far as the strip may, at least two lines.
+    if (!card.whole)
+        return maxLines;
+    const double room = m_room - bottomMargin - 2 * verticalPadding;
+    return std::max(maxLines, int(std::floor(room / QFontMetricsF(messageFont()).lineSpacing())));
+}
+
+QList<Typeset> ToastStrip::lines(const Card& card, double stripWidth) const
+{
+    return messageLines(card.toast.message, messageFont(), textWidth(card, stripWidth), mostLines(card));
 }
 
 QAbstractButton* ToastStrip::actionButton() const
@@ -387,14 +422,7 @@ void ToastStrip::updateButton()
 
 double ToastStrip::cardHeight(const Card& card, double width) const
 {
-    double textWidth = width - 2 * sideMargin - leadingPadding - trailingPadding;
-    if (card.toast.action) {
-        const QFontMetricsF action(actionFont());
-        textWidth -= rowSpacing + std::ceil(action.horizontalAdvance(card.toast.action->title));
-    }
-    const QFont font = messageFont();
-    const auto lines = messageLines(card.toast.message, font, std::max(1.0, textWidth));
-    return 2 * verticalPadding + lines.size() * QFontMetricsF(font).lineSpacing();
+    return 2 * verticalPadding + lines(card, width).size() * QFontMetricsF(messageFont()).lineSpacing();
 }
 
 QRectF ToastStrip::cardRect(const Card& card) const
@@ -419,6 +447,7 @@ void ToastStrip::place()
         base = QRect(base.x(), 0, base.width(), base.bottom() + 1);
     }
     // base: x and width of the strip, its bottom edge at base's height.
+    m_room = base.height();
     double h = 0;
     for (const auto* card : {&m_shown, &m_leaving}) {
         if (*card)
@@ -485,13 +514,12 @@ void ToastStrip::paintCard(QPainter& p, const Card& card)
 
     const QFont font = messageFont();
     const QFontMetricsF fm(font);
-    double textWidth = r.width() - leadingPadding - trailingPadding;
+    const double textWidth = ToastStrip::textWidth(card, width());
     const bool isShown = m_shown && &card == &*m_shown;
     if (card.toast.action) {
         const QFont aFont = actionFont();
         const QFontMetricsF afm(aFont);
         const double aWidth = std::ceil(afm.horizontalAdvance(card.toast.action->title));
-        textWidth -= rowSpacing + aWidth;
         if (!(isShown && m_button->isVisible())) {
             p.setFont(aFont);
             p.setPen(sumi.sealInk);
@@ -500,9 +528,8 @@ void ToastStrip::paintCard(QPainter& p, const Card& card)
         }
     }
     p.setPen(sumi.inkSecondary);
-    const QList<Typeset> lines = messageLines(card.toast.message, font, std::max(1.0, textWidth));
     double baseline = r.top() + verticalPadding + fm.ascent();
-    for (const Typeset& line : lines) {
+    for (const Typeset& line : lines(card, width())) {
         line.draw(p, QRectF(r.left() + leadingPadding, baseline - line.ascent(), textWidth, line.height()),
                   Qt::AlignLeft | Qt::AlignTop);
         baseline += fm.lineSpacing();
@@ -564,8 +591,16 @@ void ToastStrip::mouseReleaseEvent(QMouseEvent* event)
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
-    if (click && m_shown)
-        m_toasts.dismiss();
+    if (!click || !m_shown)
+        return;
+    // A notice cut to two lines shows the rest at the first click; the next dismisses it.
+    if (!m_shown->whole && cut(*m_shown, width())) {
+        m_shown->whole = true;
+        place();
+        update();
+        return;
+    }
+    m_toasts.dismiss();
 }
 
 void ToastStrip::enterEvent(QEnterEvent* event)

@@ -2,6 +2,7 @@
 
 #include "Services/Palette.h"
 #include "Services/Toasts.h"
+#include "Services/Typeset.h"
 
 #include <QColor>
 #include <QImage>
@@ -18,7 +19,9 @@ class QVariantAnimation;
 // and at most one action, 12 pt in from the sides and 8 pt up from the
 // strip's bottom edge. It shows a notice meant for its window, or one meant
 // for the key window while its window is key. The pointer resting on it holds
-// the notice; a click anywhere on it (but the action) dismisses it.
+// the notice; a click anywhere on it (but the action) dismisses it, except
+// that the first click on a message cut to two lines shows it whole, the card
+// reaching up as far as the strip may.
 //
 // The strip is an overlay: give it the widget it sits in as parent, then let
 // it follow either a widget it stands on (placeAbove) or its parent's bottom
@@ -48,8 +51,12 @@ public:
     // What it draws now, for the window and for tests.
     [[nodiscard]] std::optional<qint64> shownId() const;
     [[nodiscard]] QString shownMessage() const;
-    // The two lines of the message as drawn (elided when longer).
+    // The lines of the message as drawn (two, elided when longer, until a
+    // click shows it whole).
     [[nodiscard]] QStringList shownLines() const;
+    // Whether the message is drawn whole: it fits two lines, or a click
+    // showed the rest and it fits the room the strip has.
+    [[nodiscard]] bool shownWhole() const;
     // The action's button, or nullptr while the notice has no action.
     [[nodiscard]] QAbstractButton* actionButton() const;
 
@@ -69,12 +76,17 @@ private:
     struct Card {
         Toasts::Toast toast;
         double progress = 1; // 0 hidden (4 pt low, clear) ... 1 in place
+        bool whole = false;  // a click showed the lines past the second
     };
     enum class Placement { none, above, bottom };
 
     void refresh();
     void place();
     void updateButton();
+    [[nodiscard]] static double textWidth(const Card& card, double stripWidth);
+    [[nodiscard]] static bool cut(const Card& card, double stripWidth);
+    [[nodiscard]] int mostLines(const Card& card) const;
+    [[nodiscard]] QList<Typeset> lines(const Card& card, double stripWidth) const;
     [[nodiscard]] double cardHeight(const Card& card, double width) const;
     [[nodiscard]] QRectF cardRect(const Card& card) const;
     void paintCard(QPainter& painter, const Card& card);
@@ -88,6 +100,7 @@ private:
     QVariantAnimation* m_leave = nullptr;
     QAbstractButton* m_button = nullptr;
     Placement m_placement = Placement::none;
+    double m_room = 0; // the height the strip may reach up to
     QPointer<QWidget> m_anchor;
     bool m_pressed = false;
     QImage m_shadow;

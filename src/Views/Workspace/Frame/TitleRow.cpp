@@ -10,6 +10,7 @@
 #include "Views/Kit/Swatches/SealMark.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowDragHandle.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/Workspaces.h"
@@ -58,6 +59,8 @@ TitleRow::TitleRow(AppState& state, QWidget* parent) : QWidget(parent), m_state(
     m_close = new CloseDot(this);
     m_chevron = new CollapseChevron(state, this);
     m_hang = new HangToggle(state, this);
+    WindowRegistry::markWindowButton(m_chevron);
+    WindowRegistry::markWindowButton(m_hang);
     m_seal = new ThemedSeal(this);
     m_seal->setFixedSize(m_seal->sizeHint());
     m_sealFade = new Fade(m_seal, 0.16, 1);

@@ -5,6 +5,7 @@
 #include "Views/Shell/WindowRegistry.h"
 #include "Workspace/PaletteSaveAsPanel.h"
 #include "Views/Kit/Text/NameField.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -99,7 +100,7 @@ std::optional<QString> WorkspaceDialogBoxes::askText(const WorkspaceDialogs::Tex
         layout->addWidget(informative);
     }
     auto* field = new NameField(prompt.text);
-    field->setMinimumSize(240, 24);
+    TypeSizeFollowing::keepMinimumWidth(field, 240);
     SelectAllField::install(field);
     layout->addWidget(field);
     auto* buttonBox = new QDialogButtonBox;

@@ -19,6 +19,7 @@
 #include "Workspace/WorkspaceGeometry.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QWindow>
 #include <QScrollArea>
@@ -164,10 +165,17 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override
+    void resizeEvent(QResizeEvent* event) override
     {
+        const double offset = m_area->verticalScrollBar()->value();
+        const double before = m_area->viewport()->height();
         m_area->setGeometry(rect());
         placeSpine();
+        // A view that shrinks keeps the selected row it showed: a list that
+        // comes on screen as tall as its rows (a switch from the tiles) and
+        // is then given the window's room, a window made smaller.
+        if (event->oldSize().height() > height())
+            keepSelectionShown(offset, before);
     }
 
     // Coming on screen: rows without a height start at their target (no
@@ -189,6 +197,27 @@ protected:
     void hideEvent(QHideEvent*) override { leave(); }
 
 private:
+    void keepSelectionShown(double offset, double before)
+    {
+        const auto selected = m_owner.m_state.selectedSwatch();
+        if (!m_timeline || !selected || !holds(*selected) || !isVisible())
+            return;
+        const RowHeights& heights = m_owner.m_state.displayedRowHeights();
+        const auto heightOf = [&](qint64 i) {
+            const auto* cell = heights.existing(i);
+            return cell && cell->height() ? *cell->height() : m_owner.rowTarget(i);
+        };
+        double top = 0;
+        for (qint64 i = m_indices.front(); i < *selected; ++i)
+            top += heightOf(i);
+        const double bottom = top + heightOf(*selected);
+        const double view = m_area->viewport()->height();
+        const double now = m_area->verticalScrollBar()->value();
+        const bool whole = top >= now && (bottom <= now + view || top == now);
+        if (bottom > offset && top < offset + before && !whole)
+            retarget(*selected);
+    }
+
     // Rows without a height take their target, without animation.
     void seedHeights()
     {

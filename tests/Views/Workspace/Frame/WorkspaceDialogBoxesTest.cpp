@@ -2,6 +2,15 @@
 // text, and the prompt's field.
 #include "Views/Workspace/Frame/WorkspaceDialogBoxes.h"
 
+#include "App/DestructiveQuestion.h"
+#include "Bench/Bench.h"
+#include "Model/TypeSize.h"
+#include "Services/Typeface.h"
+#include "Settings/Preferences.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Settings/LocationRow.h"
+#include "Views/Settings/SettingsPanes.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -125,4 +135,134 @@ TEST(WorkspaceDialogBoxes, TheSavePanelKeepsTheNamesExtensionWithItsFormat)
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->path, folder.path() + QStringLiteral("/Reef.clr"));
     EXPECT_EQ(choice->format, ExportFormat::clr);
+}
+
+namespace {
+
+// What a question shows: its size, the sizes its labels, field and buttons
+// are drawn at, and its field's size.
+struct QuestionLook {
+    QSize size;
+    QList<double> textSizes;
+    QSize field;
+    friend bool operator==(const QuestionLook&, const QuestionLook&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const QuestionLook& look)
+{
+    out << look.size.width() << "x" << look.size.height() << " field " << look.field.width() << "x"
+        << look.field.height() << " text";
+    for (const double size : look.textSizes)
+        out << ' ' << size;
+    return out;
+}
+
+QuestionLook lookOf(QWidget* box)
+{
+    QuestionLook look;
+    look.size = box->size();
+    for (QWidget* w : box->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(box))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
+            look.textSizes.append(Typeface::layoutSize(label->font()));
+        else if (auto* button = qobject_cast<QPushButton*>(w))
+            look.textSizes.append(Typeface::layoutSize(button->font()));
+        else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            look.textSizes.append(Typeface::layoutSize(field->font()));
+            look.field = field->size();
+        }
+    }
+    std::sort(look.textSizes.begin(), look.textSizes.end());
+    return look;
+}
+
+struct Question {
+    const char* what;
+    // Asks, and returns once the question is answered.
+    std::function<void()> ask;
+};
+
+const Question questions[] = {
+    {"the save question", [] { (void)WorkspaceDialogBoxes::alert(question); }},
+    {"the install prompt",
+     [] {
+         (void)WorkspaceDialogBoxes::askText({QStringLiteral("Install in the colour picker as"), QString(),
+                                              QStringLiteral("Sea"), {QStringLiteral("Install"), QStringLiteral("Cancel")}});
+     }},
+    {"the folder's rename", [] { (void)LocationRow::askNickname()(nullptr, QStringLiteral("Studio")); }},
+    {"the reset question", [] { (void)GeneralPane::askReset()(nullptr); }},
+    {"the Bench's clear question",
+     [] {
+         (void)askDestructive(Bench::Question{QStringLiteral("Clear the Bench?"), QStringLiteral("Its colours go."),
+                                              QStringLiteral("Clear"), QStringLiteral("Cancel")});
+     }},
+};
+
+// Asks `q` and looks at it once shown, then again after `meanwhile` (a
+// change of type size while it is open), and answers it with Escape.
+std::pair<QuestionLook, QuestionLook> askAndLook(const Question& q, const std::function<void()>& meanwhile = {})
+{
+    std::pair<QuestionLook, QuestionLook> looks;
+    whenShown([&](QWidget* box) {
+        QTRY_VERIFY(box->isVisible());
+        QTest::qWait(0);
+        looks.first = lookOf(box);
+        if (meanwhile) {
+            meanwhile();
+            QCoreApplication::processEvents();
+        }
+        looks.second = lookOf(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    q.ask();
+    return looks;
+}
+
+class QuestionTypeSize : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Typeface::registerFonts();
+        TypeSizeFollowing::install();
+        Preferences::shared().setTypeSize(TypeSize::regular);
+    }
+    void TearDown() override { Preferences::shared().setTypeSize(TypeSize::regular); }
+};
+
+} // namespace
+
+// Every question, prompt and dialog is drawn at the chosen type size: at
+// Largest its text is 1.3 times as large and the box grows with it; a change
+// of type size while it is open gives what it shows opened at that size.
+TEST_F(QuestionTypeSize, EveryQuestionTakesTheTypeSizeWhenOpenedAndWhileOpen)
+{
+    for (const Question& q : questions) {
+        SCOPED_TRACE(q.what);
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        const QuestionLook regular = askAndLook(q).first;
+        Preferences::shared().setTypeSize(TypeSize::largest);
+        const QuestionLook largest = askAndLook(q).first;
+        ASSERT_FALSE(regular.textSizes.isEmpty());
+        ASSERT_EQ(regular.textSizes.size(), largest.textSizes.size());
+        for (qsizetype i = 0; i < regular.textSizes.size(); ++i)
+            EXPECT_NEAR(largest.textSizes[i], regular.textSizes[i] * 1.3, 0.01) << "text " << i;
+        // The face of every label in the app, not the system's small one.
+        EXPECT_GE(regular.textSizes.front(), 13 - 0.01);
+        // Buttons keep the style's least width, which may set the box's width.
+        EXPECT_GE(largest.size.width(), regular.size.width()) << regular << " / " << largest;
+        EXPECT_GT(largest.size.height(), regular.size.height()) << regular << " / " << largest;
+        if (!regular.field.isEmpty()) {
+            EXPECT_GE(largest.field.width(), 312);
+            EXPECT_GT(largest.field.height(), regular.field.height());
+        }
+
+        Preferences::shared().setTypeSize(TypeSize::regular);
+        const auto [before, live] = askAndLook(q, [] { Preferences::shared().setTypeSize(TypeSize::largest); });
+        EXPECT_EQ(before, regular);
+        EXPECT_EQ(live, largest) << "larger while open";
+        const auto [was, back] = askAndLook(q, [] { Preferences::shared().setTypeSize(TypeSize::regular); });
+        EXPECT_EQ(was, largest);
+        EXPECT_EQ(back, regular) << "back to Default while open";
+    }
 }
