@@ -98,10 +98,14 @@ protected:
         return out;
     }
 
-    // Whether the window's drop border shows on screen, along its right edge.
+    // Whether the window's drop border shows on screen, along its right edge
+    // under the rows, where a lit row's own edge never reaches.
     static bool borderOnScreen(QWidget* window)
     {
-        const QRect edge(window->width() - 10, window->height() / 3, 6, window->height() / 3);
+        int top = window->height() / 3;
+        for (PaletteRow* row : rows(window))
+            top = std::max(top, row->mapTo(window, QPoint(0, row->height())).y() + 2);
+        const QRect edge(window->width() - 10, top, 6, std::max(10, window->height() * 2 / 3 - top));
         return sealIn(onScreen(window), window, edge) > 0;
     }
 

@@ -225,7 +225,8 @@ TEST_F(PlacementJourney, ThePictureWindowKeepsItsWorkspacesMenuBarAndButtonsClea
         settle(12);
         QWidget* picture = WindowRegistry::shared().find(Scenes::picture, state.id());
         ASSERT_TRUE(picture && picture->isVisible());
-        EXPECT_EQ(window->frameGeometry(), at) << "the workspace stays where it was";
+        // Without its picture pane it takes its fitted size, its top edge where it was.
+        EXPECT_EQ(window->frameGeometry().topLeft(), at.topLeft()) << "the workspace stays where it was";
         expectHidesTheLeast(picture->frameGeometry(), at, area, keep, "the picture window");
         Preferences::shared().closePictureWindow(state.id());
         settle(10);

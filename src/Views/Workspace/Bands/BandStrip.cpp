@@ -7,7 +7,9 @@
 #include "Views/Workspace/Palette/RowParts.h"
 #include "Workspace/AppState.h"
 
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
 BandStrip::BandStrip(AppState& state, std::shared_ptr<ScrollTracker> tracker, Scheduler* scheduler, QWidget* parent)
     : RowList(
@@ -38,8 +40,10 @@ BandStrip::BandStrip(AppState& state, std::shared_ptr<ScrollTracker> tracker, Sc
     // A new type size shows the open band as a window opened at that size
     // does: brought into view from the top of the list.
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
-        if (m_timeline && !m_state.expandedBands().empty())
+        if (m_timeline && !m_state.expandedBands().empty()) {
+            m_revealFromTop = true;
             m_timeline->retargetFromTop(QStringLiteral("type size"), std::nullopt);
+        }
     });
     setCount(qint64(state.currentBands()->swatches.size()));
 }
@@ -98,6 +102,7 @@ void BandStrip::countChanged(qint64 n)
 
 void BandStrip::expandedChanged()
 {
+    m_revealFromTop = false;
     const auto old = m_lastExpanded;
     const auto& now = m_state.expandedBands();
     m_lastExpanded = now;
@@ -145,9 +150,33 @@ void BandStrip::showEvent(QShowEvent* event)
     m_timeline = std::make_unique<ListTimeline>(ListTimeline::Kind::harmony, m_state, m_tracker, m_scheduler);
     m_state.setListTimeline(m_timeline.get());
     if (QWidget* viewport = parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget()))
+        if (auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget())) {
             ScrollOffset::attach(area, m_tracker, ScrollOffset::Axis::vertical);
+            // A scroll of the user's (wheel, bar or spine) leaves the list where it is put.
+            if (auto inner = m_tracker->scroller)
+                m_tracker->scroller = [this, inner = std::move(inner)](double offset) {
+                    m_revealFromTop = false;
+                    inner(offset);
+                };
+            if (m_watchedViewport != viewport) {
+                m_watchedViewport = viewport;
+                viewport->installEventFilter(this);
+                connect(area->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                        [this] { m_revealFromTop = false; });
+            }
+        }
     RowList::showEvent(event);
+}
+
+bool BandStrip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedViewport && event->type() == QEvent::Resize && m_revealFromTop && m_timeline &&
+        !m_state.expandedBands().empty()) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().height() != resize->oldSize().height())
+            m_timeline->retargetFromTop(QStringLiteral("view height"), std::nullopt);
+    }
+    return RowList::eventFilter(watched, event);
 }
 
 void BandStrip::hideEvent(QHideEvent*)

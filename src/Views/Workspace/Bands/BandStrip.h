@@ -33,6 +33,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void bandsChanged();
@@ -47,4 +48,9 @@ private:
     std::unique_ptr<ListTimeline> m_timeline;
     std::set<qint64> m_lastExpanded;
     bool m_lastHung = false;
+    // The open band is shown from the top of the list, as at a new type size:
+    // until the user scrolls or opens another, a view that changes height (the
+    // window taking its size at the new type) shows it so again.
+    bool m_revealFromTop = false;
+    QObject* m_watchedViewport = nullptr;
 };

@@ -13,8 +13,11 @@
 #include "Views/Kit/Seams/WindowParts.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +128,25 @@ QString Footer::dragHelp()
     return tr("Drag out as ") + ExportFormats::title(format) + tr("  —  the last format you exported");
 }
 
+QSize Footer::keepingToggleRoom(QSize hint) const
+{
+    if (m_state.mode() != HarmonyMode::paletteBuilder || !layout())
+        return hint;
+    const QMargins margins = layout()->contentsMargins();
+    hint.setHeight(std::max(hint.height(), margins.top() + m_toggle->sizeHint().height() + margins.bottom()));
+    return hint;
+}
+
+QSize Footer::sizeHint() const
+{
+    return keepingToggleRoom(QWidget::sizeHint());
+}
+
+QSize Footer::minimumSizeHint() const
+{
+    return keepingToggleRoom(QWidget::minimumSizeHint());
+}
+
 void Footer::refresh()
 {
     const bool builder = m_state.mode() == HarmonyMode::paletteBuilder;
@@ -133,4 +155,9 @@ void Footer::refresh()
     m_add->setVisible(builder);
     m_add->setEnabled(qint64(m_state.customPalette().size()) < AppState::maxSwatches);
     m_toggle->setVisible(m_state.viewToggleVisible());
+    // The kept room follows the mode.
+    if (builder != m_builder) {
+        m_builder = builder;
+        updateGeometry();
+    }
 }

@@ -31,8 +31,16 @@ public:
     [[nodiscard]] ViewToggle* viewToggle() const { return m_toggle; }
     [[nodiscard]] QWidget* exportMenu() const { return m_export; }
 
+    // In the palette builder the row keeps the switch's height whether or not
+    // it shows: the switch comes with scrolling, and scrolling follows the
+    // room the footer leaves, so a footer that grew with it would give two
+    // heights to one palette.
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 private:
     void refresh();
+    [[nodiscard]] QSize keepingToggleRoom(QSize hint) const;
 
     AppState& m_state;
     TextLine* m_caption;
@@ -40,4 +48,5 @@ private:
     GlyphButton* m_add;
     ViewToggle* m_toggle;
     QWidget* m_export = nullptr;
+    bool m_builder = false;
 };
