@@ -338,6 +338,7 @@ struct Changes {
         run.counters[prefix + "cpu_ms"] = cpu / n;
         run.counters[prefix + "first_frame_cpu_ms"] = firstCpu / n;
         run.counters[prefix + "slowest_frame_cpu_ms"] = slowestCpu;
+        run.counters[prefix + "mean_frame_cpu_ms"] = frames > 0 ? cpu / frames : 0;
         run.counters[prefix + "slowest_frame_ms"] = slowestWall;
         run.counters[prefix + "changes_within_16ms"] = within16;
         run.counters[prefix + "frames_over_8ms_cpu"] = framesOver8;

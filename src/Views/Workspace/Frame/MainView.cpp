@@ -127,6 +127,11 @@ MainView::MainView(AppState& state, ShellWindow* window, QWidget* parent)
                         &AppState::quoteHeightChanged,
                         &AppState::paletteDisplayChanged})
         connect(&state, signal, this, &MainView::refresh);
+    // The content held at the coming height takes the room it has once the ease ends.
+    connect(&state, &AppState::windowEasingChanged, this, [this] {
+        if (m_contentArea)
+            placeContent();
+    });
     connect(&state, &AppState::foldProgressChanged, this, [this] {
         if (m_state.foldProgress() == 0 && m_foldEase)
             m_foldEase->stop();
@@ -546,7 +551,17 @@ void MainView::place()
 
 void MainView::placeContent()
 {
-    const QRect area = m_contentArea->rect();
+    QRect area = m_contentArea->rect();
+    // While the window eases to another height the content is laid out once,
+    // at the height it eases to: the frame uncovers or covers it, and no
+    // frame of the ease lays the list or the tiles out again.
+    if (m_state.windowEasing() && !m_state.foldTransition()) {
+        QSize now = window()->size();
+        if (m_window)
+            now.rheight() -= m_window->menuBarHeight();
+        const int coming = int(std::lround(m_state.windowSize().height())) - now.height();
+        area.setHeight(std::max(0, area.height() + coming));
+    }
     if (m_empty->isVisible()) {
         const int w = std::min(emptyStateMaxWidth, area.width());
         m_empty->setGeometry((area.width() - w) / 2, 0, w, m_empty->heightForWidth(w));
