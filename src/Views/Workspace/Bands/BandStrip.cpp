@@ -7,6 +7,7 @@
 #include "Views/Workspace/Palette/RowParts.h"
 #include "Workspace/AppState.h"
 
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -154,8 +155,9 @@ void BandStrip::showEvent(QShowEvent* event)
             ScrollOffset::attach(area, m_tracker, ScrollOffset::Axis::vertical);
             // A scroll of the user's (wheel, bar or spine) leaves the list where it is put.
             if (auto inner = m_tracker->scroller)
-                m_tracker->scroller = [this, inner = std::move(inner)](double offset) {
-                    m_revealFromTop = false;
+                m_tracker->scroller = [strip = QPointer<BandStrip>(this), inner = std::move(inner)](double offset) {
+                    if (strip)
+                        strip->m_revealFromTop = false;
                     inner(offset);
                 };
             if (m_watchedViewport != viewport) {
