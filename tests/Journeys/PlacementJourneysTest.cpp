@@ -12,22 +12,29 @@
 
 #include "Views/Contrast/RoleChip.h"
 #include "Views/Kit/Controls/CloseDot.h"
+#include "Views/Kit/Seams/TearOff.h"
 #include "Views/Kit/Windows/ToastStrip.h"
 #include "Views/Workspace/Frame/CollapseChevron.h"
 #include "Views/Workspace/Frame/HangToggle.h"
 #include "Views/Workspace/Frame/TitleRow.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace placement_journeys {
 
@@ -233,6 +240,158 @@ TEST_F(PlacementJourney, ThePictureWindowKeepsItsWorkspacesMenuBarAndButtonsClea
     }
 }
 
+// Where the controls a user works in show in `window`: buttons, fields,
+// lists to choose from and sliders, as far as they are not scrolled away.
+QList<QRect> controlsShownIn(QWidget* window)
+{
+    QList<QRect> frames;
+    for (QWidget* control : visibleIn<QWidget>(window)) {
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control) &&
+            !qobject_cast<QComboBox*>(control) && !qobject_cast<QAbstractSlider*>(control))
+            continue;
+        const QRect shown = control->visibleRegion().boundingRect();
+        if (!shown.isEmpty())
+            frames.append(QRect(control->mapToGlobal(shown.topLeft()), shown.size()));
+    }
+    return frames;
+}
+
+// `frame`, a question asked for the window at `opener`, is whole on `area`
+// and hides none of `keep` where some place on the area hides none; over
+// that window where a place over it does so too, and then none of `controls`
+// where a place over the window that hides none of either exists.
+void expectOverAndClear(const QRect& frame, const QRect& opener, const QRect& area, const QList<QRect>& keep,
+                        const QList<QRect>& controls, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(area.contains(frame)) << text(frame) << " is not whole on " << text(area);
+    const auto hidesAny = [](const QRect& at, const QList<QRect>& frames) {
+        return std::any_of(frames.begin(), frames.end(), [&](const QRect& f) { return at.intersects(f); });
+    };
+    bool clear = false;
+    bool overClear = false;
+    bool overNone = false;
+    for (int x = area.left(); x + frame.width() <= area.right() + 1; x += 4) {
+        for (int y = area.top(); y + frame.height() <= area.bottom() + 1; y += 4) {
+            const QRect at(QPoint(x, y), frame.size());
+            if (hidesAny(at, keep))
+                continue;
+            clear = true;
+            if (opener.contains(at.center())) {
+                overClear = true;
+                overNone = overNone || !hidesAny(at, controls);
+            }
+        }
+    }
+    if (clear) {
+        for (const QRect& control : keep)
+            EXPECT_FALSE(frame.intersects(control)) << text(frame) << " hides " << text(control);
+    }
+    if (overClear) {
+        EXPECT_TRUE(opener.contains(frame.center())) << text(frame) << " is not over " << text(opener);
+    }
+    if (overNone) {
+        for (const QRect& control : controls)
+            EXPECT_FALSE(frame.intersects(control)) << text(frame) << " hides the control at " << text(control);
+    }
+}
+
+// The frame of the question `ask` shows, as it first shows; the question is
+// then dismissed (its cancel).
+QRect questionFrame(const std::function<void()>& ask)
+{
+    QRect frame;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!question || !question->isVisible())
+            return;
+        look.stop();
+        frame = question->frameGeometry();
+        question->reject();
+    });
+    look.start();
+    ask();
+    // Some questions come on a later pass of the loop.
+    (void)QTest::qWaitFor([&] { return !frame.isNull(); }, 3000);
+    return frame;
+}
+
+// Questions asked for a tall workspace in the middle of the screen open
+// over it, clear of its menu bar, window buttons and other controls; a card
+// torn off it keeps clear of them and hides the least of it.
+TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
+{
+    ShellWindow* window = homeWith(QPoint(0, 0));
+    AppState& state = front();
+    for (const ScreenCase& c : screens) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        window->setGeometry(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                            area.height());
+        settle(8);
+        activate(window);
+        const QRect at = window->frameGeometry();
+        const QList<QRect> keep = windowControls(window);
+        ASSERT_GE(keep.size(), 3) << "the menu bar, the close dot and the fold button";
+        const QList<QRect> controls = controlsShownIn(window);
+
+        const QRect install = questionFrame([] { command(QStringLiteral("file.install"))->trigger(); });
+        ASSERT_FALSE(install.isNull()) << "the install prompt showed";
+        expectOverAndClear(install, at, area, keep, controls, "Install in the colour picker as");
+        settle();
+
+        state.setPaletteIsDirty(true);
+        const QRect save = questionFrame([window] { window->close(); });
+        ASSERT_FALSE(save.isNull()) << "the save question showed";
+        ASSERT_TRUE(window->isVisible()) << "the question's cancel keeps the window";
+        expectOverAndClear(save, at, area, keep, controls, "the save question");
+        settle();
+
+        // The window moved down until little more than its menu bar and
+        // title row show: over it, the question would hide them.
+        window->move(area.left() + 300, area.bottom() + 1 - 120);
+        settle(8);
+        const QRect low = window->frameGeometry();
+        const QRect lowSave = questionFrame([window] { window->close(); });
+        ASSERT_FALSE(lowSave.isNull()) << "the save question showed";
+        expectOverAndClear(lowSave, low, area, windowControls(window), controlsShownIn(window),
+                           "the save question, from a window low on the screen");
+        state.setPaletteIsDirty(false);
+        window->setGeometry(at);
+        settle(8);
+
+        // The Contrast board's clear question, over the Contrast window and its chips.
+        (void)ContrastBoard::shared().hold(TvColor::fromHex(QStringLiteral("#3A7BD5")).value());
+        UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
+                                         QStringLiteral("%1 %2 620 500").arg(area.x() + 300).arg(area.y() + 120));
+        Preferences::shared().openContrastWindow();
+        settle(8);
+        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+        ASSERT_TRUE(contrast && contrast->isVisible());
+        activate(contrast);
+        const QRect board = contrast->frameGeometry();
+        const QList<QRect> boardKeep = windowControls(contrast);
+        const QList<QRect> boardControls = controlsShownIn(contrast);
+        const QRect clear = questionFrame([] { ContrastBoard::shared().clearAsking(); });
+        ASSERT_FALSE(clear.isNull()) << "the clear question showed";
+        expectOverAndClear(clear, board, area, boardKeep, boardControls, "the Contrast board's clear question");
+        contrast->close();
+        settle();
+
+        activate(window);
+        TearOff::open()(TearOff::Request{TvColor::fromHex(QStringLiteral("#3366CC")).value(), state.id(), 0, {}});
+        settle(12);
+        QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
+        ASSERT_TRUE(card && card->isVisible());
+        EXPECT_EQ(window->frameGeometry(), at) << "the workspace stays where it was";
+        expectHidesTheLeast(card->frameGeometry(), at, area, keep, "the card");
+        card->close();
+        settle();
+    }
+}
+
 // Palettes handed over in one go each open in a window of its own, each at a
 // place of its own, whole on the screen; the window in front tells them all.
 TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
@@ -310,6 +469,7 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
         QRect menuFrame;
         QList<int> columns;
         int rows = 0;
+        int widest = 0;
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -322,6 +482,7 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
                 const QRect row = menu->actionGeometry(action);
                 if (action->isVisible() && !row.isEmpty()) {
                     ++rows;
+                    widest = std::max(widest, row.width());
                     if (!columns.contains(row.x()))
                         columns.append(row.x());
                 }
@@ -337,7 +498,11 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
         EXPECT_LE(menuFrame.height(), screen.height()) << text(menuFrame) << " is taller than " << text(screen);
         EXPECT_TRUE(menuFrame.left() >= screen.left() && menuFrame.right() <= screen.right())
             << text(menuFrame) << " is wider than " << text(screen);
+        // Laid out in columns, the menu is wider than its rows, whichever
+        // layout the rows report once it shows.
         EXPECT_EQ(columns.size(), 1) << "in " << columns.size() << " columns, " << menuFrame.width() << " px wide";
+        EXPECT_LE(menuFrame.width(), widest + 8) << "rows " << widest << " px wide in a menu " << menuFrame.width()
+                                                  << " px wide: in columns";
         contrast->close();
         for (QWidget* window : workspaceWindows())
             if (window != home)

@@ -47,8 +47,10 @@ protected:
             areas.append(QRectF(screen->availableGeometry()));
         // A frame from a screen that is gone comes back on one; a damaged one
         // leaves the placing to the system.
-        if (const auto frame = KeepOnScreen::restored(m_frame->rect(), areas))
+        if (const auto frame = KeepOnScreen::restored(m_frame->rect(), areas)) {
+            WindowRegistry::markFramed(window);
             WindowPlacement::hold(window, frame->toRect());
+        }
         return false;
     }
 
@@ -109,7 +111,15 @@ void declare()
     scene.valueKey = [](const QVariant& value) {
         return value.canConvert<TearOff::Request>() ? valueKey(value.value<TearOff::Request>()) : QString();
     };
-    WindowRegistry::shared().declare(std::move(scene));
+    auto& registry = WindowRegistry::shared();
+    registry.declare(std::move(scene));
+    // A card torn off a window opens from it, as other windows opened from
+    // one do; a card with a frame of its own goes there.
+    QObject::connect(&registry, &WindowRegistry::windowOpened, &registry, [](const QString& id, QWidget* window) {
+        if (id != Scenes::card)
+            return;
+        WindowRegistry::placeFrom(window, WindowRegistry::frontmost(window), Scenes::card);
+    });
 
     auto& seams = ShellSeams::shared();
     seams.installCardOpener = [](std::function<void(const QVariant&)> opener) {

@@ -119,10 +119,11 @@ class OpensFrom final : public QObject {
 public:
     // `centred`: it opens in the centre of the screen, unless that hides
     // some of the opener; there is no opener to keep clear of otherwise.
+    // `over`: it belongs over the opener (a question).
     OpensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
-              std::function<QList<QRect>()> more = {})
+              std::function<QList<QRect>()> more = {}, bool over = false)
         : QObject(window), m_window(window), m_opener(opener), m_scene(std::move(scene)), m_centred(centred),
-          m_more(std::move(more))
+          m_over(over), m_more(std::move(more))
     {
         // A window is placed from one opener at a time.
         for (QObject* child : window->children()) {
@@ -184,9 +185,9 @@ private:
         const QRect area = screen->availableGeometry();
         const QSize size = m_window->frameGeometry().size();
         std::optional<QPoint> preferred;
-        if (m_centred) {
+        if (m_centred || (m_over && showing)) {
             QRect frame(QPoint(), size);
-            frame.moveCenter(area.center());
+            frame.moveCenter(m_over ? opener->frameGeometry().center() : area.center());
             preferred = frame.topLeft();
         }
         QPoint at = preferred.value_or(QPoint());
@@ -196,7 +197,7 @@ private:
             if (m_more)
                 keep += m_more();
             at = WindowRegistry::leastHiding(size, opener->frameGeometry(), area, keep, preferred,
-                                             WindowRegistry::controlsOf(opener));
+                                             WindowRegistry::controlsOf(opener), m_over);
         }
         m_size = m_window->size();
         m_at = at;
@@ -218,6 +219,7 @@ private:
     QPointer<const QWidget> m_opener;
     QString m_scene;
     bool m_centred = false;
+    bool m_over = false;
     std::function<QList<QRect>()> m_more;
     QSize m_size;
     QPoint m_at;
@@ -498,7 +500,7 @@ std::pair<qint64, qint64> WindowRegistry::hidden(const QRect& frame, const QRect
 
 QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect& available,
                                    const QList<QRect>& keepClear, std::optional<QPoint> preferred,
-                                   const QList<QRect>& controls)
+                                   const QList<QRect>& controls, bool over)
 {
     if (available.isEmpty())
         return preferred.value_or(QPoint(opener.right() + 1, opener.top()));
@@ -554,7 +556,11 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
         qint64 others = 0;
         for (const QRect& control : controls)
             others += areaOf(frame.intersected(control));
-        return std::tuple(kept, of, others);
+        if (!over)
+            return std::tuple(kept, of, others, qint64(0));
+        const QPoint away = frame.topLeft() - preferred.value_or(frame.topLeft());
+        return std::tuple(kept, qint64(opener.contains(frame.center()) ? 0 : 1), others,
+                          qint64(away.x()) * away.x() + qint64(away.y()) * away.y());
     };
     QPoint best = onArea(tries.first(), size, available);
     auto least = cost(QRect(best, size));
@@ -574,6 +580,12 @@ void WindowRegistry::placeFrom(QWidget* window, const QWidget* opener, const QSt
 {
     if (window && opener)
         new OpensFrom(window, opener, scene, false, std::move(more));
+}
+
+void WindowRegistry::placeOver(QWidget* question, const QWidget* opener)
+{
+    if (question && opener)
+        new OpensFrom(question, opener, QString(), false, {}, true);
 }
 
 void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) const

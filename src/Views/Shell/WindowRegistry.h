@@ -85,12 +85,14 @@ public:
     // bar, window buttons and the controls that close it), then the least of
     // the opener, then the least of `controls` (every control of the opener);
     // among places that hide as little, `preferred` first, then beside the
-    // opener (right, left, below, above). Whole on the area (top-left on it
-    // when larger).
+    // opener (right, left, below, above). With `over` (a question, which
+    // belongs over its window) a place with its centre on the opener comes
+    // before hiding less of it, and of places that hide as little, the one
+    // nearest `preferred`. Whole on the area (top-left on it when larger).
     [[nodiscard]] static QPoint leastHiding(QSize size, const QRect& opener, const QRect& available,
                                             const QList<QRect>& keepClear = {},
                                             std::optional<QPoint> preferred = std::nullopt,
-                                            const QList<QRect>& controls = {});
+                                            const QList<QRect>& controls = {}, bool over = false);
     // How much of `keepClear`, then of `opener`, a window at `frame` hides.
     [[nodiscard]] static std::pair<qint64, qint64> hidden(const QRect& frame, const QRect& opener,
                                                           const QList<QRect>& keepClear);
@@ -100,6 +102,10 @@ public:
     // as it shows), until something else moves it.
     static void placeFrom(QWidget* window, const QWidget* opener, const QString& scene,
                           std::function<QList<QRect>()> more = {});
+    // Places `question`, a modal dialog, over `opener`, the window it asks
+    // for, by the same rule: centred on it unless that hides what a window
+    // opened from it keeps clear, or one of its controls.
+    static void placeOver(QWidget* question, const QWidget* opener);
 
     // Marks `control` as one that closes the windows of `scene` opened from
     // its window, so that they open clear of it.

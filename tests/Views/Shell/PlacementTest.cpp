@@ -180,6 +180,40 @@ TEST_F(Placement, ATieGoesToThePlaceThatHidesNoControl)
     }
 }
 
+// A question stays over its window: centred on it where that hides nothing
+// kept clear and no control, else the nearest place over it that does; beside
+// it only where every place over it hides what is kept clear.
+TEST_F(Placement, AQuestionStaysOverItsWindowClearOfItsControls)
+{
+    const QRect small(0, 0, 1366, 768);
+    const QSize question(280, 145);
+    struct Case {
+        const char* name;
+        QRect opener;
+        QList<QRect> keepClear;
+        QList<QRect> controls;
+        QPoint expected;
+    };
+    const QRect opener(450, 100, 464, 560);
+    const QRect centred(QPoint(opener.center().x() - 139, opener.center().y() - 72), question);
+    const Case cases[] = {
+        {"centred", opener, {QRect(450, 100, 464, 24)}, {}, centred.topLeft()},
+        {"a button under the centre", opener, {QRect(450, 100, 464, 24)}, {QRect(600, 380, 60, 24)},
+         QPoint(centred.x(), 380 - 145)},
+        {"a window low on the screen", QRect(450, 648, 464, 560), {QRect(450, 648, 464, 24)}, {},
+         QPoint(centred.x(), 648 - 145)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect preferred(QPoint(), question);
+        preferred.moveCenter(c.opener.center());
+        const QPoint at =
+            WindowRegistry::leastHiding(question, c.opener, small, c.keepClear, preferred.topLeft(), c.controls, true);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(small.contains(QRect(at, question)));
+    }
+}
+
 TEST_F(Placement, TheRegistryCascadesWindowsThatNothingPlaced)
 {
     WindowRegistry registry;
