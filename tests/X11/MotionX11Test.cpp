@@ -87,3 +87,36 @@ TEST_F(MotionX11Journey, ARenameAndThenAPaintEachPartOnce)
         state.setPaletteIsDirty(false);
     }
 }
+
+// The window folding to its strip and back while a row stands open, with the
+// pointer over it (its own button fades in): the window's fade draws the
+// content, effects and all, whole.
+TEST_F(MotionX11Journey, FoldingWithARowOpenPaintsEachPartOnce)
+{
+    ShellWindow* window = frontWindow();
+    ASSERT_NE(window, nullptr);
+    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    front().replacePalette({TvColor(1, 0, 0), TvColor(0, 1, 0), TvColor(0, 0, 1)},
+                           std::vector<std::optional<QString>>(3));
+    front().setPaletteDisplay(AppState::PaletteDisplay::columns);
+    window->resize(464, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle(), 5000));
+    runMotion(300);
+    AppState& state = front();
+    PaletteRow* row = shownRow(window, 1);
+    ASSERT_NE(row, nullptr);
+    RealInput::click(row, QPointF(row->colourWidth() + 40, row->height() / 2.0));
+    runMotion(500);
+    row = shownRow(window, 2);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseMove(window->windowHandle(), RealInput::inWindow(row, QPointF(row->width() / 2.0, row->height() / 2.0)));
+    runMotion(60);
+    for (const char* name : {"view.collapse", "view.expand"}) {
+        SCOPED_TRACE(name);
+        command(QString::fromLatin1(name))->trigger();
+        for (int i = 0; i < 12; ++i)
+            runMotion(40);
+        EXPECT_EQ(state.isCollapsed(), QByteArray(name) == "view.collapse");
+    }
+    state.setPaletteIsDirty(false);
+}
