@@ -5,6 +5,9 @@
 #include "X11/X11Support.h"
 #include "support/TestProcess.h"
 
+#include "Platform/Modules.h"
+#include "Views/Shell/ShellSeams.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -94,6 +97,11 @@ int main(int argc, char** argv)
     int result = 0;
     {
         QApplication app(argc, argv);
+        // The journeys here run the program as main() makes it.
+        QCoreApplication::setOrganizationName(QStringLiteral("Tavelo"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tavelo"));
+        Modules::setDirectory(QStringLiteral(TAVELO_MODULE_BUILD_DIR));
+        ShellSeams::resetToDefaults();
         ::testing::InitGoogleTest(&argc, argv);
         // Every test here fails on a warning the program prints, and a crash names itself.
         WarningWatch::reportCrashes();

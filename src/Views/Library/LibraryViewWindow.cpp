@@ -7,6 +7,7 @@
 #include "Platform/Scheduler.h"
 #include "Services/PaletteCache.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Windows/ToastStrip.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Library/FixedWidthWindow.h"
@@ -27,7 +28,6 @@
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -113,7 +113,7 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     m_tilePaneHost->hide();
     m_tilePane = new LibraryTilePane([this]() -> AppState& { return state(); }, m_tilePaneHost);
     m_tilePane->hide();
-    m_tilePaneFade = new QGraphicsOpacityEffect(m_tilePaneHost);
+    m_tilePaneFade = new OpacityEffect(m_tilePaneHost);
     m_tilePaneFade->setEnabled(false);
     m_tilePaneHost->setGraphicsEffect(m_tilePaneFade);
     m_tilePaneMotion = new QVariantAnimation(this);

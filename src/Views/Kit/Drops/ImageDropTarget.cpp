@@ -2,10 +2,10 @@
 
 #include "Views/Kit/Motion/Fade.h"
 #include "Views/Kit/Drops/DropInvitation.h"
+#include "Views/Kit/Motion/OpacityEffect.h"
 #include "Workspace/AppState.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QWidget>
 
 ImageDropTarget::ImageDropTarget(AppState& state, QWidget* content)
@@ -14,7 +14,7 @@ ImageDropTarget::ImageDropTarget(AppState& state, QWidget* content)
     content->installEventFilter(this);
     m_invitation = new DropInvitation(content);
     m_invitation->setGeometry(content->rect());
-    m_opacity = new QGraphicsOpacityEffect(m_invitation);
+    m_opacity = new OpacityEffect(m_invitation);
     m_opacity->setOpacity(0);
     m_invitation->setGraphicsEffect(m_opacity);
     m_invitation->hide();

@@ -1,5 +1,6 @@
 #include "Views/Kit/Motion/HeldPicture.h"
 
+#include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QEvent>
@@ -16,18 +17,26 @@
 // with an effect through the effect alone, and its children paint nothing.
 class HeldPictureEffect final : public QGraphicsEffect {
 public:
-    explicit HeldPictureEffect(HeldPicture* holder) : m_holder(holder) {}
+    HeldPictureEffect(HeldPicture* holder, QWidget* view) : m_holder(holder), m_view(view) {}
     void setHolder(HeldPicture* holder) { m_holder = holder; }
 
 protected:
     void draw(QPainter* painter) override
     {
-        if (!m_holder || !m_holder->draw(*painter))
+        if (m_holder && m_holder->draw(*painter))
+            return;
+        if (!NestedEffects::inside(m_view)) {
             drawSource(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        NestedEffects::drawPicture(*painter, picture, offset, 1);
     }
 
 private:
     QPointer<HeldPicture> m_holder;
+    QPointer<QWidget> m_view;
 };
 
 namespace {
@@ -119,12 +128,6 @@ bool showsHover(const QObject* object)
     return object->isWidgetType() && static_cast<const QWidget*>(object)->testAttribute(Qt::WA_Hover);
 }
 
-bool hasEffectInside(const QWidget* view)
-{
-    const QList<QWidget*> parts = view->findChildren<QWidget*>();
-    return std::any_of(parts.begin(), parts.end(), [](const QWidget* part) { return part->graphicsEffect(); });
-}
-
 } // namespace
 
 HeldPicture::HeldPicture(QObject* parent) : QObject(parent) {}
@@ -141,9 +144,9 @@ HeldPicture::~HeldPicture()
 
 bool HeldPicture::hold(QWidget* view)
 {
-    // Qt cannot paint an effect inside another (it begins a second painter on
-    // the outer one's picture): a view with a fading part paints itself.
-    if (view && hasEffectInside(view)) {
+    // A picture of a view whose part fades would be stale at the next frame:
+    // the view paints itself.
+    if (view && NestedEffects::inside(view)) {
         letGo();
         return false;
     }
@@ -188,7 +191,7 @@ bool HeldPicture::hold(QWidget* view)
     m_wasOpaque = view->testAttribute(Qt::WA_OpaquePaintEvent);
     // The view covers what lies under it: nothing there is painted.
     view->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_effect = new HeldPictureEffect(this);
+    m_effect = new HeldPictureEffect(this, view);
     view->setGraphicsEffect(m_effect);
     return true;
 }
@@ -325,8 +328,8 @@ void HeldPicture::release(const QWidget* widget)
     if (HeldPicture* holder = holderOf(widget))
         holder->letGo();
     else if (HeldPicture* keeper = keeperOf(widget)) {
-        // The effect a settled view keeps cannot paint a part that fades.
-        if (keeper->m_passing && hasEffectInside(keeper->m_passing))
+        // A part that fades changes the look at every frame: nothing is kept.
+        if (keeper->m_passing && NestedEffects::inside(keeper->m_passing))
             keeper->letGo();
         else
             keeper->dropPicture();

@@ -1,8 +1,9 @@
 // The editor section opening and closing: the actions moving into the
 // controls row, the band editor growing in, and the fades both ways.
 #include "Views/Workspace/Bands/BandDetail.h"
-#include "Views/Kit/Motion/HeldPicture.h"
 
+#include "Views/Kit/Motion/HeldPicture.h"
+#include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Motion/RowHeight.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Workspace/Bands/BandEditor.h"
@@ -10,7 +11,6 @@
 #include "Workspace/AppState.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPixmap>
 
@@ -146,11 +146,10 @@ void BandDetail::refreshSections()
     if (fades)
         beginClosing(before, picture, where);
     if (fadesIn) {
-        // An effect inside a held picture's effect cannot paint (Qt draws
-        // the inner one with a second painter on the outer one's pixmap):
-        // the detail paints itself while its section fades in.
+        // The detail paints itself while its section fades in: a picture of
+        // it would be stale at every frame.
         HeldPicture::release(this);
-        auto* opacity = new QGraphicsOpacityEffect(m_section);
+        auto* opacity = new OpacityEffect(m_section);
         opacity->setOpacity(0);
         m_section->setGraphicsEffect(opacity);
         m_opening->jump(0);

@@ -6,6 +6,7 @@
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Drops/DropZones.h"
@@ -26,7 +27,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,7 +51,7 @@ constexpr QSizeF buttonSize(26, 22);
 BandRow::BandRow(AppState& state, qint64 index, const TvColor& color, bool isSeed, QWidget* parent)
     : QWidget(parent), m_state(&state), m_index(index), m_color(color), m_isSeed(isSeed),
       m_menu(new ClosureMenu(this)), m_hoverFade(new Fade(this, hoverSeconds, 0)),
-      m_repick(new GlyphButton(buttonSize, this)), m_repickOpacity(new QGraphicsOpacityEffect(m_repick))
+      m_repick(new GlyphButton(buttonSize, this)), m_repickOpacity(new OpacityEffect(m_repick))
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);

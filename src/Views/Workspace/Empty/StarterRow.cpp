@@ -3,13 +3,13 @@
 #include "Services/Typeface.h"
 #include "Views/Kit/Motion/Fade.h"
 #include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Text/KeyCaps.h"
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -155,7 +155,7 @@ void StarterRow::changeEvent(QEvent* event)
         setGraphicsEffect(nullptr);
     } else {
         m_hover->setTarget(0);
-        auto* dim = new QGraphicsOpacityEffect(this);
+        auto* dim = new OpacityEffect(this);
         dim->setOpacity(0.45);
         setGraphicsEffect(dim);
     }

@@ -6,6 +6,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Kit/Drops/DropZones.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Windows/BareScrollArea.h"
 #include "Views/Kit/Windows/ContentScroll.h"
 #include "Views/Workspace/Frame/ControlRow.h"
@@ -25,7 +26,6 @@
 #include "Views/Kit/Seams/WindowParts.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -403,17 +403,16 @@ void MainView::refreshSpine()
         m_spine = make(m_state, m_harmonyTracker, m_contentArea);
         if (!m_spine)
             return;
-        m_spineOpacity = new QGraphicsOpacityEffect(m_spine);
+        m_spineOpacity = new OpacityEffect(m_spine);
         m_spineOpacity->setOpacity(0);
         m_spine->setGraphicsEffect(m_spineOpacity);
         m_spineFade = new Fade(m_spine, 0.16, 0);
-        // An effect only while the spine fades: one held inside the window's
-        // own fold fade would paint the spine with two painters at once.
+        // An effect only while the spine fades: an effect draws off screen.
         const auto follow = [this] {
             const double v = m_spineFade->value();
             const bool shown = v > 0 || m_spineFade->target() > 0;
             if (shown && v < 1 && !m_spineOpacity) {
-                m_spineOpacity = new QGraphicsOpacityEffect(m_spine);
+                m_spineOpacity = new OpacityEffect(m_spine);
                 m_spine->setGraphicsEffect(m_spineOpacity);
             } else if ((!shown || v >= 1) && m_spineOpacity) {
                 m_spine->setGraphicsEffect(nullptr);
@@ -472,7 +471,7 @@ void MainView::refreshFace()
             return;
         }
         if (!effect) {
-            effect = new QGraphicsOpacityEffect(view);
+            effect = new OpacityEffect(view);
             view->setGraphicsEffect(effect);
         }
         effect->setOpacity(*opacity);
