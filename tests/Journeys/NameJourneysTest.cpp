@@ -104,12 +104,15 @@ QList<NameTextItem> drawnIn(QWidget* window)
 
 TEST_F(NameJourney, AMixedNameTypedInLooksTheSameInEveryPlaceItShows)
 {
-    const auto [state, window] = openWorkspace([](AppState& s) {
+    // Plain names, not a structured binding: clang 14 cannot capture one in a lambda.
+    const Opened opened = openWorkspace([](AppState& s) {
         s.setCustomPalette({named});
         s.resetPaletteSwatchIDs();
         s.setMode(HarmonyMode::paletteBuilder);
         s.setPaletteDisplay(AppState::PaletteDisplay::columns);
     });
+    AppState* const state = opened.state;
+    ShellWindow* const window = opened.window;
     settle();
     PaletteRow* row = nullptr;
     for (PaletteRow* shown : visibleIn<PaletteRow>(window))

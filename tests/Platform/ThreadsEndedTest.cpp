@@ -9,15 +9,16 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
 
-bool onlyThreadsOf(const std::vector<long>& before)
+bool stillThere(long id)
 {
     const std::vector<long> now = ThreadsEnded::threads();
-    return std::all_of(now.begin(), now.end(),
-                       [&before](long id) { return std::binary_search(before.begin(), before.end(), id); });
+    return std::binary_search(now.begin(), now.end(), id);
 }
 
 } // namespace
@@ -26,11 +27,11 @@ TEST(ThreadsEnded, WaitsForADetachedThreadStillOnItsWayOut)
 {
     const std::vector<long> before = ThreadsEnded::threads();
     ASSERT_FALSE(before.empty());
-    std::atomic<bool> started{false};
+    std::atomic<long> started{0};
     // Detached, as Qt starts its threads: nothing can join it, and it is
     // still running when the wait begins.
     std::thread([&started] {
-        started = true;
+        started = ::gettid();
         const auto end = std::chrono::steady_clock::now() + 60ms;
         while (std::chrono::steady_clock::now() < end) { }
     }).detach();
@@ -40,7 +41,9 @@ TEST(ThreadsEnded, WaitsForADetachedThreadStillOnItsWayOut)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(ThreadsEnded::waitForOthers(before, 5000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms) << "the wait did not wait for the running thread";
-    EXPECT_TRUE(onlyThreadsOf(before));
+    // That thread alone: a sanitizer's runtime starts a sleeping thread of
+    // its own beside the first one a program starts.
+    EXPECT_FALSE(stillThere(started));
 }
 
 TEST(ThreadsEnded, AThreadAsleepInAWaitOfItsOwnDoesNotHoldTheExit)
@@ -49,9 +52,9 @@ TEST(ThreadsEnded, AThreadAsleepInAWaitOfItsOwnDoesNotHoldTheExit)
     std::mutex lock;
     std::condition_variable wake;
     bool released = false;
-    std::atomic<bool> started{false};
+    std::atomic<long> started{0};
     std::thread sleeper([&] {
-        started = true;
+        started = ::gettid();
         std::unique_lock held(lock);
         wake.wait(held, [&] { return released; });
     });
@@ -61,7 +64,7 @@ TEST(ThreadsEnded, AThreadAsleepInAWaitOfItsOwnDoesNotHoldTheExit)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(ThreadsEnded::waitForOthers(before, 5000));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    EXPECT_FALSE(onlyThreadsOf(before)) << "the sleeping thread should still be there";
+    EXPECT_TRUE(stillThere(started)) << "the sleeping thread should still be there";
 
     {
         std::lock_guard held(lock);
