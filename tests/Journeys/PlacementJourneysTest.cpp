@@ -153,7 +153,7 @@ protected:
         ShellWindow* home = frontWindow();
         if (front().customPalette().empty()) {
             app->openFiles({paletteFile(QStringLiteral("Home"), 6)});
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !front().customPalette().empty(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([] { return !front().customPalette().empty(); }, 3000));
         }
         home->move(at);
         settle();

@@ -89,7 +89,7 @@ void say(const char* text)
     (void)!::write(STDERR_FILENO, text, std::strlen(text));
 }
 
-void onSignal(int signal)
+[[maybe_unused]] void onSignal(int signal)
 {
     // Only what is safe in a handler: write, fork, exec and wait.
     say("\n*** ");
