@@ -7,7 +7,6 @@
 #include "App/QuestionsInFront.h"
 #include "Views/Menus/PasteColoursDialog.h"
 #include "Views/Kit/Seams/WindowParts.h"
-#include "Views/Shell/QuestionPlacement.h"
 
 namespace InteractionKit {
 
@@ -21,7 +20,6 @@ void install(QObject* owner)
     parts.exportMenu = [](AppState& state, QWidget* parent) -> QWidget* { return new ExportMenu(state, parent); };
     MenuCommands::install(owner);
     QuestionsInFront::install(owner);
-    QuestionPlacement::install(owner);
 }
 
 } // namespace InteractionKit

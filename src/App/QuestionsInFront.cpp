@@ -1,6 +1,9 @@
 #include "App/QuestionsInFront.h"
 
+#include "Views/Shell/WindowRegistry.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -31,15 +34,25 @@ void QuestionsInFront::install(QObject* owner)
 
 bool QuestionsInFront::eventFilter(QObject* watched, QEvent* event)
 {
-    // The show event comes before the window is mapped: the level is set in time.
+    // The show event comes before the window is mapped and measures itself:
+    // the level and the place are set in time.
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow() || !window->isModal() || keptAbove(window) || !anotherKeptAbove(window))
+    if (!window->isWindow() || !window->isModal())
         return false;
-    // Through the platform window, as the kept-above windows themselves are raised.
-    window->overrideWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
-    if (QWindow* handle = window->windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, true);
+    if (!keptAbove(window) && anotherKeptAbove(window)) {
+        // Through the platform window, as the kept-above windows themselves are raised.
+        window->overrideWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
+        if (QWindow* handle = window->windowHandle())
+            handle->setFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    // The rule places it again at each size it takes, until the user works in it.
+    if (auto* question = qobject_cast<QDialog*>(window)) {
+        const QWidget* opener =
+            question->parentWidget() ? question->parentWidget()->window() : WindowRegistry::frontmost(question);
+        if (opener && opener != question)
+            WindowRegistry::placeOver(question, opener);
+    }
     return false;
 }

@@ -42,6 +42,23 @@ protected:
 
     // Lets the fades and slides run their course.
     static void runMotion(int ms) { X11::pump(ms); }
+
+    // A new window holding three colours in the list, shown and settled.
+    ShellWindow* threeColourList()
+    {
+        ShellWindow* window = frontWindow();
+        if (!window)
+            return nullptr;
+        press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        front().replacePalette({TvColor(1, 0, 0), TvColor(0, 1, 0), TvColor(0, 0, 1)},
+                               std::vector<std::optional<QString>>(3));
+        front().setPaletteDisplay(AppState::PaletteDisplay::columns);
+        window->resize(464, 700);
+        if (!QTest::qWaitForWindowExposed(window->windowHandle(), 5000))
+            return nullptr;
+        runMotion(300);
+        return window;
+    }
 };
 
 TEST_F(MotionX11Journey, ARenameAndThenAPaintEachPartOnce)
@@ -49,15 +66,8 @@ TEST_F(MotionX11Journey, ARenameAndThenAPaintEachPartOnce)
     // The pause after each step: the fades are caught at their start, midway and at their end.
     for (const int pause : {0, 60, 150, 400}) {
         SCOPED_TRACE(pause);
-        ShellWindow* window = frontWindow();
+        ShellWindow* window = threeColourList();
         ASSERT_NE(window, nullptr);
-        press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-        front().replacePalette({TvColor(1, 0, 0), TvColor(0, 1, 0), TvColor(0, 0, 1)},
-                               std::vector<std::optional<QString>>(3));
-        front().setPaletteDisplay(AppState::PaletteDisplay::columns);
-        window->resize(464, 700);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle(), 5000));
-        runMotion(300);
         AppState& state = front();
 
         PaletteRow* row = shownRow(window, 1);
@@ -93,15 +103,8 @@ TEST_F(MotionX11Journey, ARenameAndThenAPaintEachPartOnce)
 // content, effects and all, whole.
 TEST_F(MotionX11Journey, FoldingWithARowOpenPaintsEachPartOnce)
 {
-    ShellWindow* window = frontWindow();
+    ShellWindow* window = threeColourList();
     ASSERT_NE(window, nullptr);
-    press(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    front().replacePalette({TvColor(1, 0, 0), TvColor(0, 1, 0), TvColor(0, 0, 1)},
-                           std::vector<std::optional<QString>>(3));
-    front().setPaletteDisplay(AppState::PaletteDisplay::columns);
-    window->resize(464, 700);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle(), 5000));
-    runMotion(300);
     AppState& state = front();
     PaletteRow* row = shownRow(window, 1);
     ASSERT_NE(row, nullptr);
