@@ -60,19 +60,6 @@ namespace HeldWindowJourneys {
 
 const QRect smallScreen(1920, 0, 1366, 768);
 
-// The part of `rect` (in `part`'s coordinates) that shows: cut by every
-// widget around it up to its window, in the window's coordinates.
-QRect shownPart(const QWidget* part, const QRect& rect)
-{
-    QRect shown(part->mapTo(part->window(), rect.topLeft()), rect.size());
-    for (const QWidget* w = part; w; w = w->parentWidget()) {
-        shown &= QRect(w->mapTo(part->window(), QPoint(0, 0)), w->size());
-        if (w->isWindow())
-            break;
-    }
-    return shown;
-}
-
 bool showsWhole(const QWidget* part, const QRect& rect)
 {
     return part->isVisible() && shownPart(part, rect).size() == rect.size();

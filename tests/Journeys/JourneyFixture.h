@@ -69,6 +69,19 @@ inline QScreen* screenWith(const QRect& geometry)
     return nullptr;
 }
 
+// The part of `rect` (in `part`'s coordinates) that shows: cut by every
+// widget around it up to its window, in the window's coordinates.
+inline QRect shownPart(const QWidget* part, const QRect& rect)
+{
+    QRect shown(part->mapTo(part->window(), rect.topLeft()), rect.size());
+    for (const QWidget* w = part; w; w = w->parentWidget()) {
+        shown &= QRect(w->mapTo(part->window(), QPoint(0, 0)), w->size());
+        if (w->isWindow())
+            break;
+    }
+    return shown;
+}
+
 // Rectangles and points as a failure message shows them.
 inline std::string text(const QRect& r)
 {

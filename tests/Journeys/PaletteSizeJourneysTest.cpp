@@ -47,17 +47,6 @@ QList<QColor> colours(int count)
     return out;
 }
 
-// The part of `r` (in `widget`'s coordinates) that shows in its window, in
-// the window's coordinates: what every widget above it leaves uncut.
-QRect shownPart(const QWidget* widget, QRect r)
-{
-    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        r = r.intersected(w->rect());
-        r.translate(w->pos());
-    }
-    return r;
-}
-
 struct Layout {
     const char* name;
     QRect screen;

@@ -39,17 +39,6 @@ std::vector<TvColor> colours(int count, int offset = 0)
     return out;
 }
 
-// The part of `r` (in `widget`'s coordinates) that shows in its window, in
-// the window's coordinates.
-QRect shownPart(const QWidget* widget, QRect r)
-{
-    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        r = r.intersected(w->rect());
-        r.translate(w->pos());
-    }
-    return r;
-}
-
 struct Layout {
     const char* name;
     QRect screen;
