@@ -1,18 +1,21 @@
-// A palette of 256 swatches shown as its list of rows in the real workspace
-// window, as the program makes and wires it, on a private X server (Xvfb) of
-// 1366 x 768 with its own clock: the user's input goes in through the X
-// server (XTEST), as a keyboard and mouse send it, and reaches the window
-// through the platform's input method. Each step is one change: Down to the
-// next row, a click on a row out of the open one's way, or a click on the
-// List or Tiles button. A change lasts from its input to the last frame it
-// causes (the window paints nothing more for 0.2 s). The CPU is the whole
-// process's, every thread; a frame's is what the process used from the end
-// of the frame before (or the input) to the end of its own paint, so the
-// ticks and layouts between paints count too. Aims: a selection change by
-// key or click within 16 ms of CPU over all its frames, its slowest frame
-// within 8 ms; a switch between tiles and list with no frame over 16 ms.
-// Beside the means and the slowest frame, a run counts its changes within
-// 16 ms and its frames over 8 ms. Without Xvfb the benchmarks skip.
+// A palette of 256 named swatches in the real workspace window, as the
+// program makes and wires it, on a private X server (Xvfb) of 1366 x 768
+// with its own clock: the user's input goes in through the X server (XTEST),
+// as a keyboard and mouse send it, and reaches the window through the
+// platform's input method. Each step is one change: Down to the next row, a
+// click on a row out of the open one's way, or a click on the List or Tiles
+// button. A change lasts from its input to the last frame it causes (the
+// window paints nothing more for 0.2 s). A frame is each paint that reaches
+// the screen, whether an update request or the server's expose asked for it.
+// The CPU is the whole process's, every thread; a frame's is what the
+// process used from the end of the frame before (or the input) to the end of
+// its own paint, so the ticks and layouts between paints count too. Aims: a
+// selection change by key or click within 16 ms of CPU over all its frames,
+// its slowest frame within 8 ms; a switch between tiles and list with no
+// frame over 8 ms. Beside the means and the slowest frame, a run counts its
+// changes within 16 ms and its frames over 8 ms. Without Xvfb the benchmarks
+// skip.
+#include "EverydayNames.h"
 #include "XTestHands.h"
 
 #include "App/Program.h"
@@ -130,6 +133,15 @@ std::vector<TvColor> palette(int n)
     return colors;
 }
 
+// Names as people write them: Japanese, Cyrillic and Greek beside accented Latin.
+std::vector<std::optional<QString>> names(int n)
+{
+    std::vector<std::optional<QString>> out;
+    for (int i = 0; i < n; ++i)
+        out.emplace_back(EverydayNames::swatch(1, i));
+    return out;
+}
+
 // Each paint of the window, timed from the end of the one before.
 class FrameWatch final : public QObject {
 public:
@@ -185,7 +197,14 @@ protected:
     {
         if (m_inside && event->type() == QEvent::Paint)
             ++m_paints;
-        if (watched != m_window || event->type() != QEvent::UpdateRequest || m_inside)
+        // A frame is a paint of the window that reaches the screen: one asked
+        // for by an update request, or one the X server's expose starts. A
+        // window that changes its size is exposed again, and Qt paints it in
+        // the expose where it is dirty; the update request after it then has
+        // nothing to paint.
+        const bool update = watched == m_window && event->type() == QEvent::UpdateRequest;
+        const bool expose = event->type() == QEvent::Expose && watched == m_window->windowHandle();
+        if (!(update || expose) || m_inside)
             return false;
         const int paints = m_paints;
         m_inside = true;
@@ -233,8 +252,10 @@ struct PaletteWindow {
         window = app->openWindow(TaveloApp::mainScene);
         state = &Workspaces::shared().stateFor(Workspaces::primaryID());
         state->setCustomPalette(palette(swatches));
-        // The list of rows, as the user picks it over the tiles a palette this long shows first.
-        state->setPaletteDisplay(AppState::PaletteDisplay::columns);
+        state->setPaletteNames(names(swatches));
+        // The tiles, as a palette this long shows first: the first switch to
+        // the list is the first list drawn since the start.
+        state->setPaletteDisplay(AppState::PaletteDisplay::tiles);
         state->setSelectedSwatch(std::nullopt);
         hands = std::make_unique<Hands>();
         watch = std::make_unique<FrameWatch>(window);
@@ -244,6 +265,13 @@ struct PaletteWindow {
         // Past the window's first settling and every start-up timer.
         watch->settle(600, 8000);
         hands->moveTo(window->mapToGlobal(QPoint(window->width() / 2, window->height() - 4)));
+        watch->settle();
+    }
+
+    // The list of rows, as the user picks it over the tiles, shown untimed.
+    void showList() const
+    {
+        state->setPaletteDisplay(AppState::PaletteDisplay::columns);
         watch->settle();
     }
 
@@ -345,12 +373,64 @@ struct Changes {
     }
 };
 
+// The List and Tiles buttons, one after the other, the list first. The
+// list's rows have no heights yet each time (a palette set by hand, not read
+// from a file): the list gives every row its height as it comes on screen,
+// the most it has to do there. Registered first, so that its first switch is
+// the first list since the start, with the names' faces still to be found
+// (reported apart as first_list_). The time is the switch to the list's,
+// from the click to its last frame.
+void BM_PaletteListTilesSwitch(benchmark::State& run)
+{
+    PaletteWindow* shown = sharedWindow(run);
+    if (!shown)
+        return;
+    shown->state->setSelectedSwatch(std::nullopt);
+    shown->watch->settle();
+    Changes toList;
+    Changes toTiles;
+    Changes firstList;
+    for (auto _ : run) {
+        // The list's rows have no heights yet, as in a palette set by hand.
+        shown->state->displayedRowHeights().clearFrom(0);
+        QAbstractButton* list = shown->button(QStringLiteral("List"));
+        if (!list) {
+            run.SkipWithError("no List button");
+            return;
+        }
+        shown->clickAt(list->mapToGlobal(list->rect().center()));
+        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::columns) {
+            run.SkipWithError("the click did not show the list");
+            return;
+        }
+        run.SetIterationTime(toList.add(*shown->watch) / 1000);
+        if (toList.count == 1)
+            firstList = toList;
+        QAbstractButton* tiles = shown->button(QStringLiteral("Tiles"));
+        if (!tiles) {
+            run.SkipWithError("no Tiles button");
+            return;
+        }
+        shown->clickAt(tiles->mapToGlobal(tiles->rect().center()));
+        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::tiles) {
+            run.SkipWithError("the click did not show the tiles");
+            return;
+        }
+        toTiles.add(*shown->watch);
+    }
+    toList.report(run, "list_");
+    toTiles.report(run, "tiles_");
+    firstList.report(run, "first_list_");
+}
+BENCHMARK(BM_PaletteListTilesSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
 // Down, row after row: the open row closes as the next one opens.
 void BM_PaletteRowOpensByKey(benchmark::State& run)
 {
     PaletteWindow* shown = sharedWindow(run);
     if (!shown)
         return;
+    shown->showList();
     Changes changes;
     bool down = true;
     shown->state->setSelectedSwatch(100);
@@ -386,6 +466,7 @@ void BM_PaletteRowOpensByClick(benchmark::State& run)
     PaletteWindow* shown = sharedWindow(run);
     if (!shown)
         return;
+    shown->showList();
     Changes changes;
     shown->state->setSelectedSwatch(10);
     shown->watch->settle();
@@ -407,48 +488,5 @@ void BM_PaletteRowOpensByClick(benchmark::State& run)
 }
 BENCHMARK(BM_PaletteRowOpensByClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The List and Tiles buttons, one after the other. The list's rows have no
-// heights yet each time (a palette set by hand, not read from a file): the
-// list gives every row its height as it comes on screen, the most it has to
-// do there. The time is the switch to the list's, from the click to its last
-// frame.
-void BM_PaletteListTilesSwitch(benchmark::State& run)
-{
-    PaletteWindow* shown = sharedWindow(run);
-    if (!shown)
-        return;
-    shown->state->setSelectedSwatch(std::nullopt);
-    shown->watch->settle();
-    Changes toList;
-    Changes toTiles;
-    for (auto _ : run) {
-        QAbstractButton* tiles = shown->button(QStringLiteral("Tiles"));
-        if (!tiles) {
-            run.SkipWithError("no Tiles button");
-            return;
-        }
-        shown->clickAt(tiles->mapToGlobal(tiles->rect().center()));
-        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::tiles) {
-            run.SkipWithError("the click did not show the tiles");
-            return;
-        }
-        toTiles.add(*shown->watch);
-        shown->state->displayedRowHeights().clearFrom(0);
-        QAbstractButton* list = shown->button(QStringLiteral("List"));
-        if (!list) {
-            run.SkipWithError("no List button");
-            return;
-        }
-        shown->clickAt(list->mapToGlobal(list->rect().center()));
-        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::columns) {
-            run.SkipWithError("the click did not show the list");
-            return;
-        }
-        run.SetIterationTime(toList.add(*shown->watch) / 1000);
-    }
-    toList.report(run, "list_");
-    toTiles.report(run, "tiles_");
-}
-BENCHMARK(BM_PaletteListTilesSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -41,6 +42,12 @@ TvColor::Lab oklabOfSteps(const TvColor& key)
 
 ColorNames::ColorNames(QString listPath) : m_listPath(std::move(listPath)) {}
 
+ColorNames::~ColorNames()
+{
+    if (m_ahead.joinable())
+        m_ahead.join();
+}
+
 ColorNames& ColorNames::shared()
 {
     static ColorNames* instance = new ColorNames;
@@ -51,6 +58,32 @@ qsizetype ColorNames::count()
 {
     loadIfNeeded();
     return qsizetype(m_entries.size());
+}
+
+void ColorNames::loadAhead(std::vector<TvColor> colours)
+{
+    std::lock_guard lock(m_lock);
+    if (m_ahead.joinable()) {
+        if (!m_aheadDone)
+            return;
+        m_ahead.join();
+    }
+    const auto named = [this](const TvColor& c) {
+        return m_cache.contains(TvColor(roundToStep(c.r), roundToStep(c.g), roundToStep(c.b), 1.0));
+    };
+    if (m_loaded && std::all_of(colours.begin(), colours.end(), named))
+        return;
+    m_aheadDone = false;
+    try {
+        m_ahead = std::thread([this, colours = std::move(colours)] {
+            loadIfNeeded();
+            for (const TvColor& c : colours)
+                name(c);
+            m_aheadDone = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first name reads the list, as it would anyway.
+    }
 }
 
 void ColorNames::loadIfNeeded()

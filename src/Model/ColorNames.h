@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // Names any colour after the nearest colour (plain squared distance in OKLab)
@@ -16,6 +18,7 @@ public:
     static inline const QString defaultListPath = QStringLiteral(":/colornames.tsv");
 
     explicit ColorNames(QString listPath = defaultListPath);
+    ~ColorNames();
     ColorNames(const ColorNames&) = delete;
     ColorNames& operator=(const ColorNames&) = delete;
 
@@ -26,6 +29,11 @@ public:
 
     // Number of entries read (loads the list).
     qsizetype count();
+
+    // Reads the list, and names `colours`, on a thread of its own, where
+    // that is still to do and no such thread is at work: a view that will
+    // name colours asks ahead, and its first frame finds them named.
+    void loadAhead(std::vector<TvColor> colours = {});
 
 private:
     struct Entry {
@@ -49,6 +57,8 @@ private:
     const QString m_listPath;
     std::mutex m_lock; // guards m_loaded, the filling of the list and m_cache
     bool m_loaded = false;
+    std::thread m_ahead;
+    std::atomic<bool> m_aheadDone{false};
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes; // exact nearest-neighbour index over m_entries
     int m_root = -1;

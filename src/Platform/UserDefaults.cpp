@@ -1,7 +1,9 @@
 #include "Platform/UserDefaults.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -37,10 +39,43 @@ UserDefaults& UserDefaults::shared()
     return *instance;
 }
 
+// QSettings writes its file at the next turn of the event loop after a
+// change: for a change the user makes, that is the first frame it starts
+// (a view switched, a window easing), and the write with its flush to disk
+// stood in that frame. The write waits here instead, for the frames to pass.
+class UserDefaults::Writer final : public QObject {
+public:
+    explicit Writer(UserDefaults& defaults) : m_defaults(defaults)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(writeDelayMs);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { m_defaults.synchronize(); });
+        m_defaults.m_settings->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::eventFilter(watched, event);
+        // Not restarted by later changes: a long run of them is still written every second.
+        if (!m_timer.isActive())
+            m_timer.start();
+        return true;
+    }
+
+private:
+    UserDefaults& m_defaults;
+    QTimer m_timer;
+};
+
 UserDefaults::UserDefaults(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)),
+      m_writer(std::make_unique<Writer>(*this))
 {
 }
+
+UserDefaults::~UserDefaults() = default;
 
 std::optional<QString> UserDefaults::string(const QString& key) const
 {

@@ -11,12 +11,15 @@
 
 // The user-defaults store: an INI file in the XDG config folder (through
 // QSettings). JSON records are stored as strings under their keys. Thread-safe.
+// Changes reach the file within a second of the first one, or at
+// `synchronize()`, never in the middle of the frames a change starts.
 class UserDefaults {
 public:
     // The shared store of the process (~/.config/Tavelo/Tavelo.ini).
     static UserDefaults& shared();
     // A store on its own file (tests).
     explicit UserDefaults(const QString& filePath);
+    ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
@@ -33,7 +36,13 @@ public:
     bool synchronize();
     [[nodiscard]] QString fileName() const;
 
+    // How long after a first change the file is written.
+    static constexpr int writeDelayMs = 1000;
+
 private:
+    class Writer;
     mutable QMutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
+    // Destroyed first: the settings then write what is still pending.
+    std::unique_ptr<Writer> m_writer;
 };

@@ -136,7 +136,8 @@ TEST_F(Shell, LaunchPaintsTheFirstWindowBeforeItShowsAndWritesSettingsAfterItsFi
     // A write made while the first frame is still to come is held, not lost.
     UserDefaults::shared().setString(QStringLiteral("TaveloProbe"), QStringLiteral("written"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_TRUE(waitFor(onDisk));
+    // Written a moment after the change, past the frames it starts.
+    EXPECT_TRUE(QTest::qWaitFor(onDisk, UserDefaults::writeDelayMs * 5));
     // The work that waited for the frame ran.
     EXPECT_TRUE(waitFor([] { return TaveloApp::hasRestoredWindowsThisLaunch(); }));
     UserDefaults::shared().remove(QStringLiteral("TaveloProbe"));

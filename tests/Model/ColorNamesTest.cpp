@@ -118,3 +118,28 @@ TEST(ColorNames, ManyThreadsAtOnce)
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(got[i], names.name(colour(i)));
 }
+
+// Names read ahead on their own thread are the names read on this one; asking
+// ahead again, while reading or after, and ending the list meanwhile are safe.
+TEST(ColorNames, ReadAheadGivesTheSameNames)
+{
+    const auto colour = [](int i) {
+        return TvColor((i * 53 % 256) / 255.0, (i * 17 % 256) / 255.0, (i * 201 % 256) / 255.0);
+    };
+    std::vector<TvColor> colours;
+    for (int i = 0; i < 300; ++i)
+        colours.push_back(colour(i));
+    ColorNames plain(ColorNames::defaultListPath);
+    {
+        ColorNames ahead(ColorNames::defaultListPath);
+        ahead.loadAhead(colours);
+        ahead.loadAhead(colours);
+        for (int i = 0; i < 300; i += 7)
+            EXPECT_EQ(ahead.name(colours[std::size_t(i)]), plain.name(colours[std::size_t(i)]));
+        ahead.loadAhead({colour(1000), colour(1001)});
+        EXPECT_EQ(ahead.name(colour(1000)), plain.name(colour(1000)));
+        EXPECT_EQ(ahead.count(), plain.count());
+    }
+    // Ended while it reads.
+    ColorNames(ColorNames::defaultListPath).loadAhead(colours);
+}

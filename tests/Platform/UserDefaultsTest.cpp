@@ -1,6 +1,10 @@
 #include "Platform/DesktopHints.h"
 #include "Platform/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,6 +35,46 @@ TEST(UserDefaults, ValuesSurviveReopening)
     EXPECT_EQ(d.string(QStringLiteral("odd/key\\with%2F")), u"x");
     d.remove(QStringLiteral("NSWindow Frame library"));
     EXPECT_FALSE(d.contains(QStringLiteral("NSWindow Frame library")));
+}
+
+// A change is not written at the next turn of the event loop, where it would
+// stand in the frames the change starts, but it reaches the file on its own
+// soon after, and at once when asked.
+TEST(UserDefaults, ChangesReachTheFileAfterTheFramesTheyStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.ini"));
+    // The file as written: a second QSettings in this process would share the first one's unwritten changes.
+    const auto onDisk = [&](const QString& key) {
+        QTemporaryDir copyDir;
+        const QString copy = copyDir.filePath(QStringLiteral("copy.ini"));
+        QFile::copy(path, copy);
+        return QSettings(copy, QSettings::IniFormat).value(key);
+    };
+    UserDefaults d(path);
+    d.setString(QStringLiteral("first"), QStringLiteral("1"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(onDisk(QStringLiteral("first")).isValid());
+
+    const QDeadlineTimer deadline(UserDefaults::writeDelayMs * 10);
+    while (!onDisk(QStringLiteral("first")).isValid() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(onDisk(QStringLiteral("first")).toString(), u"1");
+
+    // A later change waits again; synchronize writes it now.
+    d.setString(QStringLiteral("second"), QStringLiteral("2"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(onDisk(QStringLiteral("second")).isValid());
+    EXPECT_TRUE(d.synchronize());
+    EXPECT_EQ(onDisk(QStringLiteral("second")).toString(), u"2");
+
+    // What is pending when the store goes is written as it goes.
+    {
+        UserDefaults last(path);
+        last.setString(QStringLiteral("third"), QStringLiteral("3"));
+    }
+    EXPECT_EQ(onDisk(QStringLiteral("third")).toString(), u"3");
 }
 
 TEST(DesktopHints, EnvironmentOverridesAndDouble)

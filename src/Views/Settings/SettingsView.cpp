@@ -210,7 +210,14 @@ void SettingsView::showPane()
     if (QWidget* pane = m_factory(m_shownTab, host))
         box->addWidget(pane);
     box->addStretch(1);
-    new MeasuredHeight(host, [this](double height) { paneMeasured(height); }, int(SettingsSizer::width));
+    // A report that comes after this pane has gone is not this tab's height.
+    new MeasuredHeight(
+        host,
+        [this, host](double height) {
+            if (host == m_pane)
+                paneMeasured(height);
+        },
+        int(SettingsSizer::width));
     // The old pane goes at once, no transition; it is freed later, since the
     // control whose click changed the setting may be inside it.
     if (QWidget* old = m_area->takeWidget()) {

@@ -1,5 +1,6 @@
 #include "Views/Workspace/Frame/MainView.h"
 
+#include "Model/ColorNames.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceServices.h"
 #include "Platform/DesktopHints.h"
@@ -302,6 +303,11 @@ void MainView::applyWidthRule()
 QWidget* MainView::makeContent(ContentForm form)
 {
     const auto& parts = WindowParts::shared();
+    // The list, the tiles' readout and the spine name every swatch that has
+    // no name of its own: named meanwhile on another thread, the first list
+    // is not held up reading the names.
+    if (form == ContentForm::tiles || form == ContentForm::paddedTiles || form == ContentForm::columns)
+        ColorNames::shared().loadAhead(m_state.customPalette());
     switch (form) {
     case ContentForm::empty:
         return nullptr;
