@@ -1,6 +1,7 @@
 #include "Views/Kit/Text/ElidedLine.h"
 
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -109,5 +110,51 @@ TEST(ElidedLineTest, DrawsAsDrawTextDoes)
                 EXPECT_EQ(kept.shown(), QStringLiteral("#123456"));
             }
         }
+    }
+}
+
+// A line set in its faces keeps them between paints, and draws what a
+// Typeset made afresh for each paint draws, after its text changes, its font
+// changes, and between names the font's own face holds and names it does not.
+TEST(ElidedLineTest, KeepsTheFacesOfItsTextUntilTheTextOrTheFontChanges)
+{
+    Typeface::registerFonts();
+    const QFont serif = Typeface::mincho(12, QFont::Normal);
+    const QFont larger = Typeface::mincho(15, QFont::Normal);
+    const QRectF box(10.5, 4.2, 150, 30);
+    const int flags = int(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto ground = [] {
+        QImage image(QSize(200, 40), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        return image;
+    };
+    struct Step {
+        const char* text;
+        QFont font;
+    };
+    ElidedLine kept;
+    for (const Step& step : {Step{"夕焼け Закат 3", serif}, Step{"夕焼け Закат 3", serif}, Step{"Θάλασσα Sand 12", serif},
+                             Step{"Θάλασσα Sand 12", larger}, Step{"Plain Latin", larger},
+                             Step{"日没 Coral and a name too long for the box", serif}}) {
+        const QString text = QString::fromUtf8(step.text);
+        QImage fresh = ground();
+        {
+            QPainter p(&fresh);
+            p.setPen(Qt::black);
+            p.setFont(step.font);
+            const Typeset set(step.font, text);
+            if (set.isPlain())
+                p.drawText(box, flags, QFontMetricsF(step.font).elidedText(text, Qt::ElideRight, box.width()));
+            else
+                set.elided(box.width()).draw(p, box, flags);
+        }
+        QImage drawn = ground();
+        {
+            QPainter p(&drawn);
+            p.setPen(Qt::black);
+            p.setFont(step.font);
+            kept.draw(p, box, step.font, text);
+        }
+        EXPECT_EQ(drawn, fresh) << step.text;
     }
 }

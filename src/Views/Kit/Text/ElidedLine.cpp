@@ -25,8 +25,14 @@ bool drawsAsItIs(const QString& text)
 ElidedLine::ElidedLine() = default;
 ElidedLine::~ElidedLine() = default;
 
-void ElidedLine::draw(QPainter& painter, const QRectF& box, const Typeset& text)
+void ElidedLine::draw(QPainter& painter, const QRectF& box, const QFont& font, const QString& source)
 {
+    if (!m_faces || source != m_facesText || font != m_facesFont) {
+        m_faces = std::make_unique<Typeset>(font, source);
+        m_facesText = source;
+        m_facesFont = font;
+    }
+    const Typeset& text = *m_faces;
     if (text.isPlain()) {
         m_set.reset();
         painter.setFont(text.font());

@@ -28,9 +28,10 @@ public:
     // `metrics` are `font`'s; the painter's pen draws.
     void draw(QPainter& painter, const QRectF& box, const QString& text, const QFont& font,
               const QFontMetricsF& metrics);
-    // A text set in its faces (Typeset): one the font's own face draws
-    // whole as above, any other cut and drawn by the Typeset.
-    void draw(QPainter& painter, const QRectF& box, const Typeset& text);
+    // `text` set in the faces that hold it (Typeset), found again only when
+    // the text or the font changes: one the font's own face draws whole as
+    // above, any other cut and drawn by the Typeset.
+    void draw(QPainter& painter, const QRectF& box, const QFont& font, const QString& text);
     // The text as cut for the last width drawn.
     [[nodiscard]] const QString& shown() const { return m_shown; }
 
@@ -47,4 +48,8 @@ private:
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
     double m_height = 0;
     std::unique_ptr<Typeset> m_set;
+    // The text in its faces, and what it was set from.
+    std::unique_ptr<Typeset> m_faces;
+    QString m_facesText;
+    QFont m_facesFont;
 };

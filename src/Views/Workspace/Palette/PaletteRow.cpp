@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -56,6 +57,39 @@ QFont nameFont()
 }
 
 } // namespace
+
+void PaletteRow::prepareText(const AppState& state, qint64 around)
+{
+    const QFont font = nameFont();
+    const QFontMetricsF metrics(font);
+    // The rows' glyphs are drawn once here, so that they are in the glyphs'
+    // cache: a row draws in the same faces at the same sizes.
+    QImage scratch(QSize(int(std::ceil(state.valuesAreaWidth())), int(std::ceil(metrics.height() * 2))),
+                   QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setPen(Qt::black);
+    for (const bool names : {false, true}) {
+        p.setFont(codeFont(names));
+        p.drawText(QPointF(0, metrics.height()), QStringLiteral("#0123456789ABCDEF"));
+    }
+    p.setFont(font);
+    // More than a list shows at once.
+    constexpr qint64 reach = 24;
+    const qint64 count = qint64(state.customPalette().size());
+    for (qint64 i = std::max<qint64>(0, around - reach); i < std::min(count, around + reach); ++i) {
+        const std::optional<QString> name = state.ownName(i);
+        if (!name)
+            continue;
+        // As a row draws it (ElidedLine): in its faces, or whole in the font where it holds it.
+        const Typeset set(font, *name);
+        const QRectF box(0, 0, scratch.width(), scratch.height());
+        if (set.isPlain())
+            p.drawText(box, int(Qt::AlignLeft | Qt::AlignVCenter), metrics.elidedText(*name, Qt::ElideRight, box.width()));
+        else
+            set.elided(box.width()).draw(p, box, int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+}
 
 PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, double colourWidth, double rowHeight,
                        bool showsNames, RowHover* hover, QWidget* parent)
@@ -275,7 +309,7 @@ void PaletteRow::paintEvent(QPaintEvent*)
         if (m_showsNames && !m_renaming) {
             p.setPen(theme.inkSecondary);
             m_nameLine.draw(p, QRectF(left, top + codeMetrics.height() + 2, width, nameMetrics.height()),
-                            Typeset(name, m_state->swatchName(m_index)));
+                            name, m_state->swatchName(m_index));
         }
     }
     if (m_dropTarget)

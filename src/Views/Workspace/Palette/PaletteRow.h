@@ -31,6 +31,11 @@ public:
                bool showsNames, RowHover* hover, QWidget* parent = nullptr);
     ~PaletteRow() override;
 
+    // Finds and loads what a list of `state` first draws its rows' text in:
+    // the fonts, and the faces that hold the names of the rows about
+    // `around`. The list's first frame then does not.
+    static void prepareText(const AppState& state, qint64 around);
+
     [[nodiscard]] qint64 index() const { return m_index; }
     [[nodiscard]] const TvColor& color() const { return m_color; }
     void setColor(const TvColor& color);

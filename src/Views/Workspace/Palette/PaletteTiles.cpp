@@ -1,12 +1,22 @@
 #include "Views/Workspace/Palette/PaletteTiles.h"
 
+#include "Views/Workspace/Palette/PaletteRow.h"
 #include "Views/Workspace/Palette/TileGrid.h"
 #include "Views/Workspace/Palette/TileHover.h"
 #include "Views/Workspace/Palette/TileReadout.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceGeometry.h"
 
+#include <QTimer>
+
 #include <cmath>
+
+namespace {
+
+// Past the longest ease of the window that shows the tiles.
+constexpr int listTextDelayMs = 700;
+
+} // namespace
 
 PaletteTiles::PaletteTiles(AppState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_hover(std::make_unique<TileHover>())
@@ -24,6 +34,11 @@ PaletteTiles::PaletteTiles(AppState& state, QWidget* parent)
     connect(&state, &AppState::windowSizeChanged, this, changed);
     connect(&state, &AppState::customPaletteChanged, this, changed);
     place();
+    // The list is the other view of these swatches: what its first frame
+    // would find and load for its text is done while the tiles are looked at.
+    QTimer::singleShot(listTextDelayMs, this, [this] {
+        PaletteRow::prepareText(m_state, m_state.selectedSwatch().value_or(0));
+    });
 }
 
 PaletteTiles::~PaletteTiles()
