@@ -64,7 +64,7 @@ void PaletteRow::prepareText(const AppState& state, qint64 around)
     const QFontMetricsF metrics(font);
     // The rows' glyphs are drawn once here, so that they are in the glyphs'
     // cache: a row draws in the same faces at the same sizes.
-    QImage scratch(QSize(int(std::ceil(state.valuesAreaWidth())), int(std::ceil(metrics.height() * 2))),
+    QImage scratch(QSize(std::max(64, int(std::ceil(state.valuesAreaWidth()))), int(std::ceil(metrics.height() * 2))),
                    QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter p(&scratch);
