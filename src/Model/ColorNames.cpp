@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -44,8 +45,8 @@ ColorNames::ColorNames(QString listPath) : m_listPath(std::move(listPath)) {}
 
 ColorNames::~ColorNames()
 {
-    if (m_ahead.joinable())
-        m_ahead.join();
+    std::unique_lock lock(m_lock);
+    m_readAheadEnded.wait(lock, [this] { return !m_readingAhead; });
 }
 
 ColorNames& ColorNames::shared()
@@ -63,24 +64,25 @@ qsizetype ColorNames::count()
 void ColorNames::loadAhead(std::vector<TvColor> colours)
 {
     std::lock_guard lock(m_lock);
-    if (m_ahead.joinable()) {
-        if (!m_aheadDone)
-            return;
-        m_ahead.join();
-    }
+    if (m_readingAhead)
+        return;
     const auto named = [this](const TvColor& c) {
         return m_cache.contains(TvColor(roundToStep(c.r), roundToStep(c.g), roundToStep(c.b), 1.0));
     };
     if (m_loaded && std::all_of(colours.begin(), colours.end(), named))
         return;
-    m_aheadDone = false;
     try {
-        m_ahead = std::thread([this, colours = std::move(colours)] {
+        // Detached, so that the list shared by the program, which is never
+        // ended, leaves no thread to join; any other waits for it as it ends.
+        std::thread([this, colours = std::move(colours)] {
             loadIfNeeded();
             for (const TvColor& c : colours)
                 name(c);
-            m_aheadDone = true;
-        });
+            const std::lock_guard ended(m_lock);
+            m_readingAhead = false;
+            m_readAheadEnded.notify_all();
+        }).detach();
+        m_readingAhead = true;
     } catch (const std::system_error&) {
         // No thread to be had: the first name reads the list, as it would anyway.
     }

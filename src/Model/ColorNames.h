@@ -5,9 +5,8 @@
 #include <QHash>
 #include <QString>
 
-#include <atomic>
+#include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // Names any colour after the nearest colour (plain squared distance in OKLab)
@@ -57,8 +56,9 @@ private:
     const QString m_listPath;
     std::mutex m_lock; // guards m_loaded, the filling of the list and m_cache
     bool m_loaded = false;
-    std::thread m_ahead;
-    std::atomic<bool> m_aheadDone{false};
+    // A thread reads ahead (loadAhead); the list waits for it as it ends.
+    bool m_readingAhead = false;
+    std::condition_variable m_readAheadEnded;
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes; // exact nearest-neighbour index over m_entries
     int m_root = -1;
