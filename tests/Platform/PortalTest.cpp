@@ -393,12 +393,17 @@ TEST_F(PortalTest, DesktopHintsReadThePortalsSettingsAndFollowTheirChanges)
     EXPECT_EQ(missing->values(), DesktopHints::Values{}) << "without a portal, the defaults";
 
     startPortal(false);
-    portal->settings = {{QStringLiteral("org.freedesktop.appearance color-scheme"), 1u},
-                        {QStringLiteral("org.gnome.desktop.interface enable-animations"), false},
-                        {QStringLiteral("org.gnome.desktop.interface font-name"), QStringLiteral("Sans 11")},
-                        {QStringLiteral("org.gnome.desktop.a11y.interface high-contrast"), true},
-                        {QStringLiteral("org.gnome.desktop.peripherals.keyboard delay"), 250u},
-                        {QStringLiteral("org.gnome.desktop.wm.preferences button-layout"), QStringLiteral(":close")}};
+    {
+        // The portal's thread may answer the first hints, which watch for a portal, meanwhile.
+        std::lock_guard guard(portal->lock);
+        portal->settings = {
+            {QStringLiteral("org.freedesktop.appearance color-scheme"), 1u},
+            {QStringLiteral("org.gnome.desktop.interface enable-animations"), false},
+            {QStringLiteral("org.gnome.desktop.interface font-name"), QStringLiteral("Sans 11")},
+            {QStringLiteral("org.gnome.desktop.a11y.interface high-contrast"), true},
+            {QStringLiteral("org.gnome.desktop.peripherals.keyboard delay"), 250u},
+            {QStringLiteral("org.gnome.desktop.wm.preferences button-layout"), QStringLiteral(":close")}};
+    }
     const auto hints = DesktopHints::fromPortal(bus("client"));
     DesktopHints::Values expected;
     expected.prefersDark = true;
