@@ -133,9 +133,10 @@ TEST(ElidedLineTest, KeepsTheFacesOfItsTextUntilTheTextOrTheFontChanges)
         QFont font;
     };
     ElidedLine kept;
-    for (const Step& step : {Step{"夕焼け Закат 3", serif}, Step{"夕焼け Закат 3", serif}, Step{"Θάλασσα Sand 12", serif},
-                             Step{"Θάλασσα Sand 12", larger}, Step{"Plain Latin", larger},
-                             Step{"日没 Coral and a name too long for the box", serif}}) {
+    for (const Step& step :
+         {Step{"夕焼け Закат 3", serif}, Step{"夕焼け Закат 3", serif}, Step{"Θάλασσα Sand 12", serif},
+          Step{"Θάλασσα Sand 12", larger}, Step{"Plain Latin", larger},
+          Step{"日没 Coral and a name too long for the box", serif}}) {
         const QString text = QString::fromUtf8(step.text);
         QImage fresh = ground();
         {
@@ -144,7 +145,8 @@ TEST(ElidedLineTest, KeepsTheFacesOfItsTextUntilTheTextOrTheFontChanges)
             p.setFont(step.font);
             const Typeset set(step.font, text);
             if (set.isPlain())
-                p.drawText(box, flags, QFontMetricsF(step.font).elidedText(text, Qt::ElideRight, box.width()));
+                p.drawText(box, flags,
+                           QFontMetricsF(step.font).elidedText(text, Qt::ElideRight, box.width()));
             else
                 set.elided(box.width()).draw(p, box, flags);
         }

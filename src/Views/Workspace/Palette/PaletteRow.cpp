@@ -28,10 +28,10 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -64,8 +64,9 @@ void PaletteRow::prepareText(const AppState& state, qint64 around)
     const QFontMetricsF metrics(font);
     // The rows' glyphs are drawn once here, so that they are in the glyphs'
     // cache: a row draws in the same faces at the same sizes.
-    QImage scratch(QSize(std::max(64, int(std::ceil(state.valuesAreaWidth()))), int(std::ceil(metrics.height() * 2))),
-                   QImage::Format_ARGB32_Premultiplied);
+    QImage scratch(
+        QSize(std::max(64, int(std::ceil(state.valuesAreaWidth()))), int(std::ceil(metrics.height() * 2))),
+        QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter p(&scratch);
     p.setPen(Qt::black);
@@ -85,7 +86,8 @@ void PaletteRow::prepareText(const AppState& state, qint64 around)
         const Typeset set(font, *name);
         const QRectF box(0, 0, scratch.width(), scratch.height());
         if (set.isPlain())
-            p.drawText(box, int(Qt::AlignLeft | Qt::AlignVCenter), metrics.elidedText(*name, Qt::ElideRight, box.width()));
+            p.drawText(box, int(Qt::AlignLeft | Qt::AlignVCenter),
+                       metrics.elidedText(*name, Qt::ElideRight, box.width()));
         else
             set.elided(box.width()).draw(p, box, int(Qt::AlignLeft | Qt::AlignVCenter));
     }

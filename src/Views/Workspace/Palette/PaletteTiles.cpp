@@ -36,9 +36,8 @@ PaletteTiles::PaletteTiles(AppState& state, QWidget* parent)
     place();
     // The list is the other view of these swatches: what its first frame
     // would find and load for its text is done while the tiles are looked at.
-    QTimer::singleShot(listTextDelayMs, this, [this] {
-        PaletteRow::prepareText(m_state, m_state.selectedSwatch().value_or(0));
-    });
+    QTimer::singleShot(listTextDelayMs, this,
+                       [this] { PaletteRow::prepareText(m_state, m_state.selectedSwatch().value_or(0)); });
 }
 
 PaletteTiles::~PaletteTiles()
