@@ -9,6 +9,7 @@
 // tests/data/screens/two-screens.json (ctest runs these journeys so); on any
 // other screens the journeys are skipped.
 #include "JourneyFixture.h"
+#include "TwoScreenLayouts.h"
 
 #include "Model/ExportFormat.h"
 #include "Model/TypeSize.h"
@@ -33,8 +34,7 @@
 // Named: the journeys compile in batches, beside files with helpers of the same names.
 namespace PaletteSweep {
 
-const QRect wideScreen(0, 0, 1920, 1200);
-const QRect smallScreen(1920, 0, 1366, 768);
+using namespace TwoScreenLayouts;
 
 // Around the sizes where a window meets its screen's height, and past the limit.
 const int sizes[] = {0, 1, 8, 40, 81, 100, 120, 191, 256, 300};
@@ -43,19 +43,8 @@ QList<QColor> colours(int count)
 {
     QList<QColor> out;
     for (int i = 0; i < count; ++i)
-        out.append(QColor::fromHsv(i * 47 % 360, 60 + i * 13 % 190, 70 + i * 29 % 180));
+        out.append(swatchColour(i));
     return out;
-}
-
-struct Layout {
-    const char* name;
-    QRect screen;
-    TypeSize type;
-};
-
-void PrintTo(const Layout& layout, std::ostream* out)
-{
-    *out << layout.name;
 }
 
 class PaletteSizeJourney : public Journey, public ::testing::WithParamInterface<Layout> {
@@ -386,14 +375,6 @@ TEST_P(PaletteSizeJourney, EveryShippedPaletteOpensAndStaysOpen)
     EXPECT_EQ(opened, 76);
 }
 
-const Layout layouts[] = {
-    {"Wide", wideScreen, TypeSize::regular},
-    {"WideLargest", wideScreen, TypeSize::largest},
-    {"Small", smallScreen, TypeSize::regular},
-    {"SmallLargest", smallScreen, TypeSize::largest},
-};
-
-INSTANTIATE_TEST_SUITE_P(Screens, PaletteSizeJourney, ::testing::ValuesIn(layouts),
-                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, PaletteSizeJourney, ::testing::ValuesIn(layouts), layoutName);
 
 } // namespace PaletteSweep

@@ -8,6 +8,7 @@
 // tests/data/screens/two-screens.json (ctest runs these journeys so); on any
 // other screens the journeys are skipped.
 #include "JourneyFixture.h"
+#include "TwoScreenLayouts.h"
 
 #include "Model/HarmonyMode.h"
 #include "Model/TypeSize.h"
@@ -27,27 +28,14 @@
 // Named: the journeys compile in batches, beside files with helpers of the same names.
 namespace WindowFit {
 
-const QRect wideScreen(0, 0, 1920, 1200);
-const QRect smallScreen(1920, 0, 1366, 768);
+using namespace TwoScreenLayouts;
 
 std::vector<TvColor> colours(int count, int offset = 0)
 {
     std::vector<TvColor> out;
     for (int i = offset; i < offset + count; ++i)
-        out.push_back(TvColor::fromHex(QColor::fromHsv(i * 47 % 360, 60 + i * 13 % 190, 70 + i * 29 % 180).name())
-                          .value());
+        out.push_back(TvColor::fromHex(swatchColour(i).name()).value());
     return out;
-}
-
-struct Layout {
-    const char* name;
-    QRect screen;
-    TypeSize type;
-};
-
-void PrintTo(const Layout& layout, std::ostream* out)
-{
-    *out << layout.name;
 }
 
 class WindowFitJourney : public Journey, public ::testing::WithParamInterface<Layout> {
@@ -357,14 +345,6 @@ TEST_P(WindowFitJourney, PalettesAtTheirOpeningHeightShowTheirLastRow)
     }
 }
 
-const Layout layouts[] = {
-    {"Wide", wideScreen, TypeSize::regular},
-    {"WideLargest", wideScreen, TypeSize::largest},
-    {"Small", smallScreen, TypeSize::regular},
-    {"SmallLargest", smallScreen, TypeSize::largest},
-};
-
-INSTANTIATE_TEST_SUITE_P(Screens, WindowFitJourney, ::testing::ValuesIn(layouts),
-                         [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, WindowFitJourney, ::testing::ValuesIn(layouts), layoutName);
 
 } // namespace WindowFit
