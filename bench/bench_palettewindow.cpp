@@ -298,6 +298,17 @@ struct PaletteWindow {
     // Where a click opens a row: on its code, in view.
     static QPoint clickPoint(const PaletteRow* row) { return {int(row->colourWidth()) + 30, row->height() / 2}; }
 
+    // A click on the List or Tiles button, watched to its last frame; what
+    // went wrong, if anything.
+    [[nodiscard]] const char* show(const QString& name, AppState::PaletteDisplay display) const
+    {
+        QAbstractButton* toggle = button(name);
+        if (!toggle)
+            return "no List or Tiles button";
+        clickAt(toggle->mapToGlobal(toggle->rect().center()));
+        return state->paletteDisplay() == display ? nullptr : "the click did not change the view";
+    }
+
     // A closed row whose code is in view, the farthest from the open one.
     [[nodiscard]] PaletteRow* rowToClick(qint64 open) const
     {
@@ -393,27 +404,15 @@ void BM_PaletteListTilesSwitch(benchmark::State& run)
     for (auto _ : run) {
         // The list's rows have no heights yet, as in a palette set by hand.
         shown->state->displayedRowHeights().clearFrom(0);
-        QAbstractButton* list = shown->button(QStringLiteral("List"));
-        if (!list) {
-            run.SkipWithError("no List button");
-            return;
-        }
-        shown->clickAt(list->mapToGlobal(list->rect().center()));
-        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::columns) {
-            run.SkipWithError("the click did not show the list");
+        if (const char* fault = shown->show(QStringLiteral("List"), AppState::PaletteDisplay::columns)) {
+            run.SkipWithError(fault);
             return;
         }
         run.SetIterationTime(toList.add(*shown->watch) / 1000);
         if (toList.count == 1)
             firstList = toList;
-        QAbstractButton* tiles = shown->button(QStringLiteral("Tiles"));
-        if (!tiles) {
-            run.SkipWithError("no Tiles button");
-            return;
-        }
-        shown->clickAt(tiles->mapToGlobal(tiles->rect().center()));
-        if (shown->state->paletteDisplay() != AppState::PaletteDisplay::tiles) {
-            run.SkipWithError("the click did not show the tiles");
+        if (const char* fault = shown->show(QStringLiteral("Tiles"), AppState::PaletteDisplay::tiles)) {
+            run.SkipWithError(fault);
             return;
         }
         toTiles.add(*shown->watch);
