@@ -22,6 +22,7 @@
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
+#include "Views/Kit/Windows/GrowingSurface.h"
 #include "Views/Kit/Windows/WholeOnScreen.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
@@ -396,6 +397,7 @@ void ColourCard::setWindowHeight(double h)
     m_motion->setDuration(200);
     m_motion->setEasingCurve(QEasingCurve::InOutQuad);
     m_motion->setEndValue(frame);
+    GrowingSurface::holdAtFirstStep(m_motion, own, frame.size());
     m_motion->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

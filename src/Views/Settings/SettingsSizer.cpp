@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsSizer.h"
 
 #include "Services/KeepOnScreen.h"
+#include "Views/Kit/Windows/GrowingSurface.h"
 #include "Views/Shell/ShellWindow.h"
 
 #include <QEvent>
@@ -69,6 +70,7 @@ void SettingsSizer::apply(bool animated)
         animation->setStartValue(current);
         animation->setEndValue(target);
         QPointer<QWidget> window = m_window;
+        GrowingSurface::holdAtFirstStep(animation, m_window, target.size());
         connect(animation, &QVariantAnimation::valueChanged, this, [window](const QVariant& value) {
             if (window)
                 window->setGeometry(value.toRect());

@@ -152,7 +152,6 @@ private:
     QWidget* windowNumbered(int number) const;
     void setFrame(QWidget* window, const QRect& frame);
     void finishEase(QWidget* window);
-    static void holdSurfaceFor(QWidget* window, const QSize& size);
     void applySizeLimits(QWidget* window, const AppState& state);
     // A folded window is its strip alone: the menu bar goes while folded and
     // comes back as the unfold starts, the content keeping its size.

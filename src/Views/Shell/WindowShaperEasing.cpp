@@ -3,17 +3,16 @@
 #include "Views/Shell/WindowShaper.h"
 
 #include "Platform/DesktopHints.h"
+#include "Views/Kit/Windows/GrowingSurface.h"
 #include "Views/Shell/WindowShaperParts.h"
 #include "Workspace/AppState.h"
 
-#include <QBackingStore>
 #include <QEasingCurve>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 #include <cmath>
-#include <utility>
 
 using namespace ShaperParts;
 
@@ -81,16 +80,11 @@ void WindowShaper::ease(QWidget* window, const QRect& frame, AppState& state)
     animation->setStartValue(window->geometry());
     animation->setEndValue(frame);
     QPointer<QWidget> guarded(window);
-    // At the first step, not before: the frame that shows the new content
-    // is painted in the surface the window has.
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this, guarded, held = false, size = frame.size()](const QVariant& value) mutable {
-                if (!guarded)
-                    return;
-                if (!std::exchange(held, true))
-                    holdSurfaceFor(guarded, size);
-                setFrame(guarded, value.toRect());
-            });
+    GrowingSurface::holdAtFirstStep(animation, window, frame.size());
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, guarded](const QVariant& value) {
+        if (guarded)
+            setFrame(guarded, value.toRect());
+    });
     connect(animation, &QVariantAnimation::finished, this, [this, guarded, animation, frame] {
         animation->deleteLater();
         if (!guarded)
@@ -102,20 +96,6 @@ void WindowShaper::ease(QWidget* window, const QRect& frame, AppState& state)
         finishEase(guarded);
     });
     animation->start();
-}
-
-void WindowShaper::holdSurfaceFor(QWidget* window, const QSize& size)
-{
-    // A window that grows frame by frame would otherwise get a new surface
-    // at each frame, and each would be touched page by page as it is first
-    // painted. Made once at the largest size the ease reaches, it is kept
-    // through the smaller ones.
-    QBackingStore* store = window->backingStore();
-    if (!store || !window->isVisible())
-        return;
-    const QSize largest = size.expandedTo(window->size());
-    if (largest.width() > store->size().width() || largest.height() > store->size().height())
-        store->resize(largest);
 }
 
 void WindowShaper::finishEase(QWidget* window)
