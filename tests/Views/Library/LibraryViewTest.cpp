@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <QTest>
 
 namespace {
@@ -637,7 +638,20 @@ TEST_F(LibraryWindow, AHoverFadeLeavesTheWindowAsAWholePaintDrawsIt)
         }
         return QPoint();
     };
-    const auto fadedOut = [&] { QTest::qWait(int(LibraryList::hoverSeconds * 1000) + 200); };
+    const auto fadedOut = [&] {
+        QTest::qWait(int(LibraryList::hoverSeconds * 1000) + 200);
+        // And the window still: a fade held back by a stall of the event loop
+        // (a write to disk beside it) ends later.
+        QImage before = shown();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QTest::qWait(50);
+                QImage now = shown();
+                return std::exchange(before, now) == now;
+            },
+            3000))
+            << "the window settles";
+    };
     const auto check = [&](const char* step) {
         SCOPED_TRACE(step);
         fadedOut();
