@@ -7,6 +7,7 @@
 #include "Views/Contrast/GradeKey.h"
 #include "Views/Contrast/GridButton.h"
 #include "Views/Kit/Text/ColourCodeFollowing.h"
+#include "Views/Kit/Text/ElidedLine.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Swatches/GradeMark.h"
 #include "Views/Kit/Lists/PointerHover.h"
@@ -130,9 +131,8 @@ protected:
         const double room = std::max(0.0, figureLeft - 14 - left);
         const double top = (height() - nm.height() - 2 - cm.height()) / 2;
         painter.setPen(p.ink);
-        Typeset(nameFont, ContrastBoard::displayName(m_entry))
-            .elided(room)
-            .draw(painter, QRectF(left, top, room, nm.height()), Qt::AlignLeft | Qt::AlignVCenter);
+        m_nameLine.draw(painter, QRectF(left, top, room, nm.height()), nameFont,
+                        ContrastBoard::displayName(m_entry));
         painter.setFont(codeFont);
         painter.setPen(p.inkTertiary);
         painter.drawText(QRectF(left, top + nm.height() + 2, room, cm.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -142,6 +142,8 @@ protected:
 private:
     ContrastBoard& m_board;
     ContrastBoard::Entry m_entry;
+    // The entry's name, kept set in its faces between paints.
+    ElidedLine m_nameLine;
 };
 
 class Hairline final : public QWidget {

@@ -4,7 +4,6 @@
 #include "Services/Pasteboard.h"
 #include "Services/Toasts.h"
 #include "Services/Typeface.h"
-#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastGrids.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
@@ -717,9 +716,8 @@ void MatrixRowLabel::paintEvent(QPaintEvent*)
     const double nameRight = frame.right() - after - (wide ? chevron + space : 0);
     painter.setPen(p.ink);
     const double room = std::max(0.0, nameRight - nameLeft);
-    Typeset(Typeface::mincho(m_nameSize, QFont::Normal), m_name)
-        .elided(room)
-        .draw(painter, QRectF(nameLeft, 0, room, m_height), Qt::AlignLeft | Qt::AlignVCenter);
+    m_nameLine.draw(painter, QRectF(nameLeft, 0, room, m_height), Typeface::mincho(m_nameSize, QFont::Normal),
+                    m_name);
     if (wide)
         SymbolCache::paint(painter, QStringLiteral("chevron.down"),
                            QRectF(frame.right() - after - chevron, (m_height - chevron) / 2, chevron, chevron),

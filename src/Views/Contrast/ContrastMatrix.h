@@ -2,6 +2,7 @@
 
 #include "Contrast/ContrastBoard.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
+#include "Views/Kit/Text/ElidedLine.h"
 
 #include <QList>
 #include <QPointer>
@@ -152,4 +153,6 @@ private:
     double m_nameSize = 11;
     class Fade* m_hover;
     std::optional<QPoint> m_pressedAt;
+    // The name, kept set in its faces between paints.
+    ElidedLine m_nameLine;
 };

@@ -2,7 +2,7 @@
 
 #include "Model/ColorKeys.h"
 #include "Services/Typeface.h"
-#include "Services/Typeset.h"
+#include "Views/Kit/Text/ElidedLine.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastSources.h"
@@ -88,9 +88,8 @@ protected:
         const double top = (height() - block) / 2;
         const bool has = m_role.current().has_value();
         painter.setPen(has ? p.ink : p.inkTertiary);
-        Typeset(nameFont, m_role.nameLine())
-            .elided(textRight - textLeft)
-            .draw(painter, QRectF(textLeft, top, textRight - textLeft, nm.height()), Qt::AlignLeft | Qt::AlignVCenter);
+        m_nameLine.draw(painter, QRectF(textLeft, top, textRight - textLeft, nm.height()), nameFont,
+                        m_role.nameLine());
         painter.setFont(codeFont);
         painter.setPen(p.inkTertiary);
         painter.drawText(QRectF(textLeft, top + nm.height() + 2, textRight - textLeft, cm.height()),
@@ -137,6 +136,8 @@ protected:
 private:
     RoleChip& m_role;
     std::optional<QPoint> m_pressedAt;
+    // The role's colour name, kept set in its faces between paints.
+    ElidedLine m_nameLine;
 };
 
 } // namespace

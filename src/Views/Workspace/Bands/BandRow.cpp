@@ -4,7 +4,6 @@
 #include "Contrast/ContrastBoard.h"
 #include "Model/ColorNames.h"
 #include "Services/Typeface.h"
-#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Text/ColourCodeFollowing.h"
@@ -253,10 +252,8 @@ void BandRow::paintEvent(QPaintEvent*)
         p.drawText(QRectF(left, top, width, codeMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    codeMetrics.elidedText(codeText(), Qt::ElideRight, width));
         p.setPen(theme.inkTertiary);
-        Typeset(name, ColorNames::shared().name(m_color))
-            .elided(width)
-            .draw(p, QRectF(left, top + codeMetrics.height() + 4, width, nameMetrics.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter);
+        m_nameLine.draw(p, QRectF(left, top + codeMetrics.height() + 4, width, nameMetrics.height()), name,
+                        ColorNames::shared().name(m_color));
     }
     if (m_dropTarget)
         RowParts::paintDropLight(p, this);

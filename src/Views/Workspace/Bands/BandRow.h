@@ -3,6 +3,7 @@
 #include "Views/Workspace/Palette/RowParts.h"
 
 #include "Model/TvColor.h"
+#include "Views/Kit/Text/ElidedLine.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -92,4 +93,6 @@ private:
     bool m_dropTarget = false;
     RowParts::PressTrack m_press;
     bool m_dropZone = false;
+    // The colour's name, kept set in its faces between paints.
+    ElidedLine m_nameLine;
 };
