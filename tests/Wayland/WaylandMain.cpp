@@ -24,7 +24,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,6 +115,25 @@ void startBus(QProcess& bus, const QTemporaryDir& home)
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
 }
 
+// Qt ends its EGL display as the application ends, and Mesa then unloads the
+// graphics driver it loaded for it; what the driver allocated once for itself,
+// reachable from the driver's own data until then, would read as a leak from a
+// module that is gone. Every driver loaded stays in place to the process's end.
+void keepGraphicsDriversLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so"))
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 bool Wayland::available()
@@ -131,6 +155,7 @@ int main(int argc, char** argv)
     TestProcess::useOwnHome(home);
     TestProcess::passSanitizerOptions();
     TestProcess::useCLocale();
+    TestProcess::useInstalledFonts();
     // Wayland alone: no X server for Qt or the program to fall back on.
     ::unsetenv("DISPLAY");
 
@@ -164,6 +189,7 @@ int main(int argc, char** argv)
         WarningWatch::reportCrashes();
         WarningWatch::install();
         result = RUN_ALL_TESTS();
+        keepGraphicsDriversLoaded();
     }
     stop(bus);
     stop(weston);

@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     TestProcess::useOwnHome(home);
     TestProcess::passSanitizerOptions();
     TestProcess::useCLocale();
+    TestProcess::useInstalledFonts();
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("XDG_SESSION_TYPE");
 

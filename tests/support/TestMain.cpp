@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     TestProcess::useOwnHome(home);
     TestProcess::passSanitizerOptions();
     TestProcess::useCLocale();
+    TestProcess::useInstalledFonts();
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -81,6 +81,18 @@ inline void useCLocale()
     ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
+// Tests draw with the faces a fresh machine has after the install step,
+// whatever else this machine holds; the font-set tests name a set of their
+// own (TAVELO_TEST_FONT_SET with its FONTCONFIG_FILE). The programs a test
+// starts inherit it.
+inline void useInstalledFonts()
+{
+#ifdef TAVELO_TEST_FONTS
+    if (!std::getenv("TAVELO_TEST_FONT_SET"))
+        ::setenv("FONTCONFIG_FILE", TAVELO_TEST_FONTS, 1);
+#endif
+}
+
 // The programs a test starts (the program itself, a second copy) run under the
 // same ThreadSanitizer options as the test, ahead of any the caller gave.
 inline void passSanitizerOptions()

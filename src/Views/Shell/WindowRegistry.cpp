@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -324,11 +325,23 @@ void WindowRegistry::markWindowButton(QWidget* control)
 
 namespace {
 
-// Where `control` shows, in global coordinates: the part its parents do not clip.
+// Where `control` shows, in global coordinates: nothing when none of it
+// shows; else all of it but what a scroll area or its window cuts off. A
+// button's margin that its row cuts (a row is as tall as its font makes it)
+// still belongs to it, so a window opened beside it keeps clear of it all.
 QRect shownFrame(const QWidget* control)
 {
-    const QRect shown = control->visibleRegion().boundingRect();
-    return shown.isEmpty() ? QRect() : QRect(control->mapToGlobal(shown.topLeft()), shown.size());
+    if (control->visibleRegion().isEmpty())
+        return QRect();
+    QRect frame(control->mapToGlobal(QPoint(0, 0)), control->size());
+    for (const QWidget* above = control->parentWidget(); above; above = above->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(above->parentWidget());
+        if (above->isWindow() || (area && area->viewport() == above))
+            frame &= QRect(above->mapToGlobal(QPoint(0, 0)), above->size());
+        if (above->isWindow())
+            break;
+    }
+    return frame;
 }
 
 } // namespace

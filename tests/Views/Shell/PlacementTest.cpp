@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <limits>
@@ -290,6 +291,41 @@ TEST_F(Placement, NoGripCoversTheMenuBarsEnds)
     // The window still resizes from its top corners and sides, outside the bar.
     EXPECT_NE(window->childAt(QPoint(1, 1)), bar);
     EXPECT_NE(window->childAt(QPoint(window->width() - 2, bar->height() + 20)), window->content());
+}
+
+// A window button counts whole, even where the row that holds it is shorter
+// than its margin (a row is as tall as its font makes it); a control counts
+// only as far as its scroll area shows it, and not at all when none shows.
+TEST_F(Placement, AControlCountsWholeButForWhatItsScrollAreaHides)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    auto* row = new QWidget(&window);
+    row->setGeometry(0, 0, 400, 36);
+    auto* button = new QToolButton(row);
+    button->setGeometry(14, 17, 21, 21);
+    WindowRegistry::markWindowButton(button);
+    auto* area = new QScrollArea(&window);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setGeometry(0, 100, 400, 100);
+    auto* content = new QWidget;
+    content->resize(300, 400);
+    auto* cut = new QToolButton(content);
+    cut->setGeometry(10, 80, 40, 40);
+    auto* gone = new QToolButton(content);
+    gone->setGeometry(10, 300, 40, 40);
+    area->setWidget(content);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QList<QRect> kept = WindowRegistry::keptClear(&window, QString());
+    EXPECT_EQ(kept, QList<QRect>{QRect(origin + QPoint(14, 17), QSize(21, 21))});
+    const QList<QRect> controls = WindowRegistry::controlsOf(&window);
+    EXPECT_TRUE(controls.contains(QRect(origin + QPoint(14, 17), QSize(21, 21))));
+    EXPECT_TRUE(controls.contains(QRect(origin + QPoint(10, 180), QSize(40, 20)))) << "cut where the area ends";
+    for (const QRect& control : controls)
+        EXPECT_LT(control.bottom(), origin.y() + 200) << "nothing scrolled out of view counts";
 }
 
 } // namespace
