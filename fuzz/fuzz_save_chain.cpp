@@ -11,6 +11,7 @@
 // step's notice tells (a colour list's keys for nameless swatches and names
 // met again, what the format cannot hold), each held as told.
 #include "SaveRoundTrip.h"
+#include "WorkspaceRun.h"
 
 #include "Model/ColorNames.h"
 #include "Model/ColorSpace.h"
@@ -39,6 +40,7 @@ struct Read {
     QList<TvColor> colors;
     QList<std::optional<QString>> names;
     QStringList held;
+    PaletteFile::Document document;
 };
 
 QString extensionOf(ExportFormat format)
@@ -54,7 +56,7 @@ std::optional<Read> read(const QByteArray& bytes, const QString& extension)
     if (!opened)
         return std::nullopt;
     require(opened->held.size() == opened->swatches.size());
-    return Read{colorsOf(opened->swatches), namesOf(opened->swatches), opened->held};
+    return Read{colorsOf(opened->swatches), namesOf(opened->swatches), opened->held, opened->document};
 }
 
 // What a file of `format` gives back for a colour written to it: ASE single
@@ -82,43 +84,11 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A folder of its own for the settings and files of the run, and an
-// application for the workspace; notices are kept, questions are declined.
-struct Run {
-    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/tavelo-fuzz-XXXXXX")};
-    QString lastNotice;
-
-    Run()
-    {
-        require(home.isValid());
-        const QByteArray root = home.path().toUtf8();
-        for (const auto& [name, sub] : {std::pair{"HOME", ""},
-                                        {"XDG_CONFIG_HOME", "/.config"},
-                                        {"XDG_DATA_HOME", "/.local/share"},
-                                        {"XDG_CACHE_HOME", "/.cache"},
-                                        {"XDG_STATE_HOME", "/.local/state"},
-                                        {"XDG_RUNTIME_DIR", "/run"}}) {
-            QDir().mkpath(QString::fromUtf8(root + sub));
-            ::setenv(name, (root + sub).constData(), 1);
-        }
-        QFile::setPermissions(QString::fromUtf8(root + "/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        static int argc = 1;
-        static char name[] = "fuzz_save_chain";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv); // lives as long as the process
-        WorkspaceServices::shared().showNotice = [this](const QString& message, double,
-                                                        std::optional<WorkspaceSeam::NoticeAction>,
-                                                        std::optional<qint64>) { lastNotice = message; };
-        WorkspaceDialogs::shared().alert = [](const WorkspaceDialogs::Alert&) { return -1; };
-    }
-
-    QString path(const QString& name) const { return home.path() + u'/' + name; }
-};
+using Run = WorkspaceRun;
 
 Run& run()
 {
-    static Run* shared = new Run;
+    static Run* shared = new Run("fuzz_save_chain");
     return *shared;
 }
 
@@ -155,15 +125,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QList<std::optional<QString>> names;
     for (qsizetype i = 0; i < count; ++i)
         names.append(first->held[i]);
+    // The first file's entries go on whole while every step writes its format.
+    using Kind = PaletteFile::Document::Kind;
+    PaletteExport::Kept kept{&first->document, {}};
+    for (qsizetype i = 0; i < count; ++i)
+        kept.records.append(i);
+    bool keeps = first->document.kind != Kind::none;
     int step = 0;
     for (const ExportFormat format : chain) {
+        keeps = keeps && (format == ExportFormat::ase) == (first->document.kind == Kind::ase) &&
+                (format == ExportFormat::gpl) == (first->document.kind == Kind::gpl);
         const QString extension = extensionOf(format);
         const QString target = r.path(QStringLiteral("step%1.").arg(++step) + extension);
         QFile::remove(target);
         r.lastNotice.clear();
         state.saveAs(target, format);
         const PaletteExport::Losses told =
-            PaletteExport::losses(format, colors, names, PaletteExport::Repeats::kept);
+            PaletteExport::losses(format, colors, names, PaletteExport::Repeats::kept,
+                                  keeps ? kept : PaletteExport::Kept{});
         // Each name told is in exactly one of the notice's lists, and the notice tells them.
         require(told.changed.size() == told.cut.size() + told.named.size() + told.numbered.size() +
                                            told.unheld.size());

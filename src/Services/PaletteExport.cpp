@@ -90,6 +90,29 @@ QString withoutLoneSurrogates(QString text)
 std::optional<QByteArray> written(ExportFormat format, const QList<Entry>& list, const QString& name,
                                   const FormatOptions& options, const Kept& kept);
 
+// Which entries a save over the palette's own file writes as that file held
+// them: its record unchanged (colour and name), claimed by no entry before.
+// The writers keep such an entry's block or line whole.
+QList<bool> heldAsRead(ExportFormat format, const QList<Entry>& list, const Kept& kept)
+{
+    using Kind = PaletteFile::Document::Kind;
+    QList<bool> out(list.size(), false);
+    const PaletteFile::Document* document = kept.document;
+    if (!document || !((format == ExportFormat::ase && document->kind == Kind::ase) ||
+                       (format == ExportFormat::gpl && document->kind == Kind::gpl)))
+        return out;
+    QList<bool> used(document->records.size(), false);
+    for (qsizetype i = 0; i < list.size() && i < kept.records.size(); ++i) {
+        const std::optional<qsizetype> r = kept.records[i];
+        if (!r || *r < 0 || *r >= used.size() || used[*r])
+            continue;
+        used[*r] = true;
+        const PaletteFile::Document::Record& record = document->records[*r];
+        out[i] = record.color == list[i].color && record.heldName == list[i].name;
+    }
+    return out;
+}
+
 } // namespace
 
 QList<Entry> entries(const QList<TvColor>& colors, const QList<std::optional<QString>>& names, Repeats repeats)
@@ -142,7 +165,7 @@ std::optional<QByteArray> written(ExportFormat format, const QList<Entry>& list,
     case ExportFormat::ase:
         return kind == Kind::ase ? aseKeeping(list, kept) : ase(list);
     case ExportFormat::gpl:
-        return (kind == Kind::gpl ? gplKeeping(list, name, kept) : gpl(list, name)).toUtf8();
+        return kind == Kind::gpl ? gplKeeping(list, name, kept) : gpl(list, name).toUtf8();
     case ExportFormat::png:
         return png(list);
     case ExportFormat::clr:
@@ -154,10 +177,16 @@ std::optional<QByteArray> written(ExportFormat format, const QList<Entry>& list,
 } // namespace
 
 QList<std::optional<QString>> namesAsHeld(QList<std::optional<QString>> names,
-                                          const QList<std::optional<QString>>& held)
+                                          const QList<std::optional<QString>>& held, const QList<TvColor>& colors)
 {
     for (qsizetype i = 0; i < names.size() && i < held.size(); ++i) {
-        if (held[i] && PaletteFile::kept(held[i]) == names[i])
+        if (!held[i])
+            continue;
+        const std::optional<QString> shown = PaletteFile::kept(held[i]);
+        // A name that is only its colour's list name is not kept as the
+        // swatch's own, but the file held it, blanks and all.
+        if (shown == names[i] || (!names[i] && shown && i < colors.size() &&
+                                  *shown == ColorNames::shared().name(colors[i])))
             names[i] = held[i];
     }
     return names;
@@ -175,10 +204,11 @@ QString heldAs(ExportFormat format, const QString& name)
         qsizetype n = std::min<qsizetype>(name.size(), maxAseName);
         if (n < name.size() && n > 0 && name[n - 1].isHighSurrogate())
             --n;
-        return withoutLoneSurrogates(name.left(n));
+        return withoutLoneSurrogates(name.left(n)).replace(QChar(0), QChar::ReplacementCharacter);
     }
     case ExportFormat::gpl: {
         QString out = withoutLoneSurrogates(name);
+        out.replace(QChar(0), QChar::ReplacementCharacter);
         std::replace_if(out.begin(), out.end(), [](QChar c) { return c == u'\n' || c == u'\r'; }, QChar(u' '));
         qsizetype start = 0;
         while (start < out.size() && isBlank(out[start]))
@@ -208,7 +238,7 @@ bool showsNothing(const QString& name)
 }
 
 Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
-              Repeats repeats)
+              Repeats repeats, const Kept& kept)
 {
     Losses out;
     const bool ase = format == ExportFormat::ase;
@@ -222,8 +252,11 @@ Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std
         const auto label = [](const Entry& e) {
             return PaletteFile::kept(e.name).value_or(ColorNames::shared().name(e.color));
         };
+        const QList<bool> asHeld = heldAsRead(format, list, kept);
         qsizetype nextNamed = 0, nextNumbered = 0;
         for (qsizetype i = 0; i < list.size(); ++i) {
+            if (asHeld[i])
+                continue;
             if (clr && nextNamed < named.size() && named[nextNamed] == i) {
                 ++nextNamed;
                 out.named.append(list[i].name);
@@ -234,6 +267,10 @@ Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std
                 continue;
             } else if (!ase || list[i].name.size() <= maxAseName) {
                 out.unheld.append(label(given[i]));
+                QString replacing = list[i].name;
+                replacing.replace(QChar(0), QChar::ReplacementCharacter);
+                if (gpl && (replacing != list[i].name || withoutLoneSurrogates(replacing) != replacing))
+                    out.replaced.append(out.unheld.constLast());
             } // else cut, told below
             out.changed.append(i);
         }

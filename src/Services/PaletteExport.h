@@ -59,8 +59,10 @@ bool showsNothing(const QString& name);
 // does not allow become U+FFFD (tab, line feed and carriage return in
 // attributes become character references); a stylesheet comment never ends
 // early ("*/" becomes "* /" in CSS, line breaks become spaces after "//"); a
-// CR or LF in a GPL name becomes a space (only they end its lines); an ASE name keeps at most 65534
-// UTF-16 units.
+// CR or LF in a GPL name becomes a space (only they end its lines); a NUL in
+// an ASE or GPL name becomes U+FFFD, as in a colour list's key; an ASE name
+// keeps at most 65534 UTF-16 units. GPL lines the file held and the save
+// keeps go back as the file held them, in their own encoding.
 //
 // ASE and GPL hold the colours' own sRGB values, as the readers take them: ASE
 // as 32-bit floats (values outside 0...1 kept), GPL as 8-bit channels. A file
@@ -90,9 +92,12 @@ std::optional<QByteArray> data(ExportFormat format, const QList<TvColor>& colors
 // still what the name rule made of the one its file held (`held`, by
 // swatch; none where unknown) is written under the name as held, so that a
 // nameless swatch stays nameless and "Untitled" or a name with spaces at its
-// ends stays as it was, whatever format it goes to.
+// ends stays as it was, whatever format it goes to. A swatch without a name of
+// its own shows its colour's name (`colors`, by swatch): one whose held name
+// is that name by the rule (" Black  " for black) is written as held too.
 QList<std::optional<QString>> namesAsHeld(QList<std::optional<QString>> names,
-                                          const QList<std::optional<QString>>& held);
+                                          const QList<std::optional<QString>>& held,
+                                          const QList<TvColor>& colors = {});
 
 // The entries as a colour list keys them (`Repeats::keyed`): a name met again
 // takes the first free number ("Sky", "Sky", "Sky 2" give "Sky", "Sky 3",
@@ -106,8 +111,8 @@ inline constexpr qsizetype maxAseName = 65534;
 // The name a file of `format` holds, as its reader gives it before the name
 // rule, for a swatch written under `name`: ASE cuts it to maxAseName; GPL
 // holds no line break (written as a space) and no blank at a name's start
-// (the reader takes it for the blanks after the numbers); a colour list
-// holds no NUL (written as U+FFFD). A lone surrogate is held as U+FFFD. XML
+// (the reader takes it for the blanks after the numbers); none of ASE, GPL
+// and a colour list holds a NUL (written as U+FFFD). A lone surrogate is held as U+FFFD. XML
 // and SVG hold no C0 control but tab, line feed and carriage return, HTML
 // none but those and form feed, and no C1 control (each written as U+FFFD);
 // Markdown holds no line break (written as a space). The other text formats
@@ -128,7 +133,11 @@ QString heldAs(ExportFormat format, const QString& name);
 // colour-list file holds otherwise than given, each told in one of cut,
 // named, numbered or unheld. `repeats` is how the write takes a name met
 // again (an export numbers it, a save to ASE or GPL keeps it); a colour list
-// always keys. PNG, which writes no names, loses nothing here.
+// always keys. PNG, which writes no names, loses nothing here. `replaced`
+// lists those of `unheld` a GPL file holds with U+FFFD (a NUL, a lone
+// surrogate), told apart from the blanks and line breaks it drops. With
+// `kept` (a save over the file the palette was read from, in its format), a
+// swatch whose entry goes back as the file held it loses nothing.
 struct Losses {
     QStringList alpha;
     QStringList range;
@@ -136,6 +145,7 @@ struct Losses {
     QStringList named;
     QStringList numbered;
     QStringList unheld;
+    QStringList replaced;
     QList<qsizetype> changed;
     [[nodiscard]] bool isEmpty() const
     {
@@ -144,6 +154,6 @@ struct Losses {
     }
 };
 Losses losses(ExportFormat format, const QList<TvColor>& colors, const QList<std::optional<QString>>& names,
-              Repeats repeats = Repeats::numbered);
+              Repeats repeats = Repeats::numbered, const Kept& kept = {});
 
 } // namespace PaletteExport

@@ -47,7 +47,7 @@ QString stylesheet(Sheet sheet, const QList<Entry>& entries, const QString& name
 QByteArray ase(const QList<Entry>& entries);
 QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept);
 QString gpl(const QList<Entry>& entries, const QString& name);
-QString gplKeeping(const QList<Entry>& entries, const QString& name, const Kept& kept);
+QByteArray gplKeeping(const QList<Entry>& entries, const QString& name, const Kept& kept);
 
 // The picture of squares (PaletteExportPng.cpp); nothing for no entries.
 std::optional<QByteArray> png(const QList<Entry>& entries);

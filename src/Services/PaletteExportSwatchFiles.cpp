@@ -16,14 +16,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A GIMP palette's lines end only at CR or LF: a name keeps every other character.
+// A GIMP palette's lines end only at CR or LF: a name keeps every other
+// character but NUL, which ends a line for the programs that read it as C
+// text and goes in as U+FFFD, as a colour list's key does.
 QString withoutGplLineEnds(const QString& text)
 {
     const auto endsLine = [](QChar c) { return c == u'\n' || c == u'\r'; };
-    if (std::none_of(text.cbegin(), text.cend(), endsLine))
+    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return endsLine(c) || c.isNull(); }))
         return text; // shared, not copied
     QString out = text;
     std::replace_if(out.begin(), out.end(), endsLine, QChar(u' '));
+    out.replace(QChar(0), QChar::ReplacementCharacter);
     return out;
 }
 
@@ -51,8 +54,10 @@ void appendAseName(QByteArray& out, const QString& name)
     if (n < name.size() && n > 0 && name[n - 1].isHighSurrogate())
         --n;
     appendU16(out, std::uint16_t(n + 1));
+    // A NUL would end the name for the programs that read it as a C string:
+    // it goes in as U+FFFD, as in a colour list's key.
     for (qsizetype i = 0; i < n; ++i)
-        appendU16(out, name[i].unicode());
+        appendU16(out, name[i].isNull() ? char16_t(QChar::ReplacementCharacter) : name[i].unicode());
     appendU16(out, 0);
 }
 
@@ -181,7 +186,10 @@ QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
             if (!closed[g])
                 putAll(groups[g].tail);
             closed[g] = true;
-            put(groups[g].end.isEmpty() ? QByteArray("\xC0\x02\0\0\0\0", 6) : groups[g].end);
+            // A group the file left open stays so: closed, the file would
+            // change with nothing edited.
+            if (!groups[g].end.isEmpty())
+                put(groups[g].end);
         }
     };
     const auto openGroup = [&](qsizetype g) {
@@ -236,11 +244,14 @@ QByteArray aseKeeping(const QList<Entry>& entries, const Kept& kept)
             putAll(groups[g].before);
             put(groups[g].start);
             putAll(groups[g].tail);
-            put(groups[g].end.isEmpty() ? QByteArray("\xC0\x02\0\0\0\0", 6) : groups[g].end);
+            if (!groups[g].end.isEmpty())
+                put(groups[g].end);
         }
     }
     putAll(document.blocksAfter);
-    return aseFile(document.major, document.minor, blocks, body);
+    // A header that counted otherwise than the blocks it holds stays as it was.
+    const bool asRead = blocks == document.blocksRead && document.blockCount > document.blocksRead;
+    return aseFile(document.major, document.minor, asRead ? document.blockCount : blocks, body);
 }
 
 QString gpl(const QList<Entry>& entries, const QString& name)
@@ -253,42 +264,77 @@ QString gpl(const QList<Entry>& entries, const QString& name)
     return out.append(lines.join(u'\n')).append(u'\n');
 }
 
-QString gplKeeping(const QList<Entry>& entries, const QString& name, const Kept& kept)
+QByteArray gplKeeping(const QList<Entry>& entries, const QString& name, const Kept& kept)
 {
     const PaletteFile::Document& document = *kept.document;
-    QStringList lines{document.firstLine};
+    const QByteArray lineBreak = document.lineBreak.toUtf8();
+    QByteArray out = document.firstLineBytes.isEmpty() ? document.firstLine.toUtf8() + lineBreak
+                                                       : document.firstLineBytes;
+    // A line as the file held it, with its own line break; the file's last
+    // line may have had none, and gets one when more follows.
+    const auto keep = [&](const QByteArray& bytes) {
+        if (!out.endsWith('\n') && !out.endsWith('\r'))
+            out.append(lineBreak);
+        out.append(bytes);
+    };
+    // A line written anew: in the single-byte encoding the line it replaces
+    // was read in, where every character has a byte there (a swatch whose
+    // colour changed keeps its name's bytes), else UTF-8.
+    const auto write = [&](const QString& line, const QByteArray& replaced = {}) {
+        std::optional<QByteArray> bytes;
+        if (!replaced.isEmpty() && PaletteFile::readsAsSingleByte(replaced))
+            bytes = PaletteFile::encodeSingleByte(line);
+        keep(bytes.value_or(line.toUtf8()) + lineBreak);
+    };
+    // Lines read before this document kept their bytes: written as UTF-8.
+    const auto keepAll = [&](const QStringList& lines, const QList<QByteArray>& bytes) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i < bytes.size())
+                keep(bytes[i]);
+            else
+                write(lines[i]);
+        }
+    };
     bool named = false;
-    for (const QString& line : document.header) {
+    for (qsizetype i = 0; i < document.header.size(); ++i) {
+        const QString& line = document.header[i];
+        const QByteArray bytes = document.headerBytes.value(i);
         // The header's name line names the palette: it follows the name the
         // palette is written under, and stays as it stood while that is the same.
         if (!named && trimmedBlanks(line).startsWith(u"Name:")) {
             named = true;
             if (document.name != name) {
-                lines.append(u"Name: "_s + withoutGplLineEnds(name));
+                write(u"Name: "_s + withoutGplLineEnds(name), bytes);
                 continue;
             }
         }
-        lines.append(line);
+        if (bytes.isEmpty())
+            write(line);
+        else
+            keep(bytes);
     }
     QList<bool> used(document.records.size(), false);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         const PaletteFile::Document::Record* record = claimRecord(kept, i, used);
         if (!record) {
-            lines.append(gplLine(e));
+            write(gplLine(e));
             continue;
         }
-        lines.append(record->linesBefore);
+        keepAll(record->linesBefore, record->bytesBefore);
         const bool same = record->color == e.color && e.name == record->heldName;
-        lines.append(same ? record->line : gplLine(e));
+        if (same && !record->lineBytes.isEmpty())
+            keep(record->lineBytes);
+        else
+            write(same ? record->line : gplLine(e), record->lineBytes);
     }
     // Comments that stood before a swatch that is gone stay, after the swatches.
     for (qsizetype r = 0; r < document.records.size(); ++r) {
         if (!used[r])
-            lines.append(document.records[r].linesBefore);
+            keepAll(document.records[r].linesBefore, document.records[r].bytesBefore);
     }
-    lines.append(document.linesAfter);
-    return lines.join(document.lineBreak) + document.lineBreak;
+    keepAll(document.linesAfter, document.bytesAfter);
+    return out;
 }
 
 } // namespace PaletteExport

@@ -377,7 +377,8 @@ std::optional<Swatches> readAse(const QByteArray& bytes, Document* document)
     // A capacity hint: the count may lie, the bytes cannot.
     swatches.reserve(std::min<qsizetype>(blocks, bytes.size() / 22));
     bool stopped = false;
-    for (quint32 i = 0; i < blocks; ++i) {
+    quint32 i = 0;
+    for (; i < blocks; ++i) {
         const qint64 start = reader.position();
         const auto type = reader.u16();
         const auto length = reader.u32();
@@ -480,6 +481,8 @@ std::optional<Swatches> readAse(const QByteArray& bytes, Document* document)
     // Bytes left unread (damage stopped reading, or they lie past the blocks
     // the header counts): a write of what was read would lose them.
     held.partial = stopped || reader.position() < reader.size();
+    held.blockCount = *count;
+    held.blocksRead = i;
     if (swatches.isEmpty())
         return std::nullopt;
     if (document) {
@@ -591,45 +594,124 @@ std::optional<Swatches> aco(const QByteArray& bytes)
 
 namespace {
 
-std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
+// Windows-1252's characters for the bytes 0x80...0x9F; 0 where it has none
+// (those bytes read as Latin-1's control characters).
+constexpr char16_t windows1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool isAscii(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// The line as UTF-8, when it is valid UTF-8.
+std::optional<QString> utf8Line(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        text = QString::fromLatin1(bytes); // every byte is a Latin-1 character
-    QStringView rest(text);
-    if (rest.startsWith(QChar(0xFEFF)))
-        rest = rest.sliced(1);
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+QString decodeLine(QByteArrayView bytes)
+{
+    if (auto text = utf8Line(bytes))
+        return std::move(*text);
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        *out++ = QChar(b >= 0x80 && b <= 0x9F && windows1252[b - 0x80] ? windows1252[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+bool readsAsSingleByte(QByteArrayView bytes)
+{
+    return !utf8Line(bytes);
+}
+
+std::optional<QByteArray> encodeSingleByte(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* at = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && u <= 0x9F && windows1252[u - 0x80])
+            return std::nullopt; // Windows-1252 reads this byte as another character
+        if (u <= 0xFF) {
+            *at++ = char(u);
+            continue;
+        }
+        const char16_t* found = std::find(std::begin(windows1252), std::end(windows1252), u);
+        if (found == std::end(windows1252))
+            return std::nullopt;
+        *at++ = char(0x80 + (found - std::begin(windows1252)));
+    }
+    // Bytes that happen to be UTF-8 would read back as other characters.
+    if (!readsAsSingleByte(out))
+        return std::nullopt;
+    return out;
+}
+
+namespace {
+
+std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
+{
+    // Each line is read on its own: files put together from several sources
+    // mix UTF-8 lines with lines of a single-byte encoding, and one such line
+    // must not garble the others. A UTF-8 byte order mark goes with the first line.
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
 
     Document held;
     held.kind = Document::Kind::gpl;
-    QStringList pending; // lines since the last swatch
+    QStringList pending;           // lines since the last swatch
+    QList<QByteArray> pendingBytes; // the same lines as the file held them
     Swatches swatches;
     // Only CR, LF and CR LF end a line: the other Unicode line ends (NEL,
     // U+2028, U+2029) and VT and FF are characters of a name.
-    const auto endsLine = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    const auto endsLine = [](char c) { return c == '\n' || c == '\r'; };
     swatches.reserve(std::count_if(rest.begin(), rest.end(), endsLine) + 1);
     bool first = true;
     while (!rest.isEmpty()) {
         const qsizetype end = std::find_if(rest.begin(), rest.end(), endsLine) - rest.begin();
-        const QStringView line = rest.first(end);
-        const QStringView lineBreak = rest.sliced(end).first(std::min<qsizetype>(2, rest.size() - end));
-        rest = rest.sliced(std::min(end + (lineBreak == u"\r\n" ? 2 : 1), rest.size()));
-        if (line.isEmpty()) {
+        const QByteArrayView lineBytes = rest.first(end);
+        const QByteArrayView lineBreak = rest.sliced(end).first(std::min<qsizetype>(2, rest.size() - end));
+        const qsizetype next = std::min(end + (lineBreak == "\r\n" ? 2 : 1), rest.size());
+        // The line with its break, as the file held it.
+        const QByteArrayView stood = rest.first(next);
+        rest = rest.sliced(next);
+        if (lineBytes.isEmpty()) {
             // An empty line stays where it stood when the palette is written back.
-            if (document && !first)
+            if (document && !first) {
                 pending.append(QString());
+                pendingBytes.append(stood.toByteArray());
+            }
             continue;
         }
+        const QString text = decodeLine(lineBytes);
+        const QStringView line(text);
         if (first) {
             if (!line.startsWith(u"GIMP Palette"))
                 return std::nullopt;
             first = false;
             if (document) {
-                held.firstLine = line.toString();
-                if (lineBreak == u"\r\n")
+                held.firstLine = text;
+                // What came before it too: byte order marks and empty lines.
+                held.firstLineBytes = bytes.first(stood.data() + stood.size() - bytes.constData());
+                if (lineBreak == "\r\n")
                     held.lineBreak = QStringLiteral("\r\n");
-                else if (lineBreak.startsWith(u'\r'))
+                else if (lineBreak.startsWith('\r'))
                     held.lineBreak = QStringLiteral("\r");
             }
             continue;
@@ -641,7 +723,8 @@ std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
             swatch = gplSwatch(line.sliced(trimmed.data() - line.data()), document ? &heldName : nullptr);
         if (!swatch) {
             if (document) {
-                pending.append(line.toString());
+                pending.append(text);
+                pendingBytes.append(stood.toByteArray());
                 if (swatches.isEmpty() && !held.name && trimmed.startsWith(u"Name:"))
                     held.name = trimmedBlanks(trimmed.sliced(5)).toString();
             }
@@ -651,12 +734,16 @@ std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
             Document::Record record;
             record.color = swatch->color;
             record.name = swatch->name;
-            record.line = line.toString();
+            record.line = text;
+            record.lineBytes = stood.toByteArray();
             record.heldName = heldName;
-            if (swatches.isEmpty())
+            if (swatches.isEmpty()) {
                 held.header = std::exchange(pending, {});
-            else
+                held.headerBytes = std::exchange(pendingBytes, {});
+            } else {
                 record.linesBefore = std::exchange(pending, {});
+                record.bytesBefore = std::exchange(pendingBytes, {});
+            }
             held.records.append(std::move(record));
         }
         swatches.append(std::move(*swatch));
@@ -665,6 +752,7 @@ std::optional<Swatches> readGpl(const QByteArray& bytes, Document* document)
         return std::nullopt;
     if (document) {
         held.linesAfter = std::move(pending);
+        held.bytesAfter = std::move(pendingBytes);
         *document = std::move(held);
     }
     return swatches;

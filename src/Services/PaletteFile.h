@@ -66,6 +66,11 @@ struct Document {
         // previous swatch and this one (comments, lines that are no swatch).
         QString line;
         QStringList linesBefore;
+        // GPL: the same lines as the file held them, each with the line break
+        // it ended with (none at the end of the file), so that lines written
+        // back unchanged keep their bytes, whatever their encoding.
+        QByteArray lineBytes;
+        QList<QByteArray> bytesBefore;
     };
 
     Kind kind = Kind::none;
@@ -83,6 +88,11 @@ struct Document {
     // ASE: the version fields, the groups, and the blocks after the last swatch.
     quint16 major = 1;
     quint16 minor = 0;
+    // ASE: the block count the header gives, and the blocks read (fewer when
+    // the file ends first): written back with as many blocks, the file keeps
+    // its count.
+    quint32 blockCount = 0;
+    quint32 blocksRead = 0;
     QList<Group> groups;
     QList<QByteArray> blocksAfter;
     // Reading stopped before the end of the file (damage, or bytes past the
@@ -99,6 +109,12 @@ struct Document {
     QStringList header;
     std::optional<QString> name;
     QStringList linesAfter;
+    // GPL: the lines above as the file held them, with their line breaks;
+    // the first line's bytes begin with what stood before it (byte order
+    // marks, empty lines).
+    QByteArray firstLineBytes;
+    QList<QByteArray> headerBytes;
+    QList<QByteArray> bytesAfter;
 };
 
 // How many of the swatches' names a save of the palette unchanged writes
@@ -116,8 +132,18 @@ std::optional<Swatches> ase(const QByteArray& bytes);
 // version-2 section (the usual layout of a file with names) is read from its
 // version-2 section, which holds the same colours with their names.
 std::optional<Swatches> aco(const QByteArray& bytes);
-// GIMP palette text (UTF-8, else ISO Latin-1).
+// GIMP palette text, each line read on its own (decodeLine).
 std::optional<Swatches> gpl(const QByteArray& bytes);
+
+// One line of a text palette: UTF-8 where the line is valid UTF-8, else one
+// character a byte, as Windows-1252 reads it (’ and € among 0x80...0x9F) and
+// as ISO Latin-1 where Windows-1252 has no character for the byte.
+QString decodeLine(QByteArrayView bytes);
+// Whether decodeLine reads these bytes one character a byte.
+bool readsAsSingleByte(QByteArrayView bytes);
+// The bytes decodeLine reads one character a byte as `text`; nothing when a
+// character has no such byte or the bytes would read as UTF-8.
+std::optional<QByteArray> encodeSingleByte(QStringView text);
 
 // The ASE and GPL readers that also keep what the file held in `document`
 // (set only when swatches are returned).

@@ -325,9 +325,12 @@ QString AppState::lostOnSave(ExportFormat format, const QString& extension) cons
         out += tr(" · %1 colours of other colour spaces went in as sRGB").arg(converted);
     // Names the file holds otherwise than given: a colour list keys each
     // colour by a name of its own, GPL starts no name with blanks.
-    out += NameLosses::notice(
-        format, extension,
-        PaletteExport::losses(format, toList(m_customPalette), namesToWrite().names, PaletteExport::Repeats::kept));
+    // Entries that go back as the file held them lose nothing.
+    const NamesToWrite toWrite = namesToWrite();
+    out += NameLosses::notice(format, extension,
+                              PaletteExport::losses(format, toList(m_customPalette), toWrite.names,
+                                                    PaletteExport::Repeats::kept,
+                                                    PaletteExport::Kept{toWrite.document, toWrite.records}));
     // What the file held in ASE's own terms, when the palette goes to another format.
     if (format != ExportFormat::ase) {
         if (const QStringList parts = aseHeldLost(); !parts.isEmpty())
@@ -380,7 +383,7 @@ QList<std::optional<QString>> AppState::namesAsHeld() const
         const auto at = m_fileKept->held.constFind(id);
         held.append(at == m_fileKept->held.constEnd() ? std::nullopt : std::optional(*at));
     }
-    return PaletteExport::namesAsHeld(std::move(names), held);
+    return PaletteExport::namesAsHeld(std::move(names), held, toList(m_customPalette));
 }
 
 QStringList AppState::aseHeldLost() const
@@ -491,7 +494,7 @@ AppState::NamesToWrite AppState::namesToWrite() const
         else
             held.append(std::nullopt);
     }
-    out.names = PaletteExport::namesAsHeld(std::move(out.names), held);
+    out.names = PaletteExport::namesAsHeld(std::move(out.names), held, colors);
     return out;
 }
 

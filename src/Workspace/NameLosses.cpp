@@ -31,14 +31,25 @@ QString notice(ExportFormat format, const QString& extension, const PaletteExpor
     if (!keyed.isEmpty())
         out += say(" · %1 keys each colour by a name of its own, so %2")
                    .arg(extension, keyed.join(say(", and ")));
-    if (!losses.unheld.isEmpty()) {
+    // GPL: the names held with U+FFFD are told as every other format tells
+    // them, apart from those it holds without blanks or line breaks.
+    QStringList unheld = losses.unheld;
+    if (format == ExportFormat::gpl) {
+        for (const QString& name : losses.replaced)
+            unheld.removeOne(name);
+    }
+    if (!unheld.isEmpty()) {
         out += (format == ExportFormat::gpl
                     ? say(" · %1 holds no blanks at the start of a name and no line breaks in one, "
                           "so %2 went in without them")
                 : format == ExportFormat::markdown
                     ? say(" · %1 holds no line breaks in a name, so %2 went in with spaces")
                     : say(" · %1 cannot hold some characters of %2, so they went in as \uFFFD"))
-                   .arg(extension, losses.unheld.join(comma));
+                   .arg(extension, unheld.join(comma));
+    }
+    if (format == ExportFormat::gpl && !losses.replaced.isEmpty()) {
+        out += say(" · %1 cannot hold some characters of %2, so they went in as \uFFFD")
+                   .arg(extension, losses.replaced.join(comma));
     }
     return out;
 }

@@ -249,6 +249,63 @@ TEST_F(DesktopJourney, NamesAsTheFileHeldThemSurviveSaveAsAndSave)
     dialogs.chooseSaveFile = previous;
 }
 
+// A GIMP palette put together from UTF-8 names and lines of older files (©
+// as one Latin-1 byte, Windows-1252's ’ and €), and one whose names end in
+// blanks, opened in the program and saved with Ctrl+S unchanged: each name
+// shows as written, the notice says only "Saved", and the file holds the
+// bytes it held.
+TEST_F(DesktopJourney, CtrlSOfAnUnchangedFileKeepsItsEncodingsAndBlanks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        const char* file;
+        QByteArray bytes;
+        QStringList shown;
+    };
+    const Row rows[] = {
+        {"Sunset.gpl",
+         QByteArray("GIMP Palette\nName: Sunset \xC3\x86r\xC3\xB8 \xE6\x97\xA5\xE6\xB2\xA1\n# Copyright \xA9 2003\n"
+                    "255 128   0\t\xC3\x86r\xC3\xB8 \xE6\x97\xA5\xE6\xB2\xA1 \xC3\xBCn\xC3\xAF\x63\xC3\xB8\x64\xC3\xA9\n"
+                    " 10  20  30\tDon\x92t\n 40  50  60\t\x80uro\n"),
+         {QString::fromUtf8("Ærø 日没 ünïcødé"), QString::fromUtf8("Don’t"), QString::fromUtf8("€uro")}},
+        {"Blanks.gpl",
+         QByteArray("GIMP Palette\nName: Blanks\n0 0 0 Black  \n0 0 0\tBlack\t\n0 0 0 Black\xC2\xA0\n"
+                    "255 255 255 White \n 55 102 152\tSummerday Blue   \n"),
+         {"Black", "Black", "Black", "White", "Summerday Blue"}},
+    };
+    for (const Row& row : rows) {
+        const QString path = dir.filePath(QString::fromLatin1(row.file));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(row.bytes) == row.bytes.size());
+        }
+        app->openFiles({QUrl::fromLocalFile(path)});
+        ShellWindow* window = nullptr;
+        AppState* state = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (AppState* s : Workspaces::shared().registeredInOrder()) {
+                    if (s->currentPaletteURL() == QUrl::fromLocalFile(path)) {
+                        state = s;
+                        window = qobject_cast<ShellWindow*>(Scenes::windowOf(*s));
+                    }
+                }
+                return window != nullptr;
+            },
+            3000));
+        QStringList shown;
+        for (qint64 i = 0; i < qint64(state->customPalette().size()); ++i)
+            shown << state->swatchName(i);
+        EXPECT_EQ(shown, row.shown) << row.file;
+        press(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(window->noticeStrip()->shownMessage(), QStringLiteral("Saved ") + row.file);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), row.bytes) << row.file;
+    }
+}
+
 TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSeveral)
 {
     Preferences::shared().setOpensWith(QStringLiteral("clean"));

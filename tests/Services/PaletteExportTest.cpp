@@ -679,7 +679,7 @@ TEST(PaletteExportKept, ASaveKeepsRepeatedNames)
 
 // What a file holds of a name written to it, as its reader gives it back:
 // ASE and colour lists keep blanks at both ends; GPL keeps those at the end
-// only and makes a line break a space; a colour list holds no NUL.
+// only and makes a line break a space; none of them holds a NUL.
 TEST(PaletteExportHeld, EachFormatHoldsANameAsItsReaderGivesItBack)
 {
     struct Row {
@@ -698,8 +698,8 @@ TEST(PaletteExportHeld, EachFormatHoldsANameAsItsReaderGivesItBack)
         {ExportFormat::gpl, "\nfirst", "first"},
         {ExportFormat::gpl, "   ", ""},
         {ExportFormat::gpl, "Next\u0085line", "Next\u0085line"},
-        {ExportFormat::ase, nul, nul},
-        {ExportFormat::gpl, nul, nul},
+        {ExportFormat::ase, nul, "a\uFFFDb"},
+        {ExportFormat::gpl, nul, "a\uFFFDb"},
         {ExportFormat::clr, nul, "a\uFFFDb"},
         {ExportFormat::ase, QString(70000, u'x'), QString(PaletteExport::maxAseName, u'x')},
     };

@@ -355,7 +355,7 @@ TEST(PaletteFileGpl, EncodingsLineEndsAndHeader)
     EXPECT_EQ(names(*separators), QStringList({QString::fromUtf16(u"A\u2028a"),
                                                QString::fromUtf16(u"B\u2029b"), "C c", "D 9 9 9"}));
     EXPECT_FALSE(PaletteFile::gpl(QString::fromUtf16(u"GIMP Palette\u20281 2 3 A").toUtf8()));
-    // Not UTF-8: read as ISO Latin-1.
+    // Not UTF-8: read one character a byte.
     const auto latin = PaletteFile::gpl("GIMP Palette\n1 2 3 Caf\xE9\n");
     ASSERT_TRUE(latin);
     EXPECT_EQ(latin->first().name, QString::fromUtf16(u"Café"));
@@ -366,6 +366,52 @@ TEST(PaletteFileGpl, EncodingsLineEndsAndHeader)
     EXPECT_FALSE(PaletteFile::gpl("GIMP Palette\nName: none\n"));
     EXPECT_FALSE(PaletteFile::gpl(""));
     EXPECT_FALSE(PaletteFile::gpl("1 2 3\nGIMP Palette\n"));
+}
+
+// Each line is read in its own encoding: UTF-8 where it is valid UTF-8, else
+// one character a byte, Windows-1252 where it has one (’ and €), Latin-1
+// where it has none; one line of another encoding garbles no other.
+TEST(PaletteFileGpl, EachLineIsReadInItsOwnEncoding)
+{
+    struct Row {
+        QByteArray line;
+        const char16_t* name;
+    };
+    const Row rows[] = {
+        {"1 2 3 \xC3\x86r\xC3\xB8 \xE6\x97\xA5\xE6\xB2\xA1", u"Ærø 日没"},
+        {"1 2 3 Caf\xE9", u"Café"},
+        {"1 2 3 Don\x92t", u"Don’t"},
+        {"1 2 3 \x80uro", u"€uro"},
+        {"1 2 3 \x84quoted\x93 \x85", u"„quoted“ …"},
+        // Bytes Windows-1252 leaves undefined are Latin-1's controls: spaces by the name rule.
+        {"1 2 3 A\x81" "B", u"A B"},
+        // A lead byte without its continuation makes the line single-byte.
+        {"1 2 3 \xC3" "A \xE6\x97\xA5", u"ÃA æ—¥"},
+    };
+    QByteArray all("GIMP Palette\nName: Mixed \xA9\n");
+    QStringList expected;
+    for (const Row& row : rows) {
+        const auto one = PaletteFile::gpl("GIMP Palette\n" + row.line + "\n");
+        ASSERT_TRUE(one) << row.line.toStdString();
+        EXPECT_EQ(one->first().name, QString::fromUtf16(row.name)) << row.line.toStdString();
+        all += row.line + "\n";
+        expected << QString::fromUtf16(row.name);
+    }
+    // All in one file, each line as it reads alone.
+    PaletteFile::Document document;
+    const auto mixed = PaletteFile::gplDocument(all, document);
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(names(*mixed), expected);
+    EXPECT_EQ(document.name, QString::fromUtf8("Mixed ©"));
+    // Each byte read one a character has its byte back, and UTF-8 none.
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString read = PaletteFile::decodeLine(byte);
+        ASSERT_EQ(read.size(), 1) << b;
+        EXPECT_EQ(PaletteFile::encodeSingleByte(read), byte) << b;
+    }
+    EXPECT_FALSE(PaletteFile::encodeSingleByte(u"日"));
+    EXPECT_FALSE(PaletteFile::encodeSingleByte(QString::fromUtf8("Ã©"))); // would read as "é"
 }
 
 // --- Colour lists --------------------------------------------------------------
