@@ -34,8 +34,8 @@ QList<QByteArray> SingleInstance::pathsOf(const QList<QUrl>& files)
     QList<QByteArray> paths;
     for (const QUrl& url : files) {
         if (url.isLocalFile())
-            paths.append(
-                FileNames::native(QDir::cleanPath(QDir::current().absoluteFilePath(FileNames::localFile(url)))));
+            paths.append(FileNames::native(
+                QDir::cleanPath(QDir::current().absoluteFilePath(FileNames::localFile(url)))));
     }
     return paths;
 }

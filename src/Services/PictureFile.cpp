@@ -1,7 +1,7 @@
 #include "Services/PictureFile.h"
 
-#include "Services/DocumentPictures.h"
 #include "Platform/FileNames.h"
+#include "Services/DocumentPictures.h"
 #include "Services/PictureColorSpace.h"
 
 #include <QColorSpace>

@@ -417,9 +417,10 @@ QStringList AppState::aseHeldLost() const
 
 void AppState::takeUpSource(ExportFormat format)
 {
-    const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
-                                              ? std::optional(cleanPath(FileNames::localFile(*m_currentPaletteURL)))
-                                              : std::nullopt;
+    const std::optional<QString> source =
+        m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
+            ? std::optional(cleanPath(FileNames::localFile(*m_currentPaletteURL)))
+            : std::nullopt;
     // A palette bound to its file by a restored workspace has not read it
     // in this run: what the file holds now is what there is to keep.
     if (format != ExportFormat::clr && source && (!m_fileKept || m_fileKept->path != *source)) {
@@ -442,9 +443,10 @@ AppState::NamesToWrite AppState::namesToWrite() const
     out.names = toList(paletteNameList());
     // The file the palette was read from keeps what it held, whichever
     // file the palette is written to in that file's format.
-    const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
-                                              ? std::optional(cleanPath(FileNames::localFile(*m_currentPaletteURL)))
-                                              : std::nullopt;
+    const std::optional<QString> source =
+        m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
+            ? std::optional(cleanPath(FileNames::localFile(*m_currentPaletteURL)))
+            : std::nullopt;
     const bool bound = m_fileKept && source && m_fileKept->path == *source;
     out.document = bound && m_fileKept->document ? m_fileKept->document.get() : nullptr;
     const PaletteFile::Document* document = out.document;

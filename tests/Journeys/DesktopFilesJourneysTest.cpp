@@ -332,14 +332,15 @@ TEST_F(DesktopJourney, AFileNamedInBytesThatAreNotUtf8OpensAndSavesUnderItsName)
         ASSERT_EQ(files.size(), 1);
         app->openFiles(files);
         AppState* opened = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto openedFile = [&] {
             for (AppState* state : Workspaces::shared().registeredInOrder()) {
                 const auto& url = state->currentPaletteURL();
                 if (url && FileNames::native(FileNames::localFile(*url)) == c.path)
                     opened = state;
             }
             return opened != nullptr;
-        }, 3000)) << "the file did not open";
+        };
+        ASSERT_TRUE(QTest::qWaitFor(openedFile, 3000)) << "the file did not open";
         ASSERT_EQ(opened->customPalette().size(), 2u);
         EXPECT_EQ(opened->customPalette().front().hex().toUpper(), QStringLiteral("#FF8000"));
         ShellWindow* window = qobject_cast<ShellWindow*>(Scenes::windowOf(*opened));

@@ -35,15 +35,16 @@ TEST(FileNames, NamesKeepTheirBytesBothWays)
         const QString path = QStringLiteral("/tmp/") + name;
         EXPECT_EQ(FileNames::localFile(FileNames::url(path)), path);
     }
-    EXPECT_EQ(FileNames::url(QStringLiteral("/tmp/K\u00f6ln.gpl")), QUrl::fromLocalFile(QStringLiteral("/tmp/K\u00f6ln.gpl")));
+    EXPECT_EQ(FileNames::url(QStringLiteral("/tmp/K\u00f6ln.gpl")),
+              QUrl::fromLocalFile(QStringLiteral("/tmp/K\u00f6ln.gpl")));
 }
 
 // A file URL's percent-encoded bytes name the file, as the desktop hands them
 // over ("file:///…/bad%FF%FEname.gpl"); other URLs name no local file.
 TEST(FileNames, FileUrlsGiveTheirBytes)
 {
-    const QUrl handed = QUrl::fromUserInput(QStringLiteral("file:///tmp/bad%FF%FEname.gpl"), QDir::currentPath(),
-                                            QUrl::AssumeLocalFile);
+    const QUrl handed = QUrl::fromUserInput(QStringLiteral("file:///tmp/bad%FF%FEname.gpl"),
+                                            QDir::currentPath(), QUrl::AssumeLocalFile);
     EXPECT_EQ(FileNames::native(FileNames::localFile(handed)), QByteArray("/tmp/bad\xff\xfename.gpl"));
     EXPECT_EQ(FileNames::localFile(QUrl(QStringLiteral("file:///tmp/Sea%20Shore.gpl"))),
               QStringLiteral("/tmp/Sea Shore.gpl"));
