@@ -343,7 +343,8 @@ void TaveloApp::openFiles(const QList<QUrl>& files)
     // Files handed over while a question is up open once it is answered:
     // opening may ask a question of its own, and the target workspace is
     // the one in front then.
-    QuestionGate::whenAnswered(m_delegate.get(), [delegate = m_delegate.get(), files] { delegate->openFiles(files); });
+    QuestionGate::whenAnswered(m_delegate.get(),
+                               [delegate = m_delegate.get(), files] { delegate->openFiles(files); });
 }
 
 // --- The workspace window ---------------------------------------------------------

@@ -373,8 +373,9 @@ TEST_F(ColourCardTest, NoticesShowInTheCardsOwnWorkspaceElseTheFrontOne)
             ASSERT_NE(copy, nullptr);
             copy->trigger();
             const std::optional<qint64> toast =
-                Toasts::shared().current() ? std::optional<qint64>(Toasts::shared().current()->windowNumber.value_or(-1))
-                                           : std::nullopt;
+                Toasts::shared().current()
+                    ? std::optional<qint64>(Toasts::shared().current()->windowNumber.value_or(-1))
+                    : std::nullopt;
             EXPECT_EQ(shownIn ? shownIn : toast, std::optional<qint64>(c.window));
         }
     }
