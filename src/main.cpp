@@ -19,23 +19,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// Files given by the desktop entry (paths or file URIs); anything that is not
-// a local file is left alone.
-QList<QUrl> filesFromArguments(const QStringList& arguments)
-{
-    QList<QUrl> files;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QUrl url = QUrl::fromUserInput(arguments.at(i), QDir::currentPath(), QUrl::AssumeLocalFile);
-        if (url.isLocalFile())
-            files.append(url);
-    }
-    return files;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const ThreadsEnded ended;
@@ -48,7 +31,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavelo"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::bundleIdentifier));
 
-    const QList<QUrl> files = filesFromArguments(QCoreApplication::arguments());
+    // QApplication has taken its own options out of argc and argv.
+    const QList<QUrl> files = Program::filesFromArguments(argc, argv);
     SingleInstance instance;
     switch (instance.claim(QDBusConnection::sessionBus(), files)) {
     case SingleInstance::Role::handedOver:

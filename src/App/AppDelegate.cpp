@@ -124,6 +124,11 @@ void AppDelegate::openFiles(const QList<QUrl>& urls)
     NoticeBatch batch(urls.size() > 1);
     auto& seams = ShellSeams::shared();
     const QSet<QString> paletteExtensions = seams.paletteExtensions();
+    // The window the last file went to ends in front: the desktop reports a
+    // window key only a moment after it opens, and the key window then may
+    // still be the one before it, which a file handed over next would
+    // cascade from again.
+    QUuid last;
     for (const QUrl& url : urls) {
         AppState* target = m_registry.existing(CurrentWorkspace::shared().id());
         if (!target) {
@@ -137,6 +142,7 @@ void AppDelegate::openFiles(const QList<QUrl>& urls)
             const QUuid id = QUuid::createUuid();
             seams.openFile(m_registry.stateFor(id), url);
             openMainWindow(id);
+            last = id;
             continue;
         }
         if (!target)
@@ -146,11 +152,13 @@ void AppDelegate::openFiles(const QList<QUrl>& urls)
             const QUuid id = QUuid::createUuid();
             seams.openFile(m_registry.stateFor(id), url);
             openMainWindow(id);
+            last = id;
         } else {
             seams.openFile(*target, url);
+            last = target->id();
         }
     }
-    bringAllToFront();
+    bringAllToFront(WindowRegistry::shared().find(QStringLiteral("main"), last));
 }
 
 bool AppDelegate::applicationShouldTerminate()
@@ -231,16 +239,16 @@ void AppDelegate::activate()
     bringAllToFront();
 }
 
-void AppDelegate::bringAllToFront()
+void AppDelegate::bringAllToFront(QWidget* front)
 {
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = front ? front : QApplication::activeWindow();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window != active)
             window->raise();
     }
     if (!active) {
-        if (AppState* front = m_registry.existing(CurrentWorkspace::shared().id()))
-            active = WindowRegistry::shared().find(QStringLiteral("main"), front->id());
+        if (AppState* current = m_registry.existing(CurrentWorkspace::shared().id()))
+            active = WindowRegistry::shared().find(QStringLiteral("main"), current->id());
     }
     if (active)
         WindowRegistry::raise(active);

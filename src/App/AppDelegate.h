@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class UserDefaults;
+class QWidget;
 class Workspaces;
 
 // The application's launch, opened files and quit. Prepares the user
@@ -47,8 +48,8 @@ public:
     // With "clean", asks each workspace with unsaved swatches, in order; the
     // first cancel answers false. With any other setting, true at once.
     bool confirmUnsavedPalettes();
-    // Raises every window of the program, the active one last.
-    void bringAllToFront();
+    // Raises every window of the program, `front` (else the active one) last.
+    void bringAllToFront(QWidget* front = nullptr);
 
 private:
     void writeCards();

@@ -14,6 +14,7 @@
 #include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Windows/QuestionGate.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
@@ -320,6 +321,9 @@ QWidget* MenuBarPanel::row(const QString& id) const
 
 void MenuBarPanel::click(const QString& id)
 {
+    // A question holds the program: a row acts once it is answered, not under it.
+    if (QuestionGate::isUp())
+        return;
     for (const auto& [rowID, action] : m_actions) {
         if (rowID == id) {
             const auto run = action; // the action may rebuild the rows

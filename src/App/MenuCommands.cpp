@@ -11,6 +11,7 @@
 #include "Views/Kit/Images/AppGlyph.h"
 #include "Views/Kit/Images/SymbolImage.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Windows/QuestionGate.h"
 #include "Views/Menus/WindowMenuBar.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/Scenes.h"
@@ -256,7 +257,7 @@ QAction* MenuCommands::add(MenuPlan& menu, const QString& name, const QString& t
     }
     connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
         // A question holds the windows it blocks: nothing acts under it.
-        if (QApplication::activeModalWidget())
+        if (QuestionGate::isUp())
             return;
         if (run)
             run();

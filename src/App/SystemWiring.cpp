@@ -9,11 +9,13 @@
 #include "Platform/XcbHotKey.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Seams/ColourMenuSeams.h"
+#include "Views/Kit/Windows/QuestionGate.h"
 #include "Services/Toasts.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Workspace/WorkspaceServices.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -92,7 +94,18 @@ void wireScreenAndHotKey()
     GlobalHotKey* key = g_hotKey.data();
     auto& links = WorkspaceLinks::shared();
     links.installHotKeyHandlers = [key](WorkspaceLinks::HotKeyHandlers handlers) {
-        key->installHandlers(std::move(handlers.onPress), std::move(handlers.onRegistration));
+        // A pick started under a question would freeze the screen with the
+        // question in it, blocked, and its keys would answer the question
+        // unseen: the press goes nowhere while one is up.
+        auto press = [onPress = std::move(handlers.onPress)] {
+            if (QuestionGate::isUp()) {
+                QApplication::beep();
+                return;
+            }
+            if (onPress)
+                onPress();
+        };
+        key->installHandlers(std::move(press), std::move(handlers.onRegistration));
     };
     links.releaseHotKey = [key] { key->release(); };
     links.setWantedHotKey = [key](HotKeyCombo combo) { key->setWanted(combo); };

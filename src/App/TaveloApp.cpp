@@ -16,6 +16,7 @@
 #include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Windows/FirstFrame.h"
+#include "Views/Kit/Windows/QuestionGate.h"
 #include "App/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -339,7 +340,11 @@ void TaveloApp::openFiles(const QList<QUrl>& files)
         m_delegate->activate();
         return;
     }
-    m_delegate->openFiles(files);
+    // Files handed over while a question is up open once it is answered:
+    // opening may ask a question of its own, and the target workspace is
+    // the one in front then.
+    QuestionGate::whenAnswered(m_delegate.get(),
+                               [delegate = m_delegate.get(), files] { delegate->openFiles(files); });
 }
 
 // --- The workspace window ---------------------------------------------------------

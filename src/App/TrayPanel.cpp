@@ -6,6 +6,7 @@
 #include "Views/Kit/Windows/ContentScroll.h"
 #include "Views/Kit/Swatches/MenuBarIcon.h"
 #include "Views/Kit/Images/SymbolImage.h"
+#include "Views/Kit/Windows/QuestionGate.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "App/MenuBarPanel.h"
 
@@ -185,6 +186,9 @@ void TrayPanel::toggle()
         return;
     }
     if (m_sinceHidden.isValid() && m_sinceHidden.elapsed() < reopenGuardMs)
+        return;
+    // Under a question the panel would open blocked, its rows dead.
+    if (QuestionGate::isUp())
         return;
     m_panel->rebuild();
     const QRect icon = m_icon ? m_icon->geometry() : QRect();

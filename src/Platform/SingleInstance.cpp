@@ -1,7 +1,10 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/FileNames.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDir>
@@ -13,7 +16,10 @@
 
 Q_LOGGING_CATEGORY(lcInstance, "app.tavelo.Tavelo.Instance", QtWarningMsg)
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent)
+{
+    qDBusRegisterMetaType<QList<QByteArray>>();
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -23,12 +29,13 @@ SingleInstance::~SingleInstance()
     m_bus.unregisterObject(objectPath);
 }
 
-QStringList SingleInstance::pathsOf(const QList<QUrl>& files)
+QList<QByteArray> SingleInstance::pathsOf(const QList<QUrl>& files)
 {
-    QStringList paths;
+    QList<QByteArray> paths;
     for (const QUrl& url : files) {
         if (url.isLocalFile())
-            paths.append(QDir::cleanPath(QDir::current().absoluteFilePath(url.toLocalFile())));
+            paths.append(FileNames::native(
+                QDir::cleanPath(QDir::current().absoluteFilePath(FileNames::localFile(url)))));
     }
     return paths;
 }
@@ -68,8 +75,8 @@ SingleInstance::Role SingleInstance::handOver(const QDBusConnection& bus, const 
                                               int timeoutMs)
 {
     QDBusMessage call =
-        QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, QStringLiteral("Open"));
-    call << pathsOf(files);
+        QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, QStringLiteral("OpenPaths"));
+    call << QVariant::fromValue(pathsOf(files));
     QDBusPendingCallWatcher watcher(bus.asyncCall(call, timeoutMs));
     if (!watcher.isFinished()) {
         QEventLoop loop;
@@ -84,23 +91,45 @@ SingleInstance::Role SingleInstance::handOver(const QDBusConnection& bus, const 
     return Role::unanswered;
 }
 
+bool SingleInstance::callerAllowed()
+{
+    if (!calledFromDBus())
+        return true;
+    // The session bus is the user's own, but a bus opened to others must
+    // not let them open files here.
+    const auto uid = connection().interface()->serviceUid(message().service());
+    if (uid.isValid() && uid.value() == ::getuid())
+        return true;
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only the session's own user may open files."));
+    return false;
+}
+
+void SingleInstance::OpenPaths(const QList<QByteArray>& paths)
+{
+    if (!callerAllowed())
+        return;
+    QList<QUrl> files;
+    for (const QByteArray& path : paths) {
+        if (path.startsWith('/'))
+            files.append(FileNames::url(FileNames::decoded(path)));
+    }
+    openLater(files);
+}
+
 void SingleInstance::Open(const QStringList& paths)
 {
-    if (calledFromDBus()) {
-        // The session bus is the user's own, but a bus opened to others must
-        // not let them open files here.
-        const auto uid = connection().interface()->serviceUid(message().service());
-        if (!uid.isValid() || uid.value() != ::getuid()) {
-            sendErrorReply(QDBusError::AccessDenied,
-                           QStringLiteral("Only the session's own user may open files."));
-            return;
-        }
-    }
+    if (!callerAllowed())
+        return;
     QList<QUrl> files;
     for (const QString& path : paths) {
         if (QDir::isAbsolutePath(path))
             files.append(QUrl::fromLocalFile(path));
     }
+    openLater(files);
+}
+
+void SingleInstance::openLater(const QList<QUrl>& files)
+{
     // Answer first: opening may ask a question or decode a large picture,
     // and the caller must not wait for that.
     QMetaObject::invokeMethod(this, [this, files] { emit openRequested(files); }, Qt::QueuedConnection);

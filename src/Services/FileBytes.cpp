@@ -1,6 +1,6 @@
 #include "Services/FileBytes.h"
 
-#include <QFile>
+#include "Platform/FileNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +54,7 @@ bool readRegularFileAt(int directory, const char* name, qint64 limit, QByteArray
 
 bool readRegularFileInto(const QString& path, qint64 limit, QByteArray& into)
 {
-    return readRegularFileAt(AT_FDCWD, QFile::encodeName(path).constData(), limit, into);
+    return readRegularFileAt(AT_FDCWD, FileNames::native(path).constData(), limit, into);
 }
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit)

@@ -1,5 +1,6 @@
 #include "Services/PictureFile.h"
 
+#include "Platform/FileNames.h"
 #include "Services/DocumentPictures.h"
 #include "Services/PictureColorSpace.h"
 
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace PictureFile {
 
@@ -118,10 +122,15 @@ Decoded read(QIODevice& device, const QString& name)
 
 Decoded read(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QString name = FileNames::shown(QFileInfo(path).fileName());
+    // Opened by its own bytes: Qt would open the name it decodes.
+    const int fd = ::open(FileNames::native(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return failure(name, QSize());
+    }
     return read(file, name);
 }
 

@@ -1,5 +1,7 @@
 #include "Services/WholeFile.h"
 
+#include "Platform/FileNames.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -43,7 +45,7 @@ QString replaced(const QString& path)
 
 bool mayReplace(const QString& path)
 {
-    const QByteArray target = QFile::encodeName(replaced(path));
+    const QByteArray target = FileNames::native(replaced(path));
     struct stat existing {};
     if (::stat(target.constData(), &existing) != 0)
         return true; // not there yet, or the write says why not
@@ -72,7 +74,7 @@ std::optional<QString> write(const QString& path, const QByteArray& bytes)
     const int fd = copy.handle();
     struct stat existing {};
     mode_t mode = 0;
-    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
+    if (::stat(FileNames::native(target).constData(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -95,7 +97,7 @@ std::optional<QString> write(const QString& path, const QByteArray& bytes)
     }
     if (::fsync(fd) != 0)
         return systemText(errno);
-    if (::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    if (::rename(QFile::encodeName(copy.fileName()).constData(), FileNames::native(target).constData()) != 0)
         return systemText(errno);
     copy.setAutoRemove(false); // it is the file now
     return std::nullopt;
@@ -104,7 +106,8 @@ std::optional<QString> write(const QString& path, const QByteArray& bytes)
 void removeStaleCopies(const QString& path)
 {
     const QFileInfo info(replaced(path));
-    const QString prefix = info.fileName() + copyMark;
+    // The copy of a name that is not UTF-8 was made under Qt's reading of it.
+    const QString prefix = FileNames::shown(info.fileName()) + copyMark;
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
     QDirIterator it(info.absolutePath(), {prefix + QString(copyTail, u'?')}, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {

@@ -1,6 +1,7 @@
 // Palettes from outside: loading a library palette or a dropped file, and the
 // question before unsaved swatches are thrown away.
 #include "Workspace/AppState.h"
+#include "Platform/FileNames.h"
 
 #include "Settings/Preferences.h"
 #include "Services/PaletteFile.h"
@@ -74,7 +75,7 @@ void AppState::loadPalette(const PaletteStore::Entry& entry)
         names.push_back(swatch.name);
     }
     const std::optional<QUrl> url =
-        entry.url ? std::optional<QUrl>(QUrl::fromLocalFile(*entry.url)) : std::nullopt;
+        entry.url ? std::optional<QUrl>(FileNames::url(*entry.url)) : std::nullopt;
 
     if (!colors.empty()) {
         if (m_paletteIsDirty && !m_customPalette.empty()) {
@@ -109,10 +110,11 @@ void AppState::loadPalette(const PaletteStore::Entry& entry)
 
 void AppState::open(const QUrl& url)
 {
-    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    // The path keeps the bytes the system named the file by; the name is for reading.
+    const QString path = FileNames::localFile(url);
     if (!path.isEmpty() && services().isOurOwnDrag(path))
         return;
-    const QString fileName = QFileInfo(path).fileName();
+    const QString fileName = FileNames::shown(QFileInfo(path).fileName());
     if (!paletteExtensions().contains(lowerExtension(fileName))) {
         loadImage(url);
         return;

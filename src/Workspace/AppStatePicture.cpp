@@ -2,6 +2,7 @@
 // extracting again, pins, and keeping the picture's colours in line with the
 // palette.
 #include "Workspace/AppState.h"
+#include "Platform/FileNames.h"
 
 #include "Services/PictureFile.h"
 #include "Workspace/WorkspaceDialogs.h"
@@ -53,8 +54,8 @@ QImage AppState::ImageSource::downsampled(const QImage& picture)
 
 void AppState::loadImage(const QUrl& url)
 {
-    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-    const QString fileName = path.isEmpty() ? url.fileName() : QFileInfo(path).fileName();
+    const QString path = FileNames::localFile(url);
+    const QString fileName = path.isEmpty() ? url.fileName() : FileNames::shown(QFileInfo(path).fileName());
     const quint64 load = ++m_pictureLoads;
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
@@ -102,7 +103,7 @@ void AppState::chooseImage()
     const auto path = WorkspaceDialogs::shared().choosePicture(
         {tr("Tavelo reads the file here and never sends it anywhere."), tr("Extract")});
     if (path && !path->isEmpty())
-        loadImage(QUrl::fromLocalFile(*path));
+        loadImage(FileNames::url(*path));
 }
 
 AppState::ExistingPalette AppState::askAboutExisting(const QString& fileName) const

@@ -1,6 +1,7 @@
 // Saving the hand-built palette: back to its file, to a chosen file, into the
 // colour lists; save versions that keep windows on one source in step.
 #include "Workspace/AppState.h"
+#include "Platform/FileNames.h"
 
 #include "Settings/Preferences.h"
 #include "Workspace/SaveVersions.h"
@@ -41,7 +42,7 @@ QString lowerSuffix(const QUrl& url)
 
 QString localPath(const QUrl& url)
 {
-    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+    return url.isLocalFile() ? FileNames::localFile(url) : url.toString();
 }
 
 template <typename T> QList<T> toList(const std::vector<T>& values)
@@ -107,7 +108,7 @@ std::optional<QString> AppState::sourceKey() const
     if (m_currentPaletteURL) {
         if (!m_currentPaletteURL->isLocalFile())
             return m_currentPaletteURL->toString();
-        return QDir::cleanPath(QFileInfo(m_currentPaletteURL->toLocalFile()).absoluteFilePath());
+        return QDir::cleanPath(QFileInfo(FileNames::localFile(*m_currentPaletteURL)).absoluteFilePath());
     }
     if (m_currentPaletteName)
         return QStringLiteral("list:") + *m_currentPaletteName;
@@ -180,7 +181,7 @@ bool AppState::mayWriteOverSource(bool savingAs)
     };
     const bool localFile = m_currentPaletteURL && m_currentPaletteURL->isLocalFile();
     const std::optional<QString> path =
-        localFile ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile())) : std::nullopt;
+        localFile ? std::optional(cleanPath(FileNames::localFile(*m_currentPaletteURL))) : std::nullopt;
     // A file marked read-only is not replaced behind its back (the folder
     // would let the new copy in): the palette can go to a file of its own.
     // Save As onto it is told by the write's own reason.
@@ -375,7 +376,7 @@ QList<std::optional<QString>> AppState::namesAsHeld() const
 {
     QList<std::optional<QString>> names = toList(paletteNameList());
     const bool bound = m_fileKept && m_currentPaletteURL && m_currentPaletteURL->isLocalFile() &&
-                       m_fileKept->path == cleanPath(m_currentPaletteURL->toLocalFile());
+                       m_fileKept->path == cleanPath(FileNames::localFile(*m_currentPaletteURL));
     if (!bound)
         return names;
     QList<std::optional<QString>> held;
@@ -419,9 +420,10 @@ QStringList AppState::aseHeldLost() const
 
 void AppState::takeUpSource(ExportFormat format)
 {
-    const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
-                                              ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile()))
-                                              : std::nullopt;
+    const std::optional<QString> source =
+        m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
+            ? std::optional(cleanPath(FileNames::localFile(*m_currentPaletteURL)))
+            : std::nullopt;
     // A palette bound to its file by a restored workspace has not read it
     // in this run: what the file holds now is what there is to keep.
     if (format != ExportFormat::clr && source && (!m_fileKept || m_fileKept->path != *source)) {
@@ -444,9 +446,10 @@ AppState::NamesToWrite AppState::namesToWrite() const
     out.names = toList(paletteNameList());
     // The file the palette was read from keeps what it held, whichever
     // file the palette is written to in that file's format.
-    const std::optional<QString> source = m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
-                                              ? std::optional(cleanPath(m_currentPaletteURL->toLocalFile()))
-                                              : std::nullopt;
+    const std::optional<QString> source =
+        m_currentPaletteURL && m_currentPaletteURL->isLocalFile()
+            ? std::optional(cleanPath(FileNames::localFile(*m_currentPaletteURL)))
+            : std::nullopt;
     const bool bound = m_fileKept && source && m_fileKept->path == *source;
     out.document = bound && m_fileKept->document ? m_fileKept->document.get() : nullptr;
     const PaletteFile::Document* document = out.document;
@@ -590,7 +593,7 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
     // Onto the palette's own file, the questions Save asks before writing
     // over it are asked here too (the panel only asked about replacing).
     if (m_currentPaletteURL && m_currentPaletteURL->isLocalFile() &&
-        cleanPath(m_currentPaletteURL->toLocalFile()) == cleanPath(path) && !mayWriteOverSource(true))
+        cleanPath(FileNames::localFile(*m_currentPaletteURL)) == cleanPath(path) && !mayWriteOverSource(true))
         return;
     const QString name = info.completeBaseName();
     takeUpSource(format);

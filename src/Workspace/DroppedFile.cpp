@@ -1,11 +1,14 @@
 #include "Workspace/DroppedFile.h"
 
+#include "Platform/FileNames.h"
 #include "Workspace/AppState.h"
 #include "Workspace/WorkspaceServices.h"
 
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMimeDatabase>
+
+#include <sys/stat.h>
 
 std::optional<QUrl> DroppedFile::accepted(const QMimeData& data)
 {
@@ -18,10 +21,12 @@ std::optional<QUrl> DroppedFile::accepted(const QMimeData& data)
     // Browsers drag links; only files on this machine open.
     if (!url.isLocalFile())
         return std::nullopt;
-    const QString path = url.toLocalFile();
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // Looked at by its own bytes: a name that is not UTF-8 is still this file.
+    const QString path = FileNames::localFile(url);
+    struct stat st {};
+    if (::stat(FileNames::native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
+    const QFileInfo info(path);
     if (const auto& own = WorkspaceServices::shared().isOurOwnDrag; own && own(path))
         return std::nullopt;
     if (AppState::paletteExtensions().contains(info.suffix().toLower()))

@@ -3,6 +3,8 @@
 #include "DesktopJourneyFixture.h"
 #include "TestSupport.h"
 
+#include "App/Program.h"
+#include "Platform/FileNames.h"
 #include "Services/PaletteFile.h"
 #include "Views/Kit/Windows/ToastStrip.h"
 #include "Workspace/WorkspaceDialogs.h"
@@ -10,12 +12,17 @@
 #include "../Services/ColourListBytes.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 TEST_F(DesktopJourney, UnreadableFilesGivenTogetherAreAllNamedInTheirNotice)
 {
@@ -341,4 +348,80 @@ TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSe
     EXPECT_FALSE(asked.contains(QStringLiteral("1 swatches")));
     state.setPaletteIsDirty(false);
     Preferences::shared().setOpensWith(QStringLiteral("resume"));
+}
+
+// A file whose name is not UTF-8, given on the command line as a path or as
+// the desktop's file URI: it opens with its colours, and Ctrl+S writes it
+// back under its own name, no other file made beside it.
+TEST_F(DesktopJourney, AFileNamedInBytesThatAreNotUtf8OpensAndSavesUnderItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray palette("GIMP Palette\nName: Odd\n#\n255 128   0\tOrange\n 10 200   3\tMoss\n");
+    const auto bytesAt = [](const QByteArray& at) {
+        QByteArray bytes;
+        const int fd = ::open(at.constData(), O_RDONLY);
+        if (fd < 0)
+            return std::optional<QByteArray>();
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        ::close(fd);
+        return std::optional<QByteArray>(bytes);
+    };
+    struct Case {
+        QByteArray path;
+        bool asUri;
+    };
+    const Case cases[] = {{folder + "/bad\xff\xfename.gpl", false}, {folder + "/odd\xe9\xc0name.gpl", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toHex().toStdString());
+        {
+            const int fd = ::open(c.path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, palette.constData(), size_t(palette.size())), palette.size());
+            ::close(fd);
+        }
+        const QByteArray argument = c.asUri ? "file://" + c.path.toPercentEncoding("/") : c.path;
+        const char* argv[] = {"tavelo", argument.constData()};
+        const QList<QUrl> files = Program::filesFromArguments(2, argv);
+        ASSERT_EQ(files.size(), 1);
+        app->openFiles(files);
+        AppState* opened = nullptr;
+        const auto openedFile = [&] {
+            for (AppState* state : Workspaces::shared().registeredInOrder()) {
+                const auto& url = state->currentPaletteURL();
+                if (url && FileNames::native(FileNames::localFile(*url)) == c.path)
+                    opened = state;
+            }
+            return opened != nullptr;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(openedFile, 3000)) << "the file did not open";
+        ASSERT_EQ(opened->customPalette().size(), 2u);
+        EXPECT_EQ(opened->customPalette().front().hex().toUpper(), QStringLiteral("#FF8000"));
+        ShellWindow* window = qobject_cast<ShellWindow*>(Scenes::windowOf(*opened));
+        ASSERT_NE(window, nullptr);
+        opened->addToPalette(TvColor(0, 0, 1), false);
+        press(window, Qt::Key_S, Qt::ControlModifier);
+        const auto saved = bytesAt(c.path);
+        ASSERT_TRUE(saved.has_value());
+        const auto reread = PaletteFile::readBytes(*saved, QStringLiteral("gpl"));
+        ASSERT_TRUE(reread.has_value());
+        EXPECT_EQ(reread->swatches.size(), 3) << "Ctrl+S wrote elsewhere";
+        opened->setPaletteIsDirty(false);
+    }
+    // Qt lists no name that is not UTF-8, nor removes it: read and removed here.
+    QList<QByteArray> names;
+    if (DIR* listing = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+        }
+        ::closedir(listing);
+    }
+    EXPECT_EQ(names.size(), 2) << "a file was saved beside them";
+    for (const QByteArray& name : names)
+        ::unlink((folder + '/' + name).constData());
 }

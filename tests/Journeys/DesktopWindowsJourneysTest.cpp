@@ -18,10 +18,54 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+// Files handed over by starts that come one right after another, before the
+// desktop has reported the window opened for the one before key: each
+// window cascades from the one opened just before it, also where the window
+// manager has shifted that one a little from the place it was given.
+TEST_F(DesktopJourney, FilesHandedOverInQuickSuccessionEachCascadeFromTheWindowBefore)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    const int step = WindowRegistry::titleBarHeight();
+    ShellWindow* home = frontWindow();
+    front().setMode(HarmonyMode::paletteBuilder);
+    front().setCustomPalette({TvColor(0.2, 0.3, 0.4)});
+    home->resize(464, 300);
+    home->move(available.topLeft() + QPoint(60, 40));
+    activate(home);
+
+    QList<QWidget*> opened{home};
+    for (int i = 0; i < 3; ++i) {
+        const QString path = dir.filePath(QStringLiteral("Quick%1.gpl").arg(i));
+        writePalette(path, {QColor(20 * i, 40, 60), QColor(90, 20 * i, 10)});
+        // Each start's files arrive with no turn of the loop in between: the
+        // last window opened is not reported key yet.
+        app->openFiles({QUrl::fromLocalFile(path)});
+        QWidget* window = nullptr;
+        for (QWidget* w : workspaceWindows())
+            if (!opened.contains(w))
+                window = w;
+        ASSERT_NE(window, nullptr) << "no window for file " << i;
+        EXPECT_EQ(window->frameGeometry().topLeft(),
+                  opened.back()->frameGeometry().topLeft() + QPoint(step, step))
+            << "file " << i << " did not cascade from the window before it";
+        // The window manager shifts it as it frames it.
+        window->move(window->pos() + QPoint(0, -3));
+        opened.append(window);
+    }
+    settle();
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        state->setPaletteIsDirty(false);
+}
 
 TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)
 {

@@ -1,5 +1,7 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/FileNames.h"
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,24 @@ TEST_F(SingleInstanceTest, ALaterInstanceHandsItsFilesToTheFirst)
               (QList<QUrl>{QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Sea.gpl"))),
                            QUrl::fromLocalFile(QStringLiteral("/tmp/shore.png"))}))
         << "relative paths arrive absolute, remote addresses not at all";
+}
+
+// A name that is not UTF-8 is handed over as the bytes the system gave,
+// not as text that would turn them into U+FFFD.
+TEST_F(SingleInstanceTest, NamesThatAreNotUtf8ArriveAsTheirBytes)
+{
+    SingleInstance first;
+    ASSERT_EQ(first.claim(bus("first"), {}), SingleInstance::Role::first);
+    QSignalSpy opened(&first, &SingleInstance::openRequested);
+
+    const QByteArray bytes("/tmp/bad\xff\xfename.gpl");
+    SingleInstance second;
+    EXPECT_EQ(second.claim(bus("second"), {FileNames::url(FileNames::decoded(bytes))}),
+              SingleInstance::Role::handedOver);
+    ASSERT_TRUE(opened.count() == 1 || opened.wait(2000));
+    const auto received = opened.at(0).at(0).value<QList<QUrl>>();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(FileNames::native(FileNames::localFile(received.front())), bytes);
 }
 
 // The running program answers before it opens anything: a question it asks

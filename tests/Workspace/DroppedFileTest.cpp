@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class DroppedFileTest : public WorkspaceFixture {
 protected:
@@ -48,6 +52,13 @@ TEST_F(DroppedFileTest, OnlyLocalFilesItCanOpenAreTaken)
     QDir().mkpath(PaletteDrag::folderPath());
     const QString own = PaletteDrag::folderPath() + QStringLiteral("/Dragged.gpl");
     write(own, "GIMP Palette\n");
+    // A name that is not UTF-8, as a file manager drags it ("%FF%FE").
+    const QByteArray odd = QFile::encodeName(path(QStringLiteral("bad"))) + "\xff\xfename.gpl";
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const auto removeOdd = qScopeGuard([&odd] { ::unlink(odd.constData()); });
+    const QUrl oddUrl(QStringLiteral("file://") + QString::fromLatin1(odd.toPercentEncoding("/")));
 
     struct Case {
         const char* name;
@@ -64,6 +75,7 @@ TEST_F(DroppedFileTest, OnlyLocalFilesItCanOpenAreTaken)
         {"a file that is not there", {QUrl::fromLocalFile(path(QStringLiteral("gone.png")))}, false},
         {"a link a browser drags", {QUrl(QStringLiteral("https://example.com/Sea.ase"))}, false},
         {"a palette this program drags out", {QUrl::fromLocalFile(own)}, false},
+        {"a palette named in bytes that are not UTF-8", {oddUrl}, true},
         {"several files: the first decides", {QUrl::fromLocalFile(text), file}, false},
         {"several files: the first is taken", {file, QUrl::fromLocalFile(text)}, true},
         {"no URLs", {}, false},

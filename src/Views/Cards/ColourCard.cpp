@@ -230,10 +230,15 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
     refresh();
 }
 
-AppState* ColourCard::workspace()
+AppState* ColourCard::workspace() const
 {
-    const auto open = BenchWorkspaces::shared().ordered();
-    return open.empty() ? nullptr : open.front();
+    // Not the first workspace opened: its window may be anywhere, behind others.
+    const BenchWorkspaces& workspaces = BenchWorkspaces::shared();
+    if (m_request.workspace) {
+        if (AppState* own = workspaces.existing(*m_request.workspace))
+            return own;
+    }
+    return workspaces.current();
 }
 
 QSize ColourCard::sizeHint() const
@@ -437,19 +442,19 @@ std::unique_ptr<QMenu> ColourCard::buildMenu()
     auto menu = std::make_unique<QMenu>();
     const TvColor colour = m_color;
     QPointer<ColourCard> self(this);
-    auto copy = [colour] {
-        if (AppState* state = workspace())
+    auto copy = [self, colour] {
+        if (AppState* state = self ? self->workspace() : nullptr)
             state->copy(colour);
     };
     QAction* top = menu->addAction(QIcon(MenuBarIcon::swatch(colour, 14)), hexText(colour), copy);
     top->setIconVisibleInMenu(true);
     menu->addSeparator();
     menu->addAction(BenchCardParts::copyFormatTitle(), copy);
-    menu->addAction(tr("Copy HEX Value"), [colour] {
+    menu->addAction(tr("Copy HEX Value"), [self, colour] {
         const QString hex = hexText(colour);
         Pasteboard::copyColor(colour, hex);
         std::optional<int> window;
-        if (AppState* state = workspace()) {
+        if (AppState* state = self ? self->workspace() : nullptr) {
             if (const auto own = state->ownWindow())
                 window = int(*own);
         }

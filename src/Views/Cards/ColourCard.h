@@ -26,7 +26,7 @@ class WindowDragHandle;
 // palette, put it on the Bench or the Contrast board). The header closes,
 // compacts or expands the card and re-samples its colour from the screen,
 // and is the only place that moves the window. Copies, notices and the
-// Contrast actions go through the front-most workspace, read at each action.
+// Contrast actions go through the card's workspace, read at each action.
 class ColourCard : public QWidget {
     Q_OBJECT
 public:
@@ -86,8 +86,9 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
-    // The workspace the card acts through now.
-    [[nodiscard]] static AppState* workspace();
+    // The workspace the card was torn off while it is open, else the one in
+    // front: its window shows the card's notices.
+    [[nodiscard]] AppState* workspace() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

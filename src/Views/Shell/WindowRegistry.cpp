@@ -50,7 +50,18 @@ QList<QPointer<QWidget>>& frontOrder()
     return order;
 }
 
-// Moves a window to the front of the order when it becomes key.
+// Windows brought forward here whose activation the desktop has not
+// reported yet, oldest first.
+QList<QPointer<QWidget>>& askedForward()
+{
+    static QList<QPointer<QWidget>> asked;
+    return asked;
+}
+
+// Moves a window to the front of the order when it becomes key. The desktop
+// reports activations late: a window opened a moment before another (files
+// handed over together by several starts) is reported key after the later
+// one was brought forward, and the later one stays in front.
 class KeyWatch final : public QObject {
 public:
     using QObject::QObject;
@@ -58,8 +69,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate && watched->isWidgetType())
-            WindowRegistry::noteFront(static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            auto& asked = askedForward();
+            asked.removeIf([](const QPointer<QWidget>& w) { return !w; });
+            const qsizetype at = asked.indexOf(window);
+            if (at < 0)
+                asked.clear(); // the user made it key
+            else
+                asked.removeAt(at);
+            if (at < 0 || at >= asked.size())
+                WindowRegistry::noteFront(window);
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -634,6 +655,8 @@ void WindowRegistry::raise(QWidget* window)
     else
         window->show();
     window->raise();
+    askedForward().removeAll(window);
+    askedForward().append(window);
     window->activateWindow();
     noteFront(window);
 }

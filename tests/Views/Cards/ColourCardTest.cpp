@@ -3,15 +3,20 @@
 #include "Model/ColorNames.h"
 
 #include "Platform/ScreenSampler.h"
+#include "Services/Toasts.h"
 #include "Views/Cards/CardWindow.h"
 #include "Views/Cards/ColourCard.h"
 #include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Swatches/BenchCardParts.h"
 #include "Views/Kit/TextFit.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Workspace/WorkspaceLinks.h"
+#include "Workspace/WorkspaceServices.h"
 #include "Workspace/Workspaces.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -321,4 +326,58 @@ TEST_F(ColourCardTest, LongNamesAndLargeTypeStayInsideTheirPlaces)
         EXPECT_EQ(TextFit::faults(&card), QStringList());
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// A card's notices show in the window of the workspace it was torn off while
+// that is open, else in the front workspace's: never in the first workspace
+// opened, whose window may stand behind the others.
+TEST_F(ColourCardTest, NoticesShowInTheCardsOwnWorkspaceElseTheFrontOne)
+{
+    AppState& first = palette(QStringLiteral("First"), {rgb(1, 1, 1)});
+    AppState& own = palette(QStringLiteral("Own"), {rgb(2, 2, 2)});
+    AppState& front = palette(QStringLiteral("Front"), {rgb(3, 3, 3)});
+    currentID = front.id();
+    const QHash<QUuid, qint64> numbers{{first.id(), 11}, {own.id(), 22}, {front.id(), 33}};
+    auto& services = WorkspaceServices::shared();
+    services.windowNumber = [numbers](const AppState& state) {
+        return std::optional<qint64>(numbers.value(state.id()));
+    };
+    std::optional<qint64> shownIn;
+    services.showNotice = [&](const QString&, double, std::optional<WorkspaceSeam::NoticeAction>,
+                              std::optional<qint64> window) { shownIn = window; };
+
+    struct Case {
+        const char* name;
+        std::optional<QUuid> tornFrom;
+        qint64 window;
+    };
+    const Case cases[] = {
+        {"torn off a workspace still open", own.id(), 22},
+        {"torn off a workspace since closed", QUuid::createUuid(), 33},
+        {"reopened at launch, tied to none", std::nullopt, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearOff::Request r = request(rgb(9, 9, 9));
+        r.workspace = c.tornFrom;
+        ColourCard card(r);
+        const auto menu = card.buildMenu();
+        for (const QString& item : {BenchCardParts::copyFormatTitle(), QStringLiteral("Copy HEX Value")}) {
+            SCOPED_TRACE(item.toStdString());
+            shownIn.reset();
+            Toasts::shared().dismiss();
+            QAction* copy = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == item)
+                    copy = action;
+            ASSERT_NE(copy, nullptr);
+            copy->trigger();
+            const std::optional<qint64> toast =
+                Toasts::shared().current()
+                    ? std::optional<qint64>(Toasts::shared().current()->windowNumber.value_or(-1))
+                    : std::nullopt;
+            EXPECT_EQ(shownIn ? shownIn : toast, std::optional<qint64>(c.window));
+        }
+    }
+    Toasts::shared().dismiss();
 }

@@ -1,5 +1,7 @@
 #include "Views/Kit/Drops/DropRouter.h"
 
+#include "Views/Kit/Windows/QuestionGate.h"
+
 #include "Views/Kit/Swatches/SwatchDrag.h"
 
 #include <QDropEvent>
@@ -142,7 +144,8 @@ Qt::DropAction DropRouter::answer(const Entry& entry, const DragInfo& info) cons
 
 Qt::DropAction DropRouter::move(QPoint point, const DragInfo& info)
 {
-    QWidget* target = destination(point);
+    // Nothing lands under a question.
+    QWidget* target = QuestionGate::holds(m_root) ? nullptr : destination(point);
     if (target != m_current) {
         leave();
         m_current = target;
@@ -174,6 +177,10 @@ void DropRouter::leave()
 
 bool DropRouter::drop(QPoint point, const DragInfo& info)
 {
+    if (QuestionGate::holds(m_root)) {
+        leave();
+        return false;
+    }
     if (destination(point) != m_current)
         move(point, info);
     const Entry* entry = entryOf(m_current);
