@@ -133,8 +133,12 @@ QStringList PaletteLocation::files() const
     keys.reserve(kept.size() * 24);
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const QStringView name = QStringView(kept[i]).mid(kept[i].lastIndexOf(u'/') + 1);
+        // By the name the palette is listed under (the file's name without its
+        // extension), as the Library orders names: "Sea" before "Sea copy",
+        // where the whole file names would put "Sea copy.gpl" first.
+        const qsizetype dot = name.lastIndexOf(u'.');
         const qsizetype at = keys.size();
-        keyed.push_back({at, appendNaturalSortKey(name, keys), name, i});
+        keyed.push_back({at, appendNaturalSortKey(dot > 0 ? name.left(dot) : name, keys), name, i});
     }
     const char* const keyBytes = keys.constData();
     std::sort(keyed.begin(), keyed.end(), [keyBytes](const Keyed& a, const Keyed& b) {

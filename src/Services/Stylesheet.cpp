@@ -172,7 +172,10 @@ const Stylesheet::Patterns& Stylesheet::patterns()
         regex(QStringLiteral(R"(/\*[\s\S]*?\*/)")),
         regex(QStringLiteral(R"((?m)(^|[\s;{}])//[^\n]*)")),
         regex(QStringLiteral(R"(^(--|\$|@)[\w-]+$)")),
-        regex(QStringLiteral(R"(^[a-z0-9]+(-[a-z0-9]+)*$)")),
+        // Lower-case letters of every script (and letters of scripts without
+        // case), with their marks, and digits: "--ночная-роза" names a swatch
+        // as "--glas-blau" does.
+        regex(QStringLiteral(R"(^[\p{Ll}\p{Lo}\p{Lm}\p{M}\p{Nd}]+(-[\p{Ll}\p{Lo}\p{Lm}\p{M}\p{Nd}]+)*$)")),
         regex(QStringLiteral(R"(\b(rgba?|hsla?|oklch|oklab|lab|lch|color)\(([^()]*)\))")),
         regex(QStringLiteral(R"(#([0-9A-Fa-f]{8}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{4}|[0-9A-Fa-f]{3})\b)")),
         regex(QStringLiteral(R"((?<![\w$@#.=\x22'-])([A-Za-z]{3,20})(?![\w-]))")),
@@ -478,19 +481,34 @@ QString Stylesheet::displayName(QStringView key)
             break;
         }
     }
-    if (rest.isEmpty() || !patterns().slugName.contains(rest) || (rest[0] >= u'0' && rest[0] <= u'9'))
+    if (rest.isEmpty() || !patterns().slugName.contains(rest))
+        return rest.toString();
+    const auto codePoint = [&rest](qsizetype at) -> char32_t {
+        if (rest[at].isHighSurrogate() && at + 1 < rest.size() && rest[at + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(rest[at], rest[at + 1]);
+        return rest[at].unicode();
+    };
+    if (QChar::category(codePoint(0)) == QChar::Number_DecimalDigit)
         return rest.toString();
     QString out;
     out.reserve(rest.size());
     bool startOfPart = true;
-    for (const QChar c : rest) {
+    for (qsizetype i = 0; i < rest.size();) {
+        const char32_t c = codePoint(i);
+        i += QChar::requiresSurrogates(c) ? 2 : 1;
         if (c == u'-') {
             out.append(u' ');
             startOfPart = true;
-        } else {
-            out.append(startOfPart ? c.toUpper() : c);
-            startOfPart = false;
+            continue;
         }
+        const char32_t shown = startOfPart ? QChar::toUpper(c) : c;
+        if (QChar::requiresSurrogates(shown)) {
+            out.append(QChar(QChar::highSurrogate(shown)));
+            out.append(QChar(QChar::lowSurrogate(shown)));
+        } else {
+            out.append(QChar(shown));
+        }
+        startOfPart = false;
     }
     return out;
 }

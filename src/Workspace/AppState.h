@@ -385,7 +385,8 @@ public:
     // The picture's colours still in the palette; 5 without a picture.
     [[nodiscard]] qint64 extractionCount() const;
     // Pins: own colours sampled at a point (0...1, y from the top); 32 at most.
-    void addPin(QPointF point);
+    // A refusal is told in `window` (the one clicked in), else in the own window.
+    void addPin(QPointF point, std::optional<qint64> window = std::nullopt);
     void movePin(qint64 index, QPointF point);
     void removePin(qint64 index);
 

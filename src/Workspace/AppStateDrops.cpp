@@ -216,5 +216,5 @@ void AppState::receiveSeed(const Flight& flight, SeedRole role)
 {
     setSeed(role, flight.color);
     const QString text = role == SeedRole::first ? tr("First seed %1") : tr("Last seed %1");
-    showNotice(text.arg(flight.color.hex()), noticeSeconds, ToastPlace::own);
+    showNotice(text.arg(noticeCode(flight.color)), noticeSeconds, ToastPlace::own);
 }

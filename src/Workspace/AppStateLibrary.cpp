@@ -4,6 +4,7 @@
 #include "Workspace/AppState.h"
 
 #include "Model/ColorNames.h"
+#include "Model/NaturalOrder.h"
 #include "Settings/Preferences.h"
 #include "Workspace/SaveVersions.h"
 #include "Services/PaletteCache.h"
@@ -35,6 +36,32 @@ QString copyPath(const QString& original, const QString& name)
     const QFileInfo info(original);
     const QString extension = info.suffix();
     return info.absolutePath() + u'/' + name + (extension.isEmpty() ? QString() : u'.' + extension);
+}
+
+// The entry's group in a listing: the system's lists first, then each
+// watched folder in the user's order.
+qsizetype listingGroup(const PaletteStore::Entry& entry)
+{
+    if (!entry.location)
+        return 0;
+    const QList<PaletteLocation>& locations = Preferences::shared().paletteLocations();
+    for (qsizetype i = 0; i < locations.size(); ++i) {
+        if (locations[i].id == *entry.location)
+            return i + 1;
+    }
+    return locations.size() + 1;
+}
+
+// Whether a listing made afresh puts `a` before `b` in one group: by name in
+// natural order, then (files) by file name.
+bool listedBefore(const PaletteStore::Entry& a, const PaletteStore::Entry& b)
+{
+    if (const int order = naturalCompare(a.name, b.name); order != 0)
+        return order < 0;
+    const auto file = [](const PaletteStore::Entry& e) {
+        return e.location && e.url ? QFileInfo(*e.url).fileName() : e.name;
+    };
+    return file(a) < file(b);
 }
 
 } // namespace
@@ -148,10 +175,18 @@ void AppState::upsertAvailablePalette(const PaletteStore::Entry& entry)
     const auto same = std::find_if(list.begin(), list.end(), [&](const PaletteStore::Entry& listed) {
         return listed.location == entry.location && listed.name == entry.name;
     });
-    if (same != list.end())
+    if (same != list.end()) {
         *same = entry;
-    else
-        list.append(entry);
+    } else {
+        // Where the next scan will list it, so that every list of palettes
+        // shows it in one place from the start.
+        const qsizetype group = listingGroup(entry);
+        const auto at = std::find_if(list.begin(), list.end(), [&](const PaletteStore::Entry& listed) {
+            const qsizetype other = listingGroup(listed);
+            return other > group || (other == group && listedBefore(entry, listed));
+        });
+        list.insert(at, entry);
+    }
     Preferences::shared().setAvailablePalettes(list);
 }
 

@@ -333,15 +333,19 @@ qint64 AppState::extractionCount() const
 
 // --- Pins -------------------------------------------------------------------------------
 
-void AppState::addPin(QPointF point)
+void AppState::addPin(QPointF point, std::optional<qint64> window)
 {
     adoptPaletteEdits();
     if (!m_imageSource)
         return;
     if (qint64(m_imageSource->found.size()) >= maxPins) {
         // Alt-clicks rarely get past the window manager: name what works everywhere.
-        showNotice(tr("A picture holds %1 pins · right-click one to remove it").arg(maxPins),
-                   noticeSeconds, ToastPlace::own);
+        // Told where the click was: the picture window may lie over the own one.
+        const QString message = tr("A picture holds %1 pins · right-click one to remove it").arg(maxPins);
+        if (window && *window > 0)
+            services().showNotice(message, noticeSeconds, std::nullopt, window);
+        else
+            showNotice(message, noticeSeconds, ToastPlace::own);
         return;
     }
     const auto colour = ImagePalette::colour(m_imageSource->image, point);

@@ -29,17 +29,17 @@ void seed(AppState& state, const QList<TvColor>& colors)
             state.checkpointSeeds();
             state.setFirst(c1);
             state.setLast(colors[1]);
-            say(state, tr("Ramp from %1 to %2").arg(c1.hex(), colors[1].hex()));
+            say(state, tr("Ramp from %1 to %2").arg(AppState::noticeCode(c1), AppState::noticeCode(colors[1])));
             return;
         }
         if (state.footerPick() == AppState::FooterPick::lastSeed) {
             state.setSeed(AppState::SeedRole::last, c1);
-            say(state, tr("Last seed %1").arg(c1.hex()));
+            say(state, tr("Last seed %1").arg(AppState::noticeCode(c1)));
             return;
         }
     }
     state.setSeed(AppState::SeedRole::first, c1);
-    say(state, tr("First seed %1").arg(c1.hex()));
+    say(state, tr("First seed %1").arg(AppState::noticeCode(c1)));
 }
 
 // A line that is one stylesheet value and nothing else: a colour name

@@ -105,6 +105,18 @@ TEST(PaletteLocation, TagColoursWrapAround)
     EXPECT_EQ(PaletteLocation::tagColour(7).a, 1.0);
 }
 
+// A palette is listed by its name, as the Library orders names: a copy named
+// "Sea copy" after "Sea", though "Sea copy.gpl" sorts before "Sea.gpl" as a
+// file name; one name in two formats by the whole file name.
+TEST(PaletteLocation, ListsPalettesInTheOrderOfTheirNames)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"Sea copy.gpl", "Sea.gpl", "Sea.ase", "Sea 2.aco", "Reef.gpl"})
+        touch(dir.filePath(QString::fromUtf8(name)));
+    EXPECT_EQ(fileNames(at(dir.path()).files()),
+              (QStringList{"Reef.gpl", "Sea.ase", "Sea.gpl", "Sea 2.aco", "Sea copy.gpl"}));
+}
+
 TEST(PaletteLocation, ListsPaletteFilesInFinderOrder)
 {
     QTemporaryDir dir;

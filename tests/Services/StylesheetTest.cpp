@@ -292,6 +292,14 @@ TEST(StylesheetNames, DisplayName)
         {"$--x", "--x"},
         {"--x-1", "X 1"},
         {"--grey-100-a", "Grey 100 A"},
+        // Every script alike: lower-case parts take a capital, anything else stays.
+        {"--ночная-роза", "Ночная Роза"},
+        {"--ωmega", "Ωmega"},
+        {"$glas-blau", "Glas Blau"},
+        {"--Ночная-роза", "Ночная-роза"},
+        {"--さくら-色", "さくら 色"},
+        {"--\u0663xl", "\u0663xl"},
+        {"--\U00010428-x", "\U00010400 X"},
     };
     for (const auto& [key, name] : cases)
         EXPECT_EQ(Stylesheet::displayName(QString::fromUtf8(key)), QString::fromUtf8(name)) << key;

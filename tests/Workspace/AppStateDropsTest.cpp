@@ -323,7 +323,7 @@ TEST_F(Drops, SeedDrops)
     state.setMode(HarmonyMode::ramp);
     EXPECT_EQ(state.seedDropRole(), AppState::SeedRole::last) << "the last seed is still the default";
     state.receiveSeed(loose(TvColor{0.5, 0.5, 0.5, 0.5}), AppState::SeedRole::last);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Last seed #808080"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Last seed #80808080")) << "a translucent seed is named with its alpha";
     EXPECT_FALSE(state.seedDropRole()) << "set by the user";
 
     state.setMode(HarmonyMode::paletteBuilder);

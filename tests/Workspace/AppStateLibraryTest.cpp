@@ -102,9 +102,20 @@ TEST_F(Library, DuplicatingAColourListAsksForAFreeName)
     EXPECT_EQ(PaletteStore::loadNamed(QStringLiteral("Forest/Deep")).size(), 2);
     EXPECT_EQ(lastNotice(), QStringLiteral("Duplicated as Forest/Deep"));
     EXPECT_EQ(notices.back().window, 9);
-    EXPECT_EQ(Preferences::shared().availablePalettes().back(),
-              (PaletteStore::Entry{QStringLiteral("Forest/Deep"), std::nullopt,
-                                   colors + QStringLiteral("/Forest-Deep.clr"), 2}));
+    const QList<PaletteStore::Entry> listed = Preferences::shared().availablePalettes();
+    EXPECT_TRUE(listed.contains(PaletteStore::Entry{QStringLiteral("Forest/Deep"), std::nullopt,
+                                                    colors + QStringLiteral("/Forest-Deep.clr"), 2}));
+    // Listed where a fresh scan puts it (before Moss), so every list of
+    // palettes shows it in one order, not at the end until the next scan.
+    const auto names = [](const QList<PaletteStore::Entry>& entries) {
+        QStringList out;
+        for (const PaletteStore::Entry& e : entries)
+            if (!e.location)
+                out << e.name;
+        return out;
+    };
+    EXPECT_EQ(names(listed), names(PaletteStore::available()));
+    EXPECT_LT(names(listed).indexOf(QStringLiteral("Forest/Deep")), names(listed).indexOf(QStringLiteral("Moss")));
 }
 
 TEST_F(Library, ACopyOfAFileStaysInItsFolder)
@@ -135,6 +146,33 @@ TEST_F(Library, ACopyOfAFileStaysInItsFolder)
         PaletteStore::Entry{QStringLiteral("Gone"), location, path(QStringLiteral("Gone.gpl")), 1});
     endNestedLoops();
     EXPECT_EQ(lastNotice(), QStringLiteral("Could not duplicate Gone"));
+}
+
+TEST_F(Library, ACopyOfAFileIsListedInItsFolderInNameOrder)
+{
+    const QUuid location = QUuid::createUuid();
+    const QString sea = writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {red});
+    const QString zed = writePalette(QStringLiteral("Zed.gpl"), ExportFormat::gpl, {blue});
+    const PaletteStore::Entry list{QStringLiteral("Moss"), std::nullopt, std::nullopt, std::nullopt};
+    Preferences::shared().setAvailablePalettes(
+        {list, {QStringLiteral("Sea"), location, sea, 1}, {QStringLiteral("Zed"), location, zed, 1}});
+    AppState& state = make();
+    promptAnswers = {QStringLiteral("Sea 2")};
+    state.duplicatePalette(PaletteStore::Entry{QStringLiteral("Sea"), location, sea, 1});
+    endNestedLoops();
+    QStringList names;
+    for (const PaletteStore::Entry& e : Preferences::shared().availablePalettes())
+        names << e.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Moss"), QStringLiteral("Sea"), QStringLiteral("Sea 2"),
+                                  QStringLiteral("Zed")}));
+    // Where a scan of the folder lists it too.
+    PaletteLocation folder;
+    folder.id = location;
+    folder.path = QFileInfo(sea).absolutePath();
+    QStringList scanned;
+    for (const QString& file : folder.files())
+        scanned << QFileInfo(file).completeBaseName();
+    EXPECT_EQ(scanned, (QStringList{QStringLiteral("Sea"), QStringLiteral("Sea 2"), QStringLiteral("Zed")}));
 }
 
 TEST_F(Library, OnlyOwnFilesAndEditableListsGoToTheTrash)

@@ -283,6 +283,10 @@ TEST_F(PictureFlow, PinsAreAddedMovedAndRemovedWithinTheirLimits)
     EXPECT_EQ(state.imageSource()->found.size(), 32u);
     EXPECT_EQ(lastNotice(), QStringLiteral("A picture holds 32 pins · right-click one to remove it"));
     EXPECT_EQ(notices.back().window, 4);
+    // Clicked in another window (the picture window over this one): told there.
+    state.addPin(QPointF(0.7, 0.7), 9);
+    EXPECT_EQ(lastNotice(), QStringLiteral("A picture holds 32 pins · right-click one to remove it"));
+    EXPECT_EQ(notices.back().window, 9);
     EXPECT_FALSE(state.canExtractMore());
 }
 

@@ -98,3 +98,16 @@ TEST_F(PastedColoursTest, OneColourInTheRampFillsTheSeedTheFooterWouldPick)
     EXPECT_EQ(ramp.last(), std::optional<TvColor>(blue));
     EXPECT_EQ(lastNotice(), QStringLiteral("Last seed #0000FF"));
 }
+
+TEST_F(PastedColoursTest, TranslucentSeedsAreNamedWithTheirAlpha)
+{
+    AppState& ramp = make();
+    ramp.setMode(HarmonyMode::ramp);
+    ramp.setFirst(std::nullopt);
+    PastedColours::apply(ramp, QStringLiteral("#E363B880"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("First seed #E363B880"));
+    PastedColours::apply(ramp, QStringLiteral("#E363B880"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Last seed #E363B880"));
+    PastedColours::apply(ramp, QStringLiteral("#E363B880\n#0000FF"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Ramp from #E363B880 to #0000FF"));
+}

@@ -337,7 +337,7 @@ std::unique_ptr<QMenu> BenchColumnView::buildMenu()
         menu->addSeparator();
     }
     if (workspace)
-        ContrastMenuItems::addSubmenu(*menu, colour, *workspace, AppState::ToastPlace::keyWindow);
+        ContrastMenuItems::add(*menu, colour, *workspace, AppState::ToastPlace::keyWindow);
     menu->addAction(tr("Remove from the Bench"), [bench, id] { bench->removeBenchColumn(id); });
     return menu;
 }

@@ -59,6 +59,13 @@ public:
             return sizeHint();
         return {int(std::ceil(chrome() + QFontMetricsF(footerFont()).horizontalAdvance(QStringLiteral("…")))), 20};
     }
+    // Narrowest with the text's first word (the count) and "…" still shown.
+    [[nodiscard]] int countLeast() const
+    {
+        const QString head = text().section(u' ', 0, 0) + QStringLiteral(" …");
+        return std::min(sizeHint().width(),
+                        int(std::ceil(chrome() + QFontMetricsF(footerFont()).horizontalAdvance(head))));
+    }
     [[nodiscard]] QString shownText() const
     {
         const QFontMetricsF metrics(footerFont());
@@ -218,9 +225,10 @@ int BenchFooter::lineBandHeight()
     return lineTop + lineHeight() + lineBottom;
 }
 
-// What gives way when the line is narrow, first to last: the loose tag's
-// words (cut with "…"; the dot and the chevron stay), the counting text (cut
-// with "…"), the blend word (put away). CLEAR stays whole.
+// What gives way when the line is narrow, first to last: the blend word
+// (put away), the loose tag's words (cut with "…", keeping its count; the dot
+// and the chevron stay), the counting text (cut with "…"), the tag's count.
+// CLEAR stays whole.
 void BenchFooter::fit()
 {
     const int band = lineHeight();
@@ -236,17 +244,23 @@ void BenchFooter::fit()
     place(m_clear, right, clear);
     right -= itemSpacing;
     const bool tag = !m_looseTag->isHidden();
+    const int tagFull = tag ? m_looseTag->sizeHint().width() + itemSpacing : 0;
+    const int tagCount = tag ? static_cast<const Pill*>(m_looseTag)->countLeast() + itemSpacing : 0;
     const int tagLeast = tag ? m_looseTag->minimumSizeHint().width() + itemSpacing : 0;
+    const int countFull = m_counting->sizeHint().width();
     const int countLeast = m_counting->minimumSizeHint().width();
     const int blend = m_blend->sizeHint().width();
-    const bool blendFits = right - left >= countLeast + tagLeast + itemSpacing + blend;
+    const bool blendFits = right - left >= countFull + tagFull + itemSpacing + blend;
     m_blend->setVisible(blendFits);
     if (blendFits) {
         right -= blend;
         place(m_blend, right, blend);
         right -= itemSpacing;
     }
-    const int count = std::min(m_counting->sizeHint().width(), std::max(right - left - tagLeast, countLeast));
+    const int room = right - left;
+    int count = std::min(countFull, std::max(room - tagCount, countLeast));
+    if (count + tagCount > room)
+        count = std::min(countFull, std::max(room - tagLeast, countLeast));
     place(m_counting, left, count);
     left += count + itemSpacing;
     if (tag)

@@ -275,6 +275,6 @@ std::unique_ptr<QMenu> BenchWellView::buildMenu()
     AddToPaletteMenu::add(*menu, *mix, nullptr, [bench, id] { bench->closeWellAfterKeeping(id); });
     menu->addAction(tr("Add to the Bench as a Colour"), [bench, id] { bench->addWellToBench(id); });
     if (workspace)
-        ContrastMenuItems::addSubmenu(*menu, *mix, *workspace, AppState::ToastPlace::keyWindow);
+        ContrastMenuItems::add(*menu, *mix, *workspace, AppState::ToastPlace::keyWindow);
     return menu;
 }

@@ -469,7 +469,7 @@ std::unique_ptr<QMenu> ColourCard::buildMenu()
             self->toggleBench();
     });
     if (AppState* state = workspace())
-        ContrastMenuItems::addSubmenu(*menu, colour, *state, AppState::ToastPlace::own);
+        ContrastMenuItems::add(*menu, colour, *state, AppState::ToastPlace::own);
     return menu;
 }
 

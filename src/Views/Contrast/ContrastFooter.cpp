@@ -62,6 +62,12 @@ public:
     {
         return {int(std::ceil(chrome() + QFontMetricsF(stripFont()).horizontalAdvance(QStringLiteral("…")))), 20};
     }
+    // Narrowest with the word's first part (the count) and "…" still shown.
+    [[nodiscard]] int countLeast() const
+    {
+        const QString head = m_word.section(u' ', 0, 0) + QStringLiteral(" …");
+        return int(std::ceil(chrome() + QFontMetricsF(stripFont()).horizontalAdvance(head)));
+    }
     [[nodiscard]] QString shownWord() const
     {
         const QFontMetricsF metrics(stripFont());
@@ -225,7 +231,8 @@ void ContrastFooter::refresh()
 {
     const QStringList texts = countTexts(m_board);
     m_count->setText(texts.value(0));
-    m_rest->setText(texts.value(1));
+    m_restText = texts.value(1);
+    m_rest->setText(m_restText);
     const qsizetype looseCount = loose(m_board).size();
     static_cast<StripButton*>(m_loose)->setWord(looseText(looseCount));
     m_loose->setVisible(looseCount > 0);
@@ -242,8 +249,13 @@ QString ContrastFooter::looseShown() const
 QSize ContrastFooter::sizeHint() const
 {
     const auto wide = [](QWidget* w, bool shown) { return shown ? w->sizeHint().width() + spacing : 0; };
-    const int w = 2 * margin + m_count->sizeHint().width() + wide(m_rest, m_restWanted) +
-                  wide(m_loose, !m_loose->isHidden()) + wide(m_clear, !m_clear->isHidden());
+    const int rest = m_restWanted ? int(std::ceil(m_rest->sizeHint().width() -
+                                                  QFontMetricsF(stripFont()).horizontalAdvance(m_rest->text()) +
+                                                  QFontMetricsF(stripFont()).horizontalAdvance(m_restText))) +
+                                        spacing
+                                  : 0;
+    const int w = 2 * margin + m_count->sizeHint().width() + rest + wide(m_loose, !m_loose->isHidden()) +
+                  wide(m_clear, !m_clear->isHidden());
     return {w, 40};
 }
 
@@ -268,9 +280,9 @@ void ContrastFooter::resizeEvent(QResizeEvent* event)
 }
 
 // What gives way when the strip is narrow, first to last: the second count
-// text (cut, then put away when not even its numbers would show), the loose
-// colours' word (cut; the dot and the chevron stay), the count text. CLEAR
-// stays whole.
+// text's clause (its numbers, "10 OF 14", stay), the loose colours' words
+// (cut, keeping their count, the dot and the chevron), the second text's
+// numbers, then the loose colours' count and the count text. CLEAR stays whole.
 void ContrastFooter::fit()
 {
     const int height = this->height();
@@ -286,26 +298,40 @@ void ContrastFooter::fit()
         place(m_clear, right, w);
         right -= spacing;
     }
+    const QFontMetricsF metrics(stripFont());
+    const auto textWidth = [&metrics, this](const QString& text) {
+        // The line's own room beside its text (tracking's last gap and the like).
+        const int chrome = m_rest->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(m_rest->text())));
+        return int(std::ceil(metrics.horizontalAdvance(text))) + std::max(chrome, 0);
+    };
     const bool loose = !m_loose->isHidden();
-    const int looseWanted = loose ? m_loose->sizeHint().width() + spacing : 0;
+    auto* button = static_cast<StripButton*>(m_loose);
+    const int looseFull = loose ? m_loose->sizeHint().width() + spacing : 0;
+    const int looseCount = loose ? std::min(button->countLeast(), m_loose->sizeHint().width()) + spacing : 0;
     const int looseLeast = loose ? m_loose->minimumSizeHint().width() + spacing : 0;
-    const int countWidth = std::min(m_count->sizeHint().width(), std::max(right - left - looseLeast, 0));
+    const int room = right - left;
+    const int count = m_count->sizeHint().width();
+    const QString numbers = m_restText.section(QStringLiteral(" · "), 0, 0);
+    const int restFull = m_restWanted ? textWidth(m_restText) + spacing : 0;
+    const int restNumbers = m_restWanted ? textWidth(numbers) + spacing : 0;
+
+    QString rest; // what the second text shows, none when empty
+    if (m_restWanted && count + restFull + looseFull <= room)
+        rest = m_restText;
+    else if (m_restWanted && count + restNumbers + looseCount <= room)
+        rest = numbers;
+    const int countWidth = std::min(count, std::max(room - looseLeast, 0));
     place(m_count, left, countWidth);
     left += countWidth + spacing;
-    int restWidth = 0;
-    if (m_restWanted) {
-        // Its numbers ("10 OF 14") or nothing: a lone "…" says nothing.
-        const QString numbers = m_rest->text().section(QStringLiteral(" · "), 0, 0) + QStringLiteral(" …");
-        const int least = int(std::ceil(QFontMetricsF(stripFont()).horizontalAdvance(numbers)));
-        const int room = right - left - looseWanted;
-        restWidth = std::min(m_rest->sizeHint().width(), room);
-        if (restWidth < least)
-            restWidth = 0;
-    }
-    m_rest->setVisible(restWidth > 0);
-    if (restWidth > 0) {
-        place(m_rest, left, restWidth);
-        left += restWidth + spacing;
+    m_rest->setVisible(!rest.isEmpty());
+    if (!rest.isEmpty()) {
+        if (m_rest->text() != rest)
+            m_rest->setText(rest);
+        // Shortened to its numbers, the whole text is its help.
+        m_rest->setToolTip(rest == m_restText ? QString() : m_restText);
+        const int w = textWidth(rest);
+        place(m_rest, left, w);
+        left += w + spacing;
     }
     if (loose)
         place(m_loose, left, std::min(m_loose->sizeHint().width(), right - left));

@@ -1,5 +1,7 @@
 #include "Views/Library/PaletteList.h"
 
+#include "Views/Kit/Controls/ClosureMenu.h"
+
 #include "Services/PaletteCache.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Swatches/PaletteIcon.h"
@@ -33,12 +35,7 @@ QString literal(QString text)
 void heading(QMenu& menu, const QString& title)
 {
     menu.addSeparator();
-    QAction* action = menu.addAction(literal(title));
-    action->setEnabled(false);
-    QFont font = action->font();
-    font.setWeight(QFont::DemiBold);
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    action->setFont(font);
+    ClosureMenu::addHeading(menu, title);
 }
 
 bool sameFile(const std::optional<QString>& entryPath, const std::optional<QUrl>& url)

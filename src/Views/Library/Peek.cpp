@@ -324,6 +324,6 @@ void Peek::contextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     AddToPaletteMenu::add(menu, c, &state);
     menu.addAction(tr("Add to the Bench"), this, [c] { Bench::shared().addStagedToBench(c); });
-    ContrastMenuItems::addSubmenu(menu, c, state, AppState::ToastPlace::own);
+    ContrastMenuItems::add(menu, c, state, AppState::ToastPlace::own);
     menu.exec(event->globalPos());
 }

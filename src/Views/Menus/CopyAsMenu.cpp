@@ -128,10 +128,10 @@ bool isHeld(const TvColor& color)
     return ContrastBoard::shared().heldHexes().contains(color.hexWithAlpha().toLower());
 }
 
-QMenu* addSubmenu(QMenu& menu, const TvColor& color, AppState& state, AppState::ToastPlace place)
+void add(QMenu& menu, const TvColor& color, AppState& state, AppState::ToastPlace place)
 {
     const QPointer<AppState> target(&state);
-    QMenu* sub = menu.addMenu(tr("Contrast"));
+    QMenu* sub = &menu;
     QAction* toggle = sub->addAction(isHeld(color) ? tr("Remove from Contrast") : tr("Send to Contrast"));
     QObject::connect(toggle, &QAction::triggered, toggle, [target, color, place] {
         if (target)
@@ -147,7 +147,6 @@ QMenu* addSubmenu(QMenu& menu, const TvColor& color, AppState& state, AppState::
     };
     addRole(tr("Use as the Text"), ContrastBoard::Role::text);
     addRole(tr("Use as the Ground"), ContrastBoard::Role::ground);
-    return sub;
 }
 
 } // namespace ContrastMenuItems

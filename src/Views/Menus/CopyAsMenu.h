@@ -40,13 +40,14 @@ QMenu* addSubmenu(QMenu& menu, const QString& title, const TvColor& color, AppSt
 
 } // namespace CopyAsMenu
 
-// The "Contrast" submenu of a colour menu: "Send to Contrast" (or "Remove
-// from Contrast" while the board holds the colour, all eight digits
-// compared), then "Use as the Text" and "Use as the Ground".
+// The Contrast items of a colour menu, in the menu itself as in every colour
+// menu: "Send to Contrast" (or "Remove from Contrast" while the board holds
+// the colour, all eight digits compared), a divider, then "Use as the Text"
+// and "Use as the Ground".
 namespace ContrastMenuItems {
 
 // Whether the board holds the colour (eight-digit key, alpha included).
 [[nodiscard]] bool isHeld(const TvColor& color);
-QMenu* addSubmenu(QMenu& menu, const TvColor& color, AppState& state, AppState::ToastPlace place);
+void add(QMenu& menu, const TvColor& color, AppState& state, AppState::ToastPlace place);
 
 } // namespace ContrastMenuItems

@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopHints.h"
 #include "Services/Palette.h"
+#include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 
@@ -334,11 +335,51 @@ QPalette MenuTheme::palette(const Palette& theme)
     return p;
 }
 
+namespace {
+
+// The desktop's menu font, as it was before any type size was applied.
+const QFont& desktopMenuFont()
+{
+    static const QFont font = QApplication::font("QMenu");
+    return font;
+}
+
+} // namespace
+
+QFont MenuTheme::font()
+{
+    // The desktop's face and size at the default type size, grown with the
+    // others: the setting affects every label, menus too.
+    QFont font = desktopMenuFont();
+    const double scale = Typeface::scale();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(int(std::lround(font.pixelSize() * scale)));
+    return font;
+}
+
+void MenuTheme::applyFont()
+{
+    const QFont font = MenuTheme::font();
+    if (QApplication::font("QMenu") == font)
+        return;
+    // Menus made later take it; the ones that exist are told, as for the palette.
+    QApplication::setFont(font, "QMenu");
+    QEvent changed(QEvent::ApplicationFontChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->isWindow() && widget->inherits("QMenu"))
+            QCoreApplication::sendEvent(widget, &changed);
+}
+
 void MenuTheme::install(QObject* owner)
 {
     if (!dynamic_cast<MenuBarStyle*>(QApplication::style()))
         QApplication::setStyle(new MenuBarStyle);
+    (void)desktopMenuFont();
     apply();
+    applyFont();
+    QObject::connect(&Preferences::shared(), &Preferences::typeSizeChanged, owner, [] { applyFont(); });
     QObject::connect(&Preferences::shared(), &Preferences::appearanceChanged, owner, [] { apply(); });
     QObject::connect(&Preferences::shared(), &Preferences::systemAppearanceFollowed, owner, [] { apply(); });
     QObject::connect(&DesktopHints::shared(), &DesktopHints::changed, owner, [] { apply(); });

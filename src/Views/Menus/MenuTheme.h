@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPalette>
 #include <QRect>
 
@@ -8,7 +9,8 @@ class QStyleOptionMenuItem;
 struct Palette;
 
 // The menu bar and every menu are drawn in Tavelo's dark or light theme, not
-// in the desktop's colours, so they match the windows they belong to.
+// in the desktop's colours, so they match the windows they belong to; menus
+// take the type size as every label does.
 namespace MenuTheme {
 
 // The room beside a menu's title on the bar, both sides together: enough
@@ -27,6 +29,11 @@ inline constexpr int barItemRoom = 7;
 void apply();
 // Whether they have it already: apply() would then tell them nothing.
 [[nodiscard]] bool inPlace();
+
+// The font of every menu: the desktop's menu font at the type size.
+[[nodiscard]] QFont font();
+// Gives menus, open or made later, that font.
+void applyFont();
 
 // Installs the menu bars' style and applies the current theme to menus now
 // and again whenever the appearance setting or the desktop's choice changes,

@@ -4,13 +4,13 @@
 #include "Views/Kit/Motion/Fade.h"
 #include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Windows/WindowNumber.h"
 #include "Workspace/AppState.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,15 +164,6 @@ void PicturePins::removePin(qint64 index)
     m_state.removePin(index);
 }
 
-std::vector<std::pair<QString, std::function<void()>>> PicturePins::pinMenu(qint64 index)
-{
-    QPointer<PicturePins> self(this);
-    return {{tr("Remove Pin"), [self, index] {
-                 if (self)
-                     self->removePin(index);
-             }}};
-}
-
 void PicturePins::paintEvent(QPaintEvent*)
 {
     const auto& source = m_state.imageSource();
@@ -283,22 +274,20 @@ void PicturePins::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (picture && pictureArea().contains(event->position()))
-        m_state.addPin(toPicture(event->position()));
+        m_state.addPin(toPicture(event->position()), WindowNumber::of(this));
 }
 
 void PicturePins::contextMenuEvent(QContextMenuEvent* event)
 {
-    const auto pin = pinAt(event->pos());
+    // A right-click on a pin takes it away, as Alt-click does where the
+    // window manager lets that through; there is nothing else to choose.
+    const auto pin = event->reason() == QContextMenuEvent::Mouse ? pinAt(event->pos()) : std::nullopt;
     if (!pin) {
         event->ignore();
         return;
     }
-    setSelected(pin);
-    QMenu menu(this);
-    for (auto& [title, run] : pinMenu(*pin))
-        connect(menu.addAction(title), &QAction::triggered, this, run);
-    // The menu runs its own loop; the chosen item acts once it has closed.
-    menu.exec(event->globalPos());
+    event->accept();
+    removePin(*pin);
 }
 
 void PicturePins::keyPressEvent(QKeyEvent* event)

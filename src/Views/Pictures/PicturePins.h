@@ -16,10 +16,10 @@ class Fade;
 
 // A workspace's picture fitted into the view, with one numbered pin per
 // colour taken from it. A click on the picture adds a pin, a drag moves one
-// (the workspace samples the picture again under it). A pin goes by its
-// context menu ("Remove Pin"), by Delete or Backspace while it is the
-// selected pin (the one last pressed, ringed while the view has the focus),
-// or by an Alt-click where the window manager lets Alt-clicks through. With
+// (the workspace samples the picture again under it). A pin goes by a
+// right-click, by Delete or Backspace while it is the selected pin (the one
+// last pressed, ringed while the view has the focus), or by an Alt-click
+// where the window manager lets Alt-clicks through. With
 // Shift held a drag moves nothing (the picture window pans then).
 class PicturePins : public QWidget {
     Q_OBJECT
@@ -46,8 +46,6 @@ public:
     [[nodiscard]] const std::optional<qint64>& dragging() const { return m_dragging; }
     // The pin Delete removes.
     [[nodiscard]] const std::optional<qint64>& selected() const { return m_selected; }
-    // The items of a pin's context menu.
-    [[nodiscard]] std::vector<std::pair<QString, std::function<void()>>> pinMenu(qint64 index);
 
 signals:
     void draggingChanged();

@@ -24,6 +24,37 @@ std::function<bool()>& leftButtonProbe()
 WindowDragHandle::WindowDragHandle(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    // The words and marks laid over the handle take no clicks: a press on
+    // one reaches the parent, and is the handle's when it lies on the handle.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool WindowDragHandle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != parentWidget() || !isVisible())
+        return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton || !geometry().contains(mouse->position().toPoint()))
+            break;
+        mousePressEvent(mouse);
+        return mouse->isAccepted();
+    case QEvent::MouseMove:
+        if (!m_tracking && !m_movingByHand)
+            break;
+        mouseMoveEvent(mouse);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_tracking && !m_movingByHand)
+            break;
+        mouseReleaseEvent(mouse);
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WindowDragHandle::setLeftButtonProbe(std::function<bool()> probe)

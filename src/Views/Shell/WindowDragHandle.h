@@ -10,7 +10,9 @@ class QMouseEvent;
 class QTimer;
 
 // An invisible area where a title bar would be that moves its frameless
-// window. A press that travels 3 logical pixels (straight-line distance on
+// window, the words and marks drawn over it included (a press they let
+// through to the handle's parent is the handle's where it lies on the
+// handle). A press that travels 3 logical pixels (straight-line distance on
 // screen) becomes a drag: the owner's onDragWillStart runs first (it may
 // resize the window, e.g. to take it out of an edge hang), the window shaper
 // learns that the window is moved by hand, and the window manager moves the
@@ -40,6 +42,7 @@ signals:
     void dragEnded();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -209,8 +209,12 @@ TEST_F(BenchFitTest, TheLooseTagKeepsTheFooterToOneLineAtEveryWidth)
                 const QString shown = f->shownLooseText();
                 EXPECT_TRUE(shown == f->looseTag()->text() || shown.endsWith(QChar(0x2026)))
                     << shown.toStdString();
-                EXPECT_TRUE(shown.startsWith(QString::number(loose)) || size == TypeSize::largest)
-                    << "the count shows: " << shown.toStdString();
+                EXPECT_TRUE(shown.startsWith(QString::number(loose) + u' '))
+                    << "the count shows at every size: " << shown.toStdString();
+                // The blend word gives way before the tag's words.
+                if (shown != f->looseTag()->text()) {
+                    EXPECT_TRUE(f->blendWord()->isHidden()) << shown.toStdString();
+                }
             }
         }
     }

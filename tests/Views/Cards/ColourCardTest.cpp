@@ -148,6 +148,15 @@ TEST_F(ColourCardTest, ACardFromASwatchBenchesItsOwnSwatchFirst)
     r.workspace = source.id();
     r.band = 3;
     ColourCard card(r);
+    // The Contrast items stand in the menu itself, as in every colour menu.
+    QStringList titles;
+    const auto menu = card.buildMenu();
+    for (QAction* a : menu->actions())
+        titles << a->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Send to Contrast")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Use as the Text")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Use as the Ground")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Contrast"))) << "no submenu";
     card.toggleBench();
     ASSERT_EQ(linked.size(), 1u);
     EXPECT_EQ(linked[0].origin.index, 3);

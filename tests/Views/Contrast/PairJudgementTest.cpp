@@ -117,10 +117,13 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
                 const QStringList shown = footer.shownTexts();
                 ASSERT_FALSE(shown.isEmpty());
                 EXPECT_EQ(shown.first(), ContrastFooter::countTexts(board).first()) << "the measure's name shows";
+                // The second text is whole or its numbers alone: never cut in its clause.
                 if (shown.size() > 1) {
-                    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("10 OF 32"))) << shown[1].toStdString();
+                    EXPECT_TRUE(shown[1] == ContrastFooter::countTexts(board)[1] ||
+                                shown[1] == QStringLiteral("10 OF 32"))
+                        << shown[1].toStdString();
                 }
-                EXPECT_TRUE(footer.looseShown().startsWith(QStringLiteral("32 NOT"))) << footer.looseShown().toStdString();
+                EXPECT_TRUE(footer.looseShown().startsWith(QStringLiteral("32 "))) << footer.looseShown().toStdString();
                 const QRect loose = footer.looseButton()->geometry();
                 const QRect clear = footer.clearButton()->geometry();
                 EXPECT_GE(loose.width(), footer.looseButton()->minimumSizeHint().width());
@@ -132,6 +135,37 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
                 }
             }
         }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// The window's default width with the most colours held, at either type
+// size: the count text whole, the rest's numbers kept ("10 OF 32"), its
+// clause dropped whole rather than cut, the loose colours' count kept.
+TEST(ContrastFooter, AtTheDefaultWidthTheCountsStayReadable)
+{
+    FakeWorkspaces workspaces;
+    ContrastBoard board;
+    for (int i = 0; i < 32; ++i)
+        board.hold(rgb(i * 7, 255 - i * 7, 90));
+    board.setMode(ContrastBoard::Mode::matrix);
+    ContrastViewState state;
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        SCOPED_TRACE(int(size));
+        ContrastFooter footer(board, state);
+        footer.resize(620, 40);
+        footer.show();
+        QCoreApplication::processEvents();
+        const QStringList shown = footer.shownTexts();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0], QStringLiteral("MATRIX · 90 PAIRS · WCAG"));
+        EXPECT_TRUE(shown[1] == QStringLiteral("10 OF 32") ||
+                    shown[1] == QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
+            << shown[1].toStdString();
+        EXPECT_FALSE(shown[1].contains(QChar(0x2026)));
+        EXPECT_TRUE(footer.looseShown().startsWith(QStringLiteral("32 "))) << footer.looseShown().toStdString();
+        EXPECT_EQ(TextFit::faults(&footer), QStringList());
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
 }

@@ -156,15 +156,18 @@ TEST_F(CopyAsMenuTest, ContrastItemsFollowTheBoardByAllEightDigits)
     board.setEntries({});
     board.hold(TvColor(0.2, 0.4, 0.6, 1));
 
-    QMenu menu;
-    QMenu* held = ContrastMenuItems::addSubmenu(menu, TvColor(0.2, 0.4, 0.6, 1), state, AppState::ToastPlace::own);
-    EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("Contrast"));
-    EXPECT_EQ(menuLines(held), (QStringList{QStringLiteral("Remove from Contrast"), QStringLiteral("---"),
-                                            QStringLiteral("Use as the Text"), QStringLiteral("Use as the Ground")}));
-    QMenu* other = ContrastMenuItems::addSubmenu(menu, TvColor(0.2, 0.4, 0.6, 0.5), state, AppState::ToastPlace::own);
-    EXPECT_EQ(menuLines(other).front(), QStringLiteral("Send to Contrast"));
+    // In the colour menu itself, as every colour menu shows them: no "Contrast" submenu.
+    QMenu held;
+    held.addAction(QStringLiteral("Before"));
+    ContrastMenuItems::add(held, TvColor(0.2, 0.4, 0.6, 1), state, AppState::ToastPlace::own);
+    EXPECT_EQ(menuLines(&held), (QStringList{QStringLiteral("Before"), QStringLiteral("Remove from Contrast"),
+                                             QStringLiteral("---"), QStringLiteral("Use as the Text"),
+                                             QStringLiteral("Use as the Ground")}));
+    QMenu other;
+    ContrastMenuItems::add(other, TvColor(0.2, 0.4, 0.6, 0.5), state, AppState::ToastPlace::own);
+    EXPECT_EQ(menuLines(&other).front(), QStringLiteral("Send to Contrast"));
 
-    menuAction(held, QStringLiteral("Remove from Contrast"))->trigger();
+    menuAction(&held, QStringLiteral("Remove from Contrast"))->trigger();
     EXPECT_FALSE(ContrastMenuItems::isHeld(TvColor(0.2, 0.4, 0.6, 1)));
     board.setEntries(savedEntries);
 }

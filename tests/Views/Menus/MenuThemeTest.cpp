@@ -1,10 +1,14 @@
 #include "Views/Menus/MenuTheme.h"
 
+#include "Model/TypeSize.h"
 #include "Services/Palette.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 #include "Settings/Preferences.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCommonStyle>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -54,6 +58,32 @@ TEST(MenuTheme, OpenAndNewMenusFollowTheAppearanceSetting)
     Preferences::shared().setAppearance(kept);
     QApplication::setPalette(before, "QMenu");
     QApplication::setPalette(before, "QMenuBar");
+}
+
+// The type size affects every label, menus too: at Largest an open menu and
+// one made later take the desktop's menu font 1.3 times as large, and a
+// heading in them stays smaller than their items.
+TEST(MenuTheme, MenusFollowTheTypeSize)
+{
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    auto owner = std::make_unique<QObject>();
+    MenuTheme::install(owner.get());
+    QMenu open;
+    open.ensurePolished();
+    const double regular = open.font().pointSizeF();
+    ASSERT_GT(regular, 0);
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    EXPECT_NEAR(open.font().pointSizeF(), regular * 1.3, 0.01) << "an open menu grows";
+    QMenu later;
+    later.ensurePolished();
+    EXPECT_NEAR(later.font().pointSizeF(), regular * 1.3, 0.01);
+    QAction* heading = ClosureMenu::addHeading(later, QStringLiteral("ADD TO"));
+    QAction* item = later.addAction(QStringLiteral("Palette"));
+    EXPECT_LT(heading->font().resolve(later.font()).pointSizeF(), item->font().resolve(later.font()).pointSizeF());
+    EXPECT_GT(heading->font().resolve(later.font()).pointSizeF(), regular) << "the heading grows too";
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    EXPECT_NEAR(open.font().pointSizeF(), regular, 0.01);
+    owner.reset();
 }
 
 TEST(MenuTheme, TheThemeInPlaceTellsNoMenu)

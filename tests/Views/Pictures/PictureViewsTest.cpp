@@ -8,6 +8,7 @@
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Drops/DropInvitation.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
+#include "Views/Kit/Windows/WindowNumber.h"
 #include "Views/Pictures/EmphasisSegments.h"
 #include "Views/Kit/Drops/ImageDropTarget.h"
 #include "Views/Pictures/ImageSourceView.h"
@@ -19,6 +20,7 @@
 #include "Views/Pictures/TextPill.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QPainter>
 #include <QScrollArea>
@@ -170,22 +172,28 @@ TEST_F(PictureViewsTest, PinsAreAddedDraggedAndRemoved)
     EXPECT_EQ(state.imageSource()->found[1].swatchID, last);
 }
 
-TEST_F(PictureViewsTest, APinGoesByItsMenuOrByDeleteOnceSelected)
+TEST_F(PictureViewsTest, APinGoesByARightClickOrByDeleteOnceSelected)
 {
     AppState& state = withPicture(400, 100, 3);
     PicturePins pins(state);
     pins.resize(300, 300);
     pins.show();
     const auto idOf = [&state](std::size_t i) { return state.imageSource()->found[i].swatchID; };
+    const auto rightClick = [&pins](QPointF at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at.toPoint(), pins.mapToGlobal(at.toPoint()));
+        QCoreApplication::sendEvent(&pins, &event);
+        return event.isAccepted();
+    };
 
-    // The context menu of a pin offers its removal.
+    // A right-click on a pin removes it at once, with no menu to choose from.
     const QUuid third = idOf(2);
-    const auto items = pins.pinMenu(0);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].first, QStringLiteral("Remove Pin"));
-    items[0].second();
+    EXPECT_TRUE(rightClick(pins.pinCentre(0)));
     ASSERT_EQ(state.imageSource()->found.size(), 2u);
     EXPECT_EQ(idOf(1), third);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Beside the pins it leaves the picture alone.
+    EXPECT_FALSE(rightClick(QPointF(150, 4)));
+    EXPECT_EQ(state.imageSource()->found.size(), 2u);
 
     // A Shift-press selects a pin without moving it; Delete removes it.
     const QUuid kept = idOf(0);
@@ -207,6 +215,34 @@ TEST_F(PictureViewsTest, APinGoesByItsMenuOrByDeleteOnceSelected)
 
     // The hint names what works under any window manager.
     EXPECT_TRUE(PictureWindow::hint().contains(QStringLiteral("RIGHT-CLICK A PIN TO REMOVE")));
+}
+
+// A click past the 32 pins is told in the window clicked in (the picture
+// window lies over the workspace's own), not in the workspace's window.
+TEST_F(PictureViewsTest, ThePinLimitIsToldInTheWindowClickedIn)
+{
+    AppState& state = withPicture(400, 100, 3);
+    while (state.imageSource()->found.size() < 32)
+        state.addPin(QPointF(0.5, 0.5));
+    QWidget pictureWindow;
+    auto* pins = new PicturePins(state, &pictureWindow);
+    pictureWindow.resize(300, 300);
+    pins->resize(300, 300);
+    pictureWindow.show();
+    // A spot of the picture that no pin covers.
+    std::optional<QPointF> bare;
+    const QRectF area = pins->pictureArea();
+    for (double y = area.top() + 2; y < area.bottom() && !bare; y += 3)
+        for (double x = area.left() + 2; x < area.right() && !bare; x += 3)
+            if (!pins->pinAt(QPointF(x, y)))
+                bare = QPointF(x, y);
+    ASSERT_TRUE(bare);
+    const std::size_t before = notices.size();
+    click(pins, *bare);
+    ASSERT_EQ(notices.size(), before + 1);
+    EXPECT_EQ(notices.back().message, QStringLiteral("A picture holds 32 pins · right-click one to remove it"));
+    EXPECT_EQ(notices.back().window, WindowNumber::of(&pictureWindow));
+    EXPECT_NE(notices.back().window, state.ownWindow());
 }
 
 TEST_F(PictureViewsTest, ThePictureAreaIsTheGroundAtEveryZoomInBothThemes)

@@ -2,6 +2,7 @@
 
 #include "Views/Shell/WindowDragHandle.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -108,4 +109,34 @@ TEST_F(DragHandle, ARefusedSystemMoveMovesTheWindowWithThePointer)
     release(handle->mapFromGlobal(pressed + QPoint(-25, 60)));
     move(handle->mapFromGlobal(pressed + QPoint(90, 90)));
     EXPECT_EQ(window->pos(), start + QPoint(-25, 60)) << "the window stays where it was let go";
+}
+
+// A title word or mark drawn over the handle takes no clicks: a drag that
+// starts on it moves the window as one on the bare handle does. A word off
+// the handle keeps its presses to itself.
+TEST_F(DragHandle, ADragThatStartsOnAWordOverTheHandleMovesTheWindow)
+{
+    const auto send = [](QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    auto* word = new QLabel(QStringLiteral("DURIVID"), window);
+    word->setGeometry(40, 4, 80, 20);
+    word->show();
+    const QPoint start = window->pos();
+    send(word, QEvent::MouseButtonPress, {10, 8}, Qt::LeftButton, Qt::LeftButton);
+    send(word, QEvent::MouseMove, {10 + 40, 8 + 30}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(willStart, 1);
+    EXPECT_EQ(window->pos(), start + QPoint(40, 30));
+    send(word, QEvent::MouseButtonRelease, {10 + 40, 8 + 30}, Qt::LeftButton, Qt::NoButton);
+
+    auto* below = new QLabel(QStringLiteral("below"), window);
+    below->setGeometry(40, 100, 80, 20);
+    below->show();
+    const QPoint before = window->pos();
+    send(below, QEvent::MouseButtonPress, {10, 8}, Qt::LeftButton, Qt::LeftButton);
+    send(below, QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::LeftButton);
+    send(below, QEvent::MouseButtonRelease, {60, 60}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(willStart, 1);
+    EXPECT_EQ(window->pos(), before);
 }

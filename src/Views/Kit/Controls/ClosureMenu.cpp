@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -177,9 +178,13 @@ QAction* ClosureMenu::addHeading(QMenu& menu, const QString& title)
 {
     QAction* action = menu.addAction(QString(title).replace(u'&', QStringLiteral("&&")));
     action->setEnabled(false);
-    QFont font = action->font();
+    // Smaller than the menu's own font, whatever the type size made it.
+    QFont font = menu.font();
     font.setWeight(QFont::DemiBold);
-    font.setPointSizeF(font.pointSizeF() * 0.85);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * 0.85))));
     action->setFont(font);
     return action;
 }

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,7 +38,9 @@ VisionChip::VisionChip(AppState& state, ClosureMenu& menu, QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Where the row lacks room, the title gives way before the caption beside
+    // it: cut with "…", then the symbol alone (the help still names the case).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &VisionChip::popUpMenu);
     connect(&state, &AppState::visionChanged, this, &VisionChip::refresh);
     refresh();
@@ -92,6 +95,23 @@ QSize VisionChip::sizeHint() const
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
 
+QSize VisionChip::minimumSizeHint() const
+{
+    return {int(std::ceil(symbolSide())), sizeHint().height()};
+}
+
+QString VisionChip::drawnTitle() const
+{
+    const QFontMetricsF metrics(chipFont());
+    const QString title = shownTitle();
+    const double room = width() - symbolSide() - gap;
+    if (metrics.horizontalAdvance(title) <= room + 0.5)
+        return title;
+    const QString cut = metrics.elidedText(title, Qt::ElideRight, room);
+    // A lone "…" says nothing the symbol does not.
+    return cut.size() > 1 ? cut : QString();
+}
+
 void VisionChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -102,6 +122,6 @@ void VisionChip::paintEvent(QPaintEvent*)
                        QRectF(0, (height() - side) / 2, side, side), ink);
     painter.setFont(chipFont());
     painter.setPen(ink);
-    painter.drawText(QRectF(side + gap, 0, width() - side - gap, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     shownTitle());
+    painter.drawText(QRectF(side + gap, 0, std::max(0.0, width() - side - gap) + 1, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, drawnTitle());
 }

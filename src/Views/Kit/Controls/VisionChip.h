@@ -19,6 +19,8 @@ public:
     VisionChip(AppState& state, ClosureMenu& menu, QWidget* parent = nullptr);
 
     [[nodiscard]] QString shownTitle() const;
+    // The title as drawn in the chip's width: whole, cut with "…", or none.
+    [[nodiscard]] QString drawnTitle() const;
     // The menu's items for the vision in force.
     [[nodiscard]] static std::vector<ClosureMenu::Item> menuItems(AppState& state);
     // The title of one item: "✓ " or an em space, the title, and "  ·  " with the detail.
@@ -26,6 +28,8 @@ public:
     void popUpMenu();
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The symbol alone.
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -31,9 +31,9 @@ public:
           m_state(state)
     {
         setTracking(1.4);
-        // Where the row has no room for it whole, the caption ends in "…"
-        // rather than mid-letter.
-        setElides(true);
+        // Never cut: the count is what it says. The vision chip beside it
+        // gives way instead.
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
 protected:

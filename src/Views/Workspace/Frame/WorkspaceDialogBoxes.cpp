@@ -13,6 +13,11 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
@@ -24,6 +29,25 @@
 #include <algorithm>
 
 namespace {
+
+// Opens Qt's file dialog wide enough for its columns, once it is shown.
+class ColumnRoom final : public QObject {
+public:
+    explicit ColumnRoom(QFileDialog& dialog) : QObject(&dialog), m_dialog(dialog) { dialog.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_dialog && event->type() == QEvent::Show && !m_done) {
+            m_done = true;
+            WorkspaceDialogBoxes::fitColumns(m_dialog);
+        }
+        return false;
+    }
+
+private:
+    QFileDialog& m_dialog;
+    bool m_done = false;
+};
 
 QString filterFor(ExportFormat format)
 {
@@ -129,9 +153,54 @@ std::optional<QString> WorkspaceDialogBoxes::askText(const WorkspaceDialogs::Tex
     return field->text();
 }
 
+void WorkspaceDialogBoxes::fitColumns(QFileDialog& dialog)
+{
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    // Qt measures the columns in the font the dialog had when it was made;
+    // the type size's font comes after. Measured again in the font shown:
+    // the heading, and what Qt takes as the widest name, size, kind and date.
+    QHeaderView* header = tree->header();
+    const QFontMetrics metrics(tree->font());
+    const int margin = 2 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                       tree->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const QString samples[] = {
+        QStringLiteral("wwwwwwwwwwwwwwwwwwwwwwwwww"), QStringLiteral("128.88 GB"), QStringLiteral("mp3Folder"),
+        tree->locale().toString(QDateTime(QDate(2026, 12, 28), QTime(22, 58)), QLocale::ShortFormat)};
+    int columns = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const int sample = i < 4 ? metrics.horizontalAdvance(samples[i]) + margin : 0;
+        const int width = std::max({header->sectionSizeHint(i), sample, i == 0 ? header->sectionSize(i) : 0});
+        header->resizeSection(i, width);
+        columns += width;
+    }
+    // The dialog grows by what the list lacks, within its screen, about its centre.
+    const int lacking = columns + tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth() -
+                        tree->width();
+    if (lacking <= 0)
+        return;
+    QRect frame = dialog.geometry();
+    int wider = frame.width() + lacking;
+    if (const QScreen* screen = dialog.screen())
+        wider = std::min(wider, screen->availableGeometry().width());
+    if (wider <= frame.width())
+        return;
+    frame.setLeft(frame.left() - (wider - frame.width()) / 2);
+    frame.setWidth(wider);
+    if (const QScreen* screen = dialog.screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
+    }
+    dialog.setGeometry(frame);
+}
+
 std::optional<QString> WorkspaceDialogBoxes::chooseFolder(const WorkspaceDialogs::FolderPanel& panel)
 {
     QFileDialog dialog(parentWindow(), panel.message);
+    new ColumnRoom(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, panel.prompt);
@@ -169,6 +238,7 @@ void WorkspaceDialogBoxes::prepareSaveDialog(QFileDialog& dialog, const Workspac
 {
     // Qt's own dialog: its name field is ours to keep in step with the format.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    new ColumnRoom(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("PaletteSaveAsPanel", "Format:"));
@@ -205,6 +275,7 @@ void WorkspaceDialogBoxes::prepareSaveDialog(QFileDialog& dialog, const Workspac
 std::optional<QString> WorkspaceDialogBoxes::choosePicture(const WorkspaceDialogs::OpenPanel& panel)
 {
     QFileDialog dialog(parentWindow(), panel.message);
+    new ColumnRoom(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::Accept, panel.prompt);
     QStringList patterns;
@@ -221,6 +292,7 @@ std::optional<QString> WorkspaceDialogBoxes::choosePicture(const WorkspaceDialog
 std::optional<QString> WorkspaceDialogBoxes::chooseExportFile(const WorkspaceDialogs::ExportPanel& panel)
 {
     QFileDialog dialog(parentWindow(), panel.message);
+    new ColumnRoom(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(panel.extension);

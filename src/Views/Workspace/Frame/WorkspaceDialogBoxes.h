@@ -23,6 +23,9 @@ std::optional<WorkspaceDialogs::SaveChoice> chooseSaveFile(const WorkspaceDialog
 // "Format:", the panel's message beneath, and a change of format rewriting
 // the name field's extension.
 void prepareSaveDialog(QFileDialog& dialog, const WorkspaceDialogs::SavePanel& panel);
+// Widens the file dialog's columns to what they show in its font, and the
+// dialog with them (within its screen); its file dialogs do this when shown.
+void fitColumns(QFileDialog& dialog);
 // One name filter per format, in the panel's order.
 [[nodiscard]] QStringList saveFilters(const WorkspaceDialogs::SavePanel& panel);
 std::optional<QString> choosePicture(const WorkspaceDialogs::OpenPanel& panel);

@@ -75,25 +75,41 @@ TEST_F(FooterTest, TheVisionChipShowsOnlyWhileASimulationIsInForce)
               QStringLiteral("Shown as protanopia sees it. Click to change, or Meta+Ctrl+V for the next"));
 }
 
-// At the largest type, with the longest colour-vision chip, a footer as
-// narrow as the window goes: the caption reads whole or ends in "…", never
-// cut mid-letter.
-TEST_F(FooterTest, TheCaptionIsNeverCutWithoutAnEllipsis)
+// At either type size, with the longest caption and colour-vision chip, a
+// footer as narrow as the window goes: the caption reads whole (it is never
+// cut); the chip's title gives way, cut with "…" or put away, its symbol
+// staying; nothing overlaps.
+TEST_F(FooterTest, TheCaptionIsNeverCutTheVisionChipGivesWay)
 {
-    Preferences::shared().setTypeSize(TypeSize::largest);
-    AppState& state = builder(13);
-    state.setVision(Vision::achromatopsia);
-    Footer footer(state, menu);
-    for (const int width : {464, 420}) {
-        footer.resize(width, footer.sizeHint().height());
-        footer.show();
-        QApplication::processEvents();
-        const TextLine* caption = footer.caption();
-        SCOPED_TRACE(width);
-        if (caption->naturalWidth() > caption->width() + 0.5) {
-            EXPECT_TRUE(caption->shownText().endsWith(QChar(0x2026))) << caption->shownText().toStdString();
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        AppState& state = builder(256);
+        state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+        state.setVision(Vision::achromatopsia);
+        Footer footer(state, menu);
+        for (const int width : {620, 464, 420}) {
+            footer.resize(width, footer.sizeHint().height());
+            footer.show();
+            QApplication::processEvents();
+            SCOPED_TRACE(QStringLiteral("type size %1, %2 pt").arg(int(size)).arg(width).toStdString());
+            const TextLine* caption = footer.caption();
+            EXPECT_EQ(caption->text(), QStringLiteral("TILES · 256 COLOURS"));
+            EXPECT_EQ(caption->shownText(), caption->text());
+            EXPECT_GE(caption->width() + 0.5, caption->naturalWidth()) << "drawn whole";
+            const VisionChip* chip = footer.visionChip();
+            const QString drawn = chip->drawnTitle();
+            EXPECT_TRUE(drawn == chip->shownTitle() || drawn.isEmpty() || drawn.endsWith(QChar(0x2026)))
+                << drawn.toStdString();
+            EXPECT_GE(chip->width(), chip->minimumSizeHint().width()) << "the symbol stays";
+            EXPECT_LE(caption->geometry().right(), chip->geometry().left());
+            EXPECT_LE(chip->geometry().right(), footer.addButton()->geometry().left());
+            if (footer.exportMenu()) {
+                EXPECT_LE(footer.exportMenu()->geometry().right(), footer.width());
+            }
+            if (width >= 620) {
+                EXPECT_EQ(drawn, chip->shownTitle()) << "room for the whole title";
+            }
         }
-        EXPECT_LE(caption->geometry().right(), footer.visionChip()->geometry().left());
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
 }

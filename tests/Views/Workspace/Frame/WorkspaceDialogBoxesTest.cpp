@@ -16,12 +16,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -264,5 +267,53 @@ TEST_F(QuestionTypeSize, EveryQuestionTakesTheTypeSizeWhenOpenedAndWhileOpen)
         const auto [was, back] = askAndLook(q, [] { Preferences::shared().setTypeSize(TypeSize::regular); });
         EXPECT_EQ(was, largest);
         EXPECT_EQ(back, regular) << "back to Default while open";
+    }
+}
+
+// The save panel opens wide enough for its list's columns at either type
+// size: each column as wide as its heading and what Qt takes as its widest
+// entry, and the list as wide as its columns.
+TEST_F(QuestionTypeSize, TheSavePanelOpensWideEnoughForItsColumns)
+{
+    QTemporaryDir folder;
+    WorkspaceDialogs::SavePanel panel;
+    panel.folder = folder.path();
+    panel.name = QStringLiteral("Ocean Study.ase");
+    panel.formats = {ExportFormat::ase, ExportFormat::gpl, ExportFormat::clr};
+    panel.format = ExportFormat::ase;
+    panel.message = QStringLiteral("Other applications open these as palettes.");
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        SCOPED_TRACE(int(size));
+        bool looked = false;
+        whenShown([&](QWidget* box) {
+            QTRY_VERIFY(box->isVisible());
+            QTest::qWait(0);
+            auto* tree = box->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(tree);
+            QHeaderView* header = tree->header();
+            const QFontMetrics metrics(tree->font());
+            const QString widest[] = {QStringLiteral("128.88 GB"), QStringLiteral("mp3Folder")};
+            int shown = 0;
+            for (int i = 0; i < header->count(); ++i) {
+                if (header->isSectionHidden(i))
+                    continue;
+                ++shown;
+                EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << "heading " << i;
+                if (i == 1 || i == 2) {
+                    EXPECT_GT(header->sectionSize(i), metrics.horizontalAdvance(widest[i - 1])) << "column " << i;
+                }
+            }
+            EXPECT_GE(shown, 4) << "name, size, type and date";
+            // No column lies beyond the list's edge, unless the panel is as wide as its screen.
+            const int room = box->screen()->availableGeometry().width();
+            if (box->frameGeometry().width() < room - 1) {
+                EXPECT_LE(header->length(), tree->viewport()->width()) << "panel " << box->width() << " of " << room;
+            }
+            looked = true;
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        (void)WorkspaceDialogBoxes::chooseSaveFile(panel);
+        EXPECT_TRUE(looked);
     }
 }
