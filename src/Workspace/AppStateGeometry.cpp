@@ -51,7 +51,7 @@ QSizeF AppState::fittedSize(WorkspaceGeometry::Layout l, const std::optional<QSi
 {
     const auto screen = mainScreen();
     QSizeF size = WorkspaceGeometry::openingSize(l, screen);
-    if (!pane || l.folded || !l.isReady)
+    if (!pane || l.folded || (!l.isReady && !l.paletteBuilder))
         return size;
     // Each step halves the difference: a few give the height to well under a point.
     double height = 0; // not measured: the pane starts from the screen's room

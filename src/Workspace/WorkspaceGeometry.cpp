@@ -193,9 +193,11 @@ QSizeF openingSize(const Layout& layout, const Screen& screen)
     if (layout.folded)
         return foldedSize(compactShown(layout.rows).lines, layout.orientation);
     if (!layout.isReady) {
+        // An emptied palette keeps its picture: the pane stands above the starters.
+        const double picture = layout.paletteBuilder ? layout.pictureAllowance : 0;
         if (layout.quoteHeight > 1)
-            return {openingWidth, layout.quoteHeight + layout.topChromeHeight + layout.bottomChromeHeight};
-        return {openingWidth, emptyWindowHeight};
+            return {openingWidth, layout.quoteHeight + layout.topChromeHeight + layout.bottomChromeHeight + picture};
+        return {openingWidth, emptyWindowHeight + picture};
     }
     const double ceiling = openingCeiling(layout, screen);
     if (layout.paletteBuilder && !layout.tiles) {

@@ -162,6 +162,14 @@ TEST(WorkspaceGeometry, OpeningSize)
          with(palette(0),
               [](auto& l) { l.quoteHeight = 200, l.topChromeHeight = 30, l.bottomChromeHeight = 20; }),
          screen900, 250},
+        {"a palette emptied under its picture: the pane above the measured starters",
+         with(palette(0),
+              [](auto& l) {
+                  l.quoteHeight = 200, l.topChromeHeight = 30, l.bottomChromeHeight = 20, l.pictureAllowance = 300;
+              }),
+         screen900, 550},
+        {"a picture's empty palette, not measured", with(palette(0), [](auto& l) { l.pictureAllowance = 300; }),
+         screen900, 590},
         {"harmony of 5 under a low ceiling", harmony(5), screen900, 6 * 74 + 147},
         {"harmony of 5: 226 + 220 + 296 + 147", harmony(5), tallScreen, 889},
         {"harmony of 3 opens at the floor", harmony(3), tallScreen, 886},

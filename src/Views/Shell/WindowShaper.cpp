@@ -23,6 +23,7 @@ Q_LOGGING_CATEGORY(shaperLog, "app.tavelo.Tavelo.WindowShaper", QtWarningMsg)
 namespace ShaperParts {
 
 const QString windowKey = QStringLiteral("window");
+const QString fittedKey = QStringLiteral("fitted");
 
 int chromeHeight(const QWidget* window)
 {

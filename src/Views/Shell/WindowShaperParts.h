@@ -16,6 +16,9 @@ namespace ShaperParts {
 
 // The key of the window's remembered size among the workspace's sizes.
 extern const QString windowKey;
+// Beside it, the same size while the window took it from its content: kept
+// with the workspace, so that a window opened again fits its content anew.
+extern const QString fittedKey;
 
 // The menu bar the window keeps above its content.
 int chromeHeight(const QWidget* window);

@@ -3,6 +3,7 @@
 #include "Views/Shell/WindowShaper.h"
 
 #include "Services/KeepOnScreen.h"
+#include "Settings/Preferences.h"
 
 #include "Model/EnumNames.h"
 #include "Model/HarmonyMode.h"
@@ -120,6 +121,7 @@ void WindowShaper::remember(AppState& state, const QWidget* window, const QSize&
 {
     auto sizes = state.modeSizes();
     sizes[windowKey] = contentSize(window, frameSize);
+    sizes.erase(fittedKey);
     state.setModeSizes(std::move(sizes));
     if (Entry* e = find(window))
         e->bloomed.reset();
@@ -135,6 +137,7 @@ bool WindowShaper::forgetContentSize(AppState& state)
         return false;
     auto sizes = state.modeSizes();
     sizes.erase(windowKey);
+    sizes.erase(fittedKey);
     state.setModeSizes(std::move(sizes));
     e->bloomed.reset();
     return true;
@@ -177,7 +180,11 @@ void WindowShaper::applyDesired(QWidget* window, AppState& state, bool animated,
         size = size.expandedTo(window->minimumSizeHint());
     if (desired.blooming && record) {
         remember(state, window, size);
-        entry(window).bloomed = state.modeSizes().at(windowKey);
+        const QSizeF bloomed = state.modeSizes().at(windowKey);
+        entry(window).bloomed = bloomed;
+        auto sizes = state.modeSizes();
+        sizes[fittedKey] = bloomed;
+        state.setModeSizes(std::move(sizes));
         state.persist();
     }
     // Top-left coordinates: the top edge stays where it is.
@@ -288,6 +295,8 @@ void WindowShaper::followContent(QWidget* window, AppState& state)
           &AppState::topChromeHeightChanged, &AppState::bottomChromeHeightChanged,
           &AppState::measuredEditorHeightChanged})
         connect(&state, signal, window, ask);
+    // The picture's share of the window is the user's setting, not the workspace's.
+    connect(&Preferences::shared(), &Preferences::pictureShareChanged, window, ask);
 }
 
 void WindowShaper::queueFit(QWidget* window)
@@ -340,6 +349,7 @@ void WindowShaper::fitToContent(QWidget* window)
     if (state->modeSizes().count(windowKey) > 0) {
         auto sizes = state->modeSizes();
         sizes.erase(windowKey);
+        sizes.erase(fittedKey);
         state->setModeSizes(std::move(sizes));
     }
     e->bloomed.reset();

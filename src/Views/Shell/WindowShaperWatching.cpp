@@ -80,8 +80,20 @@ void WindowShaper::attach(QWidget* window, AppState& state, std::optional<QRectF
     }
     dressChrome(window);
     fitMenuBar(window, state);
-    if (restoredFrame && state.isReady() && state.modeSizes().count(windowKey) == 0)
+    const auto& sizes = state.modeSizes();
+    const auto remembered = sizes.find(windowKey);
+    const auto fitted = sizes.find(fittedKey);
+    if (remembered != sizes.end() && fitted != sizes.end() && remembered->second == fitted->second &&
+        !state.isCollapsed()) {
+        // Sized by its content when it was put away: it fits its content
+        // anew, on this screen, as a window opened now would.
+        auto kept = sizes;
+        kept.erase(windowKey);
+        kept.erase(fittedKey);
+        state.setModeSizes(std::move(kept));
+    } else if (restoredFrame && state.isReady() && sizes.count(windowKey) == 0) {
         remember(state, window, window->size());
+    }
     state.setWindowSize(contentSize(window, window->size()));
     applyDesired(window, state, false, false);
     applyAfterLayout(window, state);

@@ -229,6 +229,34 @@ TEST_F(WindowShaperTest, ANewTypeSizeRefitsAWindowSizedByItsContentAndLeavesAUse
     }
 }
 
+// A window put away and opened again: a size the user gave holds; one its
+// content gave is no size of the user's, and the window fits what it shows
+// now, as a fresh one would.
+TEST_F(WindowShaperTest, AWindowOpenedAgainFitsItsContentAnewUnlessTheUserSizedIt)
+{
+    for (const bool userSized : {false, true}) {
+        SCOPED_TRACE(userSized ? "sized by the user" : "sized by its content");
+        AppState& first = builder(3);
+        first.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+        QWidget* w = userSized ? sized(first, QSize(600, 500), QPoint(100, 100)) : attached(first);
+        const QRect frame = w->geometry();
+        // As the workspace's record keeps them.
+        const auto sizes = first.modeSizes();
+        AppState& again = builder(3);
+        again.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+        again.setModeSizes(sizes);
+        // Here its tiles ask for more room than where it was put away.
+        again.setMeasuredHeight(frame.height() + 80);
+        QWidget* v = window(again, frame.size(), frame.topLeft());
+        WindowShaper::shared().attach(v, again, QRectF(frame));
+        settle();
+        const QSize expected = userSized ? QSize(600, 500) : again.openingSize().toSize();
+        EXPECT_NE(again.openingSize().toSize(), frame.size());
+        EXPECT_EQ(v->size(), expected);
+        EXPECT_EQ(again.modeSizes().at(QStringLiteral("window")), QSizeF(expected)) << "remembered as it is";
+    }
+}
+
 // Hanging and releasing is no size of the user's: a window its content sized
 // goes on following it; one the user sized keeps that size.
 TEST_F(WindowShaperTest, AReleaseGivesBackTheSizeItHungWithAndNoSizeOfTheUsers)
