@@ -13,6 +13,7 @@
 #include "Views/Library/Peek.h"
 
 #include <QFontMetricsF>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QVariantAnimation>
@@ -302,13 +303,21 @@ void LibraryList::relayout()
     // The clicked piece's place, before the new range may clamp the scroll.
     const int scrolledBefore = verticalScrollBar()->value();
     const int natural = std::max(0, m_contentHeight - viewport()->height());
+    // The room held a piece of this content: a search or another change of
+    // what shows would be left scrolled into blank room.
+    if (m_heldRoom > 0 && !m_held && m_keys != m_heldFor)
+        m_heldRoom = 0;
     m_heldRoom = std::clamp(scrolledBefore - natural, 0, m_heldRoom);
+    if (m_heldRoom == 0)
+        m_heldFor.clear();
     verticalScrollBar()->setRange(0, natural + m_heldRoom);
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
     // Once per click: a layout that follows (the tile pane taking room) holds nothing.
-    if (const std::optional<Held> held = std::exchange(m_held, std::nullopt))
+    if (const std::optional<Held> held = std::exchange(m_held, std::nullopt)) {
         keepHeldInPlace(*held, scrolledBefore);
+        m_heldFor = m_heldRoom > 0 ? m_keys : QStringList();
+    }
     m_hover.reset();
     if (!m_hoverKey.isEmpty()) {
         if (const qsizetype at = m_keys.indexOf(m_hoverKey); at >= 0)
@@ -341,6 +350,29 @@ void LibraryList::keepHeldInPlace(const Held& held, int before)
         from.translate(0, by);
     for (Item& gone : m_gone)
         gone.rect.translate(0, by);
+}
+
+std::optional<LibraryList::Place> LibraryList::place() const
+{
+    const int top = verticalScrollBar()->value();
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const QRectF& rect = m_items[i].rect;
+        if (rect.bottom() > top)
+            return Place{m_keys[i], rect.top() - top};
+    }
+    return std::nullopt;
+}
+
+void LibraryList::keepPlace(const Place& place)
+{
+    const qsizetype at = m_keys.indexOf(place.key);
+    if (at < 0)
+        return;
+    const int wanted = int(std::lround(m_items[at].rect.top() - place.below));
+    if (wanted == verticalScrollBar()->value())
+        return;
+    m_scroll->stop();
+    verticalScrollBar()->setValue(wanted);
 }
 
 void LibraryList::placePeek()
@@ -418,7 +450,13 @@ void LibraryList::scrollTo(int value)
 void LibraryList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // Another width lays the tiles and the peek out anew: the piece at the
+    // top stays where it stood.
+    const bool wider = event->oldSize().width() != event->size().width() && event->oldSize().isValid();
+    const std::optional<Place> kept = wider ? place() : std::nullopt;
     relayout();
+    if (kept)
+        keepPlace(*kept);
 }
 
 void LibraryList::scrollContentsBy(int, int)

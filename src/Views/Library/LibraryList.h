@@ -54,6 +54,16 @@ public:
     // does: the first such layout writes into pages already taken.
     void takeRoomForEveryPalette();
     [[nodiscard]] bool isMoving() const;
+    // Where the user is in the list: the piece at the view's top and how far
+    // its top stands below the view's.
+    struct Place {
+        QString key;
+        double below = 0;
+    };
+    [[nodiscard]] std::optional<Place> place() const;
+    // Scrolls at once so that the piece of `place` stands where it stood; a
+    // piece no longer laid out leaves the scroll as it is.
+    void keepPlace(const Place& place);
     // Scrolls as little as shows the opened row or tile whole (not its
     // peek), easing there.
     void revealOpened();
@@ -183,6 +193,8 @@ private:
     // what closed under it left the list shorter than its scroll; kept while
     // the list is scrolled into it.
     int m_heldRoom = 0;
+    // The pieces laid out when the room was taken: other content takes none of it.
+    QStringList m_heldFor;
     Peek* m_peek = nullptr;
     QWidget* m_peekClip = nullptr; // the peek slides down inside it
     quint64 m_peekRead = 0;        // the palette cache's generation the peek was built from

@@ -4,6 +4,7 @@
 #include "Services/FrontCapabilities.h"
 #include "Services/PaletteCache.h"
 #include "Views/Library/LibraryDerivation.h"
+#include "Views/Library/LibraryList.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,7 +16,6 @@
 
 class AppState;
 class LibraryIndex;
-class LibraryList;
 class LibraryMatchRow;
 class LibrarySearchRow;
 class LibraryTilePane;
@@ -142,6 +142,9 @@ private:
     void publish();
     void takeSearch(const QString& text);
     void placeTilePane(bool eased);
+    // After a change of form (List or Tiles, a type size): the user's place
+    // stays where it stood, and the open palette shows.
+    void keepPlace(const std::optional<LibraryList::Place>& place);
 
     QString m_search;
     std::optional<QString> m_opened;
@@ -168,4 +171,5 @@ private:
     QWidget* m_footer = nullptr;
     QPointer<ShellWindow> m_window;
     QTimer* m_redraw = nullptr;
+    std::optional<LibraryList::Place> m_typePlace; // taken before a new type size lays the list out
 };

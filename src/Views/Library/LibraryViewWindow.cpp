@@ -171,15 +171,13 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
         searchField()->selectAll();
     });
     // A new type size reaches the open window: its rows and headings are
-    // laid out again at the new sizes (each part sets its own fonts), and an
-    // open preview shows as in a window opened at that size: brought into
-    // view from the top of the list.
+    // laid out again at the new sizes (each part sets its own fonts); the
+    // piece at the top of the list stays there and an open palette in view.
+    // The place is taken at the fonts step, before the layouts move anything.
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::fonts, [this] { m_typePlace = m_list->place(); });
     TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] {
         refreshParts();
-        if (m_opened) {
-            m_list->verticalScrollBar()->setValue(0);
-            m_list->revealOpened();
-        }
+        keepPlace(std::exchange(m_typePlace, std::nullopt));
     });
     // The loaded mark follows the front workspace and the palette it holds.
     const auto marks = [this] { m_list->viewport()->update(); };
@@ -278,6 +276,8 @@ void LibraryView::publish()
 void LibraryView::rederive()
 {
     m_redraw->stop();
+    const bool wasTiles = m_inputs.tiles;
+    const std::optional<LibraryList::Place> place = m_list->place();
     m_inputs = LibraryDerivation::Inputs::current(m_search, m_opened);
     // The last groups go first (the list lays itself out again below): the
     // new ones, thousands of entries for a search, take their memory.
@@ -286,7 +286,16 @@ void LibraryView::rederive()
     m_groups = m_index->matches(m_inputs);
     m_searched = LibraryDerivation::searchedColour(m_search);
     refreshParts();
+    if (m_inputs.tiles != wasTiles)
+        keepPlace(place);
     emit groupsChanged();
+}
+
+void LibraryView::keepPlace(const std::optional<LibraryList::Place>& place)
+{
+    if (place)
+        m_list->keepPlace(*place);
+    m_list->revealOpened();
 }
 
 void LibraryView::refreshParts()

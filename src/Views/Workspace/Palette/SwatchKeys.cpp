@@ -170,6 +170,9 @@ bool SwatchKeys::walk(int key, bool act)
             next = std::clamp(*start + step, qint64(0), n - 1);
     }
     s.setWalkCursor(next);
+    // Already selected, it may have been scrolled away: the key brings it back.
+    if (builder && s.selectedSwatch() == next)
+        s.setRevealSwatch(next);
     if (builder)
         s.setSelectedSwatch(next);
     else

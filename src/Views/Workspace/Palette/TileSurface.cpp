@@ -27,6 +27,13 @@ TileSurface::TileSurface(AppState& state, QWidget* parent) : QWidget(parent), m_
         if (isVisible())
             revealSelected();
     });
+    connect(&state, &AppState::revealSwatchChanged, this, [this] {
+        const auto reveal = m_state.revealSwatch();
+        if (!isVisible() || !reveal || *reveal < 0 || *reveal >= qint64(m_state.customPalette().size()))
+            return;
+        ContentScroll::reveal(this, tileRect(*reveal).toAlignedRect());
+        m_state.setRevealSwatch(std::nullopt);
+    });
 }
 
 TileSurface::~TileSurface() = default;
