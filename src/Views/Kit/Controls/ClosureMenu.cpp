@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,44 @@
 namespace {
 
 constexpr char tagProperty[] = "closureTag";
+constexpr char returnProperty[] = "closureReturn";
+
+// Return on a menu where no item is highlighted chooses its first item, as it
+// does on the desktop's other menus; Qt would only highlight it.
+class ReturnChooses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || menu->activeAction())
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isEnabled() || !action->isVisible())
+                continue;
+            // Highlighted, the item is the one the menu's own Return chooses.
+            menu->setActiveAction(action);
+            break;
+        }
+        return false;
+    }
+};
+
+void chooseOnReturn(QMenu* menu)
+{
+    if (menu->property(returnProperty).toBool())
+        return;
+    menu->setProperty(returnProperty, true);
+    menu->installEventFilter(new ReturnChooses(menu));
+}
 
 double unit(double v)
 {
@@ -122,6 +161,7 @@ std::unique_ptr<QMenu> ClosureMenu::build(const std::vector<Item>& items)
 void ClosureMenu::fill(QMenu* menu, const std::vector<Item>& items)
 {
     // Menu titles are the system's texts or user names: never mnemonics.
+    chooseOnReturn(menu);
     const auto literal = [](QString title) { return title.replace(u'&', QStringLiteral("&&")); };
     const auto choosable = [&](QAction* action, const Item& item) {
         const int tag = int(m_actions.size());

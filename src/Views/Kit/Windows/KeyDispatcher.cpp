@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -68,8 +69,10 @@ bool KeyDispatcher::hasCommandModifiers(const QKeyEvent& event)
 
 bool KeyDispatcher::dispatch(QKeyEvent& event, QWidget* window)
 {
-    // A menu bar given the keyboard (Alt, F10) walks its menus with the keys.
-    if (hasCommandModifiers(event) || textFocused() || qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+    // A menu bar given the keyboard (Alt, F10) walks its menus with the keys,
+    // and an open menu takes them all: the window under it hears none.
+    if (hasCommandModifiers(event) || textFocused() || qobject_cast<QMenuBar*>(QApplication::focusWidget()) ||
+        qobject_cast<QMenu*>(QApplication::activePopupWidget()))
         return false;
     prune();
     // Copies: a handler may add or remove handlers.

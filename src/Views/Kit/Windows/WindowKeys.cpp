@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
 
@@ -75,8 +76,10 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
-    // A menu bar given the keyboard (Alt, F10) keeps the keys it walks with.
-    if (!aimedHere(watched) || qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+    // A menu bar given the keyboard (Alt, F10) keeps the keys it walks with,
+    // and an open menu all of them.
+    if (!aimedHere(watched) || qobject_cast<QMenuBar*>(QApplication::focusWidget()) ||
+        qobject_cast<QMenu*>(QApplication::activePopupWidget()))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const Key* own = find(sequenceOf(*key));
