@@ -1,8 +1,10 @@
 // A workspace window fits what it shows after every change: each change ends
 // with the window at the size of a fresh window opened with the same content
 // and state, its last swatch whole or reachable by scrolling, and the
-// List/Tiles switch there wherever the content scrolls. On a 1920 × 1200 and
-// a 1366 × 768 screen, at the default and the largest type.
+// List/Tiles switch there wherever the content scrolls. And the user's place
+// stays: the Library keeps the piece at its top and the open palette in view,
+// a key that jumps to a swatch shows it, and a menu takes Return. On a
+// 1920 × 1200 and a 1366 × 768 screen, at the default and the largest type.
 //
 // The two screens stand side by side on the offscreen platform given
 // tests/data/screens/two-screens.json (ctest runs these journeys so); on any
@@ -12,14 +14,24 @@
 
 #include "Model/HarmonyMode.h"
 #include "Model/TypeSize.h"
+#include "Services/PaletteLocation.h"
+#include "Views/Library/LibraryList.h"
+#include "Views/Library/LibraryView.h"
+#include "Views/Workspace/Empty/EmptyState.h"
+#include "Views/Workspace/Empty/StarterRow.h"
+#include "Views/Workspace/Frame/CollapsedStrip.h"
 #include "Views/Workspace/Frame/Footer.h"
 #include "Views/Workspace/Frame/ViewToggle.h"
 #include "Views/Workspace/Palette/PaddedTiles.h"
 #include "Views/Workspace/Palette/RowList.h"
 #include "Views/Workspace/Palette/TileGrid.h"
+#include "Views/Workspace/Palette/TileSurface.h"
 
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -57,6 +69,9 @@ protected:
         if (!m_started)
             return;
         Preferences::shared().setTypeSize(TypeSize::regular);
+        Preferences::shared().setPictureShare(QStringLiteral("half"));
+        Preferences::shared().setLibraryTiles(false);
+        Preferences::shared().setPaletteLocations({});
         Journey::TearDown();
     }
 
@@ -220,6 +235,69 @@ protected:
         settle();
     }
 
+    // Whether the swatch `index` shows whole in the window.
+    static bool swatchShown(QWidget* window, qint64 index)
+    {
+        for (TileSurface* tiles : visibleIn<TileSurface>(window)) {
+            const QRect r = tiles->tileRect(index).toAlignedRect().adjusted(1, 1, -1, -1);
+            return shownPart(tiles, r) == QRect(tiles->mapTo(window, r.topLeft()), r.size());
+        }
+        for (RowList* rows : visibleIn<RowList>(window)) {
+            if (index < rows->first() || index >= rows->first() + rows->count())
+                continue;
+            QWidget* row = rows->row(index - rows->first());
+            if (row && row->isVisible() && shownPart(row, row->rect()) == QRect(row->mapTo(window, QPoint(0, 0)), row->size()))
+                return true;
+        }
+        return false;
+    }
+
+    // The Library on the layout's screen, in tiles or the list, with two
+    // folders of palettes: a long one, more than the list shows at once, and
+    // a short one at its end; its list laid out.
+    LibraryList* openLibrary(bool inTiles)
+    {
+        if (Preferences::shared().availablePalettes().size() < 60) {
+            PaletteLocation near;
+            near.nickname = QStringLiteral("Near");
+            near.path = m_files.filePath(QStringLiteral("near"));
+            PaletteLocation shelf;
+            shelf.nickname = QStringLiteral("Shelf");
+            shelf.path = m_files.filePath(QStringLiteral("shelf"));
+            QDir().mkpath(near.path);
+            QDir().mkpath(shelf.path);
+            for (int p = 0; p < 60; ++p) {
+                QList<QColor> swatches;
+                for (int i = 0; i < 6; ++i)
+                    swatches.append(swatchColour(p * 7 + i));
+                writePalette(QDir(p < 56 ? near.path : shelf.path).filePath(QStringLiteral("P%1.gpl").arg(p + 10)),
+                             swatches);
+            }
+            Preferences::shared().setPaletteLocations({near, shelf});
+            Preferences::shared().setLibraryExpanded({near.id.toString(QUuid::WithoutBraces).toUpper(),
+                                                      shelf.id.toString(QUuid::WithoutBraces).toUpper()});
+            Preferences::shared().setLibraryCollapsed({});
+            Preferences::shared().rescanPalettes();
+            if (!QTest::qWaitFor([] { return Preferences::shared().availablePalettes().size() == 60; }, 5000))
+                return nullptr;
+        }
+        Preferences::shared().setLibraryCollapsed({});
+        Preferences::shared().setLibraryTiles(inTiles);
+        Preferences::shared().openLibraryWindow();
+        settle();
+        QWidget* window = WindowRegistry::shared().find(Scenes::library);
+        if (!window)
+            return nullptr;
+        activate(window);
+        auto* view = window->findChild<LibraryView*>();
+        if (!view)
+            return nullptr;
+        LibraryList* list = view->list();
+        if (!QTest::qWaitFor([&] { return list->contentHeight() > list->viewport()->height() + 200; }, 3000))
+            return nullptr;
+        return list;
+    }
+
     static constexpr auto list = AppState::PaletteDisplay::columns;
     static constexpr auto tiles = AppState::PaletteDisplay::tiles;
     QTemporaryDir m_files;
@@ -343,6 +421,357 @@ TEST_P(WindowFitJourney, PalettesAtTheirOpeningHeightShowTheirLastRow)
         live.window->close();
         settle();
     }
+}
+
+// Each share of the picture fits the window at once, as a window opened at
+// that share is fitted, in the list and in tiles.
+TEST_P(WindowFitJourney, AChangeOfThePictureShareRefitsAtOnce)
+{
+    const Opened live = open({});
+    loadPicture(*live.state);
+    ASSERT_FALSE(live.state->customPalette().empty());
+    const auto same = [&](AppState::PaletteDisplay display) {
+        return [&, display](AppState& s) {
+            s.setImageSource(live.state->imageSource());
+            s.setCustomPalette(live.state->customPalette());
+            s.setPaletteDisplay(display);
+        };
+    };
+    for (const auto display : {list, tiles}) {
+        SCOPED_TRACE(display == list ? "list" : "tiles");
+        live.state->setPaletteDisplay(display);
+        settle();
+        for (const char* share : {"tenth", "quarter", "half", "tenth"}) {
+            Preferences::shared().setPictureShare(QString::fromLatin1(share));
+            // No later change may do the fit: the window is measured as the share lands.
+            waitFitted(*live.state, live.window);
+            expectFitted(live, same(display), share);
+        }
+        Preferences::shared().setPictureShare(QStringLiteral("half"));
+        waitFitted(*live.state, live.window);
+    }
+    live.state->setPaletteIsDirty(false);
+}
+
+// A picture's palette emptied, by removal or by undoing the picture's
+// colours, keeps the picture: the window has the size a fresh one with the
+// picture and no colours has, and shows the pane and the four starters whole.
+TEST_P(WindowFitJourney, APicturesPaletteEmptiedKeepsThePaneAndTheStarters)
+{
+    const auto expectStarters = [](QWidget* window) {
+        EmptyState* empty = visibleIn<EmptyState>(window).value(0);
+        ASSERT_NE(empty, nullptr) << "no empty state";
+        ASSERT_EQ(empty->rows().size(), 4u);
+        for (StarterRow* row : empty->rows()) {
+            ASSERT_TRUE(row->isVisible());
+            EXPECT_EQ(shownPart(row, row->rect()), QRect(row->mapTo(window, QPoint(0, 0)), row->size()))
+                << "a starter is cut: " << row->starter().title.toStdString();
+        }
+    };
+    for (const bool byUndo : {false, true}) {
+        for (const auto display : {list, tiles}) {
+            SCOPED_TRACE(std::string(byUndo ? "undone, " : "removed, ") + (display == list ? "list" : "tiles"));
+            const Opened live = open([display](AppState& s) { s.setPaletteDisplay(display); });
+            loadPicture(*live.state);
+            ASSERT_FALSE(live.state->customPalette().empty());
+            waitFitted(*live.state, live.window);
+            if (byUndo) {
+                trigger("edit.undo");
+            } else {
+                press(live.window, Qt::Key_Down);
+                for (int i = 0; i < 40 && !live.state->customPalette().empty(); ++i)
+                    press(live.window, Qt::Key_Delete);
+            }
+            ASSERT_TRUE(live.state->customPalette().empty());
+            ASSERT_TRUE(live.state->imageSource().has_value()) << "the picture went with its colours";
+            const auto picture = live.state->imageSource();
+            expectFitted(live, [&, display](AppState& s) {
+                s.setImageSource(picture);
+                s.setPaletteDisplay(display);
+            }, "emptied");
+            expectStarters(live.window);
+            live.state->setPaletteIsDirty(false);
+            live.window->close();
+            settle();
+        }
+    }
+}
+
+// A window sized by its content and put away on the other screen, then
+// opened again on this one: it fits its content here, as a fresh one does,
+// in the list and in tiles.
+TEST_P(WindowFitJourney, AWindowOpenedAgainOnAnotherScreenFitsItsContentThere)
+{
+    const QRect here = GetParam().screen;
+    const QRect other = here == wideScreen ? smallScreen : wideScreen;
+    for (const auto display : {list, tiles}) {
+        SCOPED_TRACE(display == list ? "list" : "tiles");
+        // The workspace the next launch opens again, fitted on the other screen.
+        QCursor::setPos(screenWith(other)->geometry().center());
+        ShellWindow* away = frontWindow();
+        ASSERT_NE(away, nullptr);
+        away->move(other.topLeft() + QPoint(60, 40));
+        settle();
+        AppState& first = front();
+        first.setCustomPalette(colours(256));
+        first.setPaletteDisplay(display);
+        waitFitted(first, away);
+        // Carried to this screen as it stands, and put away there.
+        away->move(here.topLeft() + QPoint(60, 40));
+        settle();
+        QCursor::setPos(screenWith(here)->geometry().center());
+        stop();
+        start();
+        ShellWindow* window = frontWindow();
+        ASSERT_NE(window, nullptr);
+        AppState& state = front();
+        ASSERT_EQ(state.customPalette().size(), 256u) << "the workspace was not opened again";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        activate(window);
+        ASSERT_TRUE(here.contains(window->frameGeometry().center())) << text(window->frameGeometry());
+        expectFitted({&state, window}, palette(256, display), "opened again");
+        state.setCustomPalette({});
+        state.setPaletteIsDirty(false);
+        settle();
+    }
+}
+
+// End and Home show the last and the first tile, also when it was selected
+// already and the wheel has scrolled it away.
+TEST_P(WindowFitJourney, EndAndHomeShowTheirTileWhenItIsSelectedAlready)
+{
+    {
+        const Opened live = open(palette(256, tiles));
+        for (const auto& [key, index] : {std::pair{Qt::Key_End, qint64(255)}, std::pair{Qt::Key_Home, qint64(0)}}) {
+            SCOPED_TRACE(index);
+            press(live.window, key);
+            ASSERT_EQ(live.state->selectedSwatch(), std::optional<qint64>(index));
+            waitFitted(*live.state, live.window);
+            // The wheel takes the content to its other end.
+            QAbstractScrollArea* area = nullptr;
+            for (QAbstractScrollArea* each : visibleIn<QAbstractScrollArea>(live.window))
+                if (each->verticalScrollBar()->maximum() > 0)
+                    area = each;
+            // Where every tile shows at once, nothing scrolls them away.
+            if (area)
+                area->verticalScrollBar()->setValue(index == 0 ? area->verticalScrollBar()->maximum() : 0);
+            settle();
+            press(live.window, key);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    settle();
+                    return swatchShown(live.window, index);
+                },
+                2000))
+                << "the swatch the key jumped to is out of view";
+        }
+        live.state->setPaletteIsDirty(false);
+        live.window->close();
+        settle();
+    }
+}
+
+// The Library, scrolled to its end, folds a heading there under a still
+// pointer; a search then shows what it found from the top, never blank room.
+TEST_P(WindowFitJourney, TheLibraryShowsASearchAfterAFoldAtItsEnd)
+{
+    LibraryList* list = openLibrary(false);
+    ASSERT_NE(list, nullptr);
+    LibraryView& view = list->view();
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle();
+    // The last heading, shown whole.
+    std::optional<qsizetype> heading;
+    for (qsizetype i = 0; i < list->items().size(); ++i)
+        if (list->items()[i].kind == LibraryList::Item::Kind::heading)
+            heading = i;
+    ASSERT_TRUE(heading.has_value());
+    const QRect piece = list->items()[*heading].rect.toRect().translated(0, -bar->value());
+    ASSERT_TRUE(list->viewport()->rect().contains(piece)) << "the heading is not shown whole";
+    const QPoint at(list->viewport()->width() / 2, piece.center().y());
+    QWidget* window = list->window();
+    const QPoint inWindow = RealInput::inWindow(list->viewport(), at);
+    QTest::mouseMove(window->windowHandle(), inWindow);
+    settle();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isMoving(); }, 2000));
+    ASSERT_FALSE(Preferences::shared().libraryCollapsed().isEmpty()) << "the heading did not fold";
+    for (const char* search : {"zzzq", "P1"}) {
+        SCOPED_TRACE(search);
+        view.setSearch(QString::fromLatin1(search));
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isMoving(); }, 2000));
+        const int natural = std::max(0, list->contentHeight() - list->viewport()->height());
+        EXPECT_LE(bar->value(), natural) << "scrolled into blank room below the list";
+        EXPECT_LE(bar->maximum(), natural) << "blank room is kept below the list";
+        bool shown = false;
+        for (const LibraryList::Item& item : list->items())
+            shown = shown || item.rect.translated(0, -bar->value()).intersects(QRectF(list->viewport()->rect()));
+        EXPECT_TRUE(shown) << "the list shows nothing";
+    }
+    view.setSearch({});
+    window->close();
+    settle();
+}
+
+// The Library's List/Tiles switch and a new type size keep the piece the
+// user had at the top of the list where it stood, and the open palette in
+// view, as the workspace window keeps its selection.
+TEST_P(WindowFitJourney, TheLibraryKeepsTheUsersPlaceThroughASwitchAndATypeSize)
+{
+    for (const bool opened : {false, true}) {
+        for (const bool tilesFirst : {false, true}) {
+            SCOPED_TRACE(std::string(opened ? "a palette open, from " : "none open, from ") +
+                         (tilesFirst ? "tiles" : "the list"));
+            LibraryList* list = openLibrary(tilesFirst);
+            ASSERT_NE(list, nullptr);
+            LibraryView& view = list->view();
+            QScrollBar* bar = list->verticalScrollBar();
+            // A palette a third of the way down at the top of the view.
+            std::vector<qsizetype> palettes;
+            for (qsizetype i = 0; i < list->items().size(); ++i)
+                if (list->items()[i].kind != LibraryList::Item::Kind::heading &&
+                    list->items()[i].kind != LibraryList::Item::Kind::empty)
+                    palettes.push_back(i);
+            ASSERT_GT(palettes.size(), 30u);
+            const LibraryList::Item chosen = list->items()[palettes[palettes.size() / 3]];
+            const QString key = list->keyOf(chosen);
+            if (opened) {
+                view.setOpened(list->entryOf(chosen).id());
+                settle();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isMoving(); }, 2000));
+            }
+            const auto itemOf = [&]() -> std::optional<LibraryList::Item> {
+                for (const LibraryList::Item& item : list->items())
+                    if (list->keyOf(item) == key)
+                        return item;
+                return std::nullopt;
+            };
+            bar->setValue(int(std::lround(itemOf()->rect.top())) - 10);
+            settle();
+            const auto standing = [&] { return int(std::lround(itemOf()->rect.top())) - bar->value(); };
+            ASSERT_EQ(standing(), 10);
+            const auto expectPlace = [&](const char* after) {
+                SCOPED_TRACE(after);
+                settle();
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        settle();
+                        return !list->isMoving();
+                    },
+                    2000));
+                const auto item = itemOf();
+                ASSERT_TRUE(item.has_value());
+                const QRectF shown = item->rect.translated(0, -bar->value());
+                EXPECT_TRUE(QRectF(list->viewport()->rect()).contains(shown))
+                    << "out of view: " << shown.top() << " in " << list->viewport()->height();
+                EXPECT_LE(std::abs(standing() - 10), 1) << "the palette moved from where the user had it";
+            };
+            Preferences::shared().setLibraryTiles(!tilesFirst);
+            expectPlace("the switch");
+            Preferences::shared().setLibraryTiles(tilesFirst);
+            expectPlace("the switch back");
+            const TypeSize other = GetParam().type == TypeSize::regular ? TypeSize::largest : TypeSize::regular;
+            Preferences::shared().setTypeSize(other);
+            expectPlace("another type size");
+            Preferences::shared().setTypeSize(GetParam().type);
+            expectPlace("the type size back");
+            view.setOpened(std::nullopt);
+            list->window()->close();
+            settle();
+        }
+    }
+}
+
+// Return chooses the menu item the pointer highlights, in the folded strip's
+// menu, whatever the window under the menu takes Return for; and in the
+// swatch menu the first Return chooses the first item.
+TEST_P(WindowFitJourney, ReturnChoosesTheHighlightedOrTheFirstMenuItem)
+{
+    QObject timers; // what is still to come goes with the test
+    const Opened live = open(palette(12, tiles));
+    // Selected, the swatch is renamed by Return in its window.
+    live.state->setSelectedSwatch(0);
+    settle();
+
+    // The swatch menu at a tile; Return at once copies the swatch's code.
+    TileSurface* surface = visibleIn<TileSurface>(live.window).value(0);
+    ASSERT_NE(surface, nullptr);
+    const QPoint tile = surface->tileRect(3).toAlignedRect().center();
+    QGuiApplication::clipboard()->setText(QStringLiteral("keep me"));
+    bool closedByHand = false;
+    QTimer::singleShot(100, &timers, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        // To the window under the menu, as the window system gives it.
+        QTest::keyClick(live.window->windowHandle(), Qt::Key_Return);
+        QTimer::singleShot(100, &timers, [&] {
+            if (auto* still = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                closedByHand = true;
+                still->close();
+            }
+        });
+    });
+    QContextMenuEvent opening(QContextMenuEvent::Keyboard, tile, surface->mapToGlobal(tile));
+    QApplication::sendEvent(surface, &opening);
+    settle();
+    EXPECT_FALSE(closedByHand) << "Return left the menu open";
+    EXPECT_NE(QGuiApplication::clipboard()->text(), QStringLiteral("keep me")) << "the first item was not chosen";
+    EXPECT_FALSE(live.state->renamingSwatch().has_value()) << "Return reached the window";
+
+    // Folded, the strip's menu; the pointer on "Expand Window", then Return.
+    live.state->toggleCollapsed();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return live.state->isCollapsed() && !live.state->foldTransition();
+        },
+        3000));
+    CollapsedStrip* strip = visibleIn<CollapsedStrip>(live.window).value(0);
+    ASSERT_NE(strip, nullptr);
+    activate(live.window);
+    closedByHand = false;
+    QTimer::singleShot(100, &timers, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* expand = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Expand Window"))
+                expand = action;
+        if (!expand)
+            return;
+        const QPoint on = menu->actionGeometry(expand).center();
+        QTest::mouseMove(menu->windowHandle(), on - QPoint(8, 0));
+        QTest::mouseMove(menu->windowHandle(), on);
+        QTimer::singleShot(50, &timers, [&, menu] {
+            if (menu->activeAction() == nullptr)
+                return; // the pointer highlighted nothing: closed below
+            QTest::keyClick(live.window->windowHandle(), Qt::Key_Return);
+        });
+        QTimer::singleShot(250, &timers, [&] {
+            if (auto* still = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                closedByHand = true;
+                still->close();
+            }
+        });
+    });
+    QContextMenuEvent strips(QContextMenuEvent::Mouse, strip->rect().center(), strip->mapToGlobal(strip->rect().center()));
+    QApplication::sendEvent(strip, &strips);
+    settle();
+    EXPECT_FALSE(closedByHand) << "Return left the menu open";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !live.state->isCollapsed();
+        },
+        3000))
+        << "the highlighted item was not chosen";
+    EXPECT_FALSE(live.state->renamingSwatch().has_value()) << "Return reached the window";
+    live.state->setPaletteIsDirty(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowFitJourney, ::testing::ValuesIn(layouts), layoutName);
