@@ -36,8 +36,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || held.toInt() != 0)
             return false;
         auto* menu = qobject_cast<QMenu*>(watched);
         if (!menu || menu->activeAction())
