@@ -335,7 +335,7 @@ TEST_F(Palette, EnteringThePaletteBuilderAppendsTheBandsUpTo256)
     ASSERT_EQ(state.customPalette().size(), 256u);
     EXPECT_EQ(std::vector<TvColor>(state.customPalette().begin() + 250, state.customPalette().end()),
               std::vector<TvColor>(bands.begin(), bands.begin() + 6));
-    EXPECT_EQ(lastNotice(), QStringLiteral("Added 6 swatches to the palette"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Added 6 swatches to the palette · 9 colours past the first 256 left out"));
     EXPECT_EQ(steps(), 1u);
     EXPECT_TRUE(state.first()) << "the seeds stay";
 
