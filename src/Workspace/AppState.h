@@ -206,8 +206,8 @@ public:
     // Records the palette as an undo step before a change; a key lets a series
     // of like edits fold into one step.
     void checkpointPalette(const std::optional<QString>& key = std::nullopt);
-    // Appends a colour and selects it; refuses a 257th swatch and, unless
-    // duplicates are allowed, a colour already there (each with a notice).
+    // Appends a colour and selects it; refuses a 257th swatch silently and,
+    // unless duplicates are allowed, a colour already there (with a notice).
     void addToPalette(const TvColor& color, bool allowingDuplicate = false);
     // Adds the fresh colours of a list (up to 256 swatches) with one undo step.
     void addAllToPalette(const std::vector<TvColor>& colors,
@@ -724,6 +724,8 @@ private:
     // a save over that source asks first.
     qint64 m_leftOut = 0;
     std::optional<QString> m_leftOutSource{};
-    // The colours the last setCustomPalette left out.
+    // The colours the last setCustomPalette left out, and whether its caller
+    // tells them in a notice of its own.
     qint64 m_cutNow = 0;
+    bool m_callerTellsCut = false;
 };

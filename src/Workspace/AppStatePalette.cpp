@@ -7,6 +7,7 @@
 #include "Model/ColorNames.h"
 #include "Workspace/WorkspaceServices.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void AppState::setCustomPalette(std::vector<TvColor> value)
     }
     assign(m_customPalette, std::move(value), &AppState::customPaletteChanged);
     customPaletteDidChange();
-    if (m_cutNow > 0)
+    if (m_cutNow > 0 && !m_callerTellsCut)
         showNotice(leftOutNow().mid(3), listNoticeSeconds, ToastPlace::own);
 }
 
@@ -68,10 +69,8 @@ std::optional<qint64> AppState::indexOfSameSwatch(const TvColor& color) const
 
 void AppState::addToPalette(const TvColor& color, bool allowingDuplicate)
 {
-    if (qint64(m_customPalette.size()) >= maxSwatches) {
-        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
+    if (qint64(m_customPalette.size()) >= maxSwatches)
         return;
-    }
     if (!allowingDuplicate) {
         if (const auto at = indexOfSameSwatch(color)) {
             setSelectedSwatch(*at);
@@ -141,6 +140,7 @@ void AppState::addAllToPalette(const std::vector<TvColor>& colors,
     const qint64 skipped = given - qint64(fresh.size());
     const qint64 before = qint64(m_customPalette.size());
     checkpointPalette();
+    const QScopedValueRollback tellingCut(m_callerTellsCut, true);
     appendSwatches(fresh, freshNames);
     setSelectedSwatch(std::nullopt);
     setRevealSwatch(qint64(m_customPalette.size()) - 1);
@@ -185,7 +185,10 @@ void AppState::replacePalette(const std::vector<TvColor>& colors,
     checkpointPalette();
     setImageSource(std::nullopt);
     setReplacingPalette(true);
-    setCustomPalette(colors);
+    {
+        const QScopedValueRollback tellingCut(m_callerTellsCut, true);
+        setCustomPalette(colors);
+    }
     const std::size_t count = m_customPalette.size();
     resetPaletteSwatchIDs();
     setPaletteNames(QHash<QUuid, QString>());
@@ -275,12 +278,8 @@ void AppState::removeSelectedSwatch()
 void AppState::duplicateSwatch(qint64 index)
 {
     const qint64 count = qint64(m_customPalette.size());
-    if (index < 0 || index >= count)
+    if (index < 0 || index >= count || count >= maxSwatches)
         return;
-    if (count >= maxSwatches) {
-        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
-        return;
-    }
     checkpointPalette();
     auto palette = m_customPalette;
     palette.insert(palette.begin() + qsizetype(index + 1), palette[std::size_t(index)]);
@@ -384,6 +383,7 @@ void AppState::enterPaletteBuilder()
     }
     checkpointPalette();
     const qint64 before = qint64(m_customPalette.size());
+    const QScopedValueRollback tellingCut(m_callerTellsCut, true);
     appendSwatches(colors, {});
     showNotice(tr("Added %1 swatches to the palette").arg(qint64(m_customPalette.size()) - before) +
                    leftOutNow(),

@@ -9,6 +9,7 @@
 #include "Workspace/WorkspaceServices.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -154,7 +155,10 @@ void AppState::absorb(const QImage& image, const QString& fileName, const std::v
     if (source.preview.isNull())
         source.preview = image;
     setImageSource(std::move(source));
-    applyExtraction(true);
+    {
+        const QScopedValueRollback tellingCut(m_callerTellsCut, true);
+        applyExtraction(true);
+    }
     const qint64 extracted = qint64(m_imageSource->found.size());
     const QString leftOut = leftOutNow();
     setMode(HarmonyMode::paletteBuilder);

@@ -6,6 +6,7 @@
 #include "Platform/UserDefaults.h"
 #include "Workspace/WorkspaceServices.h"
 
+#include <QScopedValueRollback>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -136,7 +137,10 @@ void AppState::applyStored(const Stored& record, bool includeContent)
         setLast(record.last);
         setReplacingPalette(true);
         // A record past the limit (written by an older build) is cut with a notice.
-        setCustomPalette(record.customPalette);
+        {
+            const QScopedValueRollback tellingCut(m_callerTellsCut, true);
+            setCustomPalette(record.customPalette);
+        }
         const std::size_t count = m_customPalette.size();
         resetPaletteSwatchIDs();
         setPaletteNames(record.customPaletteNames);

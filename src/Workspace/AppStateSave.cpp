@@ -618,13 +618,9 @@ bool AppState::saveAs(const QString& path, ExportFormat chosen)
 
 QString AppState::changedInPicker() const
 {
-    // Told as a save to a colour list tells it: the picker keys each colour
-    // by a name, and a swatch without one of its own is nameless there too.
-    QList<std::optional<QString>> names;
-    for (const auto& name : paletteNameList())
-        names.append(name.value_or(QString()));
-    return NameLosses::told(ExportFormat::clr, QStringLiteral("CLR"), toList(m_customPalette), names,
-                            PaletteExport::Repeats::keyed);
+    // Told as a save to a colour list tells it: the picker keys each colour by a name.
+    return NameLosses::told(ExportFormat::clr, QStringLiteral("CLR"), toList(m_customPalette),
+                            namesToWrite().names, PaletteExport::Repeats::keyed);
 }
 
 bool AppState::savePaletteAs(const QString& name)

@@ -108,8 +108,9 @@ TEST_F(Limit, EveryPathThatAddsColoursStopsAt256AndTells)
              PastedColours::apply(s, lines.join(u'\n'));
          },
          QStringLiteral("Added 256 colours · 44 colours past the first 256 left out")},
+        // One colour more is refused, as the dimmed "+" says.
         {"one more from the tray or the Bench", 256, [](AppState& s) { s.addToPalette(TvColor(0.1, 0.9, 0.3, 1)); },
-         QStringLiteral("The palette is full at 256")},
+         QString()},
         {"a picture added to a full palette", 256,
          [this](AppState& s) {
              alertAnswers = {0};
