@@ -103,12 +103,17 @@ std::optional<QString> write(const QString& path, const QByteArray& bytes)
     return std::nullopt;
 }
 
-void removeStaleCopies(const QString& path)
+namespace {
+
+// A write's copies beside the file, a minute old or older (a younger one may
+// be another write's, still under way), by their names only.
+QStringList staleCopies(const QString& path)
 {
     const QFileInfo info(replaced(path));
     // The copy of a name that is not UTF-8 was made under Qt's reading of it.
     const QString prefix = FileNames::shown(info.fileName()) + copyMark;
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QStringList out;
     QDirIterator it(info.absolutePath(), {prefix + QString(copyTail, u'?')}, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         const QFileInfo copy = it.nextFileInfo();
@@ -117,8 +122,34 @@ void removeStaleCopies(const QString& path)
                               return c.unicode() < 0x80 && c.isLetterOrNumber();
                           });
         if (ours && !copy.isSymLink() && copy.lastModified().toUTC() < before)
-            QFile::remove(copy.absoluteFilePath());
+            out << copy.absoluteFilePath();
     }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+QStringList removeStaleCopies(const QString& path)
+{
+    const QStringList stale = staleCopies(path);
+    if (stale.isEmpty())
+        return {};
+    QFile file(replaced(path));
+    const bool read = file.open(QIODevice::ReadOnly);
+    const QByteArray held = read ? file.readAll() : QByteArray();
+    QStringList kept;
+    for (const QString& copyPath : stale) {
+        // Only a copy that adds nothing to the file goes: a different one
+        // holds an edit a stopped save never got to put in place.
+        QFile copy(copyPath);
+        const bool same =
+            read && copy.size() == held.size() && copy.open(QIODevice::ReadOnly) && copy.readAll() == held;
+        copy.close();
+        if (!same || !QFile::remove(copyPath))
+            kept << copyPath;
+    }
+    return kept;
 }
 
 } // namespace WholeFile

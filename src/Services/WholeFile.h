@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,10 +24,12 @@ namespace WholeFile {
 // included (a file marked read-only stays so, as in desktop editors).
 [[nodiscard]] bool mayReplace(const QString& path);
 
-// Removes the copies a write of this file left behind when the program was
-// stopped between writing one and renaming it, once they are a minute old
-// (a younger one may be another write's, still under way). Other files
-// beside it are never touched.
-void removeStaleCopies(const QString& path);
+// The copies a write of this file left behind when the program was stopped
+// between writing one and renaming it, once they are a minute old (a younger
+// one may be another write's, still under way): those that hold the same
+// bytes as the file are removed; the others hold what a stopped write never
+// put in place and are kept for the user, given as absolute paths, sorted.
+// Other files beside it are never touched.
+QStringList removeStaleCopies(const QString& path);
 
 } // namespace WholeFile

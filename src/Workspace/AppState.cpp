@@ -144,6 +144,9 @@ void AppState::setCustomPaletteVersion(qint64 value)
 
 void AppState::setPaletteSwatchIDs(std::vector<QUuid> value)
 {
+    // Identities pair with the colours, which stop at maxSwatches.
+    if (qint64(value.size()) > maxSwatches)
+        value.resize(std::size_t(maxSwatches));
     assign(m_paletteSwatchIDs, std::move(value), &AppState::paletteSwatchIDsChanged);
 }
 

@@ -197,7 +197,12 @@ public:
     [[nodiscard]] const RowHeights& displayedRowHeights() const { return m_displayedRowHeights; }
 
     // --- Hand-built palette (AppStatePalette.cpp) ----------------------------
+    // Holds the first maxSwatches colours of `value`; any past them are left
+    // out with a notice, which leftOutNow() gives for a caller's own notice.
     void setCustomPalette(std::vector<TvColor> value);
+    // " · N colours past the first 256 left out" for the last palette set,
+    // empty when it held them all.
+    [[nodiscard]] QString leftOutNow() const;
     // Records the palette as an undo step before a change; a key lets a series
     // of like edits fold into one step.
     void checkpointPalette(const std::optional<QString>& key = std::nullopt);
@@ -293,11 +298,15 @@ public:
     // name prompt; asks first (after nested loops) when another window saved
     // the same source since this one loaded it. Nothing for an empty palette.
     void savePalette();
-    // Writes the palette to a chosen file (ase, gpl or clr) and binds to it.
-    void saveAs(const QString& path, ExportFormat format);
+    // Writes the palette to a chosen file (ase, gpl or clr) and binds to it;
+    // true when it was written.
+    bool saveAs(const QString& path, ExportFormat format);
     // Installs the palette as the colour list `name` and binds to it; true
     // when it was written.
     bool savePaletteAs(const QString& name);
+    // What the colour picker holds otherwise than the palette names it, for
+    // a notice; empty when every name goes in as given.
+    [[nodiscard]] QString changedInPicker() const;
     // Labels of the swatches whose alpha a save in `format` drops: "Name (50%)".
     [[nodiscard]] QStringList alphaLost(ExportFormat format) const;
     // What the palette's ASE file held that a write which does not keep that
@@ -316,6 +325,10 @@ public:
     // than maxSwatches colours), the part of a notice that says a write to
     // another file holds only the first ones; empty otherwise.
     [[nodiscard]] QString cutAtOpening() const;
+    // For a palette bound to a file: removes the copies a stopped save left
+    // beside it that hold what the file holds, and gives the part of a notice
+    // that names the others, kept for the user; empty when there are none.
+    [[nodiscard]] QString keptCopies();
     // The writable format of a file by its extension: ase, gpl or clr.
     [[nodiscard]] static std::optional<ExportFormat> fileFormat(const QUrl& url);
     // "ASE", "GPL", ... for a file; "colour list"; "unsaved".
@@ -712,4 +725,8 @@ private:
     // a save over that source asks first.
     qint64 m_leftOut = 0;
     std::optional<QString> m_leftOutSource{};
+    // The colours the last setCustomPalette left out, and whether its caller
+    // tells them in a notice of its own.
+    qint64 m_cutNow = 0;
+    bool m_callerTellsCut = false;
 };

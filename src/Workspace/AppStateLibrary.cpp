@@ -133,6 +133,7 @@ void AppState::apply(const std::vector<TvColor>& colors, const QString& name, co
                                      .arg(qint64(skipped));
     if (const qsizetype renamed = opened ? opened->namesChanged : 0; renamed > 0)
         notice += renamed == 1 ? tr(" · 1 name changed") : tr(" · %1 names changed").arg(qint64(renamed));
+    notice += keptCopies();
     showNotice(notice, noticeSeconds, ToastPlace::own);
     markPaletteChanged();
     reshape();

@@ -7,6 +7,7 @@
 #include "Model/ColorNames.h"
 #include "Workspace/WorkspaceServices.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -20,8 +21,25 @@ constexpr std::size_t maxRecents = 12;
 
 void AppState::setCustomPalette(std::vector<TvColor> value)
 {
+    // Every path that adds colours comes through here: past the limit they
+    // are left out, and said so at once (a caller's own notice may carry it on).
+    m_cutNow = 0;
+    if (qint64(value.size()) > maxSwatches) {
+        m_cutNow = qint64(value.size()) - maxSwatches;
+        value.resize(std::size_t(maxSwatches));
+    }
     assign(m_customPalette, std::move(value), &AppState::customPaletteChanged);
     customPaletteDidChange();
+    if (m_cutNow > 0 && !m_callerTellsCut)
+        showNotice(leftOutNow().mid(3), listNoticeSeconds, ToastPlace::own);
+}
+
+QString AppState::leftOutNow() const
+{
+    if (m_cutNow <= 0)
+        return QString();
+    return m_cutNow == 1 ? tr(" · 1 colour past the first %1 left out").arg(maxSwatches)
+                         : tr(" · %1 colours past the first %2 left out").arg(m_cutNow).arg(maxSwatches);
 }
 
 void AppState::customPaletteDidChange()
@@ -72,13 +90,15 @@ void AppState::addToPalette(const TvColor& color, bool allowingDuplicate)
 void AppState::appendSwatches(const std::vector<TvColor>& colors,
                               const std::vector<std::optional<QString>>& names)
 {
+    const std::size_t before = m_customPalette.size();
     auto palette = m_customPalette;
     palette.insert(palette.end(), colors.begin(), colors.end());
     setCustomPalette(std::move(palette));
 
     auto ids = m_paletteSwatchIDs;
     auto ownNames = m_paletteNames;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
+    const std::size_t landed = m_customPalette.size() - std::min(before, m_customPalette.size());
+    for (std::size_t i = 0; i < landed; ++i) {
         const QUuid id = QUuid::createUuid();
         ids.push_back(id);
         if (i < names.size() && names[i])
@@ -117,22 +137,19 @@ void AppState::addAllToPalette(const std::vector<TvColor>& colors,
         showNotice(tr("The palette is full at %1").arg(maxSwatches), listNoticeSeconds, ToastPlace::own);
         return;
     }
-    // Colours beyond the room left are dropped without a word of their own.
     const qint64 skipped = given - qint64(fresh.size());
-    const std::size_t room = std::size_t(maxSwatches) - m_customPalette.size();
-    if (fresh.size() > room) {
-        fresh.resize(room);
-        freshNames.resize(room);
-    }
+    const qint64 before = qint64(m_customPalette.size());
     checkpointPalette();
+    const QScopedValueRollback tellingCut(m_callerTellsCut, true);
     appendSwatches(fresh, freshNames);
     setSelectedSwatch(std::nullopt);
     setRevealSwatch(qint64(m_customPalette.size()) - 1);
     reshape();
 
-    const qint64 added = qint64(fresh.size());
-    showNotice(skipped > 0 ? tr("Added %1 to the palette \u00B7 %2 already there").arg(added).arg(skipped)
-                           : tr("Added %1 to the palette").arg(added),
+    const qint64 added = qint64(m_customPalette.size()) - before;
+    showNotice((skipped > 0 ? tr("Added %1 to the palette \u00B7 %2 already there").arg(added).arg(skipped)
+                            : tr("Added %1 to the palette").arg(added)) +
+                   leftOutNow(),
                listNoticeSeconds, ToastPlace::own);
 }
 
@@ -168,8 +185,11 @@ void AppState::replacePalette(const std::vector<TvColor>& colors,
     checkpointPalette();
     setImageSource(std::nullopt);
     setReplacingPalette(true);
-    const std::size_t count = std::min(colors.size(), std::size_t(maxSwatches));
-    setCustomPalette(std::vector<TvColor>(colors.begin(), colors.begin() + qsizetype(count)));
+    {
+        const QScopedValueRollback tellingCut(m_callerTellsCut, true);
+        setCustomPalette(colors);
+    }
+    const std::size_t count = m_customPalette.size();
     resetPaletteSwatchIDs();
     setPaletteNames(QHash<QUuid, QString>());
     setPaletteNames(std::vector<std::optional<QString>>(
@@ -357,13 +377,17 @@ void AppState::enterPaletteBuilder()
     setMode(HarmonyMode::paletteBuilder);
     if (colors.empty())
         return;
-    checkpointPalette();
-    if (qint64(m_customPalette.size()) >= maxSwatches)
+    if (qint64(m_customPalette.size()) >= maxSwatches) {
+        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
         return;
-    const std::size_t room = std::size_t(maxSwatches) - m_customPalette.size();
-    const std::size_t taken = std::min(room, colors.size());
-    appendSwatches(std::vector<TvColor>(colors.begin(), colors.begin() + qsizetype(taken)), {});
-    showNotice(tr("Added %1 swatches to the palette").arg(qint64(taken)), noticeSeconds, ToastPlace::own);
+    }
+    checkpointPalette();
+    const qint64 before = qint64(m_customPalette.size());
+    const QScopedValueRollback tellingCut(m_callerTellsCut, true);
+    appendSwatches(colors, {});
+    showNotice(tr("Added %1 swatches to the palette").arg(qint64(m_customPalette.size()) - before) +
+                   leftOutNow(),
+               noticeSeconds, ToastPlace::own);
     reshape();
 }
 

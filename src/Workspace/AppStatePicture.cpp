@@ -10,6 +10,7 @@
 #include "Workspace/WorkspaceServices.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -139,9 +140,12 @@ void AppState::absorb(const QImage& image, const QString& fileName, const std::v
         showNotice(tr("Nothing to extract from %1").arg(fileName), noticeSeconds, ToastPlace::own);
         return;
     }
+    if (qint64(keeping.size()) >= maxSwatches) {
+        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
+        return;
+    }
     checkpointPalette();
     m_keptFromBefore = keeping;
-    const qint64 extracted = qint64(found.size());
     ImageSource source;
     source.image = image;
     source.name = fileName;
@@ -152,7 +156,12 @@ void AppState::absorb(const QImage& image, const QString& fileName, const std::v
     if (source.preview.isNull())
         source.preview = image;
     setImageSource(std::move(source));
-    applyExtraction(true);
+    {
+        const QScopedValueRollback tellingCut(m_callerTellsCut, true);
+        applyExtraction(true);
+    }
+    const qint64 extracted = qint64(m_imageSource->found.size());
+    const QString leftOut = leftOutNow();
     setMode(HarmonyMode::paletteBuilder);
     if (paletteDisplay() == PaletteDisplay::tiles) {
         setViewBeforePicture(PaletteDisplay::tiles);
@@ -173,7 +182,7 @@ void AppState::absorb(const QImage& image, const QString& fileName, const std::v
         setCurrentPaletteURL(std::nullopt);
         message = tr("Extracted %1 colours from %2").arg(extracted).arg(fileName);
     }
-    showNotice(message, noticeSeconds, ToastPlace::own);
+    showNotice(message + leftOut, noticeSeconds, ToastPlace::own);
     markPaletteChanged();
     reshape();
 }
@@ -220,13 +229,15 @@ void AppState::applyExtraction(bool arriving)
         ids.push_back(c.swatchID);
         pins.insert(c.swatchID);
     }
-    const qint64 count = qint64(colors.size());
     setCustomPalette(std::move(colors));
+    const qint64 count = qint64(m_customPalette.size());
     setPaletteSwatchIDs(std::move(ids));
     setPaletteNames(std::move(names));
     m_pinSwatchIDs = std::move(pins);
     setReplacingPalette(false);
     setPaletteIsDirty(true);
+    // The picture's colours past the palette's limit are no longer found.
+    adoptPaletteEdits();
 
     setSelectedSwatch(std::nullopt);
     setClosingSwatches({});

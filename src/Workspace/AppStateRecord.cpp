@@ -6,6 +6,7 @@
 #include "Platform/UserDefaults.h"
 #include "Workspace/WorkspaceServices.h"
 
+#include <QScopedValueRollback>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -135,9 +136,12 @@ void AppState::applyStored(const Stored& record, bool includeContent)
         setFirst(record.first);
         setLast(record.last);
         setReplacingPalette(true);
-        const std::size_t count = std::min(record.customPalette.size(), std::size_t(maxSwatches));
-        setCustomPalette(std::vector<TvColor>(record.customPalette.begin(),
-                                              record.customPalette.begin() + qsizetype(count)));
+        // A record past the limit (written by an older build) is cut with a notice.
+        {
+            const QScopedValueRollback tellingCut(m_callerTellsCut, true);
+            setCustomPalette(record.customPalette);
+        }
+        const std::size_t count = m_customPalette.size();
         resetPaletteSwatchIDs();
         setPaletteNames(record.customPaletteNames);
         const auto selected = record.selectedSwatch;
@@ -147,6 +151,8 @@ void AppState::applyStored(const Stored& record, bool includeContent)
         setCurrentPaletteURL(record.currentPalettePath
                                  ? std::optional<QUrl>(QUrl::fromLocalFile(*record.currentPalettePath))
                                  : std::nullopt);
+        if (const QString told = leftOutNow() + keptCopies(); !told.isEmpty())
+            showNotice(told.mid(3, 1).toUpper() + told.mid(4), noticeSeconds, ToastPlace::own);
         setPaletteIsDirty(record.paletteIsDirty.value_or(
             !record.currentPaletteName && !record.currentPalettePath && !m_customPalette.empty()));
         setLastIsExplicit(record.last.has_value());

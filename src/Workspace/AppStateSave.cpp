@@ -284,6 +284,7 @@ void AppState::saveBack(const QUrl& url)
     // The file binding goes only once that list is written (savePaletteAs
     // drops it), so a failed save leaves the workspace bound as it was.
     const QString extension = QFileInfo(fileName).suffix();
+    const QString changed = changedInPicker();
     if (!savePaletteAs(name))
         return;
     const QString upper = extension.toUpper();
@@ -294,11 +295,11 @@ void AppState::saveBack(const QUrl& url)
                                                if (self)
                                                    services().runExport(format, *self);
                                            }};
-        showNotice(tr("%1 is never written back · saved to the colour picker").arg(upper), noticeSeconds,
-                   ToastPlace::own, std::move(action));
+        showNotice(tr("%1 is never written back · saved to the colour picker").arg(upper) + changed,
+                   noticeSeconds, ToastPlace::own, std::move(action));
     } else {
-        showNotice(tr("%1 can’t be written back · saved to the colour picker").arg(upper), noticeSeconds,
-                   ToastPlace::own);
+        showNotice(tr("%1 can’t be written back · saved to the colour picker").arg(upper) + changed,
+                   noticeSeconds, ToastPlace::own);
     }
 }
 
@@ -328,28 +329,12 @@ QString AppState::lostOnSave(ExportFormat format, const QString& extension) cons
     // colour by a name of its own, GPL starts no name with blanks.
     // Entries that go back as the file held them lose nothing.
     const NamesToWrite toWrite = namesToWrite();
-    out += NameLosses::notice(format, extension,
-                              PaletteExport::losses(format, toList(m_customPalette), toWrite.names,
-                                                    PaletteExport::Repeats::kept,
-                                                    PaletteExport::Kept{toWrite.document, toWrite.records}));
+    out += NameLosses::told(format, extension, toList(m_customPalette), toWrite.names, PaletteExport::Repeats::kept,
+                            PaletteExport::Kept{toWrite.document, toWrite.records});
     // What the file held in ASE's own terms, when the palette goes to another format.
     if (format != ExportFormat::ase) {
         if (const QStringList parts = aseHeldLost(); !parts.isEmpty())
             out += tr(" · %1 holds less than ASE: %2").arg(extension, parts.join(QStringLiteral(", ")));
-    }
-    // Names longer than an ASE entry holds.
-    if (format == ExportFormat::ase) {
-        const auto names = paletteNameList();
-        const qint64 cut =
-            std::count_if(names.cbegin(), names.cend(), [](const std::optional<QString>& name) {
-                return name && name->size() > PaletteExport::maxAseName;
-            });
-        if (cut > 0)
-            out += cut == 1 ? tr(" · ASE holds names of up to %1 characters, so 1 name went in cut")
-                                  .arg(PaletteExport::maxAseName)
-                            : tr(" · ASE holds names of up to %1 characters, so %2 names went in cut")
-                                  .arg(PaletteExport::maxAseName)
-                                  .arg(cut);
     }
     return out;
 }
@@ -360,6 +345,20 @@ qint64 AppState::otherSpaceSwatches() const
         return 0;
     return std::count_if(m_paletteSwatchIDs.cbegin(), m_paletteSwatchIDs.cend(),
                          [this](const QUuid& id) { return m_fileKept->otherSpace.contains(id); });
+}
+
+QString AppState::keptCopies()
+{
+    if (!m_currentPaletteURL || !m_currentPaletteURL->isLocalFile())
+        return QString();
+    const QStringList kept = WholeFile::removeStaleCopies(FileNames::localFile(*m_currentPaletteURL));
+    if (kept.isEmpty())
+        return QString();
+    QStringList names;
+    for (const QString& copy : kept)
+        names << QStringLiteral("“%1”").arg(QFileInfo(copy).fileName());
+    return tr(" · a save of “%1” was stopped before it was done, and what it was writing is kept in %2")
+        .arg(m_currentPaletteURL->fileName(), names.join(QStringLiteral(", ")));
 }
 
 QString AppState::cutAtOpening() const
@@ -544,6 +543,8 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
     WholeFile::removeStaleCopies(path);
     if (const auto error = WholeFile::write(path, bytes))
         return tr("The file “%1” couldn’t be saved: %2").arg(fileName, *error);
+    // A stopped save's copy of what the file now holds is no longer needed.
+    WholeFile::removeStaleCopies(path);
     // What the file holds now: a later save tells an outside change from it.
     const QByteArray digest = PaletteFile::digest(bytes);
     ourWrites().insert(target, digest);
@@ -576,7 +577,7 @@ std::optional<QString> AppState::write(ExportFormat format, const QString& path,
     return std::nullopt;
 }
 
-void AppState::saveAs(const QString& path, ExportFormat chosen)
+bool AppState::saveAs(const QString& path, ExportFormat chosen)
 {
     const QFileInfo info(path);
     // The file's name says what it is: a typed extension of a palette format
@@ -587,14 +588,14 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
         showNotice(tr("%1 is not a palette file name · end it in .%2")
                        .arg(info.fileName(), ExportFormats::fileExtension(chosen)),
                    noticeSeconds, ToastPlace::own);
-        return;
+        return false;
     }
     const ExportFormat format = *typed;
     // Onto the palette's own file, the questions Save asks before writing
     // over it are asked here too (the panel only asked about replacing).
     if (m_currentPaletteURL && m_currentPaletteURL->isLocalFile() &&
         cleanPath(FileNames::localFile(*m_currentPaletteURL)) == cleanPath(path) && !mayWriteOverSource(true))
-        return;
+        return false;
     const QString name = info.completeBaseName();
     takeUpSource(format);
     // Told before the write, which binds the palette to the new file.
@@ -602,7 +603,7 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
                          lostOnSave(format, info.suffix().toUpper());
     if (const auto error = write(format, path, name)) {
         showNotice(*error, noticeSeconds, ToastPlace::own);
-        return;
+        return false;
     }
     setCurrentPaletteName(name);
     setCurrentPaletteURL(QUrl::fromLocalFile(info.absoluteFilePath()));
@@ -617,10 +618,19 @@ void AppState::saveAs(const QString& path, ExportFormat chosen)
                                              : tr(" · written as %1, as its name says, not as %2")
                                                    .arg(ExportFormats::title(format), ExportFormats::title(chosen));
     showNotice(tr("Saved %1").arg(info.fileName()) + written + lost, noticeSeconds, ToastPlace::own);
+    return true;
+}
+
+QString AppState::changedInPicker() const
+{
+    // Told as a save to a colour list tells it: the picker keys each colour by a name.
+    return NameLosses::told(ExportFormat::clr, QStringLiteral("CLR"), toList(m_customPalette),
+                            namesToWrite().names, PaletteExport::Repeats::keyed);
 }
 
 bool AppState::savePaletteAs(const QString& name)
 {
+    const QString changed = changedInPicker();
     if (const auto message = PaletteStore::save(toList(m_customPalette), toList(paletteNameList()), name)) {
         showNotice(*message, noticeSeconds, ToastPlace::own);
         return false;
@@ -633,7 +643,8 @@ bool AppState::savePaletteAs(const QString& name)
     PaletteCache::shared().clear();
     upsertAvailablePalette(
         PaletteStore::Entry{name, std::nullopt, PaletteStore::fileFor(name), qint64(m_customPalette.size())});
-    showNotice(tr("Saved %1 to the system colour picker").arg(name), noticeSeconds, ToastPlace::own);
+    showNotice(tr("Saved %1 to the system colour picker").arg(name) + changed, noticeSeconds,
+               ToastPlace::own);
     reconcileBench();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Workspace/ExportRunner.h"
 
 #include "Model/ColorProfiles.h"
+#include "Platform/FileNames.h"
 #include "Services/ColorList.h"
 #include "Services/PaletteExport.h"
 #include "Services/WholeFile.h"
@@ -11,6 +12,9 @@
 #include "Workspace/WorkspaceDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -44,18 +48,9 @@ QString lost(ExportFormat format, const PaletteDrag::Contents& palette, const Ap
         out += tr(" · %1 holds only %2, so %3 went in clipped")
                    .arg(extension, space, losses.range.join(QStringLiteral(", ")));
     }
-    if (!losses.cut.isEmpty())
-        out += tr(" · ASE holds names of up to %1 characters, so %2 went in cut")
-                   .arg(PaletteExport::maxAseName)
-                   .arg(losses.cut.join(QStringLiteral(", ")));
-    if (!losses.named.isEmpty() && format != ExportFormat::clr) {
-        const QString count = losses.named.size() == 1 ? tr("1 nameless swatch")
-                                                       : tr("%1 nameless swatches").arg(losses.named.size());
-        out += tr(" · %1 needs a name for every colour, so %2 went in as %3")
-                   .arg(extension, count, losses.named.join(QStringLiteral(", ")));
-    }
-    // What a colour list keyed anew, and what ASE, GPL or a colour list holds otherwise.
-    out += NameLosses::notice(format, extension, losses);
+    // Names cut, made or numbered, and what the format holds otherwise.
+    out +=
+        NameLosses::told(format, extension, palette.colors, palette.names, PaletteExport::Repeats::numbered);
     // A colour list's colours of other spaces go into a palette file in sRGB.
     if (format == ExportFormat::ase || format == ExportFormat::gpl || format == ExportFormat::clr) {
         if (const qint64 converted = state.otherSpaceSwatches(); converted == 1)
@@ -68,10 +63,29 @@ QString lost(ExportFormat format, const PaletteDrag::Contents& palette, const Ap
     return out;
 }
 
+QString sameFile(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// An export in another format over the palette's own file: that file then no
+// longer holds the palette as it was read.
+bool replacesOwnFile(const QString& source, const QString& title)
+{
+    WorkspaceDialogs::Alert alert;
+    alert.message = tr("“%1” is the file this palette was opened from.").arg(QFileInfo(source).fileName());
+    alert.informative = tr("Replace writes it over as %1, and what it held as a palette is gone.").arg(title);
+    alert.buttons = {tr("Replace"), tr("Cancel")};
+    return WorkspaceDialogs::shared().alert(alert) == 0;
+}
+
 std::optional<QString> writeBytes(const QByteArray& bytes, const QString& path)
 {
     WholeFile::removeStaleCopies(path);
-    return WholeFile::write(path, bytes);
+    auto failure = WholeFile::write(path, bytes);
+    if (!failure)
+        WholeFile::removeStaleCopies(path);
+    return failure;
 }
 
 } // namespace
@@ -87,6 +101,13 @@ void run(ExportFormat format, AppState& state)
     const QString extension = ExportFormats::fileExtension(format);
     WorkspaceDialogs::ExportPanel panel;
     panel.name = palette.name + u'.' + extension;
+    // The panel never proposes the palette's own file: an export over it
+    // is a choice, not a Return away.
+    const auto& url = state.currentPaletteURL();
+    const std::optional<QString> source =
+        url && url->isLocalFile() ? std::optional(sameFile(FileNames::localFile(*url))) : std::nullopt;
+    if (source && QFileInfo(*source).fileName() == panel.name)
+        panel.name = tr("%1 copy").arg(palette.name) + u'.' + extension;
     panel.extension = extension;
     panel.message = ExportFormats::group(format) == ExportFormats::Group::palette
                         ? tr("%1 \u2014 other applications can open this as a palette.").arg(title)
@@ -95,6 +116,17 @@ void run(ExportFormat format, AppState& state)
     const auto path = choose ? choose(panel) : std::nullopt;
     if (!path || path->isEmpty())
         return;
+    // Onto the palette's own file in its own format, an export is a Save As
+    // onto it: the same questions first, and what a save keeps is kept.
+    if (source && sameFile(*path) == *source) {
+        if (AppState::fileFormat(FileNames::url(*source)) == format) {
+            if (state.saveAs(*path, format))
+                Preferences::shared().setLastExport(caseName(format));
+            return;
+        }
+        if (!replacesOwnFile(*source, title))
+            return;
+    }
 
     const auto say = [&state](const QString& message) {
         state.showNotice(message, AppState::noticeSeconds, AppState::ToastPlace::own);
@@ -112,7 +144,7 @@ void run(ExportFormat format, AppState& state)
         failure = writeBytes(*bytes, *path);
     }
     if (failure) {
-        say(*failure);
+        say(tr("The file “%1” couldn’t be exported: %2").arg(QFileInfo(*path).fileName(), *failure));
         return;
     }
     Preferences::shared().setLastExport(caseName(format));

@@ -54,4 +54,24 @@ QString notice(ExportFormat format, const QString& extension, const PaletteExpor
     return out;
 }
 
+QString told(ExportFormat format, const QString& extension, const QList<TvColor>& colors,
+             const QList<std::optional<QString>>& names, PaletteExport::Repeats repeats,
+             const PaletteExport::Kept& kept)
+{
+    const auto say = [](const char* text) { return QCoreApplication::translate("NameLosses", text); };
+    const PaletteExport::Losses losses = PaletteExport::losses(format, colors, names, repeats, kept);
+    QString out;
+    if (!losses.cut.isEmpty())
+        out += say(" · ASE holds names of up to %1 characters, so %2 went in cut")
+                   .arg(PaletteExport::maxAseName)
+                   .arg(losses.cut.join(QStringLiteral(", ")));
+    if (!losses.named.isEmpty() && format != ExportFormat::clr) {
+        const QString count = losses.named.size() == 1 ? say("1 nameless swatch")
+                                                       : say("%1 nameless swatches").arg(losses.named.size());
+        out += say(" · %1 needs a name for every colour, so %2 went in as %3")
+                   .arg(extension, count, losses.named.join(QStringLiteral(", ")));
+    }
+    return out + notice(format, extension, losses);
+}
+
 } // namespace NameLosses

@@ -17,4 +17,13 @@ namespace NameLosses {
 // in upper case. Names cut to ASE's length are told by the caller.
 QString notice(ExportFormat format, const QString& extension, const PaletteExport::Losses& losses);
 
+// Every write of names (a save, Save As, an export, an install in the colour
+// picker) tells through here what the file holds otherwise than the palette
+// gave: names ASE cut, nameless swatches a stylesheet named, and notice().
+// `names` are those the write is given, `repeats` how it takes a name met
+// again; entries `kept` goes back as the file held them lose nothing.
+QString told(ExportFormat format, const QString& extension, const QList<TvColor>& colors,
+             const QList<std::optional<QString>>& names, PaletteExport::Repeats repeats,
+             const PaletteExport::Kept& kept = {});
+
 } // namespace NameLosses

@@ -119,7 +119,7 @@ void apply(AppState& state, const QString& text)
     }
     state.replacePalette(colors, names);
     const auto n = qint64(state.customPalette().size());
-    say(state, n == 1 ? tr("Added 1 colour") : tr("Added %1 colours").arg(n));
+    say(state, (n == 1 ? tr("Added 1 colour") : tr("Added %1 colours").arg(n)) + state.leftOutNow());
 }
 
 } // namespace PastedColours

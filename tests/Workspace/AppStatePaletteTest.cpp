@@ -89,7 +89,7 @@ TEST_F(Palette, AddingListsTellsWhatWasAddedAndSkipped)
          QStringLiteral("Added 1 to the palette \u00B7 1 already there"),
          true},
         {"fresh ones", 1, {red, green}, 3, QStringLiteral("Added 2 to the palette"), true},
-        {"cut at 256", 250, fresh, 256, QStringLiteral("Added 6 to the palette"), true},
+        {"cut at 256", 250, fresh, 256, QStringLiteral("Added 6 to the palette \u00B7 4 colours past the first 256 left out"), true},
         {"full", 256, {distinctColours(1, 3000)}, 256, QStringLiteral("The palette is full at 256"), false},
     };
     for (const Case& c : cases) {
@@ -335,7 +335,7 @@ TEST_F(Palette, EnteringThePaletteBuilderAppendsTheBandsUpTo256)
     ASSERT_EQ(state.customPalette().size(), 256u);
     EXPECT_EQ(std::vector<TvColor>(state.customPalette().begin() + 250, state.customPalette().end()),
               std::vector<TvColor>(bands.begin(), bands.begin() + 6));
-    EXPECT_EQ(lastNotice(), QStringLiteral("Added 6 swatches to the palette"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Added 6 swatches to the palette · 9 colours past the first 256 left out"));
     EXPECT_EQ(steps(), 1u);
     EXPECT_TRUE(state.first()) << "the seeds stay";
 

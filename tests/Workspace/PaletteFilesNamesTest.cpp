@@ -349,8 +349,8 @@ TEST_F(Kept, ExportsAndLoadsSayWhatTheyDrop)
                              "went in clipped"));
     state.saveAs(path(QStringLiteral("Sea.ase")), ExportFormat::ase);
     EXPECT_EQ(lastNotice(),
-              QStringLiteral("Saved Sea.ase · ASE holds names of up to 65534 characters, so 1 name "
-                             "went in cut"));
+              QStringLiteral("Saved Sea.ase · ASE holds names of up to 65534 characters, so "
+                             "xxxxxxxxxxxxxxxxxxxxxxxx… went in cut"));
     Preferences::shared().setLastExport(lastExport);
 
     const QString aco = path(QStringLiteral("spot.aco"));

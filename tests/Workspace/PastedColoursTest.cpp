@@ -62,7 +62,7 @@ TEST_F(PastedColoursTest, OutcomesFollowTheMode)
     AppState& full = make();
     PastedColours::apply(full, many);
     EXPECT_EQ(full.customPalette().size(), 256u);
-    EXPECT_EQ(lastNotice(), QStringLiteral("Added 256 colours"));
+    EXPECT_EQ(lastNotice(), QStringLiteral("Added 256 colours · 44 colours past the first 256 left out"));
 
     // A palette with swatches appends through addAllToPalette (its own notice).
     PastedColours::apply(one, QStringLiteral("#00FF00\n#0000FF"));
