@@ -10,8 +10,12 @@
 // settled, with the frames that took; a key is also timed to the end of the
 // first frame after it, which shows its list. Aims: opening within 20 ms,
 // every key shown within 8 ms, the first included; and the window painted
-// before it is first exposed. Without an X server (QT_QPA_PLATFORM other
-// than xcb) it is skipped.
+// before it is first exposed; the window made (LibraryScene::makeWindow,
+// under callgrind) within 5.2 M instructions. The CPU times are the figures on
+// a quiet machine; on a loaded one they grow with the load, and the page
+// faults and each phase's instructions under callgrind (below) are the ones
+// to go by. Without an X server (QT_QPA_PLATFORM other than xcb) it is
+// skipped.
 #include "EverydayNames.h"
 #include "LibraryWindowWatch.h"
 #include "XTestHands.h"

@@ -11,10 +11,13 @@
 // process used from the end of the frame before (or the input) to the end of
 // its own paint, so the ticks and layouts between paints count too. Aims: a
 // selection change by key or click within 16 ms of CPU over all its frames,
-// its slowest frame within 8 ms; a switch between tiles and list with no
-// frame over 8 ms. Beside the means and the slowest frame, a run counts its
-// changes within 16 ms and its frames over 8 ms. Without Xvfb the benchmarks
-// skip.
+// its slowest frame within 8 ms; a switch between tiles and list, with a row
+// open or none, with no frame over 8 ms. Beside the means and the slowest
+// frame, a run counts its changes within 16 ms and its frames over 8 ms.
+// Those are CPU times: on a quiet machine they are the figures; on a loaded
+// one they grow with the load, and a frame's instructions under callgrind
+// (each frame is dumped on its own, below) stand for them, at about 2 M
+// instructions a millisecond. Without Xvfb the benchmarks skip.
 #include "EverydayNames.h"
 #include "XTestHands.h"
 
@@ -37,12 +40,16 @@
 
 #include <benchmark/benchmark.h>
 
-// Under callgrind (--collect-atstart=no) only the changes are collected.
+// Under callgrind (--collect-atstart=no) only the changes are collected, and
+// each frame is dumped on its own ("frame"), as is what a change does after
+// its last frame ("after the frames"): a profile per frame.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define COLLECT(on) CALLGRIND_TOGGLE_COLLECT
+#define DUMP(name) CALLGRIND_DUMP_STATS_AT(name)
 #else
 #define COLLECT(on)
+#define DUMP(name)
 #endif
 
 #include <algorithm>
@@ -188,8 +195,10 @@ public:
         longest.start(longestMs);
         loop.exec();
         m_quiet = nullptr;
-        if (std::exchange(m_collecting, false))
+        if (std::exchange(m_collecting, false)) {
+            DUMP("after the frames");
             COLLECT(false);
+        }
     }
 
 protected:
@@ -215,6 +224,8 @@ protected:
         const double cpu = processCpuMs();
         const double wall = wallMs();
         m_frames.push_back({cpu - m_cpu, wall - m_wall});
+        if (m_collecting)
+            DUMP("frame");
         m_cpu = cpu;
         m_wall = wall;
         if (m_quiet)
@@ -422,6 +433,44 @@ void BM_PaletteListTilesSwitch(benchmark::State& run)
     firstList.report(run, "first_list_");
 }
 BENCHMARK(BM_PaletteListTilesSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The same with a row open, as a click on a tile leaves one: the list is
+// built with the row's inspector in it, in the switch's first frame. After
+// the one above, so the names' faces are already found. The time is the
+// switch to the list's.
+void BM_PaletteListTilesSwitchRowOpen(benchmark::State& run)
+{
+    PaletteWindow* shown = sharedWindow(run);
+    if (!shown)
+        return;
+    constexpr qint64 open = 3;
+    shown->state->setSelectedSwatch(open);
+    shown->watch->settle();
+    Changes toList;
+    Changes toTiles;
+    for (auto _ : run) {
+        shown->state->displayedRowHeights().clearFrom(0);
+        if (const char* fault = shown->show(QStringLiteral("List"), AppState::PaletteDisplay::columns)) {
+            run.SkipWithError(fault);
+            return;
+        }
+        run.SetIterationTime(toList.add(*shown->watch) / 1000);
+        if (shown->state->selectedSwatch() != open) {
+            run.SkipWithError("the row did not stay open");
+            return;
+        }
+        if (const char* fault = shown->show(QStringLiteral("Tiles"), AppState::PaletteDisplay::tiles)) {
+            run.SkipWithError(fault);
+            return;
+        }
+        toTiles.add(*shown->watch);
+    }
+    shown->state->setSelectedSwatch(std::nullopt);
+    shown->watch->settle();
+    toList.report(run, "list_");
+    toTiles.report(run, "tiles_");
+}
+BENCHMARK(BM_PaletteListTilesSwitchRowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // Down, row after row: the open row closes as the next one opens.
 void BM_PaletteRowOpensByKey(benchmark::State& run)

@@ -589,6 +589,10 @@ struct Program {
 // and CPU stand in for them) and memory 3 s after the start at most 1.05x the
 // widget yardstick's;
 // with 5,000 palettes, at most 5 ms more than with none, and 8 MiB once idle.
+// The memory and the page faults are the same on a quiet machine and a loaded
+// one; the times and the CPU are the figures only on a quiet one (load under
+// 1): on a loaded one they grow with the load, the ratios of starts taken in
+// turn less so, and callgrind's instructions are the guard for the first paint.
 void BM_StartupBesideYardsticks(benchmark::State& state)
 {
     Session& session = Session::shared();
