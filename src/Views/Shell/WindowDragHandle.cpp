@@ -34,8 +34,11 @@ bool WindowDragHandle::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != parentWidget() || !isVisible())
         return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton || !geometry().contains(mouse->position().toPoint()))
             break;
