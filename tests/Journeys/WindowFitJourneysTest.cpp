@@ -36,11 +36,28 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 // Named: the journeys compile in batches, beside files with helpers of the same names.
 namespace WindowFit {
 
 using namespace TwoScreenLayouts;
+
+// One notch of the wheel down over `part`'s point `at`: handed from the
+// widget under the pointer to its parents until one takes it, as the
+// desktop's wheel is.
+void wheel(QWidget* part, QPoint at)
+{
+    const QPointF global = part->mapToGlobal(QPointF(at));
+    for (QWidget* w = part; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted())
+            break;
+    }
+    RealInput::pump();
+}
 
 std::vector<TvColor> colours(int count, int offset = 0)
 {
@@ -451,6 +468,61 @@ TEST_P(WindowFitJourney, AChangeOfThePictureShareRefitsAtOnce)
         waitFitted(*live.state, live.window);
     }
     live.state->setPaletteIsDirty(false);
+}
+
+// A picture's palette emptied, by removal or by undoing the picture's
+// colours, keeps the picture: the window has the size a fresh one with the
+// picture and no colours has, and the four starters under the pane each show
+// whole, or the wheel over the window brings them whole into view.
+TEST_P(WindowFitJourney, APicturesPaletteEmptiedKeepsThePaneAndTheStartersInReach)
+{
+    const auto expectStartersInReach = [](QWidget* window) {
+        EmptyState* empty = visibleIn<EmptyState>(window).value(0);
+        ASSERT_NE(empty, nullptr) << "no empty state";
+        ASSERT_EQ(empty->rows().size(), 4u);
+        for (StarterRow* row : empty->rows()) {
+            SCOPED_TRACE(row->starter().title.toStdString());
+            ASSERT_TRUE(row->isVisible());
+            const auto whole = [&] {
+                return shownPart(row, row->rect()) == QRect(row->mapTo(window, QPoint(0, 0)), row->size());
+            };
+            // The wheel over what shows of the starters, one notch at a time.
+            for (int notch = 0; notch < 40 && !whole(); ++notch) {
+                const QRect shown = shownPart(empty, empty->rect());
+                ASSERT_FALSE(shown.isEmpty()) << "nothing of the starters shows";
+                wheel(empty, empty->mapFrom(window, shown.center()));
+            }
+            EXPECT_TRUE(whole()) << "cut and out of the wheel's reach: " << text(shownPart(row, row->rect()))
+                                 << " of " << text(QRect(row->mapTo(window, QPoint(0, 0)), row->size()));
+        }
+    };
+    for (const bool byUndo : {false, true}) {
+        for (const auto display : {list, tiles}) {
+            SCOPED_TRACE(std::string(byUndo ? "undone, " : "removed, ") + (display == list ? "list" : "tiles"));
+            const Opened live = open([display](AppState& s) { s.setPaletteDisplay(display); });
+            loadPicture(*live.state);
+            ASSERT_FALSE(live.state->customPalette().empty());
+            waitFitted(*live.state, live.window);
+            if (byUndo) {
+                trigger("edit.undo");
+            } else {
+                press(live.window, Qt::Key_Down);
+                for (int i = 0; i < 40 && !live.state->customPalette().empty(); ++i)
+                    press(live.window, Qt::Key_Delete);
+            }
+            ASSERT_TRUE(live.state->customPalette().empty());
+            ASSERT_TRUE(live.state->imageSource().has_value()) << "the picture went with its colours";
+            const auto picture = live.state->imageSource();
+            expectFitted(live, [&, display](AppState& s) {
+                s.setImageSource(picture);
+                s.setPaletteDisplay(display);
+            }, "emptied");
+            expectStartersInReach(live.window);
+            live.state->setPaletteIsDirty(false);
+            live.window->close();
+            settle();
+        }
+    }
 }
 
 // A window sized by its content and put away on the other screen, then

@@ -201,6 +201,12 @@ void MainView::buildExpanded()
     column->addWidget(m_footer);
 
     m_empty = new EmptyState(m_state, m_contentArea);
+    // Held within its screen under a picture, the window shows the starters
+    // that do not fit by scrolling, as it shows a palette.
+    auto* emptyScroll = new ContentScroll(m_empty, m_contentArea);
+    // A click on its ground leaves the keyboard with the window.
+    emptyScroll->setFocusPolicy(Qt::NoFocus);
+    m_emptyScroll = emptyScroll;
     m_watermark = new Watermark(m_state, true, m_expanded);
     m_watermark->lower();
 
@@ -347,7 +353,7 @@ QWidget* MainView::makeContent(ContentForm form)
 void MainView::refreshContent()
 {
     const ContentForm form = contentForm();
-    m_empty->setVisible(form == ContentForm::empty);
+    m_emptyScroll->setVisible(form == ContentForm::empty);
     if (form != m_contentForm) {
         const auto isList = [](std::optional<ContentForm> f) { return f == ContentForm::columns; };
         const auto isTiles = [](std::optional<ContentForm> f) {
@@ -567,9 +573,10 @@ void MainView::placeContent()
         const int coming = int(std::lround(m_state.windowSize().height())) - now.height();
         area.setHeight(std::max(0, area.height() + coming));
     }
-    if (m_empty->isVisible()) {
+    if (m_emptyScroll->isVisible()) {
         const int w = std::min(emptyStateMaxWidth, area.width());
-        m_empty->setGeometry((area.width() - w) / 2, 0, w, m_empty->heightForWidth(w));
+        m_emptyScroll->setGeometry((area.width() - w) / 2, 0, w,
+                                   std::min(area.height(), m_empty->heightForWidth(w)));
     }
     if (m_content) {
         QRect r = area;
@@ -619,7 +626,8 @@ void MainView::measure(QObject* watched)
     else if (watched == m_footer)
         m_state.setBottomChromeHeight(h);
     else if (watched == m_empty)
-        m_state.setQuoteHeight(h);
+        // At the whole width it stands in, not beside a scroll bar: fitted, it needs none.
+        m_state.setQuoteHeight(m_empty->heightForWidth(std::max(m_emptyScroll->width(), m_empty->width())));
     else if (watched == m_content &&
              (m_contentForm == ContentForm::tiles || m_contentForm == ContentForm::paddedTiles)) {
         // The tiles' own height at the area's whole width, not the room they

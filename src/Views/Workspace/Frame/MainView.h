@@ -129,6 +129,7 @@ private:
     QWidget* m_picturePane = nullptr;
     QWidget* m_contentArea = nullptr;
     EmptyState* m_empty = nullptr;
+    QWidget* m_emptyScroll = nullptr; // holds m_empty
     QWidget* m_content = nullptr;
     std::optional<ContentForm> m_contentForm;
     QScrollArea* m_bandScroll = nullptr;
