@@ -15,6 +15,7 @@
 #include "Model/HarmonyMode.h"
 #include "Model/TypeSize.h"
 #include "Services/PaletteLocation.h"
+#include "Views/Kit/Text/WrappedText.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Workspace/Empty/EmptyState.h"
@@ -50,8 +51,8 @@ void wheel(QWidget* part, QPoint at)
 {
     const QPointF global = part->mapToGlobal(QPointF(at));
     for (QWidget* w = part; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &event);
         if (event.isAccepted())
             break;
@@ -473,7 +474,7 @@ TEST_P(WindowFitJourney, AChangeOfThePictureShareRefitsAtOnce)
 // A picture's palette emptied, by removal or by undoing the picture's
 // colours, keeps the picture: the window has the size a fresh one with the
 // picture and no colours has, and the four starters under the pane each show
-// whole, or the wheel over the window brings them whole into view.
+// whole, or the wheel over the window (or End) brings them whole into view.
 TEST_P(WindowFitJourney, APicturesPaletteEmptiedKeepsThePaneAndTheStartersInReach)
 {
     const auto expectStartersInReach = [](QWidget* window) {
@@ -498,7 +499,8 @@ TEST_P(WindowFitJourney, APicturesPaletteEmptiedKeepsThePaneAndTheStartersInReac
     };
     for (const bool byUndo : {false, true}) {
         for (const auto display : {list, tiles}) {
-            SCOPED_TRACE(std::string(byUndo ? "undone, " : "removed, ") + (display == list ? "list" : "tiles"));
+            SCOPED_TRACE(std::string(byUndo ? "undone, " : "removed, ") +
+                         (display == list ? "list" : "tiles"));
             const Opened live = open([display](AppState& s) { s.setPaletteDisplay(display); });
             loadPicture(*live.state);
             ASSERT_FALSE(live.state->customPalette().empty());
@@ -513,11 +515,28 @@ TEST_P(WindowFitJourney, APicturesPaletteEmptiedKeepsThePaneAndTheStartersInReac
             ASSERT_TRUE(live.state->customPalette().empty());
             ASSERT_TRUE(live.state->imageSource().has_value()) << "the picture went with its colours";
             const auto picture = live.state->imageSource();
-            expectFitted(live, [&, display](AppState& s) {
-                s.setImageSource(picture);
-                s.setPaletteDisplay(display);
-            }, "emptied");
+            expectFitted(
+                live,
+                [&, display](AppState& s) {
+                    s.setImageSource(picture);
+                    s.setPaletteDisplay(display);
+                },
+                "emptied");
             expectStartersInReach(live.window);
+            // And the keys: Home goes back to the quotation, End to the last starter.
+            press(live.window, Qt::Key_Home);
+            if (EmptyState* empty = visibleIn<EmptyState>(live.window).value(0)) {
+                const QWidget* quote = empty->quoteText();
+                EXPECT_EQ(shownPart(quote, quote->rect()).top(), quote->mapTo(live.window, QPoint(0, 0)).y())
+                    << "Home leaves the quotation out of view";
+            }
+            press(live.window, Qt::Key_End);
+            if (EmptyState* empty = visibleIn<EmptyState>(live.window).value(0)) {
+                StarterRow* last = empty->rows().back();
+                EXPECT_EQ(shownPart(last, last->rect()),
+                          QRect(last->mapTo(live.window, QPoint(0, 0)), last->size()))
+                    << "End leaves the last starter out of view";
+            }
             live.state->setPaletteIsDirty(false);
             live.window->close();
             settle();
