@@ -587,12 +587,14 @@ struct Program {
 // like the library's, with its folder empty. Guard: the first paint's
 // instructions at most 1.05x the widget yardstick's (callgrind; here its time
 // and CPU stand in for them) and memory 3 s after the start at most 1.05x the
-// widget yardstick's;
-// with 5,000 palettes, at most 5 ms more than with none, and 8 MiB once idle.
-// The memory and the page faults are the same on a quiet machine and a loaded
-// one; the times and the CPU are the figures only on a quiet one (load under
-// 1): on a loaded one they grow with the load, the ratios of starts taken in
-// turn less so, and callgrind's instructions are the guard for the first paint.
+// widget yardstick's, with the install step's fonts and with common extra
+// fonts installed; with 5,000 palettes, at most 5 ms more than with none, and
+// 8 MiB once idle. The memory and the page faults do not grow with the load,
+// but the memory moves between runs with how the kernel holds each program's
+// files, so the memory's ratio holds for starts taken in turn in one run. The
+// times and the CPU are the figures only on a quiet machine (load under 1): on
+// a loaded one they grow with the load, the ratios of starts taken in turn less
+// so, and callgrind's instructions are the guard for the first paint.
 void BM_StartupBesideYardsticks(benchmark::State& state)
 {
     Session& session = Session::shared();
