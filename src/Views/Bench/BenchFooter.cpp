@@ -6,8 +6,8 @@
 #include "Services/Typeface.h"
 #include "Workspace/AddToPaletteOptions.h"
 #include "Views/Bench/BenchRail.h"
+#include "Views/Kit/Controls/FooterPill.h"
 #include "Views/Kit/Lists/ScrollTracker.h"
-#include "Views/Kit/Images/SymbolCache.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Bench/BenchWorkspaces.h"
@@ -17,7 +17,7 @@
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QFontMetricsF>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,88 +27,8 @@ namespace {
 
 QFont footerFont()
 {
-    QFont font = Typeface::mono(9, QFont::Normal);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
-    return font;
+    return FooterPill::footerFont();
 }
-
-// A small-capital button on a faint rounded ground, 20 pt high; the loose
-// tag adds a seal dot before its text and a chevron after it. Narrower than
-// its text, it cuts the text with "…" and keeps the dot and the chevron.
-class Pill : public QAbstractButton {
-public:
-    Pill(double padding, bool tag, QWidget* parent) : QAbstractButton(parent), m_padding(padding), m_tag(tag)
-    {
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    [[nodiscard]] double chrome() const
-    {
-        double w = 2 * m_padding;
-        if (m_tag)
-            w += 5 + 6 + 6 + chevron();
-        return w;
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {int(std::ceil(chrome() + QFontMetricsF(footerFont()).horizontalAdvance(text()))), 20};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        if (!m_tag)
-            return sizeHint();
-        return {int(std::ceil(chrome() + QFontMetricsF(footerFont()).horizontalAdvance(QStringLiteral("…")))), 20};
-    }
-    // Narrowest with the text's first word (the count) and "…" still shown.
-    [[nodiscard]] int countLeast() const
-    {
-        const QString head = text().section(u' ', 0, 0) + QStringLiteral(" …");
-        return std::min(sizeHint().width(),
-                        int(std::ceil(chrome() + QFontMetricsF(footerFont()).horizontalAdvance(head))));
-    }
-    [[nodiscard]] QString shownText() const
-    {
-        const QFontMetricsF metrics(footerFont());
-        const double room = width() - chrome();
-        return metrics.horizontalAdvance(text()) <= room + 0.5 ? text()
-                                                                : metrics.elidedText(text(), Qt::ElideRight, room);
-    }
-
-protected:
-    static double chevron() { return 7; }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (!isEnabled())
-            painter.setOpacity(0.4);
-        const Palette& p = ViewEnvironment::palette(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ViewEnvironment::faded(p.ink, 0.07));
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
-        double x = m_padding;
-        if (m_tag) {
-            painter.setBrush(p.seal);
-            painter.drawEllipse(QRectF(x, (height() - 5) / 2.0, 5, 5));
-            x += 5 + 6;
-        }
-        painter.setFont(footerFont());
-        painter.setPen(p.inkSecondary);
-        const QString shown = shownText();
-        const double textWidth = QFontMetricsF(footerFont()).horizontalAdvance(shown);
-        painter.drawText(QRectF(x, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
-        if (m_tag) {
-            x += textWidth + 6;
-            SymbolCache::paint(painter, QStringLiteral("chevron.down"),
-                               QRectF(x, (height() - chevron()) / 2, chevron(), chevron()), p.inkSecondary);
-        }
-    }
-
-private:
-    double m_padding;
-    bool m_tag;
-};
 
 } // namespace
 
@@ -134,12 +54,14 @@ BenchFooter::BenchFooter(BenchView& view, QWidget* parent) : QWidget(parent), m_
     auto tertiary = [](const Palette& p) { return p.inkTertiary; };
     m_counting = new TextLine(QString(), footerFont(), tertiary, this);
     m_counting->setElides(true);
-    m_looseTag = new Pill(7, true, this);
+    m_looseTag = new FooterPill(FooterPill::Kind::tag, this);
+    m_looseTag->setFocusPolicy(Qt::NoFocus);
     ViewEnvironment::labelled(m_looseTag, tr("Colours on the Bench that are in no open palette. Click to add one to "
                                              "a palette, or open a Library palette that holds it"));
     connect(m_looseTag, &QAbstractButton::clicked, this, &BenchFooter::popUpLooseMenu);
     m_blend = new TextLine(QString(), footerFont(), tertiary, this);
-    m_clear = new Pill(8, false, this);
+    m_clear = new FooterPill(FooterPill::Kind::plain, this);
+    m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setText(tr("CLEAR"));
     ViewEnvironment::labelled(m_clear, tr("Take every colour and well off the Bench"));
     connect(m_clear, &QAbstractButton::clicked, this, [&bench] { bench.clearBenchAsking(); });
@@ -212,7 +134,7 @@ void BenchFooter::watchWorkspaces()
 
 QString BenchFooter::shownLooseText() const
 {
-    return static_cast<const Pill*>(m_looseTag)->shownText();
+    return static_cast<const FooterPill*>(m_looseTag)->shownText();
 }
 
 int BenchFooter::lineHeight()
@@ -245,7 +167,7 @@ void BenchFooter::fit()
     right -= itemSpacing;
     const bool tag = !m_looseTag->isHidden();
     const int tagFull = tag ? m_looseTag->sizeHint().width() + itemSpacing : 0;
-    const int tagCount = tag ? static_cast<const Pill*>(m_looseTag)->countLeast() + itemSpacing : 0;
+    const int tagCount = tag ? static_cast<const FooterPill*>(m_looseTag)->countLeast() + itemSpacing : 0;
     const int tagLeast = tag ? m_looseTag->minimumSizeHint().width() + itemSpacing : 0;
     const int countFull = m_counting->sizeHint().width();
     const int countLeast = m_counting->minimumSizeHint().width();
@@ -264,7 +186,7 @@ void BenchFooter::fit()
     place(m_counting, left, count);
     left += count + itemSpacing;
     if (tag)
-        place(m_looseTag, left, std::clamp(right - left, 0, m_looseTag->sizeHint().width()));
+        place(m_looseTag, left, static_cast<const FooterPill*>(m_looseTag)->widthIn(right - left));
 }
 
 QSize BenchFooter::minimumSizeHint() const

@@ -5,8 +5,7 @@
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastViewState.h"
 #include "Views/Kit/Text/ColourCodeFollowing.h"
-#include "Views/Kit/Controls/GlyphButton.h"
-#include "Views/Kit/Images/SymbolCache.h"
+#include "Views/Kit/Controls/FooterPill.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
@@ -14,7 +13,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -22,90 +20,10 @@
 
 namespace {
 
-using ViewEnvironment::faded;
-
 QFont stripFont()
 {
-    QFont f = Typeface::mono(9, QFont::Normal);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
-    return f;
+    return FooterPill::footerFont();
 }
-
-// A word (and, for the loose colours, a seal dot and a chevron) on a faint
-// rounded ground. Narrower than its word, it cuts the word with "…" and keeps
-// the dot and the chevron.
-class StripButton final : public QAbstractButton {
-public:
-    StripButton(bool withDot, QWidget* parent) : QAbstractButton(parent), m_dot(withDot)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    void setWord(const QString& word)
-    {
-        m_word = word;
-        updateGeometry();
-        update();
-    }
-    [[nodiscard]] double chrome() const
-    {
-        double w = (m_dot ? 7 : 8) * 2;
-        if (m_dot)
-            w += 5 + 6 + 6 + GlyphButton::symbolBox({}, 6.5).width();
-        return w;
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {int(std::ceil(chrome() + QFontMetricsF(stripFont()).horizontalAdvance(m_word))), 20};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override
-    {
-        return {int(std::ceil(chrome() + QFontMetricsF(stripFont()).horizontalAdvance(QStringLiteral("…")))), 20};
-    }
-    // Narrowest with the word's first part (the count) and "…" still shown.
-    [[nodiscard]] int countLeast() const
-    {
-        const QString head = m_word.section(u' ', 0, 0) + QStringLiteral(" …");
-        return int(std::ceil(chrome() + QFontMetricsF(stripFont()).horizontalAdvance(head)));
-    }
-    [[nodiscard]] QString shownWord() const
-    {
-        const QFontMetricsF metrics(stripFont());
-        const double room = width() - chrome();
-        return metrics.horizontalAdvance(m_word) <= room ? m_word : metrics.elidedText(m_word, Qt::ElideRight, room);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const Palette& p = ViewEnvironment::palette(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(p.ink, 0.07));
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
-        double x = m_dot ? 7 : 8;
-        if (m_dot) {
-            painter.setBrush(p.seal);
-            painter.drawEllipse(QRectF(x, (height() - 5) / 2.0, 5, 5));
-            x += 5 + 6;
-        }
-        painter.setFont(stripFont());
-        painter.setPen(p.inkSecondary);
-        const QString word = shownWord();
-        const double w = QFontMetricsF(stripFont()).horizontalAdvance(word);
-        painter.drawText(QRectF(x, 0, w + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, word);
-        if (m_dot) {
-            const double side = GlyphButton::symbolBox({}, 6.5).width();
-            SymbolCache::paint(painter, QStringLiteral("chevron.down"),
-                               QRectF(x + w + 6, (height() - side) / 2, side, side), p.inkSecondary);
-        }
-    }
-
-private:
-    bool m_dot;
-    QString m_word;
-};
 
 } // namespace
 
@@ -120,7 +38,7 @@ ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, Q
     m_count->setElides(true);
     m_rest = new TextLine(QString(), stripFont(), tertiary, this);
     m_rest->setElides(true);
-    auto* loose = new StripButton(true, this);
+    auto* loose = new FooterPill(FooterPill::Kind::tag, this);
     ViewEnvironment::labelled(loose, tr("Colours kept in this window and in no open palette. Click to add one to a "
                                         "palette, open a Library palette that holds it, or let it go"));
     m_loose = loose;
@@ -128,8 +46,8 @@ ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, Q
         m_state.menu().popUp(looseMenu(m_board));
         refresh(); // a colour added to a palette is no longer loose
     });
-    auto* clear = new StripButton(false, this);
-    clear->setWord(tr("CLEAR"));
+    auto* clear = new FooterPill(FooterPill::Kind::plain, this);
+    clear->setText(tr("CLEAR"));
     ViewEnvironment::labelled(clear, tr("Remove every colour from the contrast window"));
     m_clear = clear;
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_board.clearAsking(); });
@@ -234,7 +152,7 @@ void ContrastFooter::refresh()
     m_restText = texts.value(1);
     m_rest->setText(m_restText);
     const qsizetype looseCount = loose(m_board).size();
-    static_cast<StripButton*>(m_loose)->setWord(looseText(looseCount));
+    m_loose->setText(looseText(looseCount));
     m_loose->setVisible(looseCount > 0);
     m_clear->setVisible(!m_board.entries().isEmpty());
     m_restWanted = texts.size() > 1;
@@ -243,7 +161,7 @@ void ContrastFooter::refresh()
 
 QString ContrastFooter::looseShown() const
 {
-    return static_cast<StripButton*>(m_loose)->shownWord();
+    return static_cast<const FooterPill*>(m_loose)->shownText();
 }
 
 QSize ContrastFooter::sizeHint() const
@@ -305,7 +223,7 @@ void ContrastFooter::fit()
         return int(std::ceil(metrics.horizontalAdvance(text))) + std::max(chrome, 0);
     };
     const bool loose = !m_loose->isHidden();
-    auto* button = static_cast<StripButton*>(m_loose);
+    const auto* button = static_cast<const FooterPill*>(m_loose);
     const int looseFull = loose ? m_loose->sizeHint().width() + spacing : 0;
     const int looseCount = loose ? std::min(button->countLeast(), m_loose->sizeHint().width()) + spacing : 0;
     const int looseLeast = loose ? m_loose->minimumSizeHint().width() + spacing : 0;
@@ -334,7 +252,7 @@ void ContrastFooter::fit()
         left += w + spacing;
     }
     if (loose)
-        place(m_loose, left, std::min(m_loose->sizeHint().width(), right - left));
+        place(m_loose, left, button->widthIn(right - left));
 }
 
 void ContrastFooter::changeEvent(QEvent* event)

@@ -128,25 +128,37 @@ bool isHeld(const TvColor& color)
     return ContrastBoard::shared().heldHexes().contains(color.hexWithAlpha().toLower());
 }
 
+std::vector<ClosureMenu::Item> items(const TvColor& color, AppState& state, AppState::ToastPlace place)
+{
+    using Item = ClosureMenu::Item;
+    // The actions run once the menu has closed: the workspace may be gone.
+    const auto on = [target = QPointer<AppState>(&state)](std::function<void(AppState&)> body) {
+        return [target, body] {
+            if (target)
+                body(*target);
+        };
+    };
+    return {Item::plain(isHeld(color) ? tr("Remove from Contrast") : tr("Send to Contrast"),
+                        on([color, place](AppState& s) { s.toggleContrast(color, place); })),
+            Item::separator(),
+            Item::plain(tr("Use as the Text"), on([color, place](AppState& s) {
+                            s.sendToContrast(color, ContrastBoard::Role::text, place);
+                        })),
+            Item::plain(tr("Use as the Ground"), on([color, place](AppState& s) {
+                            s.sendToContrast(color, ContrastBoard::Role::ground, place);
+                        }))};
+}
+
 void add(QMenu& menu, const TvColor& color, AppState& state, AppState::ToastPlace place)
 {
-    const QPointer<AppState> target(&state);
-    QMenu* sub = &menu;
-    QAction* toggle = sub->addAction(isHeld(color) ? tr("Remove from Contrast") : tr("Send to Contrast"));
-    QObject::connect(toggle, &QAction::triggered, toggle, [target, color, place] {
-        if (target)
-            target->toggleContrast(color, place);
-    });
-    sub->addSeparator();
-    const auto addRole = [&](const QString& title, ContrastBoard::Role role) {
-        QAction* use = sub->addAction(title);
-        QObject::connect(use, &QAction::triggered, use, [target, color, role, place] {
-            if (target)
-                target->sendToContrast(color, role, place);
-        });
-    };
-    addRole(tr("Use as the Text"), ContrastBoard::Role::text);
-    addRole(tr("Use as the Ground"), ContrastBoard::Role::ground);
+    for (ClosureMenu::Item& item : items(color, state, place)) {
+        if (item.kind == ClosureMenu::Item::Kind::separator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(item.title);
+        QObject::connect(action, &QAction::triggered, action, std::move(item.action));
+    }
 }
 
 } // namespace ContrastMenuItems

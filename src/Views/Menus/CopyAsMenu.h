@@ -2,12 +2,14 @@
 
 #include "Model/ColorFormat.h"
 #include "Model/TvColor.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 #include "Workspace/AppState.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -43,11 +45,15 @@ QMenu* addSubmenu(QMenu& menu, const QString& title, const TvColor& color, AppSt
 // The Contrast items of a colour menu, in the menu itself as in every colour
 // menu: "Send to Contrast" (or "Remove from Contrast" while the board holds
 // the colour, all eight digits compared), a divider, then "Use as the Text"
-// and "Use as the Ground".
+// and "Use as the Ground". Their notices go to `place`. One list for every
+// menu, whether it is built from items or made elsewhere.
 namespace ContrastMenuItems {
 
 // Whether the board holds the colour (eight-digit key, alpha included).
 [[nodiscard]] bool isHeld(const TvColor& color);
+[[nodiscard]] std::vector<ClosureMenu::Item> items(const TvColor& color, AppState& state,
+                                                   AppState::ToastPlace place);
+// The same items added to a menu made elsewhere.
 void add(QMenu& menu, const TvColor& color, AppState& state, AppState::ToastPlace place);
 
 } // namespace ContrastMenuItems

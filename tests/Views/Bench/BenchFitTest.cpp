@@ -207,7 +207,10 @@ TEST_F(BenchFitTest, TheLooseTagKeepsTheFooterToOneLineAtEveryWidth)
                 EXPECT_LT(tag.right(), clear.left());
                 EXPECT_EQ(clear.width(), f->clearButton()->sizeHint().width()) << "CLEAR is whole";
                 const QString shown = f->shownLooseText();
-                EXPECT_TRUE(shown == f->looseTag()->text() || shown.endsWith(QChar(0x2026)))
+                // Whole or cut after a whole word: "12 NOT IN …", never "12 NOT I…".
+                const QString whole = f->looseTag()->text();
+                EXPECT_TRUE(shown == whole ||
+                            (shown.endsWith(QStringLiteral(" …")) && whole.startsWith(shown.chopped(2) + u' ')))
                     << shown.toStdString();
                 EXPECT_TRUE(shown.startsWith(QString::number(loose) + u' '))
                     << "the count shows at every size: " << shown.toStdString();

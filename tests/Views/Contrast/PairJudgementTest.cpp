@@ -123,7 +123,13 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
                                 shown[1] == QStringLiteral("10 OF 32"))
                         << shown[1].toStdString();
                 }
-                EXPECT_TRUE(footer.looseShown().startsWith(QStringLiteral("32 "))) << footer.looseShown().toStdString();
+                const QString looseShown = footer.looseShown();
+                EXPECT_TRUE(looseShown.startsWith(QStringLiteral("32 "))) << looseShown.toStdString();
+                // Whole or cut after a whole word, never inside one.
+                EXPECT_TRUE(looseShown == ContrastFooter::looseText(32) ||
+                            (looseShown.endsWith(QStringLiteral(" …")) &&
+                             ContrastFooter::looseText(32).startsWith(looseShown.chopped(2) + u' ')))
+                    << looseShown.toStdString();
                 const QRect loose = footer.looseButton()->geometry();
                 const QRect clear = footer.clearButton()->geometry();
                 EXPECT_GE(loose.width(), footer.looseButton()->minimumSizeHint().width());

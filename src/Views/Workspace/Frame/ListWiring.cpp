@@ -6,9 +6,7 @@
 #include "Views/Workspace/Frame/ModeMenu.h"
 #include "Workspace/AppState.h"
 
-#include <QCoreApplication>
 #include <QMenu>
-#include <QPointer>
 #include "Views/Workspace/Palette/PaletteColumns.h"
 #include "Views/Workspace/Palette/SwatchMenu.h"
 #include "Views/Kit/Seams/SwatchSeams.h"
@@ -18,31 +16,6 @@
 namespace {
 
 using Item = ClosureMenu::Item;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ListWiring", text);
-}
-
-// Contrast in place: the toggle, a divider, text and ground, noticed in the own window.
-std::vector<Item> contrastItems(AppState& state, const TvColor& color)
-{
-    const auto on = [weak = QPointer<AppState>(&state)](std::function<void(AppState&)> body) {
-        return [weak, body] {
-            if (weak)
-                body(*weak);
-        };
-    };
-    constexpr auto own = AppState::ToastPlace::own;
-    return {Item::plain(ContrastMenuItems::isHeld(color) ? tr("Remove from Contrast") : tr("Send to Contrast"),
-                        on([color](AppState& s) { s.toggleContrast(color, own); })),
-            Item::separator(),
-            Item::plain(tr("Use as the Text"),
-                        on([color](AppState& s) { s.sendToContrast(color, ContrastBoard::Role::text, own); })),
-            Item::plain(tr("Use as the Ground"), on([color](AppState& s) {
-                            s.sendToContrast(color, ContrastBoard::Role::ground, own);
-                        }))};
-}
 
 } // namespace
 
@@ -54,7 +27,9 @@ void ListWiring::install()
             CopyAsMenu::addSubmenu(menu, QStringLiteral("Copy As"), color, state);
         })};
     };
-    parts.contrastMenuItems = contrastItems;
+    parts.contrastMenuItems = [](AppState& state, const TvColor& color) {
+        return ContrastMenuItems::items(color, state, AppState::ToastPlace::own);
+    };
     // The tiles show the same swatch menu as the rows.
     SwatchSeams::shared().swatchMenu = [](QMenu& menu, const TvColor& color, qint64 index, AppState& state) {
         auto* closures = new ClosureMenu(&menu);
