@@ -355,12 +355,32 @@ void LibraryList::keepHeldInPlace(const Held& held, int before)
 std::optional<LibraryList::Place> LibraryList::place() const
 {
     const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    const auto shows = [&](const QRectF& rect) { return rect.bottom() > top && rect.top() < bottom; };
+    // The open palette, where it shows, is what the user is at.
+    if (const auto& opened = m_view.opened()) {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const Item& item = m_items[i];
+            if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && shows(item.rect) &&
+                entryOf(item).id() == *opened)
+                return Place{m_keys[i], item.rect.top() - top};
+        }
+    }
+    // Else the first piece that starts in view: one cut at the top shows the
+    // user only its end, and in tiles it shares its top with its neighbours.
+    std::optional<Place> cut;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const QRectF& rect = m_items[i].rect;
-        if (rect.bottom() > top)
+        if (rect.top() >= bottom)
+            break;
+        if (!shows(rect))
+            continue;
+        if (rect.top() >= top)
             return Place{m_keys[i], rect.top() - top};
+        if (!cut)
+            cut = Place{m_keys[i], rect.top() - top};
     }
-    return std::nullopt;
+    return cut;
 }
 
 void LibraryList::keepPlace(const Place& place)

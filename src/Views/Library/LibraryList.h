@@ -54,8 +54,9 @@ public:
     // does: the first such layout writes into pages already taken.
     void takeRoomForEveryPalette();
     [[nodiscard]] bool isMoving() const;
-    // Where the user is in the list: the piece at the view's top and how far
-    // its top stands below the view's.
+    // Where the user is in the list: the open palette where it shows, else
+    // the first piece that starts in view; and how far its top stands below
+    // the view's.
     struct Place {
         QString key;
         double below = 0;
