@@ -676,9 +676,10 @@ TEST_P(WindowFitJourney, TheLibraryKeepsTheUsersPlaceThroughASwitchAndATypeSize)
             ASSERT_NE(list, nullptr);
             LibraryView& view = list->view();
             QScrollBar* bar = list->verticalScrollBar();
-            // A palette a third of the way down at the top of the view: with
-            // none open, the first of its row of tiles, which starts the view
-            // in tiles as well; open, one beside others in its row.
+            // A palette a third of the way down at the top of the view: in
+            // tiles with none open, the first of its row, which starts the
+            // view there; else one beside others in its row, which a switch
+            // there and back shows where it stood.
             std::vector<qsizetype> palettes;
             for (qsizetype i = 0; i < list->items().size(); ++i)
                 if (list->items()[i].kind == LibraryList::Item::Kind::row ||
@@ -687,7 +688,7 @@ TEST_P(WindowFitJourney, TheLibraryKeepsTheUsersPlaceThroughASwitchAndATypeSize)
             ASSERT_GT(palettes.size(), 30u);
             std::optional<LibraryList::Item> first;
             for (std::size_t at = palettes.size() / 3; at < palettes.size() && !first; ++at)
-                if ((list->items()[palettes[at]].index % 4 == 0) != opened)
+                if ((list->items()[palettes[at]].index % 4 == 0) == (tilesFirst && !opened))
                     first = list->items()[palettes[at]];
             ASSERT_TRUE(first.has_value());
             const LibraryList::Item chosen = *first;

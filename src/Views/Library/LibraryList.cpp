@@ -366,6 +366,13 @@ std::optional<LibraryList::Place> LibraryList::place() const
                 return Place{m_keys[i], item.rect.top() - top};
         }
     }
+    // Else the piece kept in place last, while the list has not scrolled
+    // since: a switch there and back shows the list as it was, though tiles
+    // put four palettes at one height.
+    if (m_kept && verticalScrollBar()->value() == m_keptScroll) {
+        if (const qsizetype at = m_keys.indexOf(m_kept->key); at >= 0 && shows(m_items[at].rect))
+            return Place{m_kept->key, m_items[at].rect.top() - top};
+    }
     // Else the first piece that starts in view: one cut at the top shows the
     // user only its end, and in tiles it shares its top with its neighbours.
     std::optional<Place> cut;
@@ -389,10 +396,12 @@ void LibraryList::keepPlace(const Place& place)
     if (at < 0)
         return;
     const int wanted = int(std::lround(m_items[at].rect.top() - place.below));
-    if (wanted == verticalScrollBar()->value())
-        return;
-    m_scroll->stop();
-    verticalScrollBar()->setValue(wanted);
+    if (wanted != verticalScrollBar()->value()) {
+        m_scroll->stop();
+        verticalScrollBar()->setValue(wanted);
+    }
+    m_kept = place;
+    m_keptScroll = verticalScrollBar()->value();
 }
 
 void LibraryList::placePeek()
