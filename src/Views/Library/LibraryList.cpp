@@ -357,6 +357,9 @@ std::optional<LibraryList::Place> LibraryList::place() const
     const int top = verticalScrollBar()->value();
     const int bottom = top + viewport()->height();
     const auto shows = [&](const QRectF& rect) { return rect.bottom() > top && rect.top() < bottom; };
+    // At its top the list stays there, as a list opened at the new sizes is.
+    if (top <= 0 && !m_items.isEmpty())
+        return Place{m_keys.front(), m_items.front().rect.top()};
     // The open palette, where it shows, is what the user is at.
     if (const auto& opened = m_view.opened()) {
         for (qsizetype i = 0; i < m_items.size(); ++i) {

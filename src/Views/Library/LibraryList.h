@@ -54,10 +54,10 @@ public:
     // does: the first such layout writes into pages already taken.
     void takeRoomForEveryPalette();
     [[nodiscard]] bool isMoving() const;
-    // Where the user is in the list: the open palette where it shows, else
-    // the piece last kept in place while the list has not scrolled since,
-    // else the first piece that starts in view; and how far its top stands
-    // below the view's.
+    // Where the user is in the list: its top while it is scrolled there,
+    // else the open palette where it shows, else the piece last kept in
+    // place while the list has not scrolled since, else the first piece that
+    // starts in view; and how far its top stands below the view's.
     struct Place {
         QString key;
         double below = 0;
