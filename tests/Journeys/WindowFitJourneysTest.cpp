@@ -15,8 +15,10 @@
 #include "Model/HarmonyMode.h"
 #include "Model/TypeSize.h"
 #include "Services/PaletteLocation.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Text/WrappedText.h"
 #include "Views/Library/LibraryList.h"
+#include "Views/Library/LibrarySearchRow.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Workspace/Empty/EmptyState.h"
 #include "Views/Workspace/Empty/StarterRow.h"
@@ -657,6 +659,11 @@ TEST_P(WindowFitJourney, TheLibraryShowsASearchAfterAFoldAtItsEnd)
         for (const LibraryList::Item& item : list->items())
             shown = shown || item.rect.translated(0, -bar->value()).intersects(QRectF(list->viewport()->rect()));
         EXPECT_TRUE(shown) << "the list shows nothing";
+        if (QByteArray(search) == "zzzq") {
+            TextLine* count = view.searchRow()->count();
+            EXPECT_TRUE(count->isVisible() && count->text() == QStringLiteral("0 MATCHES"))
+                << "the count reads " << count->text().toStdString();
+        }
     }
     view.setSearch({});
     window->close();
