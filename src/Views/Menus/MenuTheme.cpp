@@ -351,8 +351,8 @@ QFont MenuTheme::font()
     // The interface face, as the menu bar and every label have it, at the
     // desktop's menu size grown with the type size: the setting affects every
     // label, menus too. A character the face lacks then takes the face and
-    // size it takes in rows and labels; beside the desktop's shorter line,
-    // kana had to shrink to a third below its letters.
+    // size it takes in rows and labels; the desktop's shorter line set kana
+    // smaller beside its letters.
     const QFont& desktop = desktopMenuFont();
     const double size = desktop.pixelSize() > 0 ? double(desktop.pixelSize()) : Typeface::layoutSize(desktop);
     return Typeface::sans(size > 0 ? size : 13, QFont::Normal);

@@ -839,8 +839,8 @@ TEST_F(NameFacesEverywhere, AnotherFacesLettersAndIdeographsStandAsTallAsTheOwnF
 
 // Kana a menu's face lacks stand beside its letters as they stand in a label:
 // the Window menu's titles, the role menu's names and the Load Palette menu's
-// palettes, at the default and the largest type size. In the desktop's face
-// the line held them to two thirds of a capital's height.
+// palettes, at the default and the largest type size. The desktop's face,
+// with its shorter line, set them smaller.
 TEST_F(NameFacesEverywhere, KanaInMenusStandBesideTheirLettersAsInALabel)
 {
     if (!someFaceInSetHolds(U'\u306E'))
