@@ -17,6 +17,7 @@
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Windows/FirstFrame.h"
 #include "Views/Kit/Windows/QuestionGate.h"
+#include "Views/Menus/MenuTheme.h"
 #include "App/AppDelegate.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -203,6 +204,8 @@ TaveloApp::TaveloApp(QObject* parent, const std::function<void()>& fontsReady) :
     if (fontsReady)
         fontsReady();
     Typeface::registerFonts();
+    // Menus are set in the interface face, which exists from here on.
+    MenuTheme::applyFont();
     // Before any window: a new type size reaches every window by one path.
     TypeSizeFollowing::install();
     // So does a new way of writing colours.

@@ -9,6 +9,7 @@
 
 #include "Services/PaletteLocation.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Views/Kit/Text/NameField.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
@@ -394,6 +395,24 @@ TEST_F(NameJourney, AMixedNameTypedInLooksTheSameInEveryPlaceItShows)
             }
             if (someFaceInSetHolds(U'\U0001F319'))
                 expectPlainSpaceAfter(line, moon, *latin, where);
+            // A menu sets the kana beside its letters as a label of its size does.
+            if (QString::fromLatin1(place.what).endsWith(QStringLiteral("menu"))) {
+                QFont label = Typeface::sans(12, QFont::Normal);
+                label.setPointSizeF(QFontInfo(latin->font).pointSizeF());
+                const Typeset set(label, mixedName);
+                const int at = int(set.text().indexOf(u'\u306E'));
+                for (const NameTextItem& item : line) {
+                    if (!item.text.contains(u'\u306E') || at < 0)
+                        continue;
+                    for (const Typeset::Run& run : set.runs()) {
+                        if (at < run.start || at >= run.start + run.length)
+                            continue;
+                        const double labelShare = inkTop(run.font, U'\u306E') / inkTop(label, U'H');
+                        EXPECT_NEAR(inkTop(item.font, U'\u306E') / capTop, labelShare, 0.5 / capTop)
+                            << where << ": kana beside its capitals, in a label " << labelShare;
+                    }
+                }
+            }
         }
     }
     for (const auto& [key, families] : facesOf) {

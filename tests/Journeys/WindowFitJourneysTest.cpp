@@ -15,8 +15,10 @@
 #include "Model/HarmonyMode.h"
 #include "Model/TypeSize.h"
 #include "Services/PaletteLocation.h"
+#include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Text/WrappedText.h"
 #include "Views/Library/LibraryList.h"
+#include "Views/Library/LibrarySearchRow.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Workspace/Empty/EmptyState.h"
 #include "Views/Workspace/Empty/StarterRow.h"
@@ -657,10 +659,184 @@ TEST_P(WindowFitJourney, TheLibraryShowsASearchAfterAFoldAtItsEnd)
         for (const LibraryList::Item& item : list->items())
             shown = shown || item.rect.translated(0, -bar->value()).intersects(QRectF(list->viewport()->rect()));
         EXPECT_TRUE(shown) << "the list shows nothing";
+        if (QByteArray(search) == "zzzq") {
+            TextLine* count = view.searchRow()->count();
+            EXPECT_TRUE(count->isVisible() && count->text() == QStringLiteral("0 MATCHES"))
+                << "the count reads " << count->text().toStdString();
+        }
     }
     view.setSearch({});
     window->close();
     settle();
+}
+
+// The Library's List/Tiles switch and a new type size keep the user's place,
+// as the workspace window keeps its selection: the open palette, or with none
+// open the first piece that starts in view, stays where it stood.
+TEST_P(WindowFitJourney, TheLibraryKeepsTheUsersPlaceThroughASwitchAndATypeSize)
+{
+    for (const bool opened : {false, true}) {
+        for (const bool tilesFirst : {false, true}) {
+            SCOPED_TRACE(std::string(opened ? "a palette open, from " : "none open, from ") +
+                         (tilesFirst ? "tiles" : "the list"));
+            LibraryList* list = openLibrary(tilesFirst);
+            ASSERT_NE(list, nullptr);
+            LibraryView& view = list->view();
+            QScrollBar* bar = list->verticalScrollBar();
+            // A palette a third of the way down at the top of the view: in
+            // tiles with none open, the first of its row, which starts the
+            // view there; else one beside others in its row, which a switch
+            // there and back shows where it stood.
+            std::vector<qsizetype> palettes;
+            for (qsizetype i = 0; i < list->items().size(); ++i)
+                if (list->items()[i].kind == LibraryList::Item::Kind::row ||
+                    list->items()[i].kind == LibraryList::Item::Kind::tile)
+                    palettes.push_back(i);
+            ASSERT_GT(palettes.size(), 30u);
+            std::optional<LibraryList::Item> first;
+            for (std::size_t at = palettes.size() / 3; at < palettes.size() && !first; ++at)
+                if ((list->items()[palettes[at]].index % 4 == 0) == (tilesFirst && !opened))
+                    first = list->items()[palettes[at]];
+            ASSERT_TRUE(first.has_value());
+            const LibraryList::Item chosen = *first;
+            const QString key = list->keyOf(chosen);
+            if (opened) {
+                view.setOpened(list->entryOf(chosen).id());
+                settle();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isMoving(); }, 2000));
+            }
+            const auto itemOf = [&]() -> std::optional<LibraryList::Item> {
+                for (const LibraryList::Item& item : list->items())
+                    if (list->keyOf(item) == key)
+                        return item;
+                return std::nullopt;
+            };
+            bar->setValue(int(std::lround(itemOf()->rect.top())) - 10);
+            settle();
+            const auto standing = [&] { return int(std::lround(itemOf()->rect.top())) - bar->value(); };
+            ASSERT_EQ(standing(), 10);
+            const auto expectPlace = [&](const char* after) {
+                SCOPED_TRACE(after);
+                settle();
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        settle();
+                        return !list->isMoving();
+                    },
+                    2000));
+                const auto item = itemOf();
+                ASSERT_TRUE(item.has_value());
+                const QRectF shown = item->rect.translated(0, -bar->value());
+                EXPECT_TRUE(QRectF(list->viewport()->rect()).contains(shown))
+                    << "out of view: " << shown.top() << " in " << list->viewport()->height();
+                EXPECT_LE(std::abs(standing() - 10), 1) << "the palette moved from where the user had it";
+            };
+            Preferences::shared().setLibraryTiles(!tilesFirst);
+            expectPlace("the switch");
+            Preferences::shared().setLibraryTiles(tilesFirst);
+            expectPlace("the switch back");
+            const TypeSize other = GetParam().type == TypeSize::regular ? TypeSize::largest : TypeSize::regular;
+            Preferences::shared().setTypeSize(other);
+            expectPlace("another type size");
+            Preferences::shared().setTypeSize(GetParam().type);
+            expectPlace("the type size back");
+            view.setOpened(std::nullopt);
+            list->window()->close();
+            settle();
+        }
+    }
+}
+
+// Return chooses the menu item the pointer highlights, in the folded strip's
+// menu, whatever the window under the menu takes Return for; and in the
+// swatch menu the first Return chooses the first item.
+TEST_P(WindowFitJourney, ReturnChoosesTheHighlightedOrTheFirstMenuItem)
+{
+    // What is still to come goes with each part: a check left over from the
+    // swatch menu would close the strip's.
+    auto timers = std::make_unique<QObject>();
+    const Opened live = open(palette(12, tiles));
+    // Selected, the swatch is renamed by Return in its window.
+    live.state->setSelectedSwatch(0);
+    settle();
+
+    // The swatch menu at a tile; Return at once copies the swatch's code.
+    TileSurface* surface = visibleIn<TileSurface>(live.window).value(0);
+    ASSERT_NE(surface, nullptr);
+    const QPoint tile = surface->tileRect(3).toAlignedRect().center();
+    QGuiApplication::clipboard()->setText(QStringLiteral("keep me"));
+    bool closedByHand = false;
+    QTimer::singleShot(100, timers.get(), [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        // To the window under the menu, as the window system gives it.
+        QTest::keyClick(live.window->windowHandle(), Qt::Key_Return);
+        QTimer::singleShot(100, timers.get(), [&] {
+            if (auto* still = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                closedByHand = true;
+                still->close();
+            }
+        });
+    });
+    QContextMenuEvent opening(QContextMenuEvent::Keyboard, tile, surface->mapToGlobal(tile));
+    QApplication::sendEvent(surface, &opening);
+    settle();
+    EXPECT_FALSE(closedByHand) << "Return left the menu open";
+    EXPECT_NE(QGuiApplication::clipboard()->text(), QStringLiteral("keep me")) << "the first item was not chosen";
+    EXPECT_FALSE(live.state->renamingSwatch().has_value()) << "Return reached the window";
+    timers = std::make_unique<QObject>();
+
+    // Folded, the strip's menu; the pointer on "Expand Window", then Return.
+    live.state->toggleCollapsed();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return live.state->isCollapsed() && !live.state->foldTransition();
+        },
+        3000));
+    CollapsedStrip* strip = visibleIn<CollapsedStrip>(live.window).value(0);
+    ASSERT_NE(strip, nullptr);
+    activate(live.window);
+    closedByHand = false;
+    QTimer::singleShot(100, timers.get(), [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* expand = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Expand Window"))
+                expand = action;
+        if (!expand)
+            return;
+        const QPoint on = menu->actionGeometry(expand).center();
+        QTest::mouseMove(menu->windowHandle(), on - QPoint(8, 0));
+        QTest::mouseMove(menu->windowHandle(), on);
+        QTimer::singleShot(50, timers.get(), [&, menu] {
+            if (menu->activeAction() == nullptr)
+                return; // the pointer highlighted nothing: closed below
+            QTest::keyClick(live.window->windowHandle(), Qt::Key_Return);
+        });
+        QTimer::singleShot(250, timers.get(), [&] {
+            if (auto* still = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                closedByHand = true;
+                still->close();
+            }
+        });
+    });
+    QContextMenuEvent strips(QContextMenuEvent::Mouse, strip->rect().center(), strip->mapToGlobal(strip->rect().center()));
+    QApplication::sendEvent(strip, &strips);
+    settle();
+    EXPECT_FALSE(closedByHand) << "Return left the menu open";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return !live.state->isCollapsed();
+        },
+        3000))
+        << "the highlighted item was not chosen";
+    EXPECT_FALSE(live.state->renamingSwatch().has_value()) << "Return reached the window";
+    live.state->setPaletteIsDirty(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowFitJourney, ::testing::ValuesIn(layouts), layoutName);

@@ -355,12 +355,42 @@ void LibraryList::keepHeldInPlace(const Held& held, int before)
 std::optional<LibraryList::Place> LibraryList::place() const
 {
     const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    const auto shows = [&](const QRectF& rect) { return rect.bottom() > top && rect.top() < bottom; };
+    // At its top the list stays there, as a list opened at the new sizes is.
+    if (top <= 0 && !m_items.isEmpty())
+        return Place{m_keys.front(), m_items.front().rect.top()};
+    // The open palette, where it shows, is what the user is at.
+    if (const auto& opened = m_view.opened()) {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const Item& item = m_items[i];
+            if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && shows(item.rect) &&
+                entryOf(item).id() == *opened)
+                return Place{m_keys[i], item.rect.top() - top};
+        }
+    }
+    // Else the piece kept in place last, while the list has not scrolled
+    // since: a switch there and back shows the list as it was, though tiles
+    // put four palettes at one height.
+    if (m_kept && verticalScrollBar()->value() == m_keptScroll) {
+        if (const qsizetype at = m_keys.indexOf(m_kept->key); at >= 0 && shows(m_items[at].rect))
+            return Place{m_kept->key, m_items[at].rect.top() - top};
+    }
+    // Else the first piece that starts in view: one cut at the top shows the
+    // user only its end, and in tiles it shares its top with its neighbours.
+    std::optional<Place> cut;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const QRectF& rect = m_items[i].rect;
-        if (rect.bottom() > top)
+        if (rect.top() >= bottom)
+            break;
+        if (!shows(rect))
+            continue;
+        if (rect.top() >= top)
             return Place{m_keys[i], rect.top() - top};
+        if (!cut)
+            cut = Place{m_keys[i], rect.top() - top};
     }
-    return std::nullopt;
+    return cut;
 }
 
 void LibraryList::keepPlace(const Place& place)
@@ -369,10 +399,12 @@ void LibraryList::keepPlace(const Place& place)
     if (at < 0)
         return;
     const int wanted = int(std::lround(m_items[at].rect.top() - place.below));
-    if (wanted == verticalScrollBar()->value())
-        return;
-    m_scroll->stop();
-    verticalScrollBar()->setValue(wanted);
+    if (wanted != verticalScrollBar()->value()) {
+        m_scroll->stop();
+        verticalScrollBar()->setValue(wanted);
+    }
+    m_kept = place;
+    m_keptScroll = verticalScrollBar()->value();
 }
 
 void LibraryList::placePeek()

@@ -54,8 +54,10 @@ public:
     // does: the first such layout writes into pages already taken.
     void takeRoomForEveryPalette();
     [[nodiscard]] bool isMoving() const;
-    // Where the user is in the list: the piece at the view's top and how far
-    // its top stands below the view's.
+    // Where the user is in the list: its top while it is scrolled there,
+    // else the open palette where it shows, else the piece last kept in
+    // place while the list has not scrolled since, else the first piece that
+    // starts in view; and how far its top stands below the view's.
     struct Place {
         QString key;
         double below = 0;
@@ -195,6 +197,9 @@ private:
     int m_heldRoom = 0;
     // The pieces laid out when the room was taken: other content takes none of it.
     QStringList m_heldFor;
+    // The place keepPlace() last kept, and the scroll it left.
+    std::optional<Place> m_kept;
+    int m_keptScroll = -1;
     Peek* m_peek = nullptr;
     QWidget* m_peekClip = nullptr; // the peek slides down inside it
     quint64 m_peekRead = 0;        // the palette cache's generation the peek was built from

@@ -348,15 +348,14 @@ const QFont& desktopMenuFont()
 
 QFont MenuTheme::font()
 {
-    // The desktop's face and size at the default type size, grown with the
-    // others: the setting affects every label, menus too.
-    QFont font = desktopMenuFont();
-    const double scale = Typeface::scale();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * scale);
-    else if (font.pixelSize() > 0)
-        font.setPixelSize(int(std::lround(font.pixelSize() * scale)));
-    return font;
+    // The interface face, as the menu bar and every label have it, at the
+    // desktop's menu size grown with the type size: the setting affects every
+    // label, menus too. A character the face lacks then takes the face and
+    // size it takes in rows and labels; the desktop's shorter line set kana
+    // smaller beside its letters.
+    const QFont& desktop = desktopMenuFont();
+    const double size = desktop.pixelSize() > 0 ? double(desktop.pixelSize()) : Typeface::layoutSize(desktop);
+    return Typeface::sans(size > 0 ? size : 13, QFont::Normal);
 }
 
 void MenuTheme::applyFont()

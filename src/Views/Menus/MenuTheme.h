@@ -10,7 +10,7 @@ struct Palette;
 
 // The menu bar and every menu are drawn in Tavelo's dark or light theme, not
 // in the desktop's colours, so they match the windows they belong to; menus
-// take the type size as every label does.
+// take the interface face and the type size as every label does.
 namespace MenuTheme {
 
 // The room beside a menu's title on the bar, both sides together: enough
@@ -30,7 +30,8 @@ void apply();
 // Whether they have it already: apply() would then tell them nothing.
 [[nodiscard]] bool inPlace();
 
-// The font of every menu: the desktop's menu font at the type size.
+// The font of every menu: the interface face at the desktop's menu size,
+// scaled by the type size.
 [[nodiscard]] QFont font();
 // Gives menus, open or made later, that font.
 void applyFont();

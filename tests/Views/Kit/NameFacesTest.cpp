@@ -5,6 +5,7 @@
 // Run with the system's fonts, and by CTest once with a font set holding a
 // CJK face and once with one holding none (TAVELO_TEST_FONT_SET).
 #include "Bench/Bench.h"
+#include "Model/TypeSize.h"
 #include "Platform/FontConfiguration.h"
 #include "Contrast/ContrastBoard.h"
 #include "Contrast/ContrastTestSupport.h"
@@ -834,4 +835,62 @@ TEST_F(NameFacesEverywhere, AnotherFacesLettersAndIdeographsStandAsTallAsTheOwnF
             }
         }
     }
+}
+
+// Kana a menu's face lacks stand beside its letters as they stand in a label:
+// the Window menu's titles, the role menu's names and the Load Palette menu's
+// palettes, at the default and the largest type size. The desktop's face,
+// with its shorter line, set them smaller.
+TEST_F(NameFacesEverywhere, KanaInMenusStandBesideTheirLettersAsInALabel)
+{
+    if (!someFaceInSetHolds(U'\u306E'))
+        GTEST_SKIP() << "no face of the set holds kana";
+    static QObject styleOwner;
+    MenuTheme::install(&styleOwner);
+    const QString name = QStringLiteral("\u041D \u306E");
+    // How far the kana and the capital reach above the baseline, as drawn in `widget`.
+    const auto heights = [&name](QWidget& widget) -> std::pair<double, double> {
+        const NameTextItem* capital = nullptr;
+        const NameTextItem* kana = nullptr;
+        const QList<NameTextItem> items = nameItemsDrawn(widget);
+        for (const NameTextItem& item : items) {
+            if (item.text.contains(u'\u041D') && !capital)
+                capital = &item;
+            if (item.text.contains(u'\u306E') && !kana)
+                kana = &item;
+        }
+        if (!capital || !kana)
+            return {0, 0};
+        return {inkTop(kana->font, U'\u306E'), inkTop(capital->font, U'\u041D')};
+    };
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        const std::string at = size == TypeSize::regular ? "regular" : "largest";
+        QMenu window;
+        window.addAction(name);
+        static ClosureMenu closures;
+        std::unique_ptr<QMenu> role =
+            closures.build({ClosureMenu::Item::row(name, TvColor(0.2, 0.4, 0.6, 1), false, [] {})});
+        QMenu palettes;
+        PaletteList::row(palettes, {name, std::nullopt, std::nullopt, std::nullopt}, workspaceFor());
+        const std::pair<const char*, QMenu*> menus[] = {{"the Window menu", &window}, {"a role menu", role.get()},
+                                                         {"the Load Palette menu", &palettes}};
+        for (const auto& [what, menu] : menus) {
+            menu->ensurePolished();
+            menu->resize(menu->sizeHint());
+            const auto [kana, capital] = heights(*menu);
+            ASSERT_GT(capital, 0) << what;
+            // A label of the menu's size, in the face labels are set in.
+            QFont labelFont = Typeface::sans(12, QFont::Normal);
+            labelFont.setPointSizeF(QFontInfo(menu->font()).pointSizeF());
+            TextLine label(name, labelFont, [](const Palette& p) { return p.ink; });
+            label.resize(label.sizeHint());
+            const auto [labelKana, labelCapital] = heights(label);
+            ASSERT_GT(labelCapital, 0) << what;
+            EXPECT_NEAR(kana / capital, labelKana / labelCapital, 0.5 / capital)
+                << what << " at " << at << ": kana " << kana / capital << " of a capital, in a label "
+                << labelKana / labelCapital;
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,30 @@ private:
     QFileDialog& m_dialog;
     bool m_done = false;
 };
+
+// The widest kind the panel's list may show: a folder's, and the one the
+// desktop's type database gives each file its filters let through, by its
+// name or, where it knows none, by its content (text or bytes).
+QString widestKind(const QFileDialog& dialog, const QFontMetrics& metrics)
+{
+    const QMimeDatabase types;
+    const auto kindOf = [](const QMimeType& type) { return type.comment().isEmpty() ? type.name() : type.comment(); };
+    QStringList kinds{QStringLiteral("mp3Folder"),
+                      QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                      kindOf(types.mimeTypeForName(QStringLiteral("text/plain"))),
+                      kindOf(types.mimeTypeForName(QStringLiteral("application/octet-stream")))};
+    for (const QString& filter : dialog.nameFilters()) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        const qsizetype close = filter.lastIndexOf(u')');
+        const QString patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+        for (const QString& pattern : patterns.split(u' ', Qt::SkipEmptyParts))
+            if (pattern.startsWith(QStringLiteral("*.")))
+                kinds << kindOf(types.mimeTypeForFile(QStringLiteral("x") + pattern.mid(1), QMimeDatabase::MatchExtension));
+    }
+    return *std::max_element(kinds.cbegin(), kinds.cend(), [&metrics](const QString& a, const QString& b) {
+        return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+    });
+}
 
 QString filterFor(ExportFormat format)
 {
@@ -160,13 +185,14 @@ void WorkspaceDialogBoxes::fitColumns(QFileDialog& dialog)
         return;
     // Qt measures the columns in the font the dialog had when it was made;
     // the type size's font comes after. Measured again in the font shown:
-    // the heading, and what Qt takes as the widest name, size, kind and date.
+    // the heading, and what Qt takes as the widest name, size and date, and
+    // the widest kind of what the panel lists.
     QHeaderView* header = tree->header();
     const QFontMetrics metrics(tree->font());
     const int margin = 2 * tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
                        tree->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
     const QString samples[] = {
-        QStringLiteral("wwwwwwwwwwwwwwwwwwwwwwwwww"), QStringLiteral("128.88 GB"), QStringLiteral("mp3Folder"),
+        QStringLiteral("wwwwwwwwwwwwwwwwwwwwwwwwww"), QStringLiteral("128.88 GB"), widestKind(dialog, metrics),
         tree->locale().toString(QDateTime(QDate(2026, 12, 28), QTime(22, 58)), QLocale::ShortFormat)};
     int columns = 0;
     for (int i = 0; i < header->count(); ++i) {

@@ -317,3 +317,54 @@ TEST_F(QuestionTypeSize, TheSavePanelOpensWideEnoughForItsColumns)
         EXPECT_TRUE(looked);
     }
 }
+
+// What the save panel lists fits its Size, Type and Date columns as it
+// opens: a palette file's kind as the desktop names it ("plain text
+// document" for a GIMP palette, where Qt's own sample is "mp3Folder"), its
+// size and its date, for each format, at either type size.
+TEST_F(QuestionTypeSize, TheSavePanelsColumnsHoldWhatItLists)
+{
+    QTemporaryDir folder;
+    const auto write = [&folder](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("Sea.gpl"), QByteArrayLiteral("GIMP Palette\nName: Sea\n#\n  0  51 102\tDeep\n"));
+    write(QStringLiteral("Sea.ase"), QByteArray::fromHex("41534546000100000000000000"));
+    write(QStringLiteral("Sea.clr"), QByteArray::fromHex("62706c6973743030d4000000000000"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Older")));
+    WorkspaceDialogs::SavePanel panel;
+    panel.folder = folder.path();
+    panel.formats = {ExportFormat::ase, ExportFormat::gpl, ExportFormat::clr};
+    panel.message = QStringLiteral("Other applications open these as palettes.");
+    for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+        Preferences::shared().setTypeSize(size);
+        for (const ExportFormat format : panel.formats) {
+            panel.format = format;
+            panel.name = QStringLiteral("Ocean Study.") + ExportFormats::fileExtension(format);
+            SCOPED_TRACE(ExportFormats::fileExtension(format).toStdString() + " at " + std::to_string(int(size)));
+            bool looked = false;
+            whenShown([&](QWidget* box) {
+                auto* tree = box->findChild<QTreeView*>(QStringLiteral("treeView"));
+                ASSERT_TRUE(tree);
+                // The folder and the file of the format, once read.
+                QTRY_COMPARE(tree->model()->rowCount(tree->rootIndex()), 2);
+                QHeaderView* header = tree->header();
+                for (int column = 1; column < header->count(); ++column) {
+                    if (header->isSectionHidden(column))
+                        continue;
+                    for (int row = 0; row < 2; ++row) {
+                        const QModelIndex index = tree->model()->index(row, column, tree->rootIndex());
+                        EXPECT_GE(header->sectionSize(column), tree->sizeHintForIndex(index).width())
+                            << "column " << column << " cuts \"" << index.data().toString().toStdString() << "\"";
+                    }
+                }
+                looked = true;
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            (void)WorkspaceDialogBoxes::chooseSaveFile(panel);
+            EXPECT_TRUE(looked);
+        }
+    }
+}
