@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -64,6 +66,54 @@ TEST_F(DesktopJourney, FilesHandedOverInQuickSuccessionEachCascadeFromTheWindowB
             << "file " << i << " did not cascade from the window before it";
         // The window manager shifts it as it frames it.
         window->move(window->pos() + QPoint(0, -3));
+        opened.append(window);
+    }
+    settle();
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        state->setPaletteIsDirty(false);
+}
+
+// Starts that come together on a desktop whose window manager frames each
+// new window: until the window shows, the platform reports it at its
+// frame's corner, 0,0. Each window still cascades from where the one
+// opened before it goes, not from that corner, and none lands on another.
+TEST_F(DesktopJourney, FilesHandedOverTogetherCascadeFromWhereTheWindowsBeforeGoWhileTheyAreFramed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    const int step = WindowRegistry::titleBarHeight();
+    ShellWindow* home = frontWindow();
+    front().setMode(HarmonyMode::paletteBuilder);
+    front().setCustomPalette({TvColor(0.2, 0.3, 0.4)});
+    home->resize(464, 300);
+    home->move(available.topLeft() + QPoint(60, 40));
+    activate(home);
+
+    QList<QWidget*> opened{home};
+    QPoint before = home->frameGeometry().topLeft();
+    for (int i = 0; i < 4; ++i) {
+        const QString path = dir.filePath(QStringLiteral("Framed%1.gpl").arg(i));
+        writePalette(path, {QColor(20 * i, 40, 60), QColor(90, 20 * i, 10)});
+        app->openFiles({QUrl::fromLocalFile(path)});
+        QWidget* window = nullptr;
+        for (QWidget* w : workspaceWindows())
+            if (!opened.contains(w))
+                window = w;
+        ASSERT_NE(window, nullptr) << "no window for file " << i;
+        const QPoint at = window->frameGeometry().topLeft();
+        EXPECT_EQ(at, before + QPoint(step, step))
+            << "file " << i << " at " << text(at) << " did not cascade from the window before it at " << text(before);
+        // The window manager takes the window, not shown yet, to frame it.
+        QWindow* native = window->windowHandle();
+        ASSERT_NE(native, nullptr);
+        ASSERT_FALSE(native->isExposed());
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            native, QRect(QPoint(0, 0), native->geometry().size()));
+        ASSERT_EQ(window->frameGeometry().topLeft(), QPoint(0, 0));
+        before = at;
         opened.append(window);
     }
     settle();
