@@ -8,6 +8,13 @@
 namespace {
 constexpr double holdPoll = 0.25;
 constexpr double afterRelease = 0.8;
+
+// The window a live ShownIn sends notices to.
+std::optional<int>& shownInWindow()
+{
+    static std::optional<int> window;
+    return window;
+}
 } // namespace
 
 Toasts& Toasts::shared()
@@ -40,9 +47,22 @@ void Toasts::setCurrent(std::optional<Toast> toast)
         emit currentChanged();
 }
 
+Toasts::ShownIn::ShownIn(std::optional<int> window) : m_before(shownInWindow())
+{
+    if (window)
+        shownInWindow() = window;
+}
+
+Toasts::ShownIn::~ShownIn()
+{
+    shownInWindow() = m_before;
+}
+
 void Toasts::show(const QString& message, double seconds, std::optional<Action> action,
                   std::optional<int> window)
 {
+    if (shownInWindow())
+        window = shownInWindow();
     const qint64 token = ++m_token;
     setCurrent(Toast{token, message, std::move(action), window});
     scheduler().after(life(message, seconds), this, [this, token] { lifeEnded(token); });

@@ -49,6 +49,21 @@ public:
     // Removes the current notice at once and releases the hold.
     void dismiss();
 
+    // While one lives, every notice shown goes to the strip of `window`
+    // whatever window its caller names; none given leaves each where its
+    // caller puts it. A window that acts through a workspace it does not
+    // show (a colour card) keeps its notices in sight this way. Nests.
+    class ShownIn {
+    public:
+        explicit ShownIn(std::optional<int> window);
+        ~ShownIn();
+        ShownIn(const ShownIn&) = delete;
+        ShownIn& operator=(const ShownIn&) = delete;
+
+    private:
+        std::optional<int> m_before;
+    };
+
     // max(atLeast, 0.8 + 0.3 × words): the time a notice stays before the hold.
     static double life(QStringView message, double atLeast);
     // Pieces between runs of Unicode white space (line breaks included).

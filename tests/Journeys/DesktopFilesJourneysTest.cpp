@@ -5,6 +5,7 @@
 
 #include "App/Program.h"
 #include "Platform/FileNames.h"
+#include "Platform/SingleInstance.h"
 #include "Services/PaletteFile.h"
 #include "Views/Kit/Windows/ToastStrip.h"
 #include "Workspace/WorkspaceDialogs.h"
@@ -12,6 +13,7 @@
 #include "../Services/ColourListBytes.h"
 
 #include <QAbstractButton>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -351,8 +353,9 @@ TEST_F(DesktopJourney, TheQuitQuestionCountsItsSwatchesAndNamesItsPaletteAmongSe
 }
 
 // A file whose name is not UTF-8, given on the command line as a path or as
-// the desktop's file URI: it opens with its colours, and Ctrl+S writes it
-// back under its own name, no other file made beside it.
+// the desktop's file URI, to the running program or to a later start that
+// hands it over on the session bus: it opens with its colours, and Ctrl+S
+// writes it back under its own name, no other file made beside it.
 TEST_F(DesktopJourney, AFileNamedInBytesThatAreNotUtf8OpensAndSavesUnderItsName)
 {
     QTemporaryDir dir;
@@ -370,24 +373,52 @@ TEST_F(DesktopJourney, AFileNamedInBytesThatAreNotUtf8OpensAndSavesUnderItsName)
         ::close(fd);
         return std::optional<QByteArray>(bytes);
     };
+    // The running program holds the name on a bus of its own, as main() has it.
+    TestSupport::PrivateBus daemon;
+    const QString noBus = daemon.start();
+    const QString runningBus = QStringLiteral("running"), laterBus = QStringLiteral("later");
+    auto running = std::make_unique<SingleInstance>();
+    if (noBus.isEmpty()) {
+        ASSERT_EQ(running->claim(QDBusConnection::connectToBus(daemon.address(), runningBus), {}),
+                  SingleInstance::Role::first);
+        QObject::connect(running.get(), &SingleInstance::openRequested, app.get(), &TaveloApp::openFiles);
+    }
     struct Case {
         QByteArray path;
         bool asUri;
+        bool handedOver;
     };
-    const Case cases[] = {{folder + "/bad\xff\xfename.gpl", false}, {folder + "/odd\xe9\xc0name.gpl", true}};
+    const Case cases[] = {
+        {folder + "/bad\xff\xfename.gpl", false, false},
+        {folder + "/odd\xe9\xc0name.gpl", true, false},
+        {folder + "/over\xff\xfename.gpl", false, true},
+        {folder + "/uri\xe9\xc0name.gpl", true, true},
+    };
+    qsizetype made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toHex().toStdString());
+        if (c.handedOver && !noBus.isEmpty()) {
+            ADD_FAILURE() << "no session bus to hand over on: " << noBus.toStdString();
+            continue;
+        }
         {
             const int fd = ::open(c.path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
             ASSERT_GE(fd, 0);
             ASSERT_EQ(::write(fd, palette.constData(), size_t(palette.size())), palette.size());
             ::close(fd);
+            ++made;
         }
         const QByteArray argument = c.asUri ? "file://" + c.path.toPercentEncoding("/") : c.path;
         const char* argv[] = {"tavelo", argument.constData()};
         const QList<QUrl> files = Program::filesFromArguments(2, argv);
         ASSERT_EQ(files.size(), 1);
-        app->openFiles(files);
+        if (c.handedOver) {
+            SingleInstance later;
+            EXPECT_EQ(later.claim(QDBusConnection::connectToBus(daemon.address(), laterBus), files),
+                      SingleInstance::Role::handedOver);
+        } else {
+            app->openFiles(files);
+        }
         AppState* opened = nullptr;
         const auto openedFile = [&] {
             for (AppState* state : Workspaces::shared().registeredInOrder()) {
@@ -421,7 +452,10 @@ TEST_F(DesktopJourney, AFileNamedInBytesThatAreNotUtf8OpensAndSavesUnderItsName)
         }
         ::closedir(listing);
     }
-    EXPECT_EQ(names.size(), 2) << "a file was saved beside them";
+    EXPECT_EQ(names.size(), made) << "a file was saved beside them";
     for (const QByteArray& name : names)
         ::unlink((folder + '/' + name).constData());
+    running.reset();
+    QDBusConnection::disconnectFromBus(runningBus);
+    QDBusConnection::disconnectFromBus(laterBus);
 }

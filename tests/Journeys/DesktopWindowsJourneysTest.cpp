@@ -7,21 +7,27 @@
 #include "App/MenuCommands.h"
 #include "Model/Appearance.h"
 #include "Services/Palette.h"
+#include "Views/Cards/ColourCard.h"
 #include "Views/Kit/Lists/ThinScrollBar.h"
 #include "Views/Kit/Windows/ContentScroll.h"
 #include "Views/Kit/Windows/ContentSizedWindow.h"
+#include "Views/Kit/Windows/ToastStrip.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // Files handed over by starts that come one right after another, before the
@@ -65,6 +71,126 @@ TEST_F(DesktopJourney, FilesHandedOverInQuickSuccessionEachCascadeFromTheWindowB
     settle();
     for (AppState* state : Workspaces::shared().registeredInOrder())
         state->setPaletteIsDirty(false);
+}
+
+// Starts that come together on a desktop whose window manager frames each
+// new window: until the window shows, the platform reports it at its
+// frame's corner, 0,0. Each window still cascades from where the one
+// opened before it goes, not from that corner, and none lands on another.
+TEST_F(DesktopJourney, FilesHandedOverTogetherCascadeFromWhereTheWindowsBeforeGoWhileTheyAreFramed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(screen->geometry().center());
+    const QRect available = screen->availableGeometry();
+    const int step = WindowRegistry::titleBarHeight();
+    ShellWindow* home = frontWindow();
+    front().setMode(HarmonyMode::paletteBuilder);
+    front().setCustomPalette({TvColor(0.2, 0.3, 0.4)});
+    home->resize(464, 300);
+    home->move(available.topLeft() + QPoint(60, 40));
+    activate(home);
+
+    QList<QWidget*> opened{home};
+    QPoint before = home->frameGeometry().topLeft();
+    for (int i = 0; i < 4; ++i) {
+        const QString path = dir.filePath(QStringLiteral("Framed%1.gpl").arg(i));
+        writePalette(path, {QColor(20 * i, 40, 60), QColor(90, 20 * i, 10)});
+        app->openFiles({QUrl::fromLocalFile(path)});
+        QWidget* window = nullptr;
+        for (QWidget* w : workspaceWindows())
+            if (!opened.contains(w))
+                window = w;
+        ASSERT_NE(window, nullptr) << "no window for file " << i;
+        const QPoint at = window->frameGeometry().topLeft();
+        EXPECT_EQ(at, before + QPoint(step, step))
+            << "file " << i << " at " << text(at) << " did not cascade from the window before it at " << text(before);
+        // The window manager takes the window, not shown yet, to frame it.
+        QWindow* native = window->windowHandle();
+        ASSERT_NE(native, nullptr);
+        ASSERT_FALSE(native->isExposed());
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            native, QRect(QPoint(0, 0), native->geometry().size()));
+        ASSERT_EQ(window->frameGeometry().topLeft(), QPoint(0, 0));
+        before = at;
+        opened.append(window);
+    }
+    settle();
+    for (AppState* state : Workspaces::shared().registeredInOrder())
+        state->setPaletteIsDirty(false);
+}
+
+// A card's notices show in the card's own window, which stands in front:
+// not in the first workspace window opened, nor in the one the card was torn
+// off, both behind another workspace window here.
+TEST_F(DesktopJourney, ACardsNoticesShowInTheCardItself)
+{
+    AppState& first = front();
+    ShellWindow* firstWindow = frontWindow();
+    ASSERT_NE(firstWindow, nullptr);
+    const Opened other = openWorkspace({}, {464, 600});
+    TearOff::open()(
+        TearOff::Request{TvColor::fromHex(QStringLiteral("#3366CC")).value(), first.id(), {}, {}});
+    settle();
+    ShellWindow* cardWindow = shellOf(Scenes::card);
+    ASSERT_NE(cardWindow, nullptr);
+    auto* card = cardWindow->findChild<ColourCard*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->showsFullFace());
+    ContrastBoard::shared().clear();
+
+    // Chooses the context menu's item titled `title` as a user does.
+    const auto fromMenu = [&](const QString& title) {
+        QTimer::singleShot(50, [title] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* item : menu->actions())
+                    if (item->text() == title) {
+                        menu->setActiveAction(item);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                        return;
+                    }
+                menu->close();
+            }
+        });
+        const QPoint at = card->blockRect().center().toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, card->mapToGlobal(at));
+        QApplication::sendEvent(card, &event);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a click on the colour block", [&] { RealInput::click(card, card->blockRect().center()); }},
+        {"the menu's Copy HEX Value", [&] { fromMenu(QStringLiteral("Copy HEX Value")); }},
+        {"the menu's Send to Contrast", [&] { fromMenu(QStringLiteral("Send to Contrast")); }},
+        {"the footer's Contrast button",
+         [&] { RealInput::click(card->contrastButton(), QRectF(card->contrastButton()->rect()).center()); }},
+        // Staging says nothing; taking it off again says so.
+        {"the footer's Bench button, twice",
+         [&] {
+             for (int i = 0; i < 2; ++i) {
+                 RealInput::click(card->benchButton(), QRectF(card->benchButton()->rect()).center());
+                 settle();
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Toasts::shared().dismiss();
+        activate(cardWindow);
+        c.act();
+        settle();
+        const auto& shown = Toasts::shared().current();
+        ASSERT_TRUE(shown.has_value()) << "no notice";
+        EXPECT_EQ(cardWindow->noticeStrip()->shownId(), std::optional<qint64>(shown->id))
+            << "\"" << shown->message.toStdString() << "\" is not in the card";
+        for (ShellWindow* behind : {firstWindow, other.window})
+            EXPECT_FALSE(behind->noticeStrip()->shownId().has_value()) << "shown in a workspace window";
+    }
+    Toasts::shared().dismiss();
+    ContrastBoard::shared().clear();
 }
 
 TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWhereTheyWere)

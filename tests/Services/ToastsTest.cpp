@@ -137,3 +137,26 @@ TEST_F(ToastsTest, TimersDieWithTheirCentre)
     clock.advance(2.0); // must not touch the deleted centre
     EXPECT_EQ(clock.pending(), 0);
 }
+
+TEST_F(ToastsTest, WhileShownInLivesEveryNoticeGoesToItsWindow)
+{
+    const auto placed = [this](std::optional<int> asked) {
+        toasts.show(QStringLiteral("Copied #FFFFFF"), 1.4, std::nullopt, asked);
+        return toasts.current()->windowNumber;
+    };
+    EXPECT_EQ(placed(3), std::optional<int>(3));
+    {
+        const Toasts::ShownIn card(7);
+        EXPECT_EQ(placed(3), std::optional<int>(7));
+        EXPECT_EQ(placed(std::nullopt), std::optional<int>(7)) << "the key window's notice too";
+        {
+            const Toasts::ShownIn none(std::nullopt);
+            EXPECT_EQ(placed(3), std::optional<int>(7)) << "none given keeps the outer window";
+            const Toasts::ShownIn inner(9);
+            EXPECT_EQ(placed(3), std::optional<int>(9));
+        }
+        EXPECT_EQ(placed(3), std::optional<int>(7)) << "an inner one gone gives the outer back";
+    }
+    EXPECT_EQ(placed(3), std::optional<int>(3));
+    EXPECT_EQ(placed(std::nullopt), std::nullopt);
+}

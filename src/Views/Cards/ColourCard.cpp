@@ -24,6 +24,8 @@
 #include "Views/Kit/Swatches/SwatchDrag.h"
 #include "Views/Kit/Windows/GrowingSurface.h"
 #include "Views/Kit/Windows/WholeOnScreen.h"
+#include "Views/Kit/Windows/ToastStrip.h"
+#include "Views/Kit/Windows/WindowNumber.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
 #include "Views/Shell/WindowDragHandle.h"
@@ -207,6 +209,7 @@ ColourCard::ColourCard(const TearOff::Request& request, QWidget* parent)
             return;
         QMenu menu;
         CopyAsMenu::fill(menu, m_color, *state);
+        const Toasts::ShownIn here(noticeWindow());
         menu.exec(m_copyAs->mapToGlobal(QPoint(0, m_copyAs->height())));
     });
     m_copyAs = copyAs;
@@ -239,6 +242,14 @@ AppState* ColourCard::workspace() const
             return own;
     }
     return workspaces.current();
+}
+
+std::optional<int> ColourCard::noticeWindow() const
+{
+    const QWidget* own = window();
+    if (own == this || !own->findChild<ToastStrip*>())
+        return std::nullopt;
+    return WindowNumber::of(own);
 }
 
 QSize ColourCard::sizeHint() const
@@ -340,6 +351,7 @@ bool ColourCard::isBenched() const
 
 void ColourCard::toggleBench()
 {
+    const Toasts::ShownIn here(noticeWindow());
     Bench& bench = Bench::shared();
     const QString key = ColorKeys::opaqueKey(m_color);
     for (const BenchColumn& column : bench.benchColumns()) {
@@ -376,6 +388,7 @@ bool ColourCard::isHeldInContrast() const
 
 void ColourCard::toggleContrast()
 {
+    const Toasts::ShownIn here(noticeWindow());
     if (AppState* state = workspace())
         state->toggleContrast(m_color, AppState::ToastPlace::own);
 }
@@ -443,7 +456,10 @@ std::unique_ptr<QMenu> ColourCard::buildMenu()
     const TvColor colour = m_color;
     QPointer<ColourCard> self(this);
     auto copy = [self, colour] {
-        if (AppState* state = self ? self->workspace() : nullptr)
+        if (!self)
+            return;
+        const Toasts::ShownIn here(self->noticeWindow());
+        if (AppState* state = self->workspace())
             state->copy(colour);
     };
     QAction* top = menu->addAction(QIcon(MenuBarIcon::swatch(colour, 14)), hexText(colour), copy);
@@ -453,8 +469,8 @@ std::unique_ptr<QMenu> ColourCard::buildMenu()
     menu->addAction(tr("Copy HEX Value"), [self, colour] {
         const QString hex = hexText(colour);
         Pasteboard::copyColor(colour, hex);
-        std::optional<int> window;
-        if (AppState* state = self ? self->workspace() : nullptr) {
+        std::optional<int> window = self ? self->noticeWindow() : std::nullopt;
+        if (AppState* state = self && !window ? self->workspace() : nullptr) {
             if (const auto own = state->ownWindow())
                 window = int(*own);
         }
@@ -475,7 +491,9 @@ std::unique_ptr<QMenu> ColourCard::buildMenu()
 
 void ColourCard::contextMenuEvent(QContextMenuEvent* event)
 {
-    buildMenu()->exec(event->globalPos());
+    const auto menu = buildMenu();
+    const Toasts::ShownIn here(noticeWindow());
+    menu->exec(event->globalPos());
 }
 
 // --- Layout and drawing ----------------------------------------------------------------------
@@ -678,6 +696,7 @@ void ColourCard::mouseReleaseEvent(QMouseEvent* event)
     // A click copies; a drag does not.
     if (m_pressedOnBlock && !m_dragged && event->button() == Qt::LeftButton &&
         blockRect().contains(event->position())) {
+        const Toasts::ShownIn here(noticeWindow());
         if (AppState* state = workspace())
             state->copy(m_color);
     }

@@ -25,8 +25,9 @@ class WindowDragHandle;
 // many value rows as fit, with a footer to copy it as code, add it to a
 // palette, put it on the Bench or the Contrast board). The header closes,
 // compacts or expands the card and re-samples its colour from the screen,
-// and is the only place that moves the window. Copies, notices and the
-// Contrast actions go through the card's workspace, read at each action.
+// and is the only place that moves the window. Copies and the Contrast
+// actions go through the card's workspace, read at each action; their
+// notices show in the card's own window, always in front.
 class ColourCard : public QWidget {
     Q_OBJECT
 public:
@@ -87,8 +88,11 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
     // The workspace the card was torn off while it is open, else the one in
-    // front: its window shows the card's notices.
+    // front: the card copies and sends to Contrast through it.
     [[nodiscard]] AppState* workspace() const;
+    // The window that shows the card's notices: the card's own, when it has
+    // one with a notice strip; none leaves them to the workspace's window.
+    [[nodiscard]] std::optional<int> noticeWindow() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

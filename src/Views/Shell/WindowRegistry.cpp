@@ -21,8 +21,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <tuple>
 
@@ -34,6 +36,26 @@ const char* const sceneProperty = "tavelo.scene";
 const char* const framedProperty = "tavelo.framed";
 const char* const closesProperty = "tavelo.closes";
 const char* const windowButtonProperty = "tavelo.windowButton";
+const char* const plannedProperty = "tavelo.planned";
+
+// Where a window stands for the places of others: its own frame, but until
+// the desktop shows it, the place it was given, give or take its frame's
+// margins (a window manager framing it reports it at the frame's corner,
+// 0,0, meanwhile). Windows opened in one burst thus each see where the ones
+// before them go.
+QRect standing(const QWidget* window)
+{
+    const QRect reported = window->frameGeometry();
+    const QWindow* handle = window->windowHandle();
+    const QVariant planned = window->property(plannedProperty);
+    if (!planned.isValid() || (handle && handle->isExposed()))
+        return reported;
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QPoint off = reported.topLeft() - planned.toRect().topLeft();
+    const bool framed = std::abs(off.x()) <= std::max(frame.left(), frame.right()) &&
+                        std::abs(off.y()) <= std::max(frame.top(), frame.bottom());
+    return framed ? reported : planned.toRect();
+}
 
 int menuBarHeight(const QWidget* window)
 {
@@ -58,10 +80,11 @@ QList<QPointer<QWidget>>& askedForward()
     return asked;
 }
 
-// Moves a window to the front of the order when it becomes key. The desktop
-// reports activations late: a window opened a moment before another (files
-// handed over together by several starts) is reported key after the later
-// one was brought forward, and the later one stays in front.
+// Moves a window to the front of the order when it becomes key, and keeps
+// the place the program gives it. The desktop reports activations late: a
+// window opened a moment before another (files handed over together by
+// several starts) is reported key after the later one was brought forward,
+// and the later one stays in front.
 class KeyWatch final : public QObject {
 public:
     using QObject::QObject;
@@ -69,6 +92,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A move the program makes is a place given; one the desktop reports
+        // before the window shows may be its framing's passing corner.
+        if (event->type() == QEvent::Move && !event->spontaneous() && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->property(plannedProperty).isValid())
+                window->setProperty(plannedProperty, window->frameGeometry());
+        }
         if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
             auto* window = static_cast<QWidget*>(watched);
             auto& asked = askedForward();
@@ -293,11 +323,11 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
         // unless a frame was given to it as it showed or something moved it.
         QPointer<QWidget> guarded(window);
         QTimer::singleShot(0, this, [this, guarded, placedAt, front] {
-            if (!guarded || !guarded->isVisible() || guarded->pos() != placedAt ||
+            if (!guarded || !guarded->isVisible() || standing(guarded).topLeft() != placedAt ||
                 guarded->property(framedProperty).toBool())
                 return;
             const QScreen* screen = WindowScreen::of(guarded);
-            if (screen && !screen->availableGeometry().contains(guarded->frameGeometry()))
+            if (screen && !screen->availableGeometry().contains(standing(guarded)))
                 place(guarded.data(), front);
         });
     }
@@ -496,12 +526,12 @@ std::optional<QRect> WindowRegistry::frontFrame(const QWidget* window)
     // cascades from the one before it.
     for (const QPointer<QWidget>& last : std::as_const(frontOrder())) {
         if (last && last != window && last->isVisible() && !last->isMinimized() && !sceneOf(last).isEmpty())
-            return last->frameGeometry();
+            return standing(last);
     }
     const QWidget* front = frontmost(window);
     if (!front)
         return std::nullopt;
-    return front->frameGeometry();
+    return standing(front);
 }
 
 namespace {
@@ -634,10 +664,11 @@ void WindowRegistry::place(QWidget* window, const std::optional<QRect>& front) c
     QList<QPoint> occupied;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top != window && top->isVisible() && !top->isMinimized() && !sceneOf(top).isEmpty())
-            occupied.append(top->frameGeometry().topLeft());
+            occupied.append(standing(top).topLeft());
     }
     window->move(cascade(window->frameGeometry().size(), front, screen->availableGeometry(), titleBarHeight(),
                          occupied));
+    window->setProperty(plannedProperty, window->frameGeometry());
 }
 
 void WindowRegistry::dismiss(const QString& id, const QVariant& value)
