@@ -326,11 +326,25 @@ const QRawFont& Typeface::Library::ownFace(const QString& key, const QFont& font
     return *it;
 }
 
-Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
+QString Typeface::Library::ownKey(const QFont& font)
+{
+    return font.families().join(u',') + u'\n' + QString::number(font.weight()) + u'\n' +
+           QString::number(int(font.style())) + u'\n' + QString::number(int(font.styleHint()));
+}
+
+void Typeface::Library::prepareFaces(const QFont& font)
 {
     watchFonts();
-    const QString ownKey = font.families().join(u',') + u'\n' + QString::number(font.weight()) + u'\n' +
-                           QString::number(int(font.style())) + u'\n' + QString::number(int(font.styleHint()));
+    static_cast<void>(ownFace(ownKey(font), font));
+}
+
+Typeface::Faces Typeface::Library::faces(const QFont& font, const QString& text)
+{
+    // Nothing to set needs no face: an empty field made with its window reads none.
+    if (text.isEmpty())
+        return {};
+    watchFonts();
+    const QString ownKey = Library::ownKey(font);
     const QRawFont& own = ownFace(ownKey, font);
     const QString key = ownKey + u'\n' + text;
     if (auto it = m_chosen.constFind(key); it != m_chosen.cend())
@@ -562,6 +576,11 @@ QFont Typeface::mincho(double size, QFont::Weight weight)
 Typeface::Faces Typeface::faces(const QFont& font, const QString& text)
 {
     return shared().faces(font, text);
+}
+
+void Typeface::prepareFaces(const QFont& font)
+{
+    shared().prepareFaces(font);
 }
 
 QFont Typeface::system(double size, QFont::Weight weight, Design design)

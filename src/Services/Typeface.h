@@ -84,6 +84,9 @@ public:
         QList<Run> runs;
     };
     static Faces faces(const QFont& font, const QString& text);
+    // Reads the font's own face, which the first text set in it needs (a
+    // field's first typed letter), at a moment when nothing waits for it.
+    static void prepareFaces(const QFont& font);
 
     // The type-size setting as its case index (0 regular, 1 larger, 2 largest);
     // the settings install the provider. Without one, or out of range, regular.
@@ -104,12 +107,15 @@ public:
         std::optional<QString> resolved(const QString& wanted);
         QFont font(Design design, double size, QFont::Weight weight, double factor);
         Faces faces(const QFont& font, const QString& text);
+        void prepareFaces(const QFont& font);
 
         QSet<QString> registered;
         QSet<QString> available;
 
     private:
         struct Orders;
+        // What the own faces are kept by: family, weight, slant and style hint.
+        static QString ownKey(const QFont& font);
         // The font's own face, read once per family, weight and slant (`key`).
         const QRawFont& ownFace(const QString& key, const QFont& font);
         void watchFonts();

@@ -13,13 +13,16 @@
 #include "Views/Kit/Text/NameField.h"
 
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,7 +87,11 @@ LibrarySearchRow::LibrarySearchRow(LibraryView& view, QWidget* parent)
     m_field->setObjectName(QStringLiteral("librarySearch"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // The window's ground shows through. Through the palette: a style sheet
+    // would have the field styled by a sheet of its own as the window is made.
+    QPalette ground = m_field->palette();
+    ground.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(ground);
     FieldInk::follow(
         m_field, [](const Palette& p) { return p.ink; }, [](const Palette& p) { return p.inkTertiary; });
     m_field->installEventFilter(this);
@@ -179,6 +186,11 @@ bool LibrarySearchRow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_field && event->type() == QEvent::FocusIn)
         LibraryKeys::Catcher::refuseDrops(m_field);
+    // As tall as its line with the line edit's own margin above and below,
+    // at whatever size its font is given: the style would add room for a
+    // frame the field does not draw.
+    if (watched == m_field && event->type() == QEvent::FontChange)
+        m_field->setFixedHeight(std::max(QFontMetrics(m_field->font()).height(), 14) + 2);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include "Model/ColorProfiles.h"
 #include "Platform/Scheduler.h"
 #include "Services/PaletteCache.h"
+#include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Motion/OpacityEffect.h"
 #include "Views/Kit/Windows/ToastStrip.h"
@@ -101,10 +102,12 @@ LibraryView::LibraryView(ShellWindow* window, QWidget* parent)
     stack->addWidget(m_matchRow);
     m_list = new LibraryList(*this, this);
     // Once the list has painted nothing for a while after the window opens,
-    // what the first key would read first: each palette's search text and
-    // the Load button's font; and the room its rows would take.
+    // what the first key would read first: each palette's search text, the
+    // face the field sets its text in and the Load button's font; and the
+    // room its rows would take.
     new OnceStill(m_list->viewport(), [this] {
         m_index->prepareSearch();
+        Typeface::prepareFaces(searchField()->font());
         static_cast<void>(LibraryList::loadButton(QRectF()));
         m_list->takeRoomForEveryPalette();
     });

@@ -354,6 +354,38 @@ TEST_F(LibraryWindow, TheSearchLineCountsSortsAndTakesDroppedText)
     EXPECT_EQ(view.matchRow()->explanation()->text(), QStringLiteral("within 10° on the wheel, at any lightness"));
 }
 
+// The search field draws no ground of its own: the window's shows through
+// it, in either scheme, and its placeholder is drawn on it; it is as tall
+// as its line.
+TEST_F(LibraryWindow, TheSearchFieldShowsTheWindowsGroundUnderItsPlaceholder)
+{
+    library(3);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        LibraryView view;
+        ViewEnvironment::setScheme(&view, dark ? ColorScheme::dark : ColorScheme::light);
+        view.resize(452, 640);
+        settle();
+        const QImage image = view.grab().toImage();
+        QLineEdit* field = view.searchField();
+        const QRect at(field->mapTo(&view, QPoint(0, 0)), field->size());
+        ASSERT_GT(at.width(), 40);
+        // Beside the field, in its row: the window's ground.
+        const QColor ground = image.pixelColor(view.searchRow()->mapTo(&view, QPoint(2, at.center().y() - view.searchRow()->y())));
+        // The field's trailing end, past its placeholder.
+        EXPECT_EQ(image.pixelColor(at.right() - 2, at.center().y()), ground);
+        EXPECT_EQ(image.pixelColor(at.right() - 2, at.top() + 1), ground);
+        bool drawn = false;
+        for (int x = at.left(); x < at.left() + at.width() / 2 && !drawn; ++x)
+            for (int y = at.top(); y <= at.bottom() && !drawn; ++y)
+                drawn = image.pixelColor(x, y) != ground;
+        EXPECT_TRUE(drawn) << "the placeholder is drawn";
+        // No taller than its line: no room is kept for a frame it does not draw.
+        const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(caret.height(), field->height());
+    }
+}
+
 TEST_F(LibraryWindow, TheCountIsSetInTheTrackedMonoFaceAtTheTypeSizeInForce)
 {
     // The row sets the count's font only when it differs, so that typing
