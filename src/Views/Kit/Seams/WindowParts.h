@@ -65,6 +65,8 @@ struct WindowParts {
         bandDetail;
     // Takes an inspector its row let go of, for the next one made; false: the row deletes it.
     std::function<bool(QWidget* detail)> keepBandDetail;
+    // Finds and loads what the inspector of swatch `index` first draws its text in.
+    std::function<void(const AppState&, qint64 index)> prepareBandDetail;
     // Items of a colour's menus; empty leaves them out.
     using ColourItems = std::function<std::vector<ClosureMenu::Item>(AppState&, const TvColor&)>;
     ColourItems copyAsMenu;        // the "Copy As" submenu, formats only

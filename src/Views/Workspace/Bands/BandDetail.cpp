@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -227,6 +229,33 @@ void BandDetail::install()
         return new BandDetail(state, color, name, index, parent);
     };
     WindowParts::shared().keepBandDetail = &BandDetail::keepSpare;
+    WindowParts::shared().prepareBandDetail = &BandDetail::prepareText;
+}
+
+void BandDetail::prepareText(const AppState& state, qint64 index)
+{
+    // Each face at each size the inspector sets text in, found and its
+    // glyphs drawn once, and the swatch's name in the faces that hold it: a
+    // first inspector otherwise loads them all in the frame that shows it.
+    const QString name = state.swatchName(index);
+    const QString codes = QStringLiteral("#0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ°%.,()");
+    const std::pair<QFont, QString> texts[] = {
+        {Typeface::mono(12, QFont::Normal), codes},   // the code
+        {Typeface::mincho(12, QFont::Normal), name},  // the name beside it
+        {Typeface::mincho(14, QFont::Normal), name},  // the name on the colour
+        {Typeface::mono(9, QFont::Normal), codes},    // the readings' labels
+        {Typeface::mono(10.5, QFont::Normal), codes}, // the readings
+    };
+    QImage scratch(QSize(320, 40), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setPen(Qt::black);
+    for (const auto& [font, text] : texts) {
+        if (text.isEmpty())
+            continue;
+        const Typeset set(font, text);
+        set.draw(p, QRectF(scratch.rect()), int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
 }
 
 namespace {

@@ -68,6 +68,8 @@ public:
     // at each change of the selection. False, and not kept, while it is in
     // the middle of something (the editor, a rename, the keyboard in it).
     static bool keepSpare(QWidget* detail);
+    // Finds and loads what the inspector of swatch `index` first draws its text in.
+    static void prepareText(const AppState& state, qint64 index);
 
     void setColor(const TvColor& color, const QString& name);
     [[nodiscard]] const TvColor& color() const { return m_color; }

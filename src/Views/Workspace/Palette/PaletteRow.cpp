@@ -91,6 +91,11 @@ void PaletteRow::prepareText(const AppState& state, qint64 around)
         else
             set.elided(box.width()).draw(p, box, int(Qt::AlignLeft | Qt::AlignVCenter));
     }
+    p.end();
+    // The open row's inspector, drawn in the list's first frame too.
+    if (const auto open = state.selectedSwatch(); open && *open >= 0 && *open < count)
+        if (const auto& prepare = WindowParts::shared().prepareBandDetail)
+            prepare(state, *open);
 }
 
 PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, double colourWidth, double rowHeight,
