@@ -279,11 +279,11 @@ private:
     bool m_started = false;
 };
 
-// Keyboard Shortcuts opened from the Library, in the middle of the primary
-// screen, at the default type size and the largest, is placed at the size it
-// shows at, clear of the Library's menu bar, close dot and footer controls
-// (rescan, reveal, manage, List and Tiles), where it hides the least of the
-// Library.
+// Keyboard Shortcuts opened from the Library, where the Library opens, in the
+// middle of the primary screen and lower, at the default type size and the
+// largest, is placed at the size it shows at, clear of the Library's menu
+// bar, close dot and footer controls (rescan, reveal, manage, List and
+// Tiles), where it hides the least of the Library.
 TEST_F(PlacementJourney, KeyboardShortcutsFromTheLibraryKeepsItsControlsClear)
 {
     // Centred windows open on the primary screen.
@@ -291,32 +291,40 @@ TEST_F(PlacementJourney, KeyboardShortcutsFromTheLibraryKeepsItsControlsClear)
         if (c.geometry != QGuiApplication::primaryScreen()->geometry())
             continue;
         for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
-            SCOPED_TRACE(c.name);
-            SCOPED_TRACE(size == TypeSize::regular ? "Default" : "Largest");
-            Preferences::shared().setTypeSize(size);
-            const QRect area = lookAt(c);
-            openScene(Scenes::library);
-            ASSERT_TRUE(QTest::qWaitFor([] { return shellOf(Scenes::library) && shellOf(Scenes::library)->isVisible(); },
-                                        5000));
-            ShellWindow* library = shellOf(Scenes::library);
-            QRect frame = settledFrame(library);
-            frame.moveCenter(area.center());
-            moveFrame(library, frame.topLeft());
-            (void)QTest::qWaitFor([&] { return frameOf(library).topLeft() == frame.topLeft(); }, 2000);
-            activate(library);
-            const QRect libraryFrame = settledFrame(library);
-            const QList<QRect> keep = windowControls(library);
-            ASSERT_GE(keep.size(), 6) << "the menu bar, the close dot and the footer's controls";
-            openScene(Scenes::shortcuts);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [] { return shellOf(Scenes::shortcuts) && shellOf(Scenes::shortcuts)->isVisible(); }, 5000));
-            ShellWindow* shortcuts = shellOf(Scenes::shortcuts);
-            const QRect shown = settledFrame(shortcuts);
-            EXPECT_EQ(frameOf(library), libraryFrame) << "the Library stays where it was";
-            expectHidesTheLeast(shown, libraryFrame, area, keep, "Keyboard Shortcuts");
-            shortcuts->close();
-            library->close();
-            settle();
+            // From the centre of the screen; none: where it opens.
+            const std::optional<QPoint> offsets[] = {std::nullopt, QPoint(0, 0), QPoint(0, 250), QPoint(-300, 150)};
+            for (const std::optional<QPoint>& offset : offsets) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(size == TypeSize::regular ? "Default" : "Largest");
+                SCOPED_TRACE(offset ? text(*offset) : std::string("where it opens"));
+                Preferences::shared().setTypeSize(size);
+                const QRect area = lookAt(c);
+                openScene(Scenes::library);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return shellOf(Scenes::library) && shellOf(Scenes::library)->isVisible(); }, 5000));
+                ShellWindow* library = shellOf(Scenes::library);
+                QRect frame = settledFrame(library);
+                if (offset) {
+                    frame.moveCenter(area.center() + *offset);
+                    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+                    moveFrame(library, frame.topLeft());
+                    (void)QTest::qWaitFor([&] { return frameOf(library).topLeft() == frame.topLeft(); }, 2000);
+                }
+                activate(library);
+                const QRect libraryFrame = settledFrame(library);
+                const QList<QRect> keep = windowControls(library);
+                ASSERT_GE(keep.size(), 6) << "the menu bar, the close dot and the footer's controls";
+                openScene(Scenes::shortcuts);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return shellOf(Scenes::shortcuts) && shellOf(Scenes::shortcuts)->isVisible(); }, 5000));
+                ShellWindow* shortcuts = shellOf(Scenes::shortcuts);
+                const QRect shown = settledFrame(shortcuts);
+                EXPECT_EQ(frameOf(library), libraryFrame) << "the Library stays where it was";
+                expectHidesTheLeast(shown, libraryFrame, area, keep, "Keyboard Shortcuts");
+                shortcuts->close();
+                library->close();
+                settle();
+            }
         }
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
