@@ -16,16 +16,16 @@
 
 #include "Bench/Bench.h"
 #include "Views/Contrast/RoleChip.h"
-#include "Views/Pictures/ImageSourceView.h"
-#include "Views/Pictures/TextPill.h"
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Seams/TearOff.h"
 #include "Views/Kit/Windows/ToastStrip.h"
-#include "Views/Workspace/Frame/CollapseChevron.h"
-#include "Views/Workspace/Frame/HangToggle.h"
+#include "Views/Pictures/ImageSourceView.h"
+#include "Views/Pictures/TextPill.h"
 #include "Views/Workspace/Bands/BandDetail.h"
 #include "Views/Workspace/Bands/BandEditor.h"
 #include "Views/Workspace/Bands/DetailStop.h"
+#include "Views/Workspace/Frame/CollapseChevron.h"
+#include "Views/Workspace/Frame/HangToggle.h"
 #include "Views/Workspace/Frame/TitleRow.h"
 
 #include <QAbstractButton>
@@ -218,14 +218,16 @@ protected:
     {
         for (const ScreenCase& c : screens()) {
             if (!screenWith(c.geometry))
-                GTEST_SKIP() << "needs the screens of tests/data/screens/two-screens.json or of a private X server";
+                GTEST_SKIP()
+                    << "needs the screens of tests/data/screens/two-screens.json or of a private X server";
         }
         m_started = true;
         DesktopJourney::SetUp();
         // On an X server the window shows a moment after it opens, and
         // installs what opens the other windows as it does.
-        if (QWidget* window = frontWindow())
+        if (QWidget* window = frontWindow()) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+        }
         settle();
     }
 
@@ -292,7 +294,8 @@ TEST_F(PlacementJourney, KeyboardShortcutsFromTheLibraryKeepsItsControlsClear)
             continue;
         for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
             // From the centre of the screen; none: where it opens.
-            const std::optional<QPoint> offsets[] = {std::nullopt, QPoint(0, 0), QPoint(0, 250), QPoint(-300, 150)};
+            const std::optional<QPoint> offsets[] = {std::nullopt, QPoint(0, 0), QPoint(0, 250),
+                                                     QPoint(-300, 150)};
             for (const std::optional<QPoint>& offset : offsets) {
                 SCOPED_TRACE(c.name);
                 SCOPED_TRACE(size == TypeSize::regular ? "Default" : "Largest");
@@ -306,9 +309,11 @@ TEST_F(PlacementJourney, KeyboardShortcutsFromTheLibraryKeepsItsControlsClear)
                 QRect frame = settledFrame(library);
                 if (offset) {
                     frame.moveCenter(area.center() + *offset);
-                    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+                    frame.moveTop(std::clamp(frame.top(), area.top(),
+                                             std::max(area.top(), area.bottom() + 1 - frame.height())));
                     moveFrame(library, frame.topLeft());
-                    (void)QTest::qWaitFor([&] { return frameOf(library).topLeft() == frame.topLeft(); }, 2000);
+                    (void)QTest::qWaitFor([&] { return frameOf(library).topLeft() == frame.topLeft(); },
+                                          2000);
                 }
                 activate(library);
                 const QRect libraryFrame = settledFrame(library);
@@ -316,7 +321,8 @@ TEST_F(PlacementJourney, KeyboardShortcutsFromTheLibraryKeepsItsControlsClear)
                 ASSERT_GE(keep.size(), 6) << "the menu bar, the close dot and the footer's controls";
                 openScene(Scenes::shortcuts);
                 ASSERT_TRUE(QTest::qWaitFor(
-                    [] { return shellOf(Scenes::shortcuts) && shellOf(Scenes::shortcuts)->isVisible(); }, 5000));
+                    [] { return shellOf(Scenes::shortcuts) && shellOf(Scenes::shortcuts)->isVisible(); },
+                    5000));
                 ShellWindow* shortcuts = shellOf(Scenes::shortcuts);
                 const QRect shown = settledFrame(shortcuts);
                 EXPECT_EQ(frameOf(library), libraryFrame) << "the Library stays where it was";
@@ -350,7 +356,8 @@ TEST_F(PlacementJourney, ThePictureWindowKeepsItsWorkspacesMenuBarAndButtonsClea
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         // As tall as the screen, in the middle of it.
-        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(), area.height()));
+        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                            area.height()));
         settle(8);
         const QRect at = frameOf(window);
         QList<QRect> keep = windowControls(window);
@@ -360,9 +367,11 @@ TEST_F(PlacementJourney, ThePictureWindowKeepsItsWorkspacesMenuBarAndButtonsClea
         if (const auto* panel = window->findChild<ImageSourceView*>(); panel && panel->isVisible()) {
             const QWidget* first = panel->shareMenu()->isVisible() ? static_cast<QWidget*>(panel->shareMenu())
                                                                    : static_cast<QWidget*>(panel->enlarge());
-            const QPoint end = panel->done()->mapToGlobal(QPoint(panel->done()->width(), panel->done()->height()));
-            keep.append(QRect(QPoint(first->mapToGlobal(QPoint(0, 0)).x(), panel->mapToGlobal(QPoint(0, 0)).y()),
-                              QPoint(end.x() - 1, end.y() - 1)));
+            const QPoint end =
+                panel->done()->mapToGlobal(QPoint(panel->done()->width(), panel->done()->height()));
+            keep.append(
+                QRect(QPoint(first->mapToGlobal(QPoint(0, 0)).x(), panel->mapToGlobal(QPoint(0, 0)).y()),
+                      QPoint(end.x() - 1, end.y() - 1)));
         }
         Preferences::shared().openPictureWindow(state.id());
         settle(12);
@@ -454,8 +463,10 @@ QRect questionFrame(const std::function<void()>& ask)
         look.stop();
         frame = now;
         // A window manager frames it: the title bar counts.
-        if (PrivateXServer::managerAsked() == PrivateXServer::Manager::openbox)
-            EXPECT_GT(frame.height(), question->height()) << "the question has no frame of the window manager's";
+        if (PrivateXServer::managerAsked() == PrivateXServer::Manager::openbox) {
+            EXPECT_GT(frame.height(), question->height())
+                << "the question has no frame of the window manager's";
+        }
         question->reject();
     });
     look.start();
@@ -475,7 +486,8 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(), area.height()));
+        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                            area.height()));
         settle(8);
         activate(window);
         const QRect placed = window->geometry();
@@ -523,7 +535,8 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
         const QRect board = settledFrame(contrast);
         const QList<QRect> boardKeep = windowControls(contrast);
         const QList<QRect> boardControls = controlsShownIn(contrast);
-        QAbstractButton* clearing = buttonNamed(contrast, QStringLiteral("Remove every colour from the contrast window"));
+        QAbstractButton* clearing =
+            buttonNamed(contrast, QStringLiteral("Remove every colour from the contrast window"));
         ASSERT_NE(clearing, nullptr) << "the board's CLEAR";
         const QRect clear =
             questionFrame([&] { RealInput::click(clearing, QRectF(clearing->rect()).center()); });
@@ -664,7 +677,6 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
     }
 }
 
-
 // A small picture, written for a journey.
 QString pictureIn(const QTemporaryDir& dir, const QString& name)
 {
@@ -724,7 +736,8 @@ TEST_F(PlacementJourney, AWorkspacesQuestionsOpenOverItClearOfItsControlsAsFrame
 
                 QAbstractButton* hash = buttonNamed(window, QStringLiteral("Type or paste values"));
                 ASSERT_NE(hash, nullptr) << "the \"#\" button";
-                const QRect paste = questionFrame([&] { RealInput::click(hash, QRectF(hash->rect()).center()); });
+                const QRect paste =
+                    questionFrame([&] { RealInput::click(hash, QRectF(hash->rect()).center()); });
                 ASSERT_FALSE(paste.isNull()) << "\"Type or paste values\" showed";
                 expectOverAndClear(paste, at, area, keep, controls, "Type or paste values");
                 settle();
@@ -759,7 +772,8 @@ TEST_F(PlacementJourney, TheBenchsClearQuestionOpensOverTheBench)
         // The Bench holds its frame a moment after it opens: moved again until it goes.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                for (const auto& [moved, to] : {std::pair<QWidget*, QPoint>(window, windowAt), {benchWindow, benchAt}})
+                for (const auto& [moved, to] :
+                     {std::pair<QWidget*, QPoint>(window, windowAt), {benchWindow, benchAt}})
                     if (frameOf(moved).topLeft() != to)
                         moveFrame(moved, to);
                 settle(4);
@@ -785,13 +799,14 @@ TEST_F(PlacementJourney, TheBenchsClearQuestionOpensOverTheBench)
             const QRect benchFrame = settledFrame(benchWindow);
             QAbstractButton* clear = buttonNamed(benchWindow, QStringLiteral("CLEAR"));
             ASSERT_NE(clear, nullptr) << "the Bench's CLEAR";
-            const QRect asked = questionFrame([&] { RealInput::click(clear, QRectF(clear->rect()).center()); });
+            const QRect asked =
+                questionFrame([&] { RealInput::click(clear, QRectF(clear->rect()).center()); });
             ASSERT_FALSE(asked.isNull()) << "\"Clear the Bench?\" showed";
             EXPECT_TRUE(benchFrame.contains(asked.center()))
                 << text(asked) << " is not over the Bench at " << text(benchFrame) << " but nearer "
                 << text(frameOf(pictureWindow));
-            expectOverAndClear(asked, benchFrame, area, windowControls(benchWindow), controlsShownIn(benchWindow),
-                               "Clear the Bench?");
+            expectOverAndClear(asked, benchFrame, area, windowControls(benchWindow),
+                               controlsShownIn(benchWindow), "Clear the Bench?");
         }
         Preferences::shared().closePictureWindow(state.id());
         state.setImageSource(std::nullopt);
@@ -816,7 +831,8 @@ TEST_F(PlacementJourney, TheSystemColourPanelOpensBesideTheWindowItChanges)
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(), area.height()));
+        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                            area.height()));
         settle(8);
         activate(window);
         BandDetail* detail = nullptr;
@@ -829,7 +845,8 @@ TEST_F(PlacementJourney, TheSystemColourPanelOpensBesideTheWindowItChanges)
             },
             5000));
         for (const char* hex : {"#3366CC", "#CC6633"})
-            TearOff::open()(TearOff::Request{TvColor::fromHex(QString::fromLatin1(hex)).value(), state.id(), 0, {}});
+            TearOff::open()(
+                TearOff::Request{TvColor::fromHex(QString::fromLatin1(hex)).value(), state.id(), 0, {}});
         settle(12);
         for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
             WindowRegistry::raise(card);

@@ -1,12 +1,12 @@
 #include "PrivateXServer.h"
 
 #include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QWindow>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -21,7 +21,8 @@ xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t on, xcb_atom_t pro
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(c, xcb_get_property(c, 0, on, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
     xcb_window_t named = XCB_WINDOW_NONE;
-    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 &&
+        xcb_get_property_value_length(reply) >= 4)
         named = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
     std::free(reply);
     return named;
@@ -124,9 +125,10 @@ bool PrivateXServer::startServer(QSize screen)
             continue;
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start(program, {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                 QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start(program,
+                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted(3000))
             return false;
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);

@@ -451,7 +451,8 @@ bool isControl(const QWidget* control)
 // scroll bars), not one of the window's own controls around it.
 bool scrolled(const QWidget* control)
 {
-    for (const QWidget* above = control->parentWidget(); above && !above->isWindow(); above = above->parentWidget()) {
+    for (const QWidget* above = control->parentWidget(); above && !above->isWindow();
+         above = above->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(above))
             return true;
     }

@@ -281,7 +281,8 @@ TEST_F(Placement, AQuestionIsForTheWindowTheUserLastWorkedIn)
         new QToolButton(window);
         return window;
     };
-    registry.declare({QStringLiteral("group"), WindowRegistry::Kind::windowGroup, {}, {}, {}, false, maker, {}});
+    registry.declare(
+        {QStringLiteral("group"), WindowRegistry::Kind::windowGroup, {}, {}, {}, false, maker, {}});
     QWidget* bench = registry.open(QStringLiteral("group"), 1);
     QWidget* picture = registry.open(QStringLiteral("group"), 2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bench));
@@ -292,7 +293,8 @@ TEST_F(Placement, AQuestionIsForTheWindowTheUserLastWorkedIn)
     QApplication::setActiveWindow(picture);
     EXPECT_EQ(WindowRegistry::frontmost(), picture);
     EXPECT_EQ(WindowRegistry::askingWindow(), bench);
-    EXPECT_EQ(WindowRegistry::askingWindow(bench), picture) << "another window than the one asked to leave out";
+    EXPECT_EQ(WindowRegistry::askingWindow(bench), picture)
+        << "another window than the one asked to leave out";
 
     QTest::keyClick(picture->findChild<QToolButton*>(), Qt::Key_W, Qt::ControlModifier);
     WindowRegistry::raise(bench);
@@ -374,8 +376,9 @@ TEST_F(Placement, AControlCountsWholeButForWhatItsScrollAreaHides)
     EXPECT_TRUE(controls.contains(QRect(origin + QPoint(14, 17), QSize(21, 21))));
     EXPECT_TRUE(controls.contains(QRect(origin + QPoint(10, 180), QSize(40, 20)))) << "cut where the area ends";
     for (const QRect& control : controls) {
-        if (control.top() < origin.y() + 250) // above the footer
+        if (control.top() < origin.y() + 250) { // above the footer
             EXPECT_LT(control.bottom(), origin.y() + 200) << "nothing scrolled out of view counts";
+        }
     }
 }
 
