@@ -518,6 +518,9 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
         expectOverAndClear(lowSave, low, area, windowControls(window), controlsShownIn(window),
                            "the save question, from a window low on the screen");
         state.setPaletteIsDirty(false);
+        // A window mostly off its screen is brought back on it again half a
+        // second later: put back once that has happened.
+        QTest::qWait(700);
         putAt(window, placed);
         settle(8);
 
