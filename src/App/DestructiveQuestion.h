@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QApplication>
+#include "Views/Shell/WindowRegistry.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 // Asks a question whose yes destroys something (the Bench's and the
-// Contrast board's clear questions): a warning over the key window with the
-// destructive button and a cancel. True when the user confirmed.
+// Contrast board's clear questions): a warning over the window that asks with
+// the destructive button and a cancel. True when the user confirmed.
 template <typename Question> bool askDestructive(const Question& question)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(WindowRegistry::askingWindow());
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(question.message);

@@ -7,6 +7,7 @@
 #include "Platform/AfterNestedLoops.h"
 #include "Settings/Preferences.h"
 #include "Services/Updates.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "Workspace/AppState.h"
 #include "Workspace/AppUndo.h"
 #include "Workspace/WorkspaceServices.h"
@@ -44,7 +45,7 @@ void showUpdateOutcome(const Updates::Result& result)
         break;
     }
     afterNestedLoops(nullptr, [text] {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(WindowRegistry::askingWindow());
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
         box.exec();

@@ -39,20 +39,27 @@ bool QuestionsInFront::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow() || !window->isModal())
+    if (!window->isWindow())
         return false;
-    if (!keptAbove(window) && anotherKeptAbove(window)) {
+    if (window->isModal() && !keptAbove(window) && anotherKeptAbove(window)) {
         // Through the platform window, as the kept-above windows themselves are raised.
         window->overrideWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
         if (QWindow* handle = window->windowHandle())
             handle->setFlag(Qt::WindowStaysOnTopHint, true);
     }
-    // The rule places it again at each size it takes, until the user works in it.
-    if (auto* question = qobject_cast<QDialog*>(window)) {
-        const QWidget* opener =
-            question->parentWidget() ? question->parentWidget()->window() : WindowRegistry::frontmost(question);
-        if (opener && opener != question)
-            WindowRegistry::placeOver(question, opener);
-    }
+    // Every dialog opens from the window that asked for it: a question over
+    // it, a panel beside it (the system colour panel), by the one rule; again
+    // at each size it takes, until the user works in it.
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (!dialog)
+        return false;
+    const QWidget* opener =
+        dialog->parentWidget() ? dialog->parentWidget()->window() : WindowRegistry::askingWindow(dialog);
+    if (!opener || opener == dialog)
+        return false;
+    if (dialog->isModal())
+        WindowRegistry::placeOver(dialog, opener);
+    else
+        WindowRegistry::placeFrom(dialog, opener, QString());
     return false;
 }

@@ -1,25 +1,38 @@
 // Where windows and menus open, on a 1920 × 1200 and a 1366 × 768 screen:
 // a window opened from another keeps clear of that one's menu bar, window
-// buttons and closing controls, at the size it shows at; windows handed
-// over in one go each get a place of their own; a menu taller than its
-// screen scrolls within it.
+// buttons and the controls of its header and footer, by the frame a window
+// manager draws around it, at the size it shows at; a question opens over
+// the window that asked; windows handed over in one go each get a place of
+// their own; a menu taller than its screen scrolls within it.
 //
 // The two screens stand side by side on the offscreen platform given
-// tests/data/screens/two-screens.json (ctest runs these journeys so); on any
-// other screens the journeys are skipped.
+// tests/data/screens/two-screens.json; or the journeys run on a private X
+// server of one such screen, bare or with a real window manager that frames
+// the dialogs (PrivateXServer.h). ctest runs them all so; on any other
+// screens the journeys are skipped.
 #include "DesktopJourneyFixture.h"
+#include "PrivateXServer.h"
 #include "TestSupport.h"
 
+#include "Bench/Bench.h"
 #include "Views/Contrast/RoleChip.h"
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Seams/TearOff.h"
 #include "Views/Kit/Windows/ToastStrip.h"
+#include "Views/Pictures/ImageSourceView.h"
+#include "Views/Pictures/TextPill.h"
+#include "Views/Workspace/Bands/BandDetail.h"
+#include "Views/Workspace/Bands/BandEditor.h"
+#include "Views/Workspace/Bands/DetailStop.h"
 #include "Views/Workspace/Frame/CollapseChevron.h"
 #include "Views/Workspace/Frame/HangToggle.h"
 #include "Views/Workspace/Frame/TitleRow.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
@@ -31,6 +44,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -39,21 +53,103 @@
 namespace placement_journeys {
 
 struct ScreenCase {
-    const char* name;
+    std::string name;
     QRect geometry;
 };
-const ScreenCase screens[] = {
-    {"1920 x 1200", QRect(0, 0, 1920, 1200)},
-    {"1366 x 768", QRect(1920, 0, 1366, 768)},
-};
+
+// The screens the journeys run on: the private X server's one, else the two
+// of tests/data/screens/two-screens.json.
+QList<ScreenCase> screens()
+{
+    if (const std::optional<QSize> asked = PrivateXServer::screenAsked()) {
+        const bool framed = PrivateXServer::managerAsked() == PrivateXServer::Manager::openbox;
+        return {{std::to_string(asked->width()) + " x " + std::to_string(asked->height()) +
+                     (framed ? ", openbox" : ", no window manager"),
+                 QRect(QPoint(0, 0), *asked)}};
+    }
+    return {{"1920 x 1200", QRect(0, 0, 1920, 1200)}, {"1366 x 768", QRect(1920, 0, 1366, 768)}};
+}
+
+// Where `window` shows with its frame: as the X server shows it (a window
+// manager's frame around it), else as the platform tells it.
+QRect frameOf(const QWidget* window)
+{
+    if (const QWindow* handle = window->windowHandle()) {
+        if (const QRect onScreen = PrivateXServer::frameOnScreen(handle); onScreen.isValid())
+            return onScreen;
+    }
+    return window->frameGeometry();
+}
+
+// The visible button of `window` labelled `name` (its tooltip or accessible name).
+QAbstractButton* buttonNamed(QWidget* window, const QString& name)
+{
+    for (QAbstractButton* button : visibleIn<QAbstractButton>(window)) {
+        if (button->toolTip() == name || button->accessibleName() == name || button->text() == name)
+            return button;
+    }
+    return nullptr;
+}
+
+// Moves `window` so that its frame's top-left corner is at `at`.
+void moveFrame(QWidget* window, QPoint at)
+{
+    window->move(window->pos() + (at - frameOf(window).topLeft()));
+}
+
+// Gives `window` the rectangle `rect` and waits until it has taken its place
+// there (a window manager moves it a moment later), asking again if not.
+void putAt(QWidget* window, const QRect& rect)
+{
+    for (int tries = 0; tries < 3 && window->geometry().topLeft() != rect.topLeft(); ++tries) {
+        window->setGeometry(rect);
+        (void)QTest::qWaitFor([&] { return window->geometry().topLeft() == rect.topLeft(); }, 1500);
+    }
+    RealInput::pump();
+}
+
+void putAt(QWidget* window, QPoint at)
+{
+    putAt(window, QRect(at, window->size()));
+}
+
+// `window` has shown and stays where it is: the frame it settled at.
+QRect settledFrame(QWidget* window, int ms = 3000)
+{
+    QRect last;
+    int steady = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed())
+                return false;
+            const QRect now = frameOf(window);
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+            return steady >= 5;
+        },
+        ms);
+    return last;
+}
 
 qint64 areaOf(const QRect& r)
 {
     return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
 }
 
-// What a window opened from `opener` must not hide: its menu bar and its
-// window buttons (the close dot, and a workspace's fold and hang buttons).
+// Within a scrolled area of its window: content, not the window's own.
+bool scrolledIn(const QWidget* control)
+{
+    for (const QWidget* up = control->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(up))
+            return true;
+    }
+    return false;
+}
+
+// What a window opened from `opener` must not hide: its menu bar, its
+// window buttons (the close dot, and a workspace's fold and hang buttons)
+// and the controls of its header and footer (every button, field, list to
+// choose from, slider or tab outside its scrolled content).
 QList<QRect> windowControls(const QWidget* opener)
 {
     QList<const QWidget*> parts;
@@ -67,6 +163,17 @@ QList<QRect> windowControls(const QWidget* opener)
     for (const QWidget* part : parts) {
         if (part && part->isVisible())
             frames.append(QRect(part->mapToGlobal(QPoint(0, 0)), part->size()));
+    }
+    for (const QWidget* control : opener->findChildren<QWidget*>()) {
+        if (!control->isVisible() || parts.contains(control) || scrolledIn(control))
+            continue;
+        if (!qobject_cast<const QAbstractButton*>(control) && !qobject_cast<const QLineEdit*>(control) &&
+            !qobject_cast<const QComboBox*>(control) && !qobject_cast<const QAbstractSlider*>(control) &&
+            !qobject_cast<const QAbstractSpinBox*>(control) && !qobject_cast<const QTabBar*>(control))
+            continue;
+        const QRect shown = control->visibleRegion().boundingRect();
+        if (!shown.isEmpty())
+            frames.append(QRect(control->mapToGlobal(shown.topLeft()), shown.size()));
     }
     return frames;
 }
@@ -109,12 +216,19 @@ class PlacementJourney : public DesktopJourney {
 protected:
     void SetUp() override
     {
-        for (const ScreenCase& c : screens) {
+        for (const ScreenCase& c : screens()) {
             if (!screenWith(c.geometry))
-                GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
+                GTEST_SKIP()
+                    << "needs the screens of tests/data/screens/two-screens.json or of a private X server";
         }
         m_started = true;
         DesktopJourney::SetUp();
+        // On an X server the window shows a moment after it opens, and
+        // installs what opens the other windows as it does.
+        if (QWidget* window = frontWindow()) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+        }
+        settle();
     }
 
     void TearDown() override
@@ -155,7 +269,7 @@ protected:
             app->openFiles({paletteFile(QStringLiteral("Home"), 6)});
             EXPECT_TRUE(QTest::qWaitFor([] { return !front().customPalette().empty(); }, 3000));
         }
-        home->move(at);
+        putAt(home, at);
         settle();
         activate(home);
         return home;
@@ -167,39 +281,59 @@ private:
     bool m_started = false;
 };
 
-// Keyboard Shortcuts opened from the Library, in the middle of the primary screen,
-// is placed at the size it shows at, clear of the Library's menu bar and
-// close dot, where it hides the least of the Library.
+// Keyboard Shortcuts opened from the Library, where the Library opens, in the
+// middle of the primary screen and lower, at the default type size and the
+// largest, is placed at the size it shows at, clear of the Library's menu
+// bar, close dot and footer controls (rescan, reveal, manage, List and
+// Tiles), where it hides the least of the Library.
 TEST_F(PlacementJourney, KeyboardShortcutsFromTheLibraryKeepsItsControlsClear)
 {
     // Centred windows open on the primary screen.
-    for (const ScreenCase& c : screens) {
+    for (const ScreenCase& c : screens()) {
         if (c.geometry != QGuiApplication::primaryScreen()->geometry())
             continue;
-        SCOPED_TRACE(c.name);
-        const QRect area = lookAt(c);
-        openScene(Scenes::library);
-        settle(10);
-        ShellWindow* library = shellOf(Scenes::library);
-        ASSERT_TRUE(library && library->isVisible());
-        QRect frame = library->frameGeometry();
-        frame.moveCenter(area.center());
-        library->move(frame.topLeft());
-        settle();
-        activate(library);
-        const QRect libraryFrame = library->frameGeometry();
-        const QList<QRect> keep = windowControls(library);
-        ASSERT_GE(keep.size(), 2) << "the menu bar and the close dot";
-        openScene(Scenes::shortcuts);
-        settle(12);
-        ShellWindow* shortcuts = shellOf(Scenes::shortcuts);
-        ASSERT_TRUE(shortcuts && shortcuts->isVisible());
-        EXPECT_EQ(library->frameGeometry(), libraryFrame) << "the Library stays where it was";
-        expectHidesTheLeast(shortcuts->frameGeometry(), libraryFrame, area, keep, "Keyboard Shortcuts");
-        shortcuts->close();
-        library->close();
-        settle();
+        for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+            // From the centre of the screen; none: where it opens.
+            const std::optional<QPoint> offsets[] = {std::nullopt, QPoint(0, 0), QPoint(0, 250),
+                                                     QPoint(-300, 150)};
+            for (const std::optional<QPoint>& offset : offsets) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(size == TypeSize::regular ? "Default" : "Largest");
+                SCOPED_TRACE(offset ? text(*offset) : std::string("where it opens"));
+                Preferences::shared().setTypeSize(size);
+                const QRect area = lookAt(c);
+                openScene(Scenes::library);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return shellOf(Scenes::library) && shellOf(Scenes::library)->isVisible(); }, 5000));
+                ShellWindow* library = shellOf(Scenes::library);
+                QRect frame = settledFrame(library);
+                if (offset) {
+                    frame.moveCenter(area.center() + *offset);
+                    frame.moveTop(std::clamp(frame.top(), area.top(),
+                                             std::max(area.top(), area.bottom() + 1 - frame.height())));
+                    moveFrame(library, frame.topLeft());
+                    (void)QTest::qWaitFor([&] { return frameOf(library).topLeft() == frame.topLeft(); },
+                                          2000);
+                }
+                activate(library);
+                const QRect libraryFrame = settledFrame(library);
+                const QList<QRect> keep = windowControls(library);
+                ASSERT_GE(keep.size(), 6) << "the menu bar, the close dot and the footer's controls";
+                openScene(Scenes::shortcuts);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return shellOf(Scenes::shortcuts) && shellOf(Scenes::shortcuts)->isVisible(); },
+                    5000));
+                ShellWindow* shortcuts = shellOf(Scenes::shortcuts);
+                const QRect shown = settledFrame(shortcuts);
+                EXPECT_EQ(frameOf(library), libraryFrame) << "the Library stays where it was";
+                expectHidesTheLeast(shown, libraryFrame, area, keep, "Keyboard Shortcuts");
+                shortcuts->close();
+                library->close();
+                settle();
+            }
+        }
     }
+    Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
 // The picture window, from a tall workspace in the middle of the screen,
@@ -218,23 +352,34 @@ TEST_F(PlacementJourney, ThePictureWindowKeepsItsWorkspacesMenuBarAndButtonsClea
     state.loadImage(QUrl::fromLocalFile(file));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 3000));
     settle();
-    for (const ScreenCase& c : screens) {
+    for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         // As tall as the screen, in the middle of it.
-        window->setGeometry(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
-                            area.height());
+        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                            area.height()));
         settle(8);
-        const QRect at = window->frameGeometry();
-        const QList<QRect> keep = windowControls(window);
+        const QRect at = frameOf(window);
+        QList<QRect> keep = windowControls(window);
         ASSERT_GE(keep.size(), 3) << "the menu bar, the close dot and the fold button";
+        // The picture panel's "Show here" to "Done", from the panel's top
+        // where they go once the picture leaves it, close the picture window.
+        if (const auto* panel = window->findChild<ImageSourceView*>(); panel && panel->isVisible()) {
+            const QWidget* first = panel->shareMenu()->isVisible() ? static_cast<QWidget*>(panel->shareMenu())
+                                                                   : static_cast<QWidget*>(panel->enlarge());
+            const QPoint end =
+                panel->done()->mapToGlobal(QPoint(panel->done()->width(), panel->done()->height()));
+            keep.append(
+                QRect(QPoint(first->mapToGlobal(QPoint(0, 0)).x(), panel->mapToGlobal(QPoint(0, 0)).y()),
+                      QPoint(end.x() - 1, end.y() - 1)));
+        }
         Preferences::shared().openPictureWindow(state.id());
         settle(12);
         QWidget* picture = WindowRegistry::shared().find(Scenes::picture, state.id());
         ASSERT_TRUE(picture && picture->isVisible());
         // Without its picture pane it takes its fitted size, its top edge where it was.
-        EXPECT_EQ(window->frameGeometry().topLeft(), at.topLeft()) << "the workspace stays where it was";
-        expectHidesTheLeast(picture->frameGeometry(), at, area, keep, "the picture window");
+        EXPECT_EQ(frameOf(window).topLeft(), at.topLeft()) << "the workspace stays where it was";
+        expectHidesTheLeast(frameOf(picture), at, area, keep, "the picture window");
         Preferences::shared().closePictureWindow(state.id());
         settle(10);
     }
@@ -296,25 +441,38 @@ void expectOverAndClear(const QRect& frame, const QRect& opener, const QRect& ar
     }
 }
 
-// The frame of the question `ask` shows, as it first shows; the question is
-// then dismissed (its cancel).
+// The frame of the question `ask` shows, once it shows and stays where it
+// is; the question is then dismissed (its cancel).
 QRect questionFrame(const std::function<void()>& ask)
 {
     QRect frame;
+    QRect last;
+    int steady = 0;
     QTimer look;
     look.setInterval(10);
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!question || !question->isVisible())
+        if (!question || !question->isVisible() || !question->windowHandle() ||
+            !question->windowHandle()->isExposed())
+            return;
+        const QRect now = frameOf(question);
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+        if (steady < 5)
             return;
         look.stop();
-        frame = question->frameGeometry();
+        frame = now;
+        // A window manager frames it: the title bar counts.
+        if (PrivateXServer::managerAsked() == PrivateXServer::Manager::openbox) {
+            EXPECT_GT(frame.height(), question->height())
+                << "the question has no frame of the window manager's";
+        }
         question->reject();
     });
     look.start();
     ask();
     // Some questions come on a later pass of the loop.
-    (void)QTest::qWaitFor([&] { return !frame.isNull(); }, 3000);
+    (void)QTest::qWaitFor([&] { return !frame.isNull(); }, 5000);
     return frame;
 }
 
@@ -325,14 +483,15 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
 {
     ShellWindow* window = homeWith(QPoint(0, 0));
     AppState& state = front();
-    for (const ScreenCase& c : screens) {
+    for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        window->setGeometry(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
-                            area.height());
+        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                            area.height()));
         settle(8);
         activate(window);
-        const QRect at = window->frameGeometry();
+        const QRect placed = window->geometry();
+        const QRect at = settledFrame(window);
         const QList<QRect> keep = windowControls(window);
         ASSERT_GE(keep.size(), 3) << "the menu bar, the close dot and the fold button";
         const QList<QRect> controls = controlsShownIn(window);
@@ -351,15 +510,18 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
 
         // The window moved down until little more than its menu bar and
         // title row show: over it, the question would hide them.
-        window->move(area.left() + 300, area.bottom() + 1 - 120);
+        putAt(window, QPoint(area.left() + 300, area.bottom() + 1 - 120));
         settle(8);
-        const QRect low = window->frameGeometry();
+        const QRect low = settledFrame(window);
         const QRect lowSave = questionFrame([window] { window->close(); });
         ASSERT_FALSE(lowSave.isNull()) << "the save question showed";
         expectOverAndClear(lowSave, low, area, windowControls(window), controlsShownIn(window),
                            "the save question, from a window low on the screen");
         state.setPaletteIsDirty(false);
-        window->setGeometry(at);
+        // A window mostly off its screen is brought back on it again half a
+        // second later: put back once that has happened.
+        QTest::qWait(700);
+        putAt(window, placed);
         settle(8);
 
         // The Contrast board's clear question, over the Contrast window and its chips.
@@ -370,11 +532,17 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
         settle(8);
         QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
         ASSERT_TRUE(contrast && contrast->isVisible());
+        // At its saved frame, once the window manager has it there.
+        putAt(contrast, QPoint(area.x() + 300, area.y() + 120));
         activate(contrast);
-        const QRect board = contrast->frameGeometry();
+        const QRect board = settledFrame(contrast);
         const QList<QRect> boardKeep = windowControls(contrast);
         const QList<QRect> boardControls = controlsShownIn(contrast);
-        const QRect clear = questionFrame([] { ContrastBoard::shared().clearAsking(); });
+        QAbstractButton* clearing =
+            buttonNamed(contrast, QStringLiteral("Remove every colour from the contrast window"));
+        ASSERT_NE(clearing, nullptr) << "the board's CLEAR";
+        const QRect clear =
+            questionFrame([&] { RealInput::click(clearing, QRectF(clearing->rect()).center()); });
         ASSERT_FALSE(clear.isNull()) << "the clear question showed";
         expectOverAndClear(clear, board, area, boardKeep, boardControls, "the Contrast board's clear question");
         contrast->close();
@@ -385,8 +553,9 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
         settle(12);
         QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
         ASSERT_TRUE(card && card->isVisible());
-        EXPECT_EQ(window->frameGeometry(), at) << "the workspace stays where it was";
-        expectHidesTheLeast(card->frameGeometry(), at, area, keep, "the card");
+        const QRect cardFrame = settledFrame(card);
+        EXPECT_EQ(frameOf(window), at) << "the workspace stays where it was";
+        expectHidesTheLeast(cardFrame, at, area, keep, "the card");
         card->close();
         settle();
     }
@@ -404,7 +573,7 @@ TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
         eight.append(QUrl::fromLocalFile(shipped.filePath(name)));
     const QList<QUrl> three{paletteFile(QStringLiteral("scripts"), 12), paletteFile(QStringLiteral("glass"), 9),
                             paletteFile(QString::fromUtf8("Grand Ærø 日没"), 7)};
-    for (const ScreenCase& c : screens) {
+    for (const ScreenCase& c : screens()) {
         for (const QList<QUrl>& files : {three, eight}) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(files.size());
@@ -422,8 +591,8 @@ TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
                     opened.append(window);
             }
             for (QWidget* window : opened) {
-                EXPECT_TRUE(area.contains(window->frameGeometry()))
-                    << text(window->frameGeometry()) << " is not whole on " << text(area);
+                EXPECT_TRUE(area.contains(frameOf(window)))
+                    << text(frameOf(window)) << " is not whole on " << text(area);
                 EXPECT_FALSE(places.contains(window->pos())) << text(window->pos()) << " is taken";
                 places.append(window->pos());
             }
@@ -443,7 +612,7 @@ TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
 TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
 {
     ContrastBoard& board = ContrastBoard::shared();
-    for (const ScreenCase& c : screens) {
+    for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         ShellWindow* home = homeWith(area.topLeft() + QPoint(40, 40));
@@ -477,7 +646,7 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
             if (!menu)
                 return;
             watch.stop();
-            menuFrame = menu->frameGeometry();
+            menuFrame = frameOf(menu);
             for (QAction* action : menu->actions()) {
                 const QRect row = menu->actionGeometry(action);
                 if (action->isVisible() && !row.isEmpty()) {
@@ -507,6 +676,205 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
         for (QWidget* window : workspaceWindows())
             if (window != home)
                 window->close();
+        settle();
+    }
+}
+
+// A small picture, written for a journey.
+QString pictureIn(const QTemporaryDir& dir, const QString& name)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 60, 80, Qt::darkRed);
+    painter.fillRect(60, 0, 60, 80, Qt::cyan);
+    painter.end();
+    const QString file = dir.filePath(name);
+    EXPECT_TRUE(image.save(file, "PNG"));
+    return file;
+}
+
+// The questions of a workspace window, at the default type size and the
+// largest, from a narrow window at the top of the screen and one in the
+// middle of it: the save question (Ctrl+W with unsaved swatches), "Add
+// pic.png to this palette?" and "Type or paste values" (the "#" button) each
+// open over the window, their frame clear of its menu bar, window buttons
+// and the controls of its header and footer.
+TEST_F(PlacementJourney, AWorkspacesQuestionsOpenOverItClearOfItsControlsAsFramed)
+{
+    ShellWindow* window = homeWith(QPoint(0, 0));
+    AppState& state = front();
+    const QString picture = pictureIn(m_files, QStringLiteral("pic.png"));
+    for (const ScreenCase& c : screens()) {
+        for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+            Preferences::shared().setTypeSize(size);
+            settle(8);
+            const QRect area = lookAt(c);
+            // Where the windows stood when the questions hid their controls.
+            const QRect places[] = {QRect(area.topLeft() + QPoint(451, 0), QSize(464, 539)),
+                                    QRect(area.topLeft() + QPoint(728, 224), QSize(464, 539))};
+            for (const QRect& place : places) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(size == TypeSize::regular ? "Default" : "Largest");
+                SCOPED_TRACE(text(place));
+                putAt(window, place);
+                settle(8);
+                activate(window);
+                const QRect at = settledFrame(window);
+                const QList<QRect> keep = windowControls(window);
+                ASSERT_GE(keep.size(), 4) << "the menu bar, the close dot, the fold and the hang buttons";
+                const QList<QRect> controls = controlsShownIn(window);
+
+                state.setPaletteIsDirty(true);
+                const QRect save = questionFrame([&] { press(window, Qt::Key_W, Qt::ControlModifier); });
+                ASSERT_FALSE(save.isNull()) << "the save question showed";
+                ASSERT_TRUE(window->isVisible()) << "the question's cancel keeps the window";
+                expectOverAndClear(save, at, area, keep, controls, "the save question");
+                state.setPaletteIsDirty(false);
+                settle();
+
+                const QRect add = questionFrame([&] { state.loadImage(QUrl::fromLocalFile(picture)); });
+                ASSERT_FALSE(add.isNull()) << "\"Add pic.png to this palette?\" showed";
+                expectOverAndClear(add, at, area, keep, controls, "Add pic.png to this palette?");
+                settle();
+
+                QAbstractButton* hash = buttonNamed(window, QStringLiteral("Type or paste values"));
+                ASSERT_NE(hash, nullptr) << "the \"#\" button";
+                const QRect paste =
+                    questionFrame([&] { RealInput::click(hash, QRectF(hash->rect()).center()); });
+                ASSERT_FALSE(paste.isNull()) << "\"Type or paste values\" showed";
+                expectOverAndClear(paste, at, area, keep, controls, "Type or paste values");
+                settle();
+                ASSERT_EQ(settledFrame(window), at) << "the workspace stays where it was";
+            }
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// "Clear the Bench?", asked with the Bench's CLEAR after a picture window
+// came forward from a workspace far from it, opens over the Bench, each time.
+TEST_F(PlacementJourney, TheBenchsClearQuestionOpensOverTheBench)
+{
+    ShellWindow* window = frontWindow();
+    AppState& state = front();
+    Bench& bench = Bench::shared();
+    const QString file = pictureIn(m_files, QStringLiteral("harbour.png"));
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        bench.addStagedToBench(TvColor::fromHex(QStringLiteral("#C83232")).value());
+        bench.addStagedToBench(TvColor::fromHex(QStringLiteral("#32C832")).value());
+        Preferences::shared().openBenchWindow();
+        settle(8);
+        ShellWindow* benchWindow = shellOf(Scenes::bench);
+        ASSERT_TRUE(benchWindow && benchWindow->isVisible());
+        settledFrame(benchWindow);
+        // The Bench at the left of the screen, the workspace at its right.
+        const QPoint benchAt = area.topLeft() + QPoint(20, 20);
+        const QPoint windowAt(area.right() + 1 - frameOf(window).width() - 20, area.top() + 20);
+        // The Bench holds its frame a moment after it opens: moved again until it goes.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const auto& [moved, to] :
+                     {std::pair<QWidget*, QPoint>(window, windowAt), {benchWindow, benchAt}})
+                    if (frameOf(moved).topLeft() != to)
+                        moveFrame(moved, to);
+                settle(4);
+                return frameOf(benchWindow).topLeft() == benchAt && frameOf(window).topLeft() == windowAt;
+            },
+            5000))
+            << text(frameOf(benchWindow)) << " " << text(frameOf(window));
+        activate(window);
+        // An empty palette takes the picture without asking.
+        state.setCustomPalette({});
+        state.setPaletteIsDirty(false);
+        state.loadImage(QUrl::fromLocalFile(file));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 3000));
+        Preferences::shared().openPictureWindow(state.id());
+        settle(12);
+        QWidget* pictureWindow = WindowRegistry::shared().find(Scenes::picture, state.id());
+        ASSERT_TRUE(pictureWindow && pictureWindow->isVisible());
+        for (int time = 0; time < 3; ++time) {
+            SCOPED_TRACE(time);
+            // The picture window comes forward, as it does when it opens.
+            WindowRegistry::raise(pictureWindow);
+            settle(8);
+            const QRect benchFrame = settledFrame(benchWindow);
+            QAbstractButton* clear = buttonNamed(benchWindow, QStringLiteral("CLEAR"));
+            ASSERT_NE(clear, nullptr) << "the Bench's CLEAR";
+            const QRect asked =
+                questionFrame([&] { RealInput::click(clear, QRectF(clear->rect()).center()); });
+            ASSERT_FALSE(asked.isNull()) << "\"Clear the Bench?\" showed";
+            EXPECT_TRUE(benchFrame.contains(asked.center()))
+                << text(asked) << " is not over the Bench at " << text(benchFrame) << " but nearer "
+                << text(frameOf(pictureWindow));
+            expectOverAndClear(asked, benchFrame, area, windowControls(benchWindow),
+                               controlsShownIn(benchWindow), "Clear the Bench?");
+        }
+        Preferences::shared().closePictureWindow(state.id());
+        state.setImageSource(std::nullopt);
+        benchWindow->close();
+        bench.clearBench();
+        settle();
+    }
+}
+
+// The system colour panel, opened from a workspace's editor with two cards
+// torn off it in front, opens beside that workspace: clear of its controls
+// and hiding the least of it, whole on the screen.
+TEST_F(PlacementJourney, TheSystemColourPanelOpensBesideTheWindowItChanges)
+{
+    AppState& state = front();
+    ShellWindow* window = frontWindow();
+    state.setMode(HarmonyMode::ramp);
+    state.setFirst(TvColor(1, 0, 0));
+    state.setLast(TvColor(0, 0, 1));
+    state.setExpandedBands({0});
+    state.setEditingBands({0});
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                            area.height()));
+        settle(8);
+        activate(window);
+        BandDetail* detail = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                settle();
+                detail = window->findChild<BandDetail*>();
+                return detail && detail->stop(BandDetail::EditorStop::panel) &&
+                       detail->stop(BandDetail::EditorStop::panel)->isVisible();
+            },
+            5000));
+        for (const char* hex : {"#3366CC", "#CC6633"})
+            TearOff::open()(
+                TearOff::Request{TvColor::fromHex(QString::fromLatin1(hex)).value(), state.id(), 0, {}});
+        settle(12);
+        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
+            WindowRegistry::raise(card);
+        settle(8);
+        const QRect at = settledFrame(window);
+        const QList<QRect> keep = windowControls(window);
+        QWidget* button = detail->stop(BandDetail::EditorStop::panel);
+        RealInput::reveal(button);
+        RealInput::click(button, QRectF(button->rect()).center());
+        QColorDialog* panel = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
+                        panel = dialog;
+                return panel != nullptr;
+            },
+            3000))
+            << "the panel showed";
+        const QRect shown = settledFrame(panel);
+        EXPECT_EQ(settledFrame(window), at) << "the workspace stays where it was";
+        expectHidesTheLeast(shown, at, area, keep, "the system colour panel");
+        panel->hide();
+        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
+            card->close();
         settle();
     }
 }

@@ -1,5 +1,7 @@
 // Every test process gets its own HOME and XDG folders, so no test touches a
-// real user's settings and tests can run in parallel.
+// real user's settings and tests can run in parallel. Asked by the
+// environment (PrivateXServer.h), it runs on a private X server of its own.
+#include "support/PrivateXServer.h"
 #include "support/TestProcess.h"
 #include "support/WarningWatch.h"
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -25,6 +28,19 @@ int main(int argc, char** argv)
     TestProcess::passSanitizerOptions();
     TestProcess::useCLocale();
     TestProcess::useInstalledFonts();
+    // Gone after the application: it holds a connection to the server.
+    PrivateXServer server;
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    if (const auto screen = PrivateXServer::screenAsked(); screen && !listing) {
+        // Without a server the tests that need its screen skip.
+        if (server.start(*screen, PrivateXServer::managerAsked())) {
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::unsetenv("XDG_SESSION_TYPE");
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
+    }
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -4,8 +4,8 @@
 #include "Workspace/AppState.h"
 #include "Workspace/PastedColours.h"
 #include "Views/Kit/Lists/ThinScrollBar.h"
+#include "Views/Shell/WindowRegistry.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -58,7 +58,7 @@ QString PasteColoursDialog::informativeText() const
 void PasteColoursDialog::run(AppState& state)
 {
     const QPointer<AppState> target(&state);
-    PasteColoursDialog dialog(state, QApplication::activeWindow());
+    PasteColoursDialog dialog(state, WindowRegistry::askingWindow());
     if (dialog.exec() != QDialog::Accepted || !target)
         return;
     PastedColours::apply(*target, dialog.field()->toPlainText());

@@ -3,6 +3,7 @@
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Kit/Controls/CloseDot.h"
 #include "Views/Kit/Windows/WindowScreen.h"
+#include "Platform/WindowFrameExtents.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -80,6 +81,44 @@ QList<QPointer<QWidget>>& askedForward()
     return asked;
 }
 
+// The window the user last worked in, for the questions asked from it.
+QPointer<QWidget>& workedIn()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+void noteWorkedIn(QWidget* window)
+{
+    if (window && !WindowRegistry::sceneOf(window).isEmpty())
+        workedIn() = window;
+}
+
+// Notes the window of each press, key and turn of the wheel: the window the
+// user works in, whichever the desktop has made key.
+class WorkWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: // a key that a menu's shortcut takes comes as this alone
+        case QEvent::Wheel:
+            if (watched->isWidgetType())
+                noteWorkedIn(static_cast<QWidget*>(watched)->window());
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Moves a window to the front of the order when it becomes key, and keeps
 // the place the program gives it. The desktop reports activations late: a
 // window opened a moment before another (files handed over together by
@@ -104,9 +143,10 @@ protected:
             auto& asked = askedForward();
             asked.removeIf([](const QPointer<QWidget>& w) { return !w; });
             const qsizetype at = asked.indexOf(window);
-            if (at < 0)
+            if (at < 0) {
                 asked.clear(); // the user made it key
-            else
+                noteWorkedIn(window);
+            } else
                 asked.removeAt(at);
             if (at < 0 || at >= asked.size())
                 WindowRegistry::noteFront(window);
@@ -163,10 +203,12 @@ QList<QWidget*> WindowRegistry::windows(const QString& id) const
 
 namespace {
 
-// Places a window that opens from another (see leastHiding), at the size it
-// shows at: again each time its size changes (it takes its content's size as
-// it shows, some of it only once laid out), until something else moves it,
-// a frame is given to it, or the user presses a key or a button in it.
+// Places a window that opens from another (see leastHiding), by its frame as
+// a window manager draws it, at the size it shows at: again each time the
+// size of its frame changes (it takes its content's size as it shows, some
+// of it only once laid out, and a window manager that announced no frame
+// before adds one as it maps it), until something else moves it, a frame is
+// given to it, or the user presses a key or a button in it.
 class OpensFrom final : public QObject {
 public:
     // `centred`: it opens in the centre of the screen, unless that hides
@@ -196,21 +238,33 @@ protected:
             stop();
             return false;
         }
+        if (type == QEvent::Expose && m_window && watched == m_window->windowHandle()) {
+            // Mapped: the frame is the one the window manager gave, which
+            // it may not have announced before.
+            if (!m_exposed && m_window->windowHandle()->isExposed()) {
+                m_exposed = true;
+                if (WindowRegistry::frameOf(m_window).size() != m_size)
+                    QTimer::singleShot(0, this, [this] { place(); });
+            }
+            return false;
+        }
         if (watched != m_window)
             return false;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::Show:
             place();
             break;
         case QEvent::Resize:
-        case QEvent::Move:
+        case QEvent::Move: {
             if (!m_window->isVisible())
                 break;
-            if (m_window->size() != m_size)
+            const QRect frame = WindowRegistry::frameOf(m_window);
+            if (frame.size() != m_size)
                 place();
-            else if (event->type() == QEvent::Move && m_window->pos() != m_at)
-                stop();
+            else if (type == QEvent::Move && frame.topLeft() != m_at)
+                stop(); // something else moved it: left where it went
             break;
+        }
         default:
             break;
         }
@@ -226,6 +280,9 @@ private:
             stop();
             return;
         }
+        // The frame known before the window maps, so it is placed once.
+        if (QWindow* handle = m_window->windowHandle())
+            WindowFrameExtents::request(handle);
         const QWidget* opener = m_opener.data();
         const bool showing = opener && opener->isVisible() && !opener->isMinimized();
         // A centred window takes the primary screen; it keeps clear of an
@@ -235,25 +292,26 @@ private:
         if (!screen)
             return;
         const QRect area = screen->availableGeometry();
-        const QSize size = m_window->frameGeometry().size();
+        const QSize size = WindowRegistry::frameOf(m_window).size();
+        const QRect openerFrame = showing ? WindowRegistry::frameOf(opener) : QRect();
         std::optional<QPoint> preferred;
         if (m_centred || (m_over && showing)) {
             QRect frame(QPoint(), size);
-            frame.moveCenter(m_over ? opener->frameGeometry().center() : area.center());
+            frame.moveCenter(m_over ? openerFrame.center() : area.center());
             preferred = frame.topLeft();
         }
         QPoint at = preferred.value_or(QPoint());
-        if (showing && (!m_centred || (WindowScreen::of(opener) == screen &&
-                                       opener->frameGeometry().intersects(QRect(at, size))))) {
+        if (showing &&
+            (!m_centred || (WindowScreen::of(opener) == screen && openerFrame.intersects(QRect(at, size))))) {
             QList<QRect> keep = WindowRegistry::keptClear(opener, m_scene);
             if (m_more)
                 keep += m_more();
-            at = WindowRegistry::leastHiding(size, opener->frameGeometry(), area, keep, preferred,
+            at = WindowRegistry::leastHiding(size, openerFrame, area, keep, preferred,
                                              WindowRegistry::controlsOf(opener), m_over);
         }
-        m_size = m_window->size();
+        m_size = size;
         m_at = at;
-        m_window->move(at);
+        WindowRegistry::moveFrameTo(m_window, at);
     }
 
     void stop()
@@ -275,6 +333,7 @@ private:
     std::function<QList<QRect>()> m_more;
     QSize m_size;
     QPoint m_at;
+    bool m_exposed = false;
     bool m_stopped = false;
 };
 
@@ -298,6 +357,11 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
     window->setProperty(sceneProperty, id);
     static auto* keyWatch = new KeyWatch(qApp);
     window->installEventFilter(keyWatch);
+    static const bool watchingWork = [] {
+        qApp->installEventFilter(new WorkWatch(qApp));
+        return true;
+    }();
+    (void)watchingWork;
     emit windowMade(id, window);
     prepare(*scene, window);
     // A window that its scene or its content did not place cascades from the
@@ -397,16 +461,47 @@ QRect shownFrame(const QWidget* control)
 
 } // namespace
 
+namespace {
+
+// A control a user works: a button or toggle, a field, a list to choose
+// from, a slider, a tab; a menu bar; a window's own button; one that closes
+// a window opened from its window.
+bool isControl(const QWidget* control)
+{
+    return qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control) ||
+           qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control) ||
+           qobject_cast<const QAbstractSlider*>(control) || qobject_cast<const QMenuBar*>(control) ||
+           qobject_cast<const QTabBar*>(control) || qobject_cast<const CloseDot*>(control) ||
+           control->property(windowButtonProperty).toBool() ||
+           !control->property(closesProperty).toStringList().isEmpty();
+}
+
+// Within a scrolled area of its window (its content or the area's own
+// scroll bars), not one of the window's own controls around it.
+bool scrolled(const QWidget* control)
+{
+    for (const QWidget* above = control->parentWidget(); above && !above->isWindow();
+         above = above->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(above))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QList<QRect> WindowRegistry::keptClear(const QWidget* opener, const QString& scene)
 {
     QList<QRect> frames = closingControls(opener, scene);
     if (!opener)
         return frames;
+    // One rule for every window: its menu bar and window buttons, and the
+    // controls of its header and footer, whatever they are.
     for (const QWidget* control : opener->findChildren<QWidget*>()) {
-        if (!control->isVisible())
+        if (!control->isVisible() || !isControl(control))
             continue;
         if (qobject_cast<const QMenuBar*>(control) || qobject_cast<const CloseDot*>(control) ||
-            control->property(windowButtonProperty).toBool()) {
+            control->property(windowButtonProperty).toBool() || !scrolled(control)) {
             if (const QRect frame = shownFrame(control); !frame.isEmpty())
                 frames.append(frame);
         }
@@ -420,18 +515,38 @@ QList<QRect> WindowRegistry::controlsOf(const QWidget* opener)
     if (!opener)
         return frames;
     for (const QWidget* control : opener->findChildren<QWidget*>()) {
-        if (!control->isVisible())
-            continue;
-        if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control) ||
-            qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control) ||
-            qobject_cast<const QAbstractSlider*>(control) || qobject_cast<const QMenuBar*>(control) ||
-            qobject_cast<const QTabBar*>(control) || control->property(windowButtonProperty).toBool() ||
-            !control->property(closesProperty).toStringList().isEmpty()) {
+        if (control->isVisible() && isControl(control)) {
             if (const QRect frame = shownFrame(control); !frame.isEmpty())
                 frames.append(frame);
         }
     }
     return frames;
+}
+
+QRect WindowRegistry::frameOf(const QWidget* window)
+{
+    if (!window)
+        return {};
+    const QRect inner = window->geometry();
+    if (!window->isWindow())
+        return inner;
+    if (const QWindow* handle = window->windowHandle()) {
+        if (const std::optional<QMargins> frame = WindowFrameExtents::announced(handle))
+            return inner.marginsAdded(*frame);
+    }
+    // The frame as the platform knows it, none where it knows none.
+    return window->frameGeometry().united(inner);
+}
+
+void WindowRegistry::moveFrameTo(QWidget* window, QPoint at)
+{
+    if (!window)
+        return;
+    const QRect frame = frameOf(window);
+    const QPoint inner = at + (window->geometry().topLeft() - frame.topLeft());
+    // A window's position counts the frame the platform knows of, which
+    // before the window maps may be none.
+    window->move(window->pos() + (inner - window->geometry().topLeft()));
 }
 
 QList<QRect> WindowRegistry::closingControls(const QWidget* opener, const QString& scene)
@@ -517,6 +632,14 @@ QWidget* WindowRegistry::frontmost(const QWidget* except)
             return window.data();
     }
     return nullptr;
+}
+
+QWidget* WindowRegistry::askingWindow(const QWidget* except)
+{
+    QWidget* worked = workedIn().data();
+    if (worked && worked != except && worked->isVisible() && !worked->isMinimized())
+        return worked;
+    return frontmost(except);
 }
 
 std::optional<QRect> WindowRegistry::frontFrame(const QWidget* window)

@@ -116,11 +116,19 @@ public:
     // The frames, in global coordinates, of the visible controls in `opener`
     // marked as closing windows of `scene`.
     [[nodiscard]] static QList<QRect> closingControls(const QWidget* opener, const QString& scene);
-    // What a window of `scene` opening from `opener` keeps clear of it: its
-    // menu bar, its window buttons and the controls that close that window.
+    // What a window of `scene` opening from `opener` keeps clear of it: the
+    // controls that close that window and the window's own controls, those
+    // outside its scrolled content: its menu bar, its window buttons and the
+    // buttons, toggles and fields of its header and footer.
     [[nodiscard]] static QList<QRect> keptClear(const QWidget* opener, const QString& scene);
     // The frames of every visible control of `opener`.
     [[nodiscard]] static QList<QRect> controlsOf(const QWidget* opener);
+
+    // Where `window` shows with the frame a window manager gives it (title
+    // bar and borders), in global coordinates; its own rectangle without one.
+    [[nodiscard]] static QRect frameOf(const QWidget* window);
+    // Moves `window` so that its frame's top-left corner is at `at`.
+    static void moveFrameTo(QWidget* window, QPoint at);
 
     // Our front-most window other than `except`: the active one when it is
     // ours, else the one most recently brought forward or made key, whether
@@ -128,6 +136,11 @@ public:
     [[nodiscard]] static QWidget* frontmost(const QWidget* except = nullptr);
     // Remembers `window` as the front-most one (it was raised or made key).
     static void noteFront(QWidget* window);
+    // The window a question is asked for: our window other than `except`
+    // that the user last worked in (pressed a button or key in, scrolled, or
+    // made key), while it shows; else the front-most one. Without a window
+    // manager the key window follows the window last raised, not the user.
+    [[nodiscard]] static QWidget* askingWindow(const QWidget* except = nullptr);
     // The height of a title bar on this desktop: the cascade's step.
     [[nodiscard]] static int titleBarHeight();
 

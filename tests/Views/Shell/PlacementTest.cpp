@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -266,6 +267,45 @@ TEST_F(Placement, WithNoWindowActiveTheCascadeStartsFromTheOneLastBroughtForward
         window->close();
 }
 
+// A question is asked for the window the user last worked in: a press in a
+// window, or a key in it, names it, whichever window the program has since
+// brought forward (without a window manager that one becomes key); a window
+// that goes leaves the front-most one to ask for.
+TEST_F(Placement, AQuestionIsForTheWindowTheUserLastWorkedIn)
+{
+    WindowRegistry registry;
+    const auto maker = [](const QVariant&) -> QWidget* {
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(300, 200);
+        new QToolButton(window);
+        return window;
+    };
+    registry.declare(
+        {QStringLiteral("group"), WindowRegistry::Kind::windowGroup, {}, {}, {}, false, maker, {}});
+    QWidget* bench = registry.open(QStringLiteral("group"), 1);
+    QWidget* picture = registry.open(QStringLiteral("group"), 2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bench));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picture));
+
+    QTest::mouseClick(bench->findChild<QToolButton*>(), Qt::LeftButton);
+    WindowRegistry::raise(picture);
+    QApplication::setActiveWindow(picture);
+    EXPECT_EQ(WindowRegistry::frontmost(), picture);
+    EXPECT_EQ(WindowRegistry::askingWindow(), bench);
+    EXPECT_EQ(WindowRegistry::askingWindow(bench), picture)
+        << "another window than the one asked to leave out";
+
+    QTest::keyClick(picture->findChild<QToolButton*>(), Qt::Key_W, Qt::ControlModifier);
+    WindowRegistry::raise(bench);
+    EXPECT_EQ(WindowRegistry::askingWindow(), picture);
+
+    picture->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::askingWindow(), bench);
+    bench->close();
+}
+
 // At any width the bar's overflow button, and the menus at its ends, take the
 // pointer: no grip lies over them.
 TEST_F(Placement, NoGripCoversTheMenuBarsEnds)
@@ -296,6 +336,9 @@ TEST_F(Placement, NoGripCoversTheMenuBarsEnds)
 // A window button counts whole, even where the row that holds it is shorter
 // than its margin (a row is as tall as its font makes it); a control counts
 // only as far as its scroll area shows it, and not at all when none shows.
+// What a window opened from it keeps clear of is every control outside the
+// scrolled content, marked or not (a footer's buttons and fields), and none
+// within it nor the area's scroll bar.
 TEST_F(Placement, AControlCountsWholeButForWhatItsScrollAreaHides)
 {
     QWidget window;
@@ -315,17 +358,28 @@ TEST_F(Placement, AControlCountsWholeButForWhatItsScrollAreaHides)
     auto* gone = new QToolButton(content);
     gone->setGeometry(10, 300, 40, 40);
     area->setWidget(content);
+    auto* footer = new QWidget(&window);
+    footer->setGeometry(0, 250, 400, 50);
+    auto* rescan = new QToolButton(footer);
+    rescan->setGeometry(20, 15, 16, 16);
+    auto* field = new QLineEdit(footer);
+    field->setGeometry(200, 10, 120, 24);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     const QList<QRect> kept = WindowRegistry::keptClear(&window, QString());
-    EXPECT_EQ(kept, QList<QRect>{QRect(origin + QPoint(14, 17), QSize(21, 21))});
+    EXPECT_EQ(kept, (QList<QRect>{QRect(origin + QPoint(14, 17), QSize(21, 21)),
+                                  QRect(origin + QPoint(20, 265), QSize(16, 16)),
+                                  QRect(origin + QPoint(200, 260), QSize(120, 24))}));
     const QList<QRect> controls = WindowRegistry::controlsOf(&window);
     EXPECT_TRUE(controls.contains(QRect(origin + QPoint(14, 17), QSize(21, 21))));
     EXPECT_TRUE(controls.contains(QRect(origin + QPoint(10, 180), QSize(40, 20)))) << "cut where the area ends";
-    for (const QRect& control : controls)
-        EXPECT_LT(control.bottom(), origin.y() + 200) << "nothing scrolled out of view counts";
+    for (const QRect& control : controls) {
+        if (control.top() < origin.y() + 250) { // above the footer
+            EXPECT_LT(control.bottom(), origin.y() + 200) << "nothing scrolled out of view counts";
+        }
+    }
 }
 
 } // namespace

@@ -80,7 +80,7 @@ QString filterFor(ExportFormat format)
            u')';
 }
 
-// The window of the workspace that asks, else the active one.
+// The window of the workspace that asks, else the one the user works in.
 QWidget* parentWindow()
 {
     if (const auto asker = WorkspaceDialogs::asker()) {
@@ -88,7 +88,7 @@ QWidget* parentWindow()
         if (window && window->isVisible())
             return window;
     }
-    return QApplication::activeWindow();
+    return WindowRegistry::askingWindow();
 }
 
 } // namespace

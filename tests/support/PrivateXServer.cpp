@@ -1,0 +1,182 @@
+#include "PrivateXServer.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QThread>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t on, xcb_atom_t property)
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, on, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t named = XCB_WINDOW_NONE;
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 &&
+        xcb_get_property_value_length(reply) >= 4)
+        named = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return named;
+}
+
+// A window manager that runs names its check window on the root, and the
+// window names itself.
+bool managerNamed(xcb_connection_t* c)
+{
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t check = atom->atom;
+    std::free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t named = windowProperty(c, root, check);
+    return named != XCB_WINDOW_NONE && windowProperty(c, named, check) == named;
+}
+
+} // namespace
+
+QRect PrivateXServer::frameOnScreen(const QWindow* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window || !window->handle())
+        return {};
+    // Up from the window to the one just below the root: the manager's frame.
+    xcb_window_t frame = xcb_window_t(window->winId());
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+        if (!tree)
+            return {};
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        frame = parent;
+    }
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
+    if (!geometry)
+        return {};
+    const int border = geometry->border_width;
+    const QRect device(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+    std::free(geometry);
+    const qreal ratio = window->devicePixelRatio() > 0 ? window->devicePixelRatio() : 1.0;
+    return QRect(QPoint(qRound(device.x() / ratio), qRound(device.y() / ratio)),
+                 QSize(qRound(device.width() / ratio), qRound(device.height() / ratio)));
+}
+
+PrivateXServer::~PrivateXServer()
+{
+    stop();
+}
+
+std::optional<QSize> PrivateXServer::screenAsked()
+{
+    const char* asked = std::getenv("TAVELO_TEST_X_SCREEN");
+    if (!asked)
+        return std::nullopt;
+    const QStringList parts = QString::fromLatin1(asked).split(u'x');
+    bool wide = false;
+    bool high = false;
+    const QSize size(parts.value(0).toInt(&wide), parts.value(1).toInt(&high));
+    if (parts.size() != 2 || !wide || !high || size.width() < 320 || size.height() < 240)
+        return std::nullopt;
+    return size;
+}
+
+PrivateXServer::Manager PrivateXServer::managerAsked()
+{
+    const char* asked = std::getenv("TAVELO_TEST_WINDOW_MANAGER");
+    return asked && std::strcmp(asked, "openbox") == 0 ? Manager::openbox : Manager::none;
+}
+
+bool PrivateXServer::start(QSize screen, Manager manager)
+{
+    if (!startServer(screen))
+        return false;
+    if (manager == Manager::openbox && !startManager()) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool PrivateXServer::startServer(QSize screen)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty())
+        return false;
+    // A display no one holds; Xvfb refuses a taken one, so a race costs a retry.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const int display = 460 + int((::getpid() + attempt * 7) % 400);
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            continue;
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start(program,
+                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(3000))
+            return false;
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+        for (int i = 0; i < 100 && m_server.state() == QProcess::Running; ++i) {
+            if (QFileInfo::exists(socket)) {
+                m_display = QStringLiteral(":%1").arg(display);
+                ::setenv("DISPLAY", m_display.toLatin1().constData(), 1);
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        m_server.kill();
+        m_server.waitForFinished(1000);
+    }
+    return false;
+}
+
+bool PrivateXServer::startManager()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty())
+        return false;
+    m_manager.setStandardOutputFile(QProcess::nullDevice());
+    m_manager.setStandardErrorFile(QProcess::nullDevice());
+    m_manager.start(program, {QStringLiteral("--sm-disable")});
+    if (!m_manager.waitForStarted(3000))
+        return false;
+    xcb_connection_t* c = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    bool up = false;
+    if (c && !xcb_connection_has_error(c)) {
+        const QDeadlineTimer deadline(10000);
+        while (!(up = managerNamed(c)) && !deadline.hasExpired() && m_manager.state() == QProcess::Running)
+            QThread::msleep(20);
+    }
+    if (c)
+        xcb_disconnect(c);
+    return up;
+}
+
+void PrivateXServer::stop()
+{
+    for (QProcess* process : {&m_manager, &m_server}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
