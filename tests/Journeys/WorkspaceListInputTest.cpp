@@ -9,6 +9,8 @@
 #include "Views/Workspace/Bands/BandRow.h"
 #include "Views/Workspace/Bands/DetailStop.h"
 
+#include "Workspace/RowHeights.h"
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -240,6 +242,48 @@ TEST_F(WorkspaceInput, ASwatchSelectedInTilesOpensWholeInTheList)
     QWidget* copyAs = detail->stop(BandDetail::EditorStop::copy);
     ASSERT_NE(copyAs, nullptr);
     EXPECT_EQ(copyAs->visibleRegion().boundingRect().size(), copyAs->size()) << "the Copy As stop shows whole";
+}
+
+// A swatch chosen in the tiles and looked at a moment stands open at its
+// inspector's whole height from the list's first frame, in the inspector
+// made while the tiles showed: the row neither grows nor makes it again.
+TEST_F(WorkspaceInput, ASwatchChosenInTilesStandsWholeFromTheListsFirstFrame)
+{
+    opened = openWorkspace([](AppState& s) {
+        std::vector<TvColor> colours;
+        for (int i = 0; i < 64; ++i) // past the padded tiles
+            colours.emplace_back((i % 8) / 8.0, (i / 8) / 8.0, 0.5);
+        s.setCustomPalette(colours);
+        s.resetPaletteSwatchIDs();
+        s.setMode(HarmonyMode::paletteBuilder);
+        s.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    });
+    AppState& s = *opened.state;
+    constexpr qint64 chosen = 2;
+    s.setSelectedSwatch(chosen);
+    QTest::qWait(400); // a still moment over the tiles
+    RealInput::pump();
+    const QPointer<BandDetail> ahead = opened.window->findChild<BandDetail*>();
+    ASSERT_TRUE(ahead) << "the inspector is made while the tiles show";
+    RowHeightCell& cell = s.displayedRowHeights().cell(chosen);
+    std::vector<double> taken;
+    if (cell.height())
+        taken.push_back(*cell.height());
+    QObject::connect(&cell, &RowHeightCell::heightChanged, opened.window, [&] {
+        if (cell.height())
+            taken.push_back(*cell.height());
+    });
+    s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    QTest::qWait(400); // any easing of the heights
+    RealInput::pump();
+    PaletteRow* open = row(chosen);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->detail(), ahead.data()) << "the list takes the inspector made ahead";
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(open->height(), ahead->height());
+    ASSERT_FALSE(taken.empty());
+    for (const double height : taken)
+        EXPECT_EQ(height, double(ahead->height())) << "every height the row was given is the whole one";
 }
 
 // A swatch of the window's own ground gets its ink edge down the trailing

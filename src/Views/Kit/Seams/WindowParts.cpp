@@ -31,6 +31,7 @@ QStringList WindowParts::missing() const
         TAVELO_SEAM(bandDetail),
         TAVELO_SEAM(keepBandDetail),
         TAVELO_SEAM(prepareBandDetail),
+        TAVELO_SEAM(prepareOpenBandDetail),
         TAVELO_SEAM(copyAsMenu),
         TAVELO_SEAM(contrastMenuItems),
         TAVELO_SEAM(addToPaletteMenu),

@@ -67,6 +67,9 @@ struct WindowParts {
     std::function<bool(QWidget* detail)> keepBandDetail;
     // Finds and loads what the inspector of swatch `index` first draws its text in.
     std::function<void(const AppState&, qint64 index)> prepareBandDetail;
+    // Makes the inspector of swatch `index` ahead, in `keeper`: measured at
+    // `width`, its height recorded, and kept for the row that opens with it.
+    std::function<void(AppState&, qint64 index, int width, QWidget* keeper)> prepareOpenBandDetail;
     // Items of a colour's menus; empty leaves them out.
     using ColourItems = std::function<std::vector<ClosureMenu::Item>(AppState&, const TvColor&)>;
     ColourItems copyAsMenu;        // the "Copy As" submenu, formats only

@@ -230,6 +230,7 @@ void BandDetail::install()
     };
     WindowParts::shared().keepBandDetail = &BandDetail::keepSpare;
     WindowParts::shared().prepareBandDetail = &BandDetail::prepareText;
+    WindowParts::shared().prepareOpenBandDetail = &BandDetail::prepareSpare;
 }
 
 void BandDetail::prepareText(const AppState& state, qint64 index)
@@ -270,6 +271,21 @@ Spare& spare()
     return kept;
 }
 } // namespace
+
+void BandDetail::prepareSpare(AppState& state, qint64 index, int width, QWidget* keeper)
+{
+    const auto& colours = state.customPalette();
+    if (!keeper || width <= 0 || index < 0 || index >= qint64(colours.size()))
+        return;
+    const TvColor& color = colours[std::size_t(index)];
+    const QString name = state.swatchName(index);
+    BandDetail* detail = takeSpare(state, color, name, index, keeper);
+    if (!detail)
+        detail = new BandDetail(state, color, name, index, keeper);
+    RowParts::recordExpansionHeight(state, index, RowParts::placeDetail(detail, width));
+    if (!keepSpare(detail))
+        detail->deleteLater();
+}
 
 bool BandDetail::isPlain() const
 {

@@ -70,6 +70,10 @@ public:
     static bool keepSpare(QWidget* detail);
     // Finds and loads what the inspector of swatch `index` first draws its text in.
     static void prepareText(const AppState& state, qint64 index);
+    // Makes (or makes over) the spare for swatch `index` in `keeper`, lays it
+    // out at `width` and records its height, so the row that opens with it
+    // stands at that height at once and does not make it.
+    static void prepareSpare(AppState& state, qint64 index, int width, QWidget* keeper);
 
     void setColor(const TvColor& color, const QString& name);
     [[nodiscard]] const TvColor& color() const { return m_color; }

@@ -21,6 +21,8 @@
 #include "Views/Kit/Swatches/SwatchPaint.h"
 #include "Views/Kit/Seams/WindowParts.h"
 #include "Workspace/AppState.h"
+#include "Workspace/RowHeights.h"
+#include "Workspace/WorkspaceGeometry.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Text/NameField.h"
 
@@ -96,6 +98,23 @@ void PaletteRow::prepareText(const AppState& state, qint64 around)
     if (const auto open = state.selectedSwatch(); open && *open >= 0 && *open < count)
         if (const auto& prepare = WindowParts::shared().prepareBandDetail)
             prepare(state, *open);
+}
+
+void PaletteRow::prepareOpenRow(AppState& state, QWidget* keeper)
+{
+    const auto open = state.selectedSwatch();
+    const auto& prepare = WindowParts::shared().prepareOpenBandDetail;
+    if (!open || !prepare)
+        return;
+    // As wide as the list's rows are made (their size hint).
+    const double colourWidth = WorkspaceGeometry::colourAreaWidth(state.windowSize());
+    prepare(state, *open, int(std::lround(state.valuesAreaWidth() + colourWidth)), keeper);
+    // With no list on screen the open row's height was set at the choice,
+    // before its inspector was measured: it takes the measured one now, so
+    // the list shows it whole rather than growing it from the guess.
+    auto& cell = state.displayedRowHeights().cell(*open);
+    if (!state.listTimeline() && cell.height())
+        cell.setHeight(state.expansionCost());
 }
 
 PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, double colourWidth, double rowHeight,

@@ -35,6 +35,10 @@ public:
     // the fonts, and the faces that hold the names of the rows about
     // `around`. The list's first frame then does not.
     static void prepareText(const AppState& state, qint64 around);
+    // Makes the inspector of the chosen swatch of `state` ahead, in
+    // `keeper`, at the width a row of its list has: the list shows that row
+    // open at its height at once and takes the inspector as it is.
+    static void prepareOpenRow(AppState& state, QWidget* keeper);
 
     [[nodiscard]] qint64 index() const { return m_index; }
     [[nodiscard]] const TvColor& color() const { return m_color; }

@@ -38,13 +38,17 @@ PaletteTiles::PaletteTiles(AppState& state, QWidget* parent)
     connect(&state, &AppState::customPaletteChanged, this, changed);
     place();
     // The list is the other view of these swatches: what its first frame
-    // would find and load for its text, the open row's inspector's with it,
-    // is done while the tiles are looked at, and again once a swatch is chosen.
+    // would find and load for its text, and the open row's inspector, made
+    // and measured, are done while the tiles are looked at, and again once a
+    // swatch is chosen. The inspector is kept by the window, which outlives
+    // the tiles when the list takes their place.
     auto* prepare = new QTimer(this);
     prepare->setSingleShot(true);
     prepare->setInterval(listTextDelayMs);
-    connect(prepare, &QTimer::timeout, this,
-            [this] { PaletteRow::prepareText(m_state, m_state.selectedSwatch().value_or(0)); });
+    connect(prepare, &QTimer::timeout, this, [this] {
+        PaletteRow::prepareText(m_state, m_state.selectedSwatch().value_or(0));
+        PaletteRow::prepareOpenRow(m_state, window());
+    });
     connect(&state, &AppState::selectedSwatchChanged, prepare, [prepare] { prepare->start(chosenTextDelayMs); });
     prepare->start();
 }
