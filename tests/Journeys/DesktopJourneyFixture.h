@@ -7,6 +7,10 @@
 #include "App/AppDelegate.h"
 #include "Views/Kit/Seams/TearOff.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <functional>
 #include <utility>
 
@@ -48,5 +52,30 @@ protected:
         app->delegate().applicationWillTerminate();
         stop();
         start();
+    }
+
+    // The window files handed over cascade from: a small palette window near
+    // the screen's corner, key, the pointer still in the screen's middle.
+    static ShellWindow* homeToCascadeFrom()
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QCursor::setPos(screen->geometry().center());
+        ShellWindow* home = frontWindow();
+        front().setMode(HarmonyMode::paletteBuilder);
+        front().setCustomPalette({TvColor(0.2, 0.3, 0.4)});
+        home->resize(464, 300);
+        home->move(screen->availableGeometry().topLeft() + QPoint(60, 40));
+        activate(home);
+        return home;
+    }
+
+    // The workspace window not among those opened so far.
+    static QWidget* windowOpenedBeside(const QList<QWidget*>& opened)
+    {
+        QWidget* window = nullptr;
+        for (QWidget* w : workspaceWindows())
+            if (!opened.contains(w))
+                window = w;
+        return window;
     }
 };

@@ -21,9 +21,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -38,16 +38,8 @@ TEST_F(DesktopJourney, FilesHandedOverInQuickSuccessionEachCascadeFromTheWindowB
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QCursor::setPos(screen->geometry().center());
-    const QRect available = screen->availableGeometry();
     const int step = WindowRegistry::titleBarHeight();
-    ShellWindow* home = frontWindow();
-    front().setMode(HarmonyMode::paletteBuilder);
-    front().setCustomPalette({TvColor(0.2, 0.3, 0.4)});
-    home->resize(464, 300);
-    home->move(available.topLeft() + QPoint(60, 40));
-    activate(home);
+    ShellWindow* home = homeToCascadeFrom();
 
     QList<QWidget*> opened{home};
     for (int i = 0; i < 3; ++i) {
@@ -56,10 +48,7 @@ TEST_F(DesktopJourney, FilesHandedOverInQuickSuccessionEachCascadeFromTheWindowB
         // Each start's files arrive with no turn of the loop in between: the
         // last window opened is not reported key yet.
         app->openFiles({QUrl::fromLocalFile(path)});
-        QWidget* window = nullptr;
-        for (QWidget* w : workspaceWindows())
-            if (!opened.contains(w))
-                window = w;
+        QWidget* window = windowOpenedBeside(opened);
         ASSERT_NE(window, nullptr) << "no window for file " << i;
         EXPECT_EQ(window->frameGeometry().topLeft(),
                   opened.back()->frameGeometry().topLeft() + QPoint(step, step))
@@ -81,16 +70,8 @@ TEST_F(DesktopJourney, FilesHandedOverTogetherCascadeFromWhereTheWindowsBeforeGo
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QCursor::setPos(screen->geometry().center());
-    const QRect available = screen->availableGeometry();
     const int step = WindowRegistry::titleBarHeight();
-    ShellWindow* home = frontWindow();
-    front().setMode(HarmonyMode::paletteBuilder);
-    front().setCustomPalette({TvColor(0.2, 0.3, 0.4)});
-    home->resize(464, 300);
-    home->move(available.topLeft() + QPoint(60, 40));
-    activate(home);
+    ShellWindow* home = homeToCascadeFrom();
 
     QList<QWidget*> opened{home};
     QPoint before = home->frameGeometry().topLeft();
@@ -98,14 +79,12 @@ TEST_F(DesktopJourney, FilesHandedOverTogetherCascadeFromWhereTheWindowsBeforeGo
         const QString path = dir.filePath(QStringLiteral("Framed%1.gpl").arg(i));
         writePalette(path, {QColor(20 * i, 40, 60), QColor(90, 20 * i, 10)});
         app->openFiles({QUrl::fromLocalFile(path)});
-        QWidget* window = nullptr;
-        for (QWidget* w : workspaceWindows())
-            if (!opened.contains(w))
-                window = w;
+        QWidget* window = windowOpenedBeside(opened);
         ASSERT_NE(window, nullptr) << "no window for file " << i;
         const QPoint at = window->frameGeometry().topLeft();
         EXPECT_EQ(at, before + QPoint(step, step))
-            << "file " << i << " at " << text(at) << " did not cascade from the window before it at " << text(before);
+            << "file " << i << " at " << text(at) << " did not cascade from the window before it at "
+            << text(before);
         // The window manager takes the window, not shown yet, to frame it.
         QWindow* native = window->windowHandle();
         ASSERT_NE(native, nullptr);
@@ -222,8 +201,8 @@ TEST_F(DesktopJourney, NewWindowsCascadeFromTheFrontOneAndRestoredOnesComeBackWh
     third->move(available.topLeft() + QPoint(320, 120));
     settle();
     QList<QPoint> wanted;
-    for (QWidget* window : {static_cast<QWidget*>(first), static_cast<QWidget*>(second),
-                            static_cast<QWidget*>(third)})
+    for (QWidget* window :
+         {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(third)})
         wanted.append(window->pos());
     relaunch();
     ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 3; }, 3000));
@@ -344,7 +323,8 @@ TEST_F(DesktopJourney, NewWindowKeepsOpeningWindowsAfterOthersOpenedAndClosed)
             const QList<QWidget*> open = WindowRegistry::shared().windows(scene);
             ASSERT_EQ(open.size(), 1) << scene.toStdString();
             press(open.front(), Qt::Key_W, Qt::ControlModifier);
-            EXPECT_TRUE(QTest::qWaitFor([scene] { return WindowRegistry::shared().windows(scene).isEmpty(); }, 2000))
+            EXPECT_TRUE(
+                QTest::qWaitFor([scene] { return WindowRegistry::shared().windows(scene).isEmpty(); }, 2000))
                 << scene.toStdString() << " stays open";
         }
         press(added, Qt::Key_W, Qt::ControlModifier);
@@ -388,7 +368,8 @@ TEST_F(DesktopJourney, TheWindowThatReceivesAColourFromTheTrayPanelComesForward)
     ASSERT_NE(add, nullptr);
     QAction* toOther = nullptr;
     for (QAction* item : add->actions())
-        if (item->text().startsWith(other.listName()) && !item->text().contains(QStringLiteral("this window")))
+        if (item->text().startsWith(other.listName()) &&
+            !item->text().contains(QStringLiteral("this window")))
             toOther = item;
     ASSERT_NE(toOther, nullptr);
     toOther->trigger();
@@ -404,7 +385,8 @@ TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheSc
         SCOPED_TRACE(int(size));
         Preferences::shared().setTypeSize(size);
         settle();
-        for (const QString& scene : {Scenes::about, Scenes::acknowledgements, Scenes::shortcuts, Scenes::settings}) {
+        for (const QString& scene :
+             {Scenes::about, Scenes::acknowledgements, Scenes::shortcuts, Scenes::settings}) {
             SCOPED_TRACE(scene.toStdString());
             openScene(scene);
             settle(10);
@@ -426,7 +408,8 @@ TEST_F(DesktopJourney, AboutSettingsAndShortcutsTakeTheirContentsSizeWithinTheSc
                 ASSERT_NE(ContentSizedWindow::of(window), nullptr);
                 auto* scroll = qobject_cast<ContentScroll*>(window->content());
                 ASSERT_NE(scroll, nullptr);
-                const QList<QWidget*> views = scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                const QList<QWidget*> views =
+                    scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
                 ASSERT_EQ(views.size(), 1);
                 const QWidget* view = views.front();
                 EXPECT_EQ(view->size(), view->minimumSize()) << "the view is not squeezed";
