@@ -4,8 +4,11 @@ void RowHeightCell::setHeight(std::optional<double> height)
 {
     const bool same = m_height == height;
     m_height = height;
-    if (!same)
-        emit heightChanged();
+    if (same)
+        return;
+    emit heightChanged();
+    if (m_changes)
+        emit m_changes->heightChanged(m_index);
 }
 
 RowHeights::RowHeights() : m_store(std::make_shared<Store>()) {}
@@ -13,8 +16,11 @@ RowHeights::RowHeights() : m_store(std::make_shared<Store>()) {}
 RowHeights::Cell& RowHeights::cell(qint64 index) const
 {
     auto& slot = m_store->cells[index];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<Cell>();
+        slot->m_index = index;
+        slot->m_changes = &m_store->changes;
+    }
     return *slot;
 }
 

@@ -71,6 +71,24 @@ TEST_F(RowHeightTest, TheRowFollowsItsCellAndNoOther)
     EXPECT_EQ(growing.shown(), 140);
 }
 
+// A list of hundreds of rows hears every cell through its store, by row,
+// and only real changes, as each cell tells its own.
+TEST_F(RowHeightTest, TheStoreTellsEveryChangedCellByItsRow)
+{
+    QSignalSpy told(&heights.changes(), &RowHeightsChanges::heightChanged);
+    heights.cell(3).setHeight(60);
+    heights.cell(3).setHeight(60);
+    heights.cell(7).setHeight(std::nullopt);
+    const RowHeights copy = heights;
+    copy.cell(12).setHeight(75.5);
+    copy.clearFrom(10);
+    ASSERT_EQ(told.count(), 3);
+    EXPECT_EQ(told.at(0).at(0).toLongLong(), 3);
+    EXPECT_EQ(told.at(1).at(0).toLongLong(), 12);
+    EXPECT_EQ(told.at(2).at(0).toLongLong(), 12);
+    EXPECT_FALSE(heights.cell(12).height());
+}
+
 TEST_F(RowHeightTest, ReducedMotionLandsAtOnce)
 {
     hints.setValues({.reduceMotion = true});

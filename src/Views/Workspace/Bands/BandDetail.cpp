@@ -283,6 +283,12 @@ void BandDetail::prepareSpare(AppState& state, qint64 index, int width, QWidget*
     if (!detail)
         detail = new BandDetail(state, color, name, index, keeper);
     RowParts::recordExpansionHeight(state, index, RowParts::placeDetail(detail, width));
+    // Drawn once off screen: its name is cut to its width and the glyphs of
+    // every text in it are cached at the places they are drawn from, which
+    // the list's first frame otherwise does.
+    QImage scratch(detail->size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    detail->render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
     if (!keepSpare(detail))
         detail->deleteLater();
 }

@@ -22,7 +22,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <set>
 #include <utility>
 
 namespace {
@@ -49,6 +48,8 @@ public:
                             &AppState::shadesPerAnchorChanged, &AppState::visionChanged,
                             &AppState::paletteNamesChanged})
             connect(&state, signal, this, &SpineFeed::refresh);
+        connect(&state.displayedRowHeights().changes(), &RowHeightsChanges::heightChanged, this,
+                &SpineFeed::refreshHeight);
         refresh();
     }
 
@@ -60,11 +61,10 @@ public:
         const double closed = m_state.mode() == HarmonyMode::paletteBuilder ? 60 : 74;
         std::vector<double> heights;
         heights.reserve(colours.size());
+        const RowHeights& known = m_state.displayedRowHeights();
         for (qint64 i = 0; i < qint64(colours.size()); ++i) {
-            auto& cell = m_state.displayedRowHeights().cell(i);
-            if (m_watched.insert(i).second)
-                connect(&cell, &RowHeightCell::heightChanged, this, [this, i] { refreshHeight(i); });
-            heights.push_back(cell.height().value_or(closed));
+            const RowHeightCell* cell = known.existing(i);
+            heights.push_back(cell && cell->height() ? *cell->height() : closed);
         }
         // The palette's rows go by the swatches' own names; generated bands have none.
         std::vector<QString> names;
@@ -90,7 +90,6 @@ public:
 private:
     AppState& m_state;
     ColourSpine* m_spine;
-    std::set<qint64> m_watched;
 };
 
 } // namespace

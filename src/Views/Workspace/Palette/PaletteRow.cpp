@@ -62,36 +62,35 @@ QFont nameFont()
 
 void PaletteRow::prepareText(const AppState& state, qint64 around)
 {
-    const QFont font = nameFont();
-    const QFontMetricsF metrics(font);
-    // The rows' glyphs are drawn once here, so that they are in the glyphs'
-    // cache: a row draws in the same faces at the same sizes.
-    QImage scratch(
-        QSize(std::max(64, int(std::ceil(state.valuesAreaWidth()))), int(std::ceil(metrics.height() * 2))),
-        QImage::Format_ARGB32_Premultiplied);
+    // The rows' text drawn once here as a row draws it and where it stands in
+    // the row: a face draws a glyph apart for each fraction of a pixel it
+    // starts at, so the glyphs are in the cache only when drawn from the
+    // same left edge, in the same faces and sizes.
+    const QFont name = nameFont();
+    const QFontMetricsF nameMetrics(name);
+    const double left = WorkspaceGeometry::colourAreaWidth(state.windowSize()) + leadingInset;
+    const double width = std::max(64.0, state.valuesAreaWidth() - leadingInset - trailingInset);
+    const QFont codes[] = {codeFont(true), codeFont(false)};
+    QImage scratch(QSize(int(std::ceil(left + width)), int(std::ceil(nameMetrics.height() * 2))),
+                   QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter p(&scratch);
     p.setPen(Qt::black);
-    for (const bool names : {false, true}) {
-        p.setFont(codeFont(names));
-        p.drawText(QPointF(0, metrics.height()), QStringLiteral("#0123456789ABCDEF"));
-    }
-    p.setFont(font);
     // More than a list shows at once.
     constexpr qint64 reach = 24;
-    const qint64 count = qint64(state.customPalette().size());
+    const auto& colours = state.customPalette();
+    const qint64 count = qint64(colours.size());
     for (qint64 i = std::max<qint64>(0, around - reach); i < std::min(count, around + reach); ++i) {
-        const std::optional<QString> name = state.ownName(i);
-        if (!name)
-            continue;
-        // As a row draws it (ElidedLine): in its faces, or whole in the font where it holds it.
-        const Typeset set(font, *name);
-        const QRectF box(0, 0, scratch.width(), scratch.height());
-        if (set.isPlain())
-            p.drawText(box, int(Qt::AlignLeft | Qt::AlignVCenter),
-                       metrics.elidedText(*name, Qt::ElideRight, box.width()));
-        else
-            set.elided(box.width()).draw(p, box, int(Qt::AlignLeft | Qt::AlignVCenter));
+        const QString code = AppState::noticeCode(colours[std::size_t(i)]);
+        for (const QFont& font : codes) {
+            const QFontMetricsF metrics(font);
+            p.setFont(font);
+            ElidedLine().draw(p, QRectF(left, 0, width, metrics.height()), code, font, metrics);
+        }
+        // Names the palette gives; one found in the colour names is left
+        // for the list, which may still be reading them.
+        if (const std::optional<QString> own = state.ownName(i))
+            ElidedLine().draw(p, QRectF(left, 0, width, nameMetrics.height()), name, *own);
     }
     p.end();
     // The open row's inspector, drawn in the list's first frame too.

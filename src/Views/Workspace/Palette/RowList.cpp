@@ -33,6 +33,13 @@ RowList::RowList(const RowHeights& heights, Factory make, Target target, Schedul
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     PointerHover::follow(this);
+    // Rows not built yet follow their cells through the list; cells written
+    // as one batch lay it out once, as the batch ends.
+    connect(&m_heights.changes(), &RowHeightsChanges::heightChanged, this, [this](qint64 index) {
+        const qint64 i = index - m_first;
+        if (i >= 0 && i < m_count && !m_rows.count(i))
+            RowHeightBatch::whenClosed(this, [this] { relayout(); });
+    });
 }
 
 RowList::~RowList() = default;
@@ -50,7 +57,7 @@ void RowList::setCount(qint64 count)
         m_rowHeights.erase(it->first);
         it = m_rows.erase(it);
     }
-    watchCells();
+    keepCells();
     relayout();
 }
 
@@ -66,18 +73,10 @@ const RowHeight* RowList::heightOf(qint64 index) const
     return it == m_rowHeights.end() ? nullptr : it->second.get();
 }
 
-void RowList::watchCells()
+void RowList::keepCells()
 {
-    // Rows not built yet follow their cells through the list; cells written
-    // as one batch lay it out once, as the batch ends.
-    for (qint64 i = m_watched; i < m_count; ++i) {
-        const RowHeights::Cell& cell = m_heights.cell(m_first + i);
-        m_cells.push_back(&cell);
-        connect(&cell, &RowHeightCell::heightChanged, this, [this, i] {
-            if (i < m_count && !m_rows.count(i))
-                RowHeightBatch::whenClosed(this, [this] { relayout(); });
-        });
-    }
+    for (qint64 i = m_watched; i < m_count; ++i)
+        m_cells.push_back(&m_heights.cell(m_first + i));
     m_watched = std::max(m_watched, m_count);
 }
 

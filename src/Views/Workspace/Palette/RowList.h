@@ -73,7 +73,8 @@ private:
     bool buildPass();
     // Another pass a frame later, for the rows one pass left out.
     void buildLater();
-    void watchCells();
+    // Keeps the cells of the rows up to the count at hand.
+    void keepCells();
     [[nodiscard]] double heightAt(qint64 index) const;
     // The height the store gives a row that is not built.
     [[nodiscard]] double cellHeight(qint64 index) const;

@@ -116,8 +116,12 @@ void RowParts::followValuesArea(AppState& state, QObject* context, std::function
     // Told on every change that may move the width, not only when it moved
     // since the last call: what `apply` sets may also be set elsewhere.
     const QPointer<AppState> guard(&state);
+    // A window about to take a new size marks it stale and takes it in the
+    // same turn of the event loop, before it paints: the width it gives in
+    // between is never shown, and following it would lay the rows and the
+    // inspector out twice for nothing.
     const auto check = [guard, apply = std::move(apply)] {
-        if (guard)
+        if (guard && !guard->windowSizeStale())
             apply(guard->valuesAreaWidth());
     };
     for (auto signal : {&AppState::windowSizeChanged, &AppState::windowSizeStaleChanged,

@@ -1,4 +1,5 @@
 #include "Views/Workspace/Palette/PaletteRow.h"
+#include "Views/Workspace/Palette/RowParts.h"
 #include "Views/Kit/Motion/HeldPicture.h"
 
 #include "Views/Kit/Lists/RowHover.h"
@@ -143,6 +144,25 @@ TEST_F(PaletteRowTest, AMeasuredHeightCountsOnlyBeyondHalfAPoint)
     EXPECT_EQ(state.measuredExpansionHeights().at(2), 250);
     EXPECT_EQ(animator.shows.size(), 2u);
     state.setListTimeline(nullptr);
+}
+
+// A window marked stale takes its new size before it paints: the rows and
+// the inspector follow the width it lands at, not the one in between.
+TEST_F(PaletteRowTest, TheValuesAreaIsFollowedOnceTheWindowsSizeIsKnown)
+{
+    AppState& state = builder(80);
+    state.setWindowSize(QSizeF(600, 700)); // eighty rows scroll here
+    std::vector<double> applied;
+    QObject context;
+    RowParts::followValuesArea(state, &context, [&](double width) { applied.push_back(width); });
+    state.setWindowSizeStale(true);
+    state.setWindowSize(QSizeF(600, 720));
+    EXPECT_TRUE(applied.empty()) << "nothing follows a size about to change";
+    state.setWindowSizeStale(false);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied.back(), state.valuesAreaWidth());
+    state.setWindowSize(QSizeF(640, 720));
+    EXPECT_EQ(applied.size(), 2u) << "a known size is followed at once";
 }
 
 TEST_F(PaletteRowTest, HoverFollowsTheRowEnteredLastAndGoesWithARowThatGoes)
