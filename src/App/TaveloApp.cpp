@@ -1,6 +1,7 @@
 // The application object: scenes, launch, the workspace window and the quit.
 #include "App/TaveloApp.h"
 #include "Platform/InputMethodWarmup.h"
+#include "Platform/StillMoment.h"
 
 #include "App/AboutScenes.h"
 #include "Contrast/ContrastBoard.h"
@@ -309,6 +310,7 @@ void TaveloApp::launch(const QList<QUrl>& files)
         Preferences::shared().startHeldListing();
         installTray();
         InputMethodWarmup::install();
+        StillMoment::watch();
         // A text field lays out its empty text in the application's font
         // before it takes its own: that face is loaded now, where the first
         // window with a field would load it while it opens.

@@ -1,9 +1,13 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/StillMoment.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -42,14 +46,22 @@ UserDefaults& UserDefaults::shared()
 // QSettings writes its file at the next turn of the event loop after a
 // change: for a change the user makes, that is the first frame it starts
 // (a view switched, a window easing), and the write with its flush to disk
-// stood in that frame. The write waits here instead, for the frames to pass.
+// stood in that frame. The write waits here instead, a second and then for
+// a still moment, so that it lands in none of the frames a later change starts.
 class UserDefaults::Writer final : public QObject {
 public:
     explicit Writer(UserDefaults& defaults) : m_defaults(defaults)
     {
         m_timer.setSingleShot(true);
         m_timer.setInterval(writeDelayMs);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { m_defaults.synchronize(); });
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (std::exchange(m_waiting, true))
+                return;
+            StillMoment::run(this, [this] {
+                m_waiting = false;
+                m_defaults.synchronize();
+            });
+        });
         m_defaults.m_settings->installEventFilter(this);
     }
 
@@ -67,6 +79,7 @@ protected:
 private:
     UserDefaults& m_defaults;
     QTimer m_timer;
+    bool m_waiting = false;
 };
 
 UserDefaults::UserDefaults(const QString& filePath)

@@ -11,8 +11,9 @@
 
 // The user-defaults store: an INI file in the XDG config folder (through
 // QSettings). JSON records are stored as strings under their keys. Thread-safe.
-// Changes reach the file within a second of the first one, or at
-// `synchronize()`, never in the middle of the frames a change starts.
+// Changes reach the file a second after the first one, once no window is
+// drawing (three seconds at most), or at `synchronize()`: never in the
+// middle of the frames a change starts.
 class UserDefaults {
 public:
     // The shared store of the process (~/.config/Tavelo/Tavelo.ini).

@@ -70,28 +70,26 @@ void PaletteRow::prepareText(const AppState& state, qint64 around)
     const QFontMetricsF nameMetrics(name);
     const double left = WorkspaceGeometry::colourAreaWidth(state.windowSize()) + leadingInset;
     const double width = std::max(64.0, state.valuesAreaWidth() - leadingInset - trailingInset);
-    const QFont codes[] = {codeFont(true), codeFont(false)};
     QImage scratch(QSize(int(std::ceil(left + width)), int(std::ceil(nameMetrics.height() * 2))),
                    QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter p(&scratch);
     p.setPen(Qt::black);
-    // More than a list shows at once.
-    constexpr qint64 reach = 24;
-    const auto& colours = state.customPalette();
-    const qint64 count = qint64(colours.size());
-    for (qint64 i = std::max<qint64>(0, around - reach); i < std::min(count, around + reach); ++i) {
-        const QString code = AppState::noticeCode(colours[std::size_t(i)]);
-        for (const QFont& font : codes) {
-            const QFontMetricsF metrics(font);
-            p.setFont(font);
-            ElidedLine().draw(p, QRectF(left, 0, width, metrics.height()), code, font, metrics);
-        }
-        // Names the palette gives; one found in the colour names is left
-        // for the list, which may still be reading them.
-        if (const std::optional<QString> own = state.ownName(i))
-            ElidedLine().draw(p, QRectF(left, 0, width, nameMetrics.height()), name, *own);
+    // Every digit at every place of a code, with its alpha or without: the
+    // codes of all the rows, in both the faces a code is set in.
+    for (const bool names : {true, false}) {
+        const QFont code = codeFont(names);
+        const QFontMetricsF metrics(code);
+        p.setFont(code);
+        for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+            ElidedLine().draw(p, QRectF(left, 0, width, metrics.height()), u'#' + QString(8, digit), code, metrics);
     }
+    // The names of more rows than a list shows at once, also those found in
+    // the colour names: the tiles read those ahead as they came on screen.
+    constexpr qint64 reach = 24;
+    const qint64 count = qint64(state.customPalette().size());
+    for (qint64 i = std::max<qint64>(0, around - reach); i < std::min(count, around + reach); ++i)
+        ElidedLine().draw(p, QRectF(left, 0, width, nameMetrics.height()), name, state.swatchName(i));
     p.end();
     // The open row's inspector, drawn in the list's first frame too.
     if (const auto open = state.selectedSwatch(); open && *open >= 0 && *open < count)
