@@ -17,13 +17,14 @@ Watermark::Watermark(AppState& state, bool withQuote, QWidget* parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
+    m_markArea = markArea();
     for (auto signal : {&AppState::windowSizeChanged, &AppState::topChromeHeightChanged,
                         &AppState::bottomChromeHeightChanged, &AppState::imageSourceChanged,
                         &AppState::isPictureWindowOpenChanged})
-        connect(&state, signal, this, qOverload<>(&QWidget::update));
+        connect(&state, signal, this, &Watermark::refreshMark);
     auto& preferences = Preferences::shared();
-    connect(&preferences, &Preferences::showsWatermarkChanged, this, qOverload<>(&QWidget::update));
-    connect(&preferences, &Preferences::pictureShareChanged, this, qOverload<>(&QWidget::update));
+    connect(&preferences, &Preferences::showsWatermarkChanged, this, &Watermark::refreshMark);
+    connect(&preferences, &Preferences::pictureShareChanged, this, &Watermark::refreshMark);
 }
 
 void Watermark::setWithQuote(bool withQuote)
@@ -31,7 +32,7 @@ void Watermark::setWithQuote(bool withQuote)
     if (withQuote == m_withQuote)
         return;
     m_withQuote = withQuote;
-    update();
+    refreshMark();
 }
 
 void Watermark::setOrigin(QPointF origin)
@@ -39,7 +40,26 @@ void Watermark::setOrigin(QPointF origin)
     if (origin == m_origin)
         return;
     m_origin = origin;
-    update();
+    refreshMark();
+}
+
+QRect Watermark::markArea() const
+{
+    const auto shown = shownRect();
+    // A pixel more on each side, for the resampling of its fractional edges.
+    return shown ? shown->toAlignedRect().adjusted(-1, -1, 1, 1) : QRect();
+}
+
+void Watermark::refreshMark()
+{
+    // Only where the mark was and where it is now: the view lies behind the
+    // whole window, and an update of all of it repaints every view in front,
+    // at each change of the window's size though the mark stays put.
+    const QRect now = markArea();
+    if (now == m_markArea)
+        return;
+    update(QRegion(m_markArea) | now);
+    m_markArea = now;
 }
 
 bool Watermark::hasMark()

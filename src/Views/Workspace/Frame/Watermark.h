@@ -45,6 +45,10 @@ protected:
 private:
     // Renders the mark's coverage at its present size within `part`, where not yet rendered.
     void renderCoverage(QRect part);
+    // Where the mark covers this view, in whole pixels; empty where it does not show.
+    [[nodiscard]] QRect markArea() const;
+    // Repaints where the mark was and is, when it moved, grew, came or went.
+    void refreshMark();
 
     AppState& m_state;
     bool m_withQuote;
@@ -54,4 +58,6 @@ private:
     // is drawn yet: a mark often runs past the window.
     QImage m_drawn;
     QRect m_rendered;
+    // Where the mark was when last asked for.
+    QRect m_markArea;
 };

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -554,6 +556,41 @@ TEST_F(MainViewTest, TheMarkRenderedWherePaintsShowItDrawsWhatTheWholeMarkDraws)
     again.fill(Qt::transparent);
     mark.render(&again, QPoint(), QRegion(), QWidget::RenderFlags());
     EXPECT_EQ(again, expected);
+}
+
+// The mark lies behind the whole window: a change repaints where it was and
+// where it is, not all of the window in front of it, and a change that
+// leaves it in place repaints nothing.
+TEST_F(MainViewTest, TheMarkRepaintsOnlyWhereItWasAndWhereItIs)
+{
+    Watermark& mark = markInWindow();
+    mark.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mark));
+    QCoreApplication::processEvents();
+    struct Painted final : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    mark.installEventFilter(&painted);
+    const bool shows = Preferences::shared().showsWatermark();
+    Preferences::shared().setShowsWatermark(!shows); // the quotation shows it either way
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.region.isEmpty());
+
+    const QRectF before = *mark.shownRect();
+    m_markState->setWindowSize(QSizeF(464, 560));
+    const QRectF after = *mark.shownRect();
+    ASSERT_NE(before, after);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.region.contains(before.toAlignedRect() & mark.rect()));
+    EXPECT_TRUE(painted.region.contains(after.toAlignedRect() & mark.rect()));
+    EXPECT_FALSE(painted.region.contains(QPoint(4, 4))) << "clear of the mark, nothing is repainted";
+    Preferences::shared().setShowsWatermark(shows);
 }
 
 TEST_F(MainViewTest, TheMarkIsFainterOnLightWindows)
