@@ -16,7 +16,7 @@
 // frame, a run counts its changes within 16 ms and its frames over 8 ms.
 // Those are CPU times: on a quiet machine they are the figures; on a loaded
 // one they grow with the load, and a frame's instructions under callgrind
-// (each frame is dumped on its own, below) stand for them, at about 2 M
+// (each frame is dumped on its own, below) stand for them, at 1 to 2 M
 // instructions a millisecond. Without Xvfb the benchmarks skip.
 #include "EverydayNames.h"
 #include "XTestHands.h"
