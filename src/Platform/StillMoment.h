@@ -4,10 +4,10 @@
 
 #include <functional>
 
-// Work that can wait (a save, a settings write) runs where no window is
+// Work that can wait (the settings file's write) runs where no window is
 // drawing. A change sets windows easing, scrolling or fading for a few
-// hundred milliseconds, and a save of a long palette landing in one of those
-// frames holds it up; the work waits until the windows have gone
+// hundred milliseconds, and a write of several milliseconds landing in one
+// of those frames holds it up; the work waits until the windows have gone
 // `quietSeconds` without a frame, and never longer than `longestSeconds`,
 // so that a window that keeps drawing does not hold it off.
 namespace StillMoment {

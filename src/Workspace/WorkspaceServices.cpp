@@ -3,7 +3,6 @@
 #include "Platform/AfterNestedLoops.h"
 #include "Platform/Scheduler.h"
 #include "Platform/ScreenSampler.h"
-#include "Platform/StillMoment.h"
 #include "Platform/ThreadHandoff.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
@@ -127,16 +126,10 @@ WorkspaceServices defaultServices()
     s.schedule = [](double seconds,
                     std::function<void()> body) -> std::shared_ptr<WorkspaceSeam::ScheduledWork> {
         auto call = std::make_shared<ScheduledCall>();
-        // The save a change asks for waits for the frames the change starts.
         Scheduler::shared().after(seconds, QCoreApplication::instance(),
-                                  [cancelled = call->flag(), body = std::move(body)]() mutable {
-                                      if (*cancelled)
-                                          return;
-                                      StillMoment::run(QCoreApplication::instance(),
-                                                       [cancelled, body = std::move(body)] {
-                                                           if (!*cancelled)
-                                                               body();
-                                                       });
+                                  [cancelled = call->flag(), body = std::move(body)] {
+                                      if (!*cancelled)
+                                          body();
                                   });
         return call;
     };

@@ -359,7 +359,8 @@ TEST_F(PlacementJourney, ThePictureWindowKeepsItsWorkspacesMenuBarAndButtonsClea
         putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
                             area.height()));
         settle(8);
-        const QRect at = frameOf(window);
+        // Once the window manager has it there: under load it can take longer than the turns above.
+        const QRect at = settledFrame(window);
         QList<QRect> keep = windowControls(window);
         ASSERT_GE(keep.size(), 3) << "the menu bar, the close dot and the fold button";
         // The picture panel's "Show here" to "Done", from the panel's top
