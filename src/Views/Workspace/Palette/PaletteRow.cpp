@@ -4,7 +4,6 @@
 #include "Contrast/ContrastBoard.h"
 #include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
-#include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
