@@ -8,8 +8,7 @@
 //
 // The caption journeys need the two screens of tests/data/screens/two-screens.json
 // (ctest runs them so); on any other screens they are skipped.
-#include "JourneyFixture.h"
-#include "TwoScreenLayouts.h"
+#include "LayoutJourney.h"
 
 #include "Bench/Bench.h"
 #include "Model/HarmonyMode.h"
@@ -88,27 +87,22 @@ std::vector<TvColor> colours(int count)
     return out;
 }
 
-class CaptionJourney : public Journey, public ::testing::WithParamInterface<Layout> {
+class CaptionJourney : public LayoutJourney {
 protected:
     void SetUp() override
     {
-        if (!screenWith(wideScreen) || !screenWith(smallScreen))
-            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
-        m_started = true;
-        Journey::SetUp();
-        QCursor::setPos(screenWith(GetParam().screen)->geometry().center());
-        Preferences::shared().setTypeSize(GetParam().type);
-        settle();
+        LayoutJourney::SetUp();
+        if (started())
+            lookAtLayout();
     }
 
     void TearDown() override
     {
-        if (!m_started)
-            return;
-        Preferences::shared().setTypeSize(TypeSize::regular);
-        Bench::shared().restoreColumnsAndWells({}, {});
-        ContrastBoard::shared().clear();
-        Journey::TearDown();
+        if (started()) {
+            Bench::shared().restoreColumnsAndWells({}, {});
+            ContrastBoard::shared().clear();
+        }
+        LayoutJourney::TearDown();
     }
 
     // The window of `scene` once it is open and still.
@@ -128,7 +122,6 @@ protected:
     }
 
 private:
-    bool m_started = false;
 };
 
 // A workspace's 256 colours in tiles beside the longest vision chip, the
@@ -397,16 +390,7 @@ TEST_F(NamesAndPinsJourney, ThePictureWindowTellsItsPinLimitAndARightClickTakesA
     state.setMode(HarmonyMode::paletteBuilder);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QImage image(640, 480, QImage::Format_RGB32);
-    {
-        QPainter p(&image);
-        for (int i = 0; i < 8; ++i)
-            p.fillRect(i * 80, 0, 80, 480, QColor::fromHsv(i * 45, 200, 200));
-    }
-    const QString file = folder.filePath(QStringLiteral("harbour.png"));
-    ASSERT_TRUE(image.save(file, "PNG"));
-    state.loadImage(QUrl::fromLocalFile(file));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(loadStripes(state, folder, QSize(640, 480)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state.imageSource()->found.empty(); }, 5000));
     for (int i = 0; qint64(state.imageSource()->found.size()) < maxPins && i < 64; ++i)
         state.addPin(QPointF(0.03 + (i % 8) * 0.12, 0.05 + (i / 8) * 0.12));

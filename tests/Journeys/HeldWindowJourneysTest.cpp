@@ -5,7 +5,7 @@
 //
 // Runs with the screen journeys, on the two screens of
 // tests/data/screens/two-screens.json; skipped on any other screens.
-#include "JourneyFixture.h"
+#include "LayoutJourney.h"
 
 #include "EveryWindow.h"
 
@@ -58,7 +58,7 @@
 // Named: the journeys build as one unit with the other screen journeys.
 namespace HeldWindowJourneys {
 
-const QRect smallScreen(1920, 0, 1366, 768);
+using TwoScreenLayouts::smallScreen;
 
 bool showsWhole(const QWidget* part, const QRect& rect)
 {
@@ -95,24 +95,19 @@ void expectNoLineCut(const QWidget* window, const char* what)
     }
 }
 
-class HeldWindowJourney : public Journey {
+class HeldWindowJourney : public TwoScreenJourney {
 protected:
     void SetUp() override
     {
+        TwoScreenJourney::SetUp();
         m_screen = screenWith(smallScreen);
-        if (!m_screen || !screenWith(QRect(0, 0, 1920, 1200)))
-            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
-        m_started = true;
-        Journey::SetUp();
     }
 
     void TearDown() override
     {
-        if (!m_started)
-            return;
-        Preferences::shared().setTypeSize(TypeSize::regular);
-        Preferences::shared().setRecents({});
-        Journey::TearDown();
+        if (started())
+            Preferences::shared().setRecents({});
+        TwoScreenJourney::TearDown();
     }
 
     // The pointer on the small screen: new windows open there.
@@ -143,7 +138,6 @@ protected:
 
 private:
     QTemporaryDir m_files;
-    bool m_started = false;
 };
 
 const std::pair<TypeSize, const char*> typeSizes[] = {{TypeSize::regular, "regular type"},

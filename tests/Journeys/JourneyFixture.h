@@ -39,9 +39,12 @@
 #include <QAction>
 #include <QColor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QApplication>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -207,6 +210,23 @@ protected:
 
     // Lets layouts, queued calls and deferred deletions run.
     static void settle(int turns = 4) { RealInput::pump(turns); }
+
+    // A picture of eight stripes of hue, `size` big, saved in `folder` and
+    // taken into `state`'s picture pane.
+    static void loadStripes(AppState& state, const QTemporaryDir& folder, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        {
+            QPainter p(&image);
+            const int stripe = size.width() / 8;
+            for (int i = 0; i < 8; ++i)
+                p.fillRect(i * stripe, 0, stripe, size.height(), QColor::fromHsv(i * 45, 200, 200));
+        }
+        const QString file = folder.filePath(QStringLiteral("harbour.png"));
+        ASSERT_TRUE(image.save(file, "PNG"));
+        state.loadImage(QUrl::fromLocalFile(file));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 5000));
+    }
 
     struct Opened {
         AppState* state = nullptr;

@@ -8,8 +8,7 @@
 // The two screens stand side by side on the offscreen platform given
 // tests/data/screens/two-screens.json (ctest runs these journeys so); on any
 // other screens the journeys are skipped.
-#include "JourneyFixture.h"
-#include "TwoScreenLayouts.h"
+#include "LayoutJourney.h"
 
 #include "Model/ExportFormat.h"
 #include "Model/TypeSize.h"
@@ -47,33 +46,23 @@ QList<QColor> colours(int count)
     return out;
 }
 
-class PaletteSizeJourney : public Journey, public ::testing::WithParamInterface<Layout> {
+class PaletteSizeJourney : public LayoutJourney {
 protected:
     void SetUp() override
     {
-        if (!screenWith(wideScreen) || !screenWith(smallScreen))
-            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
-        m_started = true;
-        Journey::SetUp();
+        LayoutJourney::SetUp();
+        if (!started())
+            return;
         ASSERT_TRUE(m_files.isValid());
     }
 
     void TearDown() override
     {
-        if (!m_started)
-            return;
-        Preferences::shared().setTypeSize(TypeSize::regular);
-        Preferences::shared().setPaletteLocations({});
-        Preferences::shared().setAvailablePalettes({});
-        Journey::TearDown();
-    }
-
-    // The pointer on the layout's screen, where new windows open, at its type size.
-    void lookAtLayout()
-    {
-        QCursor::setPos(screenWith(GetParam().screen)->geometry().center());
-        Preferences::shared().setTypeSize(GetParam().type);
-        settle();
+        if (started()) {
+            Preferences::shared().setPaletteLocations({});
+            Preferences::shared().setAvailablePalettes({});
+        }
+        LayoutJourney::TearDown();
     }
 
     QString gpl(int count)
@@ -248,7 +237,6 @@ protected:
     QTemporaryDir m_files;
 
 private:
-    bool m_started = false;
 };
 
 TEST_P(PaletteSizeJourney, EverySizeOpensAtTheStart)

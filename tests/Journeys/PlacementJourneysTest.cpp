@@ -113,6 +113,13 @@ void putAt(QWidget* window, QPoint at)
     putAt(window, QRect(at, window->size()));
 }
 
+// As tall as `area`, in the middle of it.
+void putTallInMiddle(QWidget* window, const QRect& area)
+{
+    putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                        area.height()));
+}
+
 // `window` has shown and stays where it is: the frame it settled at.
 QRect settledFrame(QWidget* window, int ms = 3000)
 {
@@ -355,9 +362,7 @@ TEST_F(PlacementJourney, ThePictureWindowKeepsItsWorkspacesMenuBarAndButtonsClea
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        // As tall as the screen, in the middle of it.
-        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
-                            area.height()));
+        putTallInMiddle(window, area);
         settle(8);
         // Once the window manager has it there: under load it can take longer than the turns above.
         const QRect at = settledFrame(window);
@@ -487,8 +492,7 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
-                            area.height()));
+        putTallInMiddle(window, area);
         settle(8);
         activate(window);
         const QRect placed = window->geometry();
@@ -835,8 +839,7 @@ TEST_F(PlacementJourney, TheSystemColourPanelOpensBesideTheWindowItChanges)
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
-                            area.height()));
+        putTallInMiddle(window, area);
         settle(8);
         activate(window);
         BandDetail* detail = nullptr;

@@ -406,16 +406,7 @@ TEST_F(PointerJourney, AShiftDragOverThePicturePansAndAddsNoPin)
     state.setMode(HarmonyMode::paletteBuilder);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QImage image(800, 600, QImage::Format_RGB32);
-    {
-        QPainter p(&image);
-        for (int i = 0; i < 8; ++i)
-            p.fillRect(i * 100, 0, 100, 600, QColor::fromHsv(i * 45, 200, 200));
-    }
-    const QString file = folder.filePath(QStringLiteral("harbour.png"));
-    ASSERT_TRUE(image.save(file, "PNG"));
-    state.loadImage(QUrl::fromLocalFile(file));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource().has_value(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(loadStripes(state, folder, QSize(800, 600)));
     state.setExtractionCount(5);
     settle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource()->found.size() == 5; }, 5000));

@@ -6,7 +6,7 @@
 // The two screens stand side by side on the offscreen platform given
 // tests/data/screens/two-screens.json (ctest runs these journeys so); on any
 // other screens the journeys are skipped.
-#include "JourneyFixture.h"
+#include "LayoutJourney.h"
 
 #include "Bench/Bench.h"
 #include "Model/TypeSize.h"
@@ -37,14 +37,6 @@ const ScreenCase screens[] = {
     {"1366 x 768", QRect(1920, 0, 1366, 768)},
 };
 
-bool screensArePresent()
-{
-    for (const ScreenCase& c : screens)
-        if (!screenWith(c.geometry))
-            return false;
-    return true;
-}
-
 // `part` (a child of `window`) is shown whole inside the window.
 void expectShown(const QWidget* window, const QWidget* part, const char* what)
 {
@@ -55,25 +47,16 @@ void expectShown(const QWidget* window, const QWidget* part, const char* what)
         << what << " is cut: " << text(at) << " in " << text(window->rect());
 }
 
-class ScreenJourney : public Journey {
+class ScreenJourney : public TwoScreenJourney {
 protected:
-    void SetUp() override
-    {
-        if (!screensArePresent())
-            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
-        m_started = true;
-        Journey::SetUp();
-    }
-
     void TearDown() override
     {
-        if (!m_started)
-            return;
-        Bench::shared().restoreColumnsAndWells({}, {});
-        ContrastBoard::shared().clear();
-        Preferences::shared().setTypeSize(TypeSize::regular);
-        Preferences::shared().setEditorSpace(EditorSpace::rgb);
-        Journey::TearDown();
+        if (started()) {
+            Bench::shared().restoreColumnsAndWells({}, {});
+            ContrastBoard::shared().clear();
+            Preferences::shared().setEditorSpace(EditorSpace::rgb);
+        }
+        TwoScreenJourney::TearDown();
     }
 
     // The pointer on `screen`: new windows open there.
@@ -106,7 +89,6 @@ protected:
     QTemporaryDir m_files;
 
 private:
-    bool m_started = false;
 };
 
 TEST_F(ScreenJourney, AWorkspaceWindowLowOnTheScreenGrowsAndRestoresWhole)

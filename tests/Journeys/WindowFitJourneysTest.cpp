@@ -9,8 +9,7 @@
 // The two screens stand side by side on the offscreen platform given
 // tests/data/screens/two-screens.json (ctest runs these journeys so); on any
 // other screens the journeys are skipped.
-#include "JourneyFixture.h"
-#include "TwoScreenLayouts.h"
+#include "LayoutJourney.h"
 
 #include "Model/HarmonyMode.h"
 #include "Model/TypeSize.h"
@@ -70,29 +69,25 @@ std::vector<TvColor> colours(int count, int offset = 0)
     return out;
 }
 
-class WindowFitJourney : public Journey, public ::testing::WithParamInterface<Layout> {
+class WindowFitJourney : public LayoutJourney {
 protected:
     void SetUp() override
     {
-        if (!screenWith(wideScreen) || !screenWith(smallScreen))
-            GTEST_SKIP() << "needs the two screens of tests/data/screens/two-screens.json";
-        m_started = true;
-        Journey::SetUp();
+        LayoutJourney::SetUp();
+        if (!started())
+            return;
         ASSERT_TRUE(m_files.isValid());
-        QCursor::setPos(screenWith(GetParam().screen)->geometry().center());
-        Preferences::shared().setTypeSize(GetParam().type);
-        settle();
+        lookAtLayout();
     }
 
     void TearDown() override
     {
-        if (!m_started)
-            return;
-        Preferences::shared().setTypeSize(TypeSize::regular);
-        Preferences::shared().setPictureShare(QStringLiteral("half"));
-        Preferences::shared().setLibraryTiles(false);
-        Preferences::shared().setPaletteLocations({});
-        Journey::TearDown();
+        if (started()) {
+            Preferences::shared().setPictureShare(QStringLiteral("half"));
+            Preferences::shared().setLibraryTiles(false);
+            Preferences::shared().setPaletteLocations({});
+        }
+        LayoutJourney::TearDown();
     }
 
     // Waits until the window has stopped changing its size.
@@ -323,7 +318,6 @@ protected:
     QTemporaryDir m_files;
 
 private:
-    bool m_started = false;
 };
 
 TEST_P(WindowFitJourney, APaletteEmptiedByRemovalOrUndoTakesAnEmptyWindowsSize)
