@@ -397,13 +397,8 @@ TEST_F(NamesAndPinsJourney, ThePictureWindowTellsItsPinLimitAndARightClickTakesA
     ASSERT_EQ(qint64(state.imageSource()->found.size()), maxPins);
     Preferences::shared().openPictureWindow(state.id());
     settle();
-    PictureWindow* picture = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* found = top->findChild<PictureWindow*>(); found && found->isVisible())
-                picture = found;
-        return picture != nullptr;
-    }, 3000));
+    PictureWindow* picture = shownPictureWindow();
+    ASSERT_NE(picture, nullptr);
     activate(picture->window());
     PicturePins* pins = picture->pins();
     RealInput::reveal(pins);

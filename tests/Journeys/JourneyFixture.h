@@ -23,6 +23,7 @@
 #include "Views/Kit/Seams/SwatchSeams.h"
 #include "Views/Kit/Seams/WindowParts.h"
 #include "Views/Menus/MenuSeams.h"
+#include "Views/Pictures/PictureWindow.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/Scenes.h"
 #include "Views/Shell/ShellSeams.h"
@@ -210,6 +211,21 @@ protected:
 
     // Lets layouts, queued calls and deferred deletions run.
     static void settle(int turns = 4) { RealInput::pump(turns); }
+
+    // The picture window once one shows (3 s at most); none if none does.
+    static PictureWindow* shownPictureWindow()
+    {
+        PictureWindow* picture = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* found = top->findChild<PictureWindow*>(); found && found->isVisible())
+                        picture = found;
+                return picture != nullptr;
+            },
+            3000);
+        return picture;
+    }
 
     // A picture of eight stripes of hue, `size` big, saved in `folder` and
     // taken into `state`'s picture pane.

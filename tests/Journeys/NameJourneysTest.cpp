@@ -338,13 +338,8 @@ TEST_F(NameJourney, AMixedNameTypedInLooksTheSameInEveryPlaceItShows)
              if (!panel)
                  return QList<NameTextItem>();
              RealInput::click(panel->enlarge(), QPointF(panel->enlarge()->width() / 2.0, panel->enlarge()->height() / 2.0));
-             PictureWindow* picture = nullptr;
-             EXPECT_TRUE(QTest::qWaitFor([&] {
-                 for (QWidget* top : QApplication::topLevelWidgets())
-                     if (auto* found = top->findChild<PictureWindow*>(); found && found->isVisible())
-                         picture = found;
-                 return picture != nullptr;
-             }, 3000));
+             PictureWindow* picture = shownPictureWindow();
+             EXPECT_NE(picture, nullptr);
              return drawnIn(picture ? picture->window() : nullptr);
          }},
         {"Window menu",

@@ -412,13 +412,8 @@ TEST_F(PointerJourney, AShiftDragOverThePicturePansAndAddsNoPin)
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.imageSource()->found.size() == 5; }, 5000));
     Preferences::shared().openPictureWindow(state.id());
     settle();
-    PictureWindow* picture = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* found = top->findChild<PictureWindow*>(); found && found->isVisible())
-                picture = found;
-        return picture != nullptr;
-    }, 3000));
+    PictureWindow* picture = shownPictureWindow();
+    ASSERT_NE(picture, nullptr);
     activate(picture->window());
     picture->setZoom(PictureZoom::double_);
     settle();
