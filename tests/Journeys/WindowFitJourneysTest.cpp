@@ -600,8 +600,9 @@ TEST_P(WindowFitJourney, EndAndHomeShowTheirTileWhenItIsSelectedAlready)
                 area->verticalScrollBar()->setValue(index == 0 ? area->verticalScrollBar()->maximum() : 0);
             settle();
             press(live.window, key);
+            // A structured binding is copied in: clang refuses to capture one by reference.
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
+                [&, index = index] {
                     settle();
                     return swatchShown(live.window, index);
                 },
