@@ -283,8 +283,12 @@ void AppState::removeSelectedSwatch()
 void AppState::duplicateSwatch(qint64 index)
 {
     const qint64 count = qint64(m_customPalette.size());
-    if (index < 0 || index >= count || count >= maxSwatches)
+    if (index < 0 || index >= count)
         return;
+    if (count >= maxSwatches) {
+        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
+        return;
+    }
     checkpointPalette();
     auto palette = m_customPalette;
     palette.insert(palette.begin() + qsizetype(index + 1), palette[std::size_t(index)]);

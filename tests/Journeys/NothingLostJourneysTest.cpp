@@ -1,7 +1,9 @@
 // What a user has is kept or told in the running program: a picture never
 // takes a palette past 256 colours, nor does a record of an earlier run; an
-// export onto the palette's own file asks first; an install names the names
-// it changed; a stopped save's copy beside a file is named when it opens.
+// export onto the palette's own file asks first, and one to a name of
+// another format writes what the name says; an install names the names it
+// changed; a stopped save's copy beside a file is named when it opens; a
+// colour the Contrast board lets go to make room comes back with Undo.
 #include "DesktopJourneyFixture.h"
 
 #include "Platform/UserDefaults.h"
