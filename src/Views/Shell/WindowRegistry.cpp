@@ -151,7 +151,7 @@ void WindowRegistry::prepare(const Scene& scene, QWidget* window)
         break;
     }
     if (scene.centred)
-        opensFrom(window, frontmost(window), scene.id, true);
+        opensFrom(window, askingWindow(window), scene.id, true);
 }
 
 void WindowRegistry::markFramed(QWidget* window)

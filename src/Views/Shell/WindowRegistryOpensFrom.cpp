@@ -58,7 +58,8 @@ protected:
             // it may not have announced before.
             if (!m_exposed && m_window->windowHandle()->isExposed()) {
                 m_exposed = true;
-                if (WindowRegistry::frameOf(m_window).size() != m_size)
+                const QRect frame = WindowRegistry::frameOf(m_window);
+                if (frame.size() != m_size || frame.topLeft() != m_at)
                     QTimer::singleShot(0, this, [this] { place(); });
             }
             return false;
@@ -73,10 +74,20 @@ protected:
         case QEvent::Move: {
             if (!m_window->isVisible())
                 break;
+            // Until the window shows, a window manager framing it reports it
+            // at the frame's corner (0,0) for a moment: no move of anyone's.
+            // Where it stands is looked at again once it shows.
+            if (event->spontaneous() && !m_exposed)
+                break;
             const QRect frame = WindowRegistry::frameOf(m_window);
+            // A window manager tells of each place the program asked for,
+            // late: such a report, after a newer request, is no move of its own.
+            if (!event->spontaneous())
+                remember(frame.topLeft());
             if (frame.size() != m_size)
                 place();
-            else if (type == QEvent::Move && frame.topLeft() != m_at)
+            else if (type == QEvent::Move && frame.topLeft() != m_at &&
+                     !(event->spontaneous() && m_asked.contains(frame.topLeft())))
                 stop(); // something else moved it: left where it went
             break;
         }
@@ -126,7 +137,16 @@ private:
         }
         m_size = size;
         m_at = at;
+        remember(at);
         WindowRegistry::moveFrameTo(m_window, at);
+    }
+
+    void remember(QPoint at)
+    {
+        m_asked.removeAll(at);
+        m_asked.append(at);
+        if (m_asked.size() > 8)
+            m_asked.removeFirst();
     }
 
     void stop()
@@ -148,6 +168,8 @@ private:
     std::function<QList<QRect>()> m_more;
     QSize m_size;
     QPoint m_at;
+    // The places asked for lately, the newest last.
+    QList<QPoint> m_asked;
     bool m_exposed = false;
     bool m_stopped = false;
 };

@@ -3,15 +3,10 @@
 
 #include "Views/Kit/Controls/CloseDot.h"
 
-#include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMenuBar>
+#include <QSet>
 #include <QStringList>
-#include <QTabBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -60,17 +55,26 @@ QRect shownFrame(const QWidget* control)
 
 namespace {
 
-// A control a user works: a button or toggle, a field, a list to choose
-// from, a slider, a tab; a menu bar; a window's own button; one that closes
-// a window opened from its window.
-bool isControl(const QWidget* control)
+// A window's own button or one that closes a window opened from it: kept
+// clear wherever it stands.
+bool marked(const QWidget* control)
 {
-    return qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control) ||
-           qobject_cast<const QAbstractSpinBox*>(control) || qobject_cast<const QComboBox*>(control) ||
-           qobject_cast<const QAbstractSlider*>(control) || qobject_cast<const QMenuBar*>(control) ||
-           qobject_cast<const QTabBar*>(control) || qobject_cast<const CloseDot*>(control) ||
+    return qobject_cast<const QMenuBar*>(control) || qobject_cast<const CloseDot*>(control) ||
            control->property(windowButtonProperty).toBool() ||
            !control->property(closesProperty).toStringList().isEmpty();
+}
+
+// Takes input: the keyboard's focus, or the pointer's where the view names
+// what it does for the user (a tooltip, an accessible name) as every
+// pressable or draggable thing here does. A scroll area is the window's
+// content, not a control, and what the mouse passes through takes nothing.
+bool takesInput(const QWidget* widget)
+{
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+        qobject_cast<const QAbstractScrollArea*>(widget))
+        return false;
+    return marked(widget) || widget->focusPolicy() != Qt::NoFocus || !widget->toolTip().isEmpty() ||
+           !widget->accessibleName().isEmpty();
 }
 
 // Within a scrolled area of its window (its content or the area's own
@@ -85,6 +89,26 @@ bool scrolled(const QWidget* control)
     return false;
 }
 
+// The controls a user works in `window`, visible and of this window (not of
+// a dialog it owns): what takes input and holds nothing else that does. A
+// view that takes the keyboard for its whole content is no control; the
+// controls in it are.
+QList<const QWidget*> controlsIn(const QWidget* window)
+{
+    QList<const QWidget*> takers;
+    QSet<const QWidget*> holders;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != window || !takesInput(widget))
+            continue;
+        takers.append(widget);
+        for (const QWidget* above = widget->parentWidget(); above && above != window;
+             above = above->parentWidget())
+            holders.insert(above);
+    }
+    takers.removeIf([&](const QWidget* w) { return !marked(w) && holders.contains(w); });
+    return takers;
+}
+
 } // namespace
 
 QList<QRect> WindowRegistry::keptClear(const QWidget* opener, const QString& scene)
@@ -94,11 +118,8 @@ QList<QRect> WindowRegistry::keptClear(const QWidget* opener, const QString& sce
         return frames;
     // One rule for every window: its menu bar and window buttons, and the
     // controls of its header and footer, whatever they are.
-    for (const QWidget* control : opener->findChildren<QWidget*>()) {
-        if (!control->isVisible() || !isControl(control))
-            continue;
-        if (qobject_cast<const QMenuBar*>(control) || qobject_cast<const CloseDot*>(control) ||
-            control->property(windowButtonProperty).toBool() || !scrolled(control)) {
+    for (const QWidget* control : controlsIn(opener)) {
+        if (marked(control) || !scrolled(control)) {
             if (const QRect frame = shownFrame(control); !frame.isEmpty())
                 frames.append(frame);
         }
@@ -111,11 +132,9 @@ QList<QRect> WindowRegistry::controlsOf(const QWidget* opener)
     QList<QRect> frames;
     if (!opener)
         return frames;
-    for (const QWidget* control : opener->findChildren<QWidget*>()) {
-        if (control->isVisible() && isControl(control)) {
-            if (const QRect frame = shownFrame(control); !frame.isEmpty())
-                frames.append(frame);
-        }
+    for (const QWidget* control : controlsIn(opener)) {
+        if (const QRect frame = shownFrame(control); !frame.isEmpty())
+            frames.append(frame);
     }
     return frames;
 }
@@ -254,9 +273,13 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
         for (const QRect& control : controls)
             others += areaOf(frame.intersected(control));
         if (!over)
-            return std::tuple(kept, of, others, qint64(0));
+            return std::tuple(kept, of, others, qint64(0), qint64(0));
+        // A question stays within its window as far as it can, rather than
+        // hanging off an edge of it to hide less of what scrolls there: the
+        // window waits for the answer.
         const QPoint away = frame.topLeft() - preferred.value_or(frame.topLeft());
-        return std::tuple(kept, qint64(opener.contains(frame.center()) ? 0 : 1), others,
+        return std::tuple(kept, qint64(opener.contains(frame.center()) ? 0 : 1),
+                          areaOf(frame) - areaOf(frame.intersected(opener)), others,
                           qint64(away.x()) * away.x() + qint64(away.y()) * away.y());
     };
     QPoint best = onArea(tries.first(), size, available);
