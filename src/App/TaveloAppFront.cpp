@@ -9,7 +9,6 @@
 #include "Settings/Preferences.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellSeams.h"
-#include "Views/Shell/WindowRegistry.h"
 #include "Workspace/Workspaces.h"
 
 #include <QApplication>
@@ -68,8 +67,7 @@ void TaveloApp::hang(HangSide side)
 
 void TaveloApp::openShortcuts()
 {
-    // The window the user asked in, which the desktop may not have made key.
-    const QWidget* key = WindowRegistry::askingWindow();
+    const QWidget* key = QApplication::activeWindow();
     QString tab = QStringLiteral("palette");
     if (key && !Workspaces::shared().stateOfWindow(key)) {
         if (const auto kind = AppWindows::kind(key)) {
