@@ -15,6 +15,9 @@
 #include "App/ColourControls.h"
 #include "Views/Shell/ShellSeams.h"
 #include "Views/Shell/WindowShaper.h"
+#include "Views/Shell/Scenes.h"
+#include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "Views/Pictures/PictureViews.h"
 #include "App/SystemWiring.h"
 #include "Views/Workspace/Bands/BandDetail.h"
@@ -73,6 +76,13 @@ void wireWorkspaces()
     s.windowNumber = [](const AppState& state) { return numberOf(TaveloApp::windowOf(state)); };
     // Read right after a dialog, the key window is the one the dialog goes back to.
     s.keyWindowNumber = [] { return numberOf(KeyWindow::settled()); };
+    // An action asked for in a window that is not a workspace's reports there.
+    s.askingWindowNumber = []() -> std::optional<qint64> {
+        QWidget* asking = WindowRegistry::askingWindow();
+        if (!qobject_cast<ShellWindow*>(asking) || WindowRegistry::sceneOf(asking) == Scenes::main)
+            return std::nullopt;
+        return numberOf(asking);
+    };
     s.windowFrame = [](const AppState& state) -> std::optional<StoredFrame> {
         const QWidget* window = TaveloApp::windowOf(state);
         if (!window)

@@ -64,7 +64,13 @@ void AppState::showOwnWindow()
 void AppState::showNotice(const QString& message, double seconds, ToastPlace where,
                           std::optional<WorkspaceSeam::NoticeAction> action)
 {
-    const auto window = where == ToastPlace::own ? ownWindow() : services().keyWindowNumber();
+    // A notice shows where the user is looking: an action asked for in
+    // another window (Replace in from Contrast) reports there.
+    std::optional<qint64> window;
+    if (where == ToastPlace::own && services().askingWindowNumber)
+        window = services().askingWindowNumber();
+    if (!window)
+        window = where == ToastPlace::own ? ownWindow() : services().keyWindowNumber();
     services().showNotice(message, seconds, std::move(action), window);
 }
 

@@ -54,6 +54,7 @@ WorkspaceServices defaultServices()
     };
     s.windowNumber = [](const AppState&) { return std::optional<qint64>(); };
     s.keyWindowNumber = [] { return std::optional<qint64>(); };
+    s.askingWindowNumber = [] { return std::optional<qint64>(); };
     s.windowFrame = [](const AppState&) { return std::optional<StoredFrame>(); };
     s.contentChanged = [](AppState&) {};
     s.transition = [](AppState&) {};

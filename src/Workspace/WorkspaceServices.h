@@ -46,6 +46,9 @@ struct WorkspaceServices {
     // The number of the window showing the workspace, if any.
     std::function<std::optional<qint64>(const AppState&)> windowNumber;
     std::function<std::optional<qint64>()> keyWindowNumber;
+    // The window, other than a workspace's, where the user asked for what a
+    // workspace now reports (a Contrast window, a card), if it shows notices.
+    std::function<std::optional<qint64>()> askingWindowNumber;
     // The frame of the workspace's window (Qt global coordinates), if any.
     std::function<std::optional<StoredFrame>(const AppState&)> windowFrame;
     // The window shaper: content that sizes the window changed; animate to a new shape.

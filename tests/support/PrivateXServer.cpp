@@ -77,6 +77,60 @@ QRect PrivateXServer::frameOnScreen(const QWindow* window)
                  QSize(qRound(device.width() / ratio), qRound(device.height() / ratio)));
 }
 
+namespace {
+
+// The window just below the root that holds `window`: its manager's frame, or
+// itself without a manager.
+xcb_window_t topOf(xcb_connection_t* c, xcb_window_t window, xcb_window_t* rootOut)
+{
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        const xcb_window_t root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        *rootOut = root;
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return window;
+        window = parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+} // namespace
+
+std::optional<bool> PrivateXServer::stackedAbove(const QWindow* window, const QWindow* other)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window || !other || !window->handle() || !other->handle())
+        return std::nullopt;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    const xcb_window_t a = topOf(c, xcb_window_t(window->winId()), &root);
+    const xcb_window_t b = topOf(c, xcb_window_t(other->winId()), &root);
+    if (a == XCB_WINDOW_NONE || b == XCB_WINDOW_NONE || root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    // The root's children come bottom first.
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    int at = -1;
+    int otherAt = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == a)
+            at = i;
+        if (children[i] == b)
+            otherAt = i;
+    }
+    std::free(tree);
+    if (at < 0 || otherAt < 0)
+        return std::nullopt;
+    return at > otherAt;
+}
+
 PrivateXServer::~PrivateXServer()
 {
     stop();

@@ -41,6 +41,9 @@ public:
     // drew around it (the window the manager put it in), in logical pixels,
     // read from the server itself; an invalid rectangle off X11.
     [[nodiscard]] static QRect frameOnScreen(const QWindow* window);
+    // Whether `window` (its window manager's frame) stands above `other` in
+    // the X server's stack; none off X11 or when either is not on the server.
+    [[nodiscard]] static std::optional<bool> stackedAbove(const QWindow* window, const QWindow* other);
 
 private:
     bool startServer(QSize screen);

@@ -118,7 +118,7 @@ void declare()
     QObject::connect(&registry, &WindowRegistry::windowOpened, &registry, [](const QString& id, QWidget* window) {
         if (id != Scenes::card)
             return;
-        WindowRegistry::placeFrom(window, WindowRegistry::frontmost(window), Scenes::card);
+        WindowRegistry::placeFrom(window, WindowRegistry::askingWindow(window), Scenes::card);
     });
 
     auto& seams = ShellSeams::shared();

@@ -266,6 +266,13 @@ void SettingsView::showEvent(QShowEvent* event)
     if (!focusWidget())
         setFocus(Qt::OtherFocusReason);
     if (!m_sizer && window()) {
+        // Measured now, before the window maps, so that it shows whole from
+        // its first frame: a height that comes while a window manager frames
+        // the window can be lost, leaving it a sliver.
+        if (m_pane && !m_heights.contains(m_shownTab)) {
+            if (const double height = MeasuredHeight::naturalHeight(m_pane, int(SettingsSizer::width)); height > 1)
+                m_heights[m_shownTab] = height;
+        }
         m_sizer = new SettingsSizer(window());
         m_sizer->setHeight(wantedHeight());
         m_sizer->apply(false);

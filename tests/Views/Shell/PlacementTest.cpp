@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -380,6 +381,62 @@ TEST_F(Placement, AControlCountsWholeButForWhatItsScrollAreaHides)
             EXPECT_LT(control.bottom(), origin.y() + 200) << "nothing scrolled out of view counts";
         }
     }
+}
+
+// What counts as a control is what takes input, whatever its type: a plain
+// widget that names what it does (a palette field, a format menu, a caption
+// to drag) and one that takes the keyboard; not a view that takes the
+// keyboard for controls it holds, not what the pointer passes through, and
+// not a widget of a dialog the window owns.
+TEST_F(Placement, AControlIsWhatTakesInputWhateverItsType)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    auto* view = new QWidget(&window);
+    view->setFocusPolicy(Qt::ClickFocus);
+    view->setGeometry(0, 0, 400, 300);
+    struct Case {
+        const char* name;
+        QRect frame;
+        std::function<void(QWidget*)> make;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"a plain widget with a tooltip", QRect(10, 10, 120, 30),
+         [](QWidget* w) { w->setToolTip(QStringLiteral("The palette")); }, true},
+        {"a plain widget with an accessible name", QRect(140, 10, 90, 30),
+         [](QWidget* w) { w->setAccessibleName(QStringLiteral("Format")); }, true},
+        {"a plain widget taking the keyboard", QRect(240, 10, 60, 30),
+         [](QWidget* w) { w->setFocusPolicy(Qt::TabFocus); }, true},
+        {"a plain widget", QRect(10, 60, 100, 30), [](QWidget*) {}, false},
+        {"one the pointer passes through", QRect(120, 60, 100, 30),
+         [](QWidget* w) {
+             w->setToolTip(QStringLiteral("Shown"));
+             w->setAttribute(Qt::WA_TransparentForMouseEvents);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        auto* widget = new QWidget(view);
+        widget->setGeometry(c.frame);
+        c.make(widget);
+    }
+    auto* owned = new QWidget(&window, Qt::Dialog);
+    owned->setGeometry(150, 150, 100, 60);
+    (new QLineEdit(owned))->setGeometry(0, 0, 100, 24);
+    window.show();
+    owned->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QList<QRect> kept = WindowRegistry::keptClear(&window, QString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kept.contains(c.frame.translated(origin)), c.counts);
+    }
+    EXPECT_FALSE(kept.contains(QRect(origin, QSize(400, 300)))) << "the view holding them is no control";
+    EXPECT_EQ(kept.size(), 3) << "nothing of the dialog it owns";
+    owned->close();
 }
 
 } // namespace

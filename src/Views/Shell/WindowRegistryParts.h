@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What the registry's files share: the properties it marks windows and
+// controls with, and the watches and placers each file keeps.
+namespace WindowRegistryParts {
+
+inline constexpr const char* sceneProperty = "tavelo.scene";
+inline constexpr const char* framedProperty = "tavelo.framed";
+inline constexpr const char* closesProperty = "tavelo.closes";
+inline constexpr const char* windowButtonProperty = "tavelo.windowButton";
+inline constexpr const char* plannedProperty = "tavelo.planned";
+
+// Where a window stands for the places of others: its own frame, but until
+// the desktop shows it, the place it was given, give or take its frame's
+// margins (a window manager framing it reports it at the frame's corner,
+// 0,0, meanwhile). Windows opened in one burst thus each see where the ones
+// before them go.
+[[nodiscard]] QRect standing(const QWidget* window);
+
+// Watches a window the registry made: which one is key, which the user
+// works in, where the program puts it.
+void watch(QWidget* window);
+
+// Places `window` from `opener` until the user works in it (see
+// WindowRegistry::placeFrom); `centred` opens it in the middle of the screen
+// unless that hides some of the opener, `over` over the opener (a question).
+void opensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
+               std::function<QList<QRect>()> more = {}, bool over = false);
+
+} // namespace WindowRegistryParts

@@ -1,0 +1,296 @@
+#include "Views/Shell/WindowRegistry.h"
+#include "Views/Shell/WindowRegistryParts.h"
+
+#include "Views/Kit/Controls/CloseDot.h"
+
+#include <QAbstractScrollArea>
+#include <QMenuBar>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <tuple>
+
+using namespace WindowRegistryParts;
+
+void WindowRegistry::markCloses(QWidget* control, const QString& scene)
+{
+    if (!control)
+        return;
+    QStringList scenes = control->property(closesProperty).toStringList();
+    if (!scenes.contains(scene))
+        scenes.append(scene);
+    control->setProperty(closesProperty, scenes);
+}
+
+void WindowRegistry::markWindowButton(QWidget* control)
+{
+    if (control)
+        control->setProperty(windowButtonProperty, true);
+}
+
+namespace {
+
+// Where `control` shows, in global coordinates: nothing when none of it
+// shows; else all of it but what a scroll area or its window cuts off. A
+// button's margin that its row cuts (a row is as tall as its font makes it)
+// still belongs to it, so a window opened beside it keeps clear of it all.
+QRect shownFrame(const QWidget* control)
+{
+    if (control->visibleRegion().isEmpty())
+        return QRect();
+    QRect frame(control->mapToGlobal(QPoint(0, 0)), control->size());
+    for (const QWidget* above = control->parentWidget(); above; above = above->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(above->parentWidget());
+        if (above->isWindow() || (area && area->viewport() == above))
+            frame &= QRect(above->mapToGlobal(QPoint(0, 0)), above->size());
+        if (above->isWindow())
+            break;
+    }
+    return frame;
+}
+
+} // namespace
+
+namespace {
+
+// A window's own button or one that closes a window opened from it: kept
+// clear wherever it stands.
+bool marked(const QWidget* control)
+{
+    return qobject_cast<const QMenuBar*>(control) || qobject_cast<const CloseDot*>(control) ||
+           control->property(windowButtonProperty).toBool() ||
+           !control->property(closesProperty).toStringList().isEmpty();
+}
+
+// Takes input: the keyboard's focus, or the pointer's where the view names
+// what it does for the user (a tooltip, an accessible name) as every
+// pressable or draggable thing here does. A scroll area is the window's
+// content, not a control, and what the mouse passes through takes nothing.
+bool takesInput(const QWidget* widget)
+{
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+        qobject_cast<const QAbstractScrollArea*>(widget))
+        return false;
+    return marked(widget) || widget->focusPolicy() != Qt::NoFocus || !widget->toolTip().isEmpty() ||
+           !widget->accessibleName().isEmpty();
+}
+
+// Within a scrolled area of its window (its content or the area's own
+// scroll bars), not one of the window's own controls around it.
+bool scrolled(const QWidget* control)
+{
+    for (const QWidget* above = control->parentWidget(); above && !above->isWindow();
+         above = above->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(above))
+            return true;
+    }
+    return false;
+}
+
+// The controls a user works in `window`, visible and of this window (not of
+// a dialog it owns): what takes input and holds nothing else that does. A
+// view that takes the keyboard for its whole content is no control; the
+// controls in it are.
+QList<const QWidget*> controlsIn(const QWidget* window)
+{
+    QList<const QWidget*> takers;
+    QSet<const QWidget*> holders;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != window || !takesInput(widget))
+            continue;
+        takers.append(widget);
+        for (const QWidget* above = widget->parentWidget(); above && above != window;
+             above = above->parentWidget())
+            holders.insert(above);
+    }
+    takers.removeIf([&](const QWidget* w) { return !marked(w) && holders.contains(w); });
+    return takers;
+}
+
+} // namespace
+
+QList<QRect> WindowRegistry::keptClear(const QWidget* opener, const QString& scene)
+{
+    QList<QRect> frames = closingControls(opener, scene);
+    if (!opener)
+        return frames;
+    // One rule for every window: its menu bar and window buttons, and the
+    // controls of its header and footer, whatever they are.
+    for (const QWidget* control : controlsIn(opener)) {
+        if (marked(control) || !scrolled(control)) {
+            if (const QRect frame = shownFrame(control); !frame.isEmpty())
+                frames.append(frame);
+        }
+    }
+    return frames;
+}
+
+QList<QRect> WindowRegistry::controlsOf(const QWidget* opener)
+{
+    QList<QRect> frames;
+    if (!opener)
+        return frames;
+    for (const QWidget* control : controlsIn(opener)) {
+        if (const QRect frame = shownFrame(control); !frame.isEmpty())
+            frames.append(frame);
+    }
+    return frames;
+}
+
+QList<QRect> WindowRegistry::closingControls(const QWidget* opener, const QString& scene)
+{
+    QList<QRect> frames;
+    if (!opener)
+        return frames;
+    for (const QWidget* control : opener->findChildren<QWidget*>()) {
+        if (control->isVisible() && control->property(closesProperty).toStringList().contains(scene))
+            frames.append(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()));
+    }
+    return frames;
+}
+
+QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
+                               int step, const QList<QPoint>& occupied)
+{
+    if (available.isEmpty())
+        return front ? front->topLeft() + QPoint(step, step) : QPoint();
+    const auto onArea = [&](QPoint at) {
+        at.setX(std::clamp(at.x(), available.left(),
+                           std::max(available.left(), available.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), available.top(),
+                           std::max(available.top(), available.bottom() + 1 - size.height())));
+        return at;
+    };
+    // One step on from `from`; past the far edge the cascade starts again at the near one.
+    const auto next = [&](QPoint from) {
+        QPoint at = from + QPoint(step, step);
+        if (at.x() + size.width() > available.right() + 1)
+            at.setX(available.left());
+        if (at.y() + size.height() > available.bottom() + 1)
+            at.setY(available.top());
+        return onArea(at);
+    };
+    QPoint at;
+    if (front && front->intersects(available)) {
+        at = next(front->topLeft());
+    } else {
+        at = onArea(available.topLeft() +
+                    QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2));
+    }
+    // As many tries as there are windows in the way, and one more: a free place
+    // is found if there is one.
+    for (qsizetype tries = 0; occupied.contains(at) && tries <= occupied.size(); ++tries)
+        at = next(at);
+    return at;
+}
+
+namespace {
+
+qint64 areaOf(const QRect& rect)
+{
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// Whole on the area; top-left on it when larger.
+QPoint onArea(QPoint at, QSize size, const QRect& available)
+{
+    at.setX(std::clamp(at.x(), available.left(),
+                       std::max(available.left(), available.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - size.height())));
+    return at;
+}
+
+} // namespace
+
+std::pair<qint64, qint64> WindowRegistry::hidden(const QRect& frame, const QRect& opener,
+                                                 const QList<QRect>& keepClear)
+{
+    qint64 controls = 0;
+    for (const QRect& control : keepClear)
+        controls += areaOf(frame.intersected(control));
+    return {controls, areaOf(frame.intersected(opener))};
+}
+
+QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect& available,
+                                   const QList<QRect>& keepClear, std::optional<QPoint> preferred,
+                                   const QList<QRect>& controls, bool over)
+{
+    if (available.isEmpty())
+        return preferred.value_or(QPoint(opener.right() + 1, opener.top()));
+    const int w = size.width();
+    const int h = size.height();
+    QList<QPoint> tries;
+    if (preferred)
+        tries.append(*preferred);
+    tries << QPoint(opener.right() + 1, opener.top()) << QPoint(opener.left() - w, opener.top())
+          << QPoint(opener.left(), opener.bottom() + 1) << QPoint(opener.left(), opener.top() - h);
+    // Then every pairing of the edges a window could stand against: the
+    // opener's, the area's and the controls'.
+    QList<int> xs{available.left(), available.right() + 1 - w};
+    QList<int> ys{available.top(), available.bottom() + 1 - h};
+    if (preferred) {
+        xs.append(preferred->x());
+        ys.append(preferred->y());
+    }
+    for (const QRect& edges : QList<QRect>{opener} + keepClear) {
+        xs << edges.right() + 1 << edges.left() - w << edges.left() << edges.right() + 1 - w;
+        ys << edges.bottom() + 1 << edges.top() - h << edges.top() << edges.bottom() + 1 - h;
+    }
+    const auto unique = [](QList<int>& values) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    };
+    unique(xs);
+    unique(ys);
+    for (const int x : xs) {
+        for (const int y : ys)
+            tries.append(QPoint(x, y));
+    }
+    // Beside any other control, along one of the edges above: a place that
+    // hides as little and none of them.
+    QList<int> controlXs;
+    QList<int> controlYs;
+    for (const QRect& control : controls) {
+        controlXs << control.right() + 1 << control.left() - w;
+        controlYs << control.bottom() + 1 << control.top() - h;
+    }
+    unique(controlXs);
+    unique(controlYs);
+    for (const int x : controlXs) {
+        for (const int y : ys)
+            tries.append(QPoint(x, y));
+    }
+    for (const int x : xs) {
+        for (const int y : controlYs)
+            tries.append(QPoint(x, y));
+    }
+    const auto cost = [&](const QRect& frame) {
+        const auto [kept, of] = hidden(frame, opener, keepClear);
+        qint64 others = 0;
+        for (const QRect& control : controls)
+            others += areaOf(frame.intersected(control));
+        if (!over)
+            return std::tuple(kept, of, others, qint64(0), qint64(0));
+        // A question stays within its window as far as it can, rather than
+        // hanging off an edge of it to hide less of what scrolls there: the
+        // window waits for the answer.
+        const QPoint away = frame.topLeft() - preferred.value_or(frame.topLeft());
+        return std::tuple(kept, qint64(opener.contains(frame.center()) ? 0 : 1),
+                          areaOf(frame) - areaOf(frame.intersected(opener)), others,
+                          qint64(away.x()) * away.x() + qint64(away.y()) * away.y());
+    };
+    QPoint best = onArea(tries.first(), size, available);
+    auto least = cost(QRect(best, size));
+    for (const QPoint& at : tries) {
+        const QPoint spot = onArea(at, size, available);
+        const auto now = cost(QRect(spot, size));
+        if (now < least) {
+            least = now;
+            best = spot;
+        }
+    }
+    return best;
+}
