@@ -12,7 +12,8 @@
 // expose asked for it. The CPU is the whole process's, every thread; a
 // frame's is what the process used from the end of the frame before (or the
 // input) to the end of its own paint, so the ticks, layouts and the record's
-// write between paints count too. What the process does after the last frame
+// write between paints count too, but not a timer's work that ended more
+// than a refresh before the frame was asked for, which held up no frame. What the process does after the last frame
 // (the record written after the ease, the settings file, work done ahead) is
 // reported beside the frames, with the longest piece of work a timer ran
 // outside a frame: an input then waits for it before its first frame. Aims: a
@@ -181,6 +182,7 @@ public:
         m_wall = wallMs();
         m_start = {m_cpu, m_wall};
         m_slowestTimer = 0;
+        m_timers.clear();
     }
     [[nodiscard]] const std::vector<Frame>& frames() const { return m_frames; }
     [[nodiscard]] Frame start() const { return m_start; }
@@ -242,8 +244,11 @@ protected:
             m_inTimer = true;
             QCoreApplication::sendEvent(watched, event);
             m_inTimer = false;
-            if (m_frames.size() == frames)
-                m_slowestTimer = std::max(m_slowestTimer, processCpuMs() - before);
+            if (m_frames.size() == frames) {
+                const double used = processCpuMs() - before;
+                m_slowestTimer = std::max(m_slowestTimer, used);
+                m_timers.push_back({used, wallMs()});
+            }
             return true;
         }
         // A frame is a paint of the window that reaches the screen: one asked
@@ -257,6 +262,7 @@ protected:
         if (!(update || expose) || m_inside)
             return false;
         const int paints = m_paints;
+        const double asked = wallMs();
         m_inside = true;
         QCoreApplication::sendEvent(watched, event);
         m_inside = false;
@@ -264,7 +270,18 @@ protected:
             return true;
         const double cpu = processCpuMs();
         const double wall = wallMs();
-        m_frames.push_back({cpu - m_cpu, wall - m_wall});
+        // A timer's work that ended well before this frame was asked for
+        // (more than a refresh) held up no frame: it is not this frame's.
+        double idle = 0;
+        double from = m_wall;
+        for (const Frame& timer : m_timers) {
+            if (timer.wall < asked - refreshMs) {
+                idle += timer.cpu;
+                from = std::max(from, timer.wall);
+            }
+        }
+        m_timers.clear();
+        m_frames.push_back({cpu - m_cpu - idle, wall - from});
         if (m_collecting)
             DUMP("frame");
         m_cpu = cpu;
@@ -278,6 +295,9 @@ private:
     std::function<bool()> m_busy;
     Frame m_after{0, 0};
     double m_slowestTimer = 0;
+    static constexpr double refreshMs = 17;
+    // The timers' work outside frames since the last frame: CPU, and when it ended.
+    std::vector<Frame> m_timers;
     bool m_inTimer = false;
     bool m_inside = false;
     int m_paints = 0;
