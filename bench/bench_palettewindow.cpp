@@ -13,10 +13,11 @@
 // frame's is what the process used from the end of the frame before (or the
 // input) to the end of its own paint, so the ticks, layouts and the record's
 // write between paints count too, but not a timer's work that ended more
-// than a refresh before the frame was asked for, which held up no frame. What the process does after the last frame
-// (the record written after the ease, the settings file, work done ahead) is
-// reported beside the frames, with the longest piece of work a timer ran
-// outside a frame: an input then waits for it before its first frame. Aims: a
+// than a refresh before the frame was asked for, which held up no frame.
+// What the process does after the last frame (the record written after the
+// ease, the settings file, work done ahead) is reported beside the frames,
+// with the longest piece of work a timer ran outside a frame: an input then
+// waits for it before its first frame. Aims: a
 // selection change by key or click within 16 ms of CPU over all its frames,
 // its slowest frame within 8 ms; a switch between tiles and list, with a row
 // open or none, with no frame over 8 ms. Beside the means and the slowest
