@@ -6,6 +6,7 @@
 #include "Views/Menus/MenuTheme.h"
 #include "Views/Shell/ShellWindow.h"
 #include "Views/Shell/WindowConfigurator.h"
+#include "Views/Kit/Windows/ThemeFollowing.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -61,6 +62,8 @@ void AppAppearance::apply()
         if (qobject_cast<ShellWindow*>(window))
             WindowConfigurator::apply(window);
     }
+    // Parts that hold colours of their own take them again, in every window.
+    ThemeFollowing::follow();
     redrawViews();
 }
 

@@ -6,6 +6,7 @@
 
 #include "App/DestructiveQuestion.h"
 #include "Contrast/ContrastBoard.h"
+#include "Workspace/AppUndo.h"
 #include "Workspace/CurrentWorkspace.h"
 #include "Settings/Preferences.h"
 #include "Services/PaletteStore.h"
@@ -175,6 +176,22 @@ void wireContrastBoard()
         if (window && window->isVisible() && !window->isMinimized())
             place = WindowNumber::of(window);
         Toasts::shared().show(message, 1.4, std::nullopt, place);
+    });
+    // A colour let go to make room can come back: a step of the undo history,
+    // and the notice's own Undo while it stands.
+    board.setRoomMadeSink([](const ContrastBoard::RoomMade& before) {
+        auto& undo = AppUndo::shared();
+        undo.append(AppUndo::Entry{AppUndo::Entry::Contrast{before.entries, before.text, before.ground}, 0});
+        const auto step = undo.topStepID();
+        const QWidget* window = AppWindows::window(AppWindows::Kind::contrast);
+        std::optional<int> place;
+        if (window && window->isVisible() && !window->isMinimized())
+            place = WindowNumber::of(window);
+        Toasts::Action action{QCoreApplication::translate("ContrastBoard", "Undo"), [step] {
+                                  if (step)
+                                      AppUndo::shared().undoStep(*step);
+                              }};
+        Toasts::shared().show(before.message, 1.4, std::move(action), place);
     });
     board.setClearQuestion([](const ContrastBoard::Question& question) { return askDestructive(question); });
     board.setWindowShown([] {

@@ -49,6 +49,11 @@ void ContrastBoard::setNoticeSink(std::function<void(const QString&)> sink)
     m_notice = std::move(sink);
 }
 
+void ContrastBoard::setRoomMadeSink(std::function<void(const RoomMade&)> sink)
+{
+    m_roomMade = std::move(sink);
+}
+
 void ContrastBoard::setClearQuestion(std::function<bool(const Question&)> ask)
 {
     m_ask = std::move(ask);
@@ -240,12 +245,17 @@ ContrastBoard::Entry ContrastBoard::hold(const TvColor& color)
             const Entry gone = m_entries[i];
             if (gone.id == m_textID || gone.id == m_groundID)
                 continue;
+            // Making room must not lose a colour unseen, nor for good: it may be in no palette.
+            const RoomMade before{m_entries, m_textID, m_groundID,
+                                  tr("Removed %1 %2 from Contrast to make room")
+                                      .arg(displayName(gone), hexText(gone.color))};
             QList<Entry> list = m_entries;
             list.removeAt(i);
             setEntries(std::move(list));
-            // Making room must not lose a colour unseen: it may be in no palette.
-            notice(
-                tr("Removed %1 %2 from Contrast to make room").arg(displayName(gone), hexText(gone.color)));
+            if (m_roomMade)
+                m_roomMade(before);
+            else
+                notice(before.message);
             break;
         }
     }

@@ -115,6 +115,16 @@ public:
     static void setWorkspaceSource(WorkspaceSource source);
     // Shows a short notice in the key window. Without one, notices go nowhere.
     void setNoticeSink(std::function<void(const QString&)> sink);
+    // The board as it stood before hold() let a colour go to make room, and
+    // the notice that names it: a way back is offered with it. Without one,
+    // the notice goes to the notice sink alone.
+    struct RoomMade {
+        QList<Entry> entries;
+        std::optional<QUuid> text;
+        std::optional<QUuid> ground;
+        QString message;
+    };
+    void setRoomMadeSink(std::function<void(const RoomMade&)> sink);
     // Asks before clearing. Without one, clearAsking() never clears loose colours.
     void setClearQuestion(std::function<bool(const Question&)> ask);
     // Whether the Contrast window exists and is visible (not minimised), for "wasOpen".
@@ -271,6 +281,7 @@ private:
 
     UserDefaults* m_defaults;
     std::function<void(const QString&)> m_notice;
+    std::function<void(const RoomMade&)> m_roomMade;
     std::function<bool(const Question&)> m_ask;
     std::function<bool()> m_windowShown;
     std::function<bool()> m_opensClean;

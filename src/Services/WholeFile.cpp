@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,9 @@ std::optional<QString> write(const QString& path, const QByteArray& bytes)
     if (!copy.open())
         return copy.errorString();
     const int fd = copy.handle();
+    // Held while the copy is written: a copy nobody holds is one a stopped
+    // write left, whatever its age.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     struct stat existing {};
     mode_t mode = 0;
     if (::stat(FileNames::native(target).constData(), &existing) == 0) {
@@ -105,14 +109,30 @@ std::optional<QString> write(const QString& path, const QByteArray& bytes)
 
 namespace {
 
-// A write's copies beside the file, a minute old or older (a younger one may
-// be another write's, still under way), by their names only.
+// Whether a write is still under way in the copy: its writer holds it. Where
+// the file system takes no locks, a copy under a minute old counts as one.
+bool beingWritten(const QFileInfo& copy)
+{
+    const int fd = ::open(FileNames::native(copy.absoluteFilePath()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return true;
+    bool held = false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+        ::flock(fd, LOCK_UN);
+    else if (errno == EWOULDBLOCK)
+        held = true;
+    else
+        held = copy.lastModified().toUTC() >= QDateTime::currentDateTimeUtc().addSecs(-60);
+    ::close(fd);
+    return held;
+}
+
+// The copies writes left beside the file that no write holds now, by their names only.
 QStringList staleCopies(const QString& path)
 {
     const QFileInfo info(replaced(path));
     // The copy of a name that is not UTF-8 was made under Qt's reading of it.
     const QString prefix = FileNames::shown(info.fileName()) + copyMark;
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
     QStringList out;
     QDirIterator it(info.absolutePath(), {prefix + QString(copyTail, u'?')}, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
@@ -121,7 +141,7 @@ QStringList staleCopies(const QString& path)
         const bool ours = tail.size() == copyTail && std::all_of(tail.begin(), tail.end(), [](QChar c) {
                               return c.unicode() < 0x80 && c.isLetterOrNumber();
                           });
-        if (ours && !copy.isSymLink() && copy.lastModified().toUTC() < before)
+        if (ours && !copy.isSymLink() && !beingWritten(copy))
             out << copy.absoluteFilePath();
     }
     out.sort();

@@ -25,8 +25,9 @@ namespace WholeFile {
 [[nodiscard]] bool mayReplace(const QString& path);
 
 // The copies a write of this file left behind when the program was stopped
-// between writing one and renaming it, once they are a minute old (a younger
-// one may be another write's, still under way): those that hold the same
+// between writing one and renaming it, known at once (a write under way
+// holds its copy locked; where the file system takes no locks, a copy counts
+// once it is a minute old): those that hold the same
 // bytes as the file are removed; the others hold what a stopped write never
 // put in place and are kept for the user, given as absolute paths, sorted.
 // Other files beside it are never touched.

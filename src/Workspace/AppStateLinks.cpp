@@ -4,13 +4,15 @@
 
 #include "Model/ColorKeys.h"
 #include "Settings/Preferences.h"
+#include "Workspace/AppUndo.h"
 #include "Workspace/WorkspaceLinks.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
 
-using BenchColumn = WorkspaceLinks::BenchColumn;
+using LinkColumn = WorkspaceLinks::BenchColumn;
 
 WorkspaceLinks& links()
 {
@@ -30,6 +32,19 @@ void openBenchWindowIfClosed()
         open();
 }
 
+// The step a hold that let a colour go made (the application records one),
+// for the Undo of the notice that speaks for it.
+std::optional<WorkspaceSeam::NoticeAction> undoingRoom(std::optional<quint64> topBefore)
+{
+    const auto& steps = AppUndo::shared().entries();
+    if (steps.empty() || !std::holds_alternative<AppUndo::Entry::Contrast>(steps.back().step) ||
+        steps.back().id == topBefore)
+        return std::nullopt;
+    const quint64 step = steps.back().id;
+    return WorkspaceSeam::NoticeAction{QCoreApplication::translate("AppState", "Undo"),
+                                       [step] { AppUndo::shared().undoStep(step); }};
+}
+
 void openContrastWindow()
 {
     if (const auto& open = Preferences::shared().openContrastWindow)
@@ -37,10 +52,10 @@ void openContrastWindow()
 }
 
 // The first live link of this workspace's swatch, in Bench order.
-std::optional<BenchColumn> linkedColumn(const QUuid& window, const QUuid& swatch)
+std::optional<LinkColumn> linkedColumn(const QUuid& window, const QUuid& swatch)
 {
-    for (const BenchColumn& column : links().benchColumns()) {
-        if (column.source == BenchColumn::Source::paletteSwatch && column.origin.windowID == window &&
+    for (const LinkColumn& column : links().benchColumns()) {
+        if (column.source == LinkColumn::Source::paletteSwatch && column.origin.windowID == window &&
             column.origin.swatchID == swatch)
             return column;
     }
@@ -50,20 +65,20 @@ std::optional<BenchColumn> linkedColumn(const QUuid& window, const QUuid& swatch
 // The first staged column holding the colour. Bench columns are compared as
 // opaque, so both sides take the opaque key: a translucent band that was
 // staged is found again, and toggling it takes it off.
-std::optional<BenchColumn> stagedColumnHolding(const TvColor& color)
+std::optional<LinkColumn> stagedColumnHolding(const TvColor& color)
 {
     const QString key = ColorKeys::opaqueKey(color);
-    for (const BenchColumn& column : links().benchColumns()) {
-        if (column.source == BenchColumn::Source::staged && ColorKeys::opaqueKey(column.color) == key)
+    for (const LinkColumn& column : links().benchColumns()) {
+        if (column.source == LinkColumn::Source::staged && ColorKeys::opaqueKey(column.color) == key)
             return column;
     }
     return std::nullopt;
 }
 
 // The colour a column shows now: its live swatch's colour, else the stored one.
-TvColor presentColor(const BenchColumn& column)
+TvColor presentColor(const LinkColumn& column)
 {
-    if (column.source == BenchColumn::Source::paletteSwatch) {
+    if (column.source == LinkColumn::Source::paletteSwatch) {
         if (const auto attached = links().resolveBenchOrigin(column.origin, column.color)) {
             const auto& [state, index] = *attached;
             if (state && index >= 0 && index < qint64(state->customPalette().size()))
@@ -123,8 +138,8 @@ void AppState::toggleBenchedSwatch(qint64 index)
 
     const TvColor color = m_customPalette[std::size_t(index)];
     const QString key = ColorKeys::hexKey(color);
-    std::optional<BenchColumn> holder;
-    for (const BenchColumn& column : links().benchColumns()) {
+    std::optional<LinkColumn> holder;
+    for (const LinkColumn& column : links().benchColumns()) {
         if (ColorKeys::hexKey(column.color) == key) {
             holder = column;
             break;
@@ -140,10 +155,10 @@ void AppState::toggleBenchedSwatch(qint64 index)
     else
         showNotice(tr("Added %1 to the Bench").arg(color.hex()), noticeSeconds, ToastPlace::own);
 
-    BenchColumn column;
+    LinkColumn column;
     column.id = QUuid::createUuid();
     column.color = color;
-    column.source = BenchColumn::Source::paletteSwatch;
+    column.source = LinkColumn::Source::paletteSwatch;
     column.origin = WorkspaceLinks::PaletteOrigin{m_currentPaletteName, m_id, swatch, index};
     column.keptName = ownName(index);
     links().appendBenchColumn(column);
@@ -165,7 +180,7 @@ void AppState::toggleBenchedBand(qint64 index)
     }
     const QString key = ColorKeys::opaqueKey(color);
     bool matched = false;
-    for (const BenchColumn& column : links().benchColumns()) {
+    for (const LinkColumn& column : links().benchColumns()) {
         if (ColorKeys::opaqueKey(presentColor(column)) == key) {
             matched = true;
             break;
@@ -194,17 +209,20 @@ void AppState::toggleContrast(const TvColor& color, ToastPlace where)
 void AppState::sendToContrast(const TvColor& color, ContrastBoard::Role role, ToastPlace where)
 {
     ContrastBoard& b = board();
+    const auto topBefore = AppUndo::shared().topStepID();
     const ContrastBoard::Entry entry = b.hold(color);
     if (role == ContrastBoard::Role::ground) {
         if (b.textID() == entry.id)
             b.setTextID(b.groundID());
         b.setGroundID(entry.id);
-        showNotice(tr("%1 is the ground in Contrast").arg(noticeCode(color)), noticeSeconds, where);
+        showNotice(tr("%1 is the ground in Contrast").arg(noticeCode(color)), noticeSeconds, where,
+                   undoingRoom(topBefore));
     } else {
         if (b.groundID() == entry.id)
             b.setGroundID(b.textID());
         b.setTextID(entry.id);
-        showNotice(tr("%1 is the text in Contrast").arg(noticeCode(color)), noticeSeconds, where);
+        showNotice(tr("%1 is the text in Contrast").arg(noticeCode(color)), noticeSeconds, where,
+                   undoingRoom(topBefore));
     }
     if (b.mode() != ContrastBoard::Mode::pair)
         b.setMode(ContrastBoard::Mode::pair);
@@ -229,6 +247,7 @@ void AppState::sendToContrast(const TvColor& color, ToastPlace where)
             }
         }
         const QString label = leaving ? ContrastBoard::displayName(*leaving) : QString();
+        const auto topBefore = AppUndo::shared().topStepID();
         const ContrastBoard::Entry entry = b.hold(color);
         if (!b.textID())
             b.setTextID(entry.id);
@@ -236,7 +255,7 @@ void AppState::sendToContrast(const TvColor& color, ToastPlace where)
             b.setGroundID(entry.id);
         showNotice(leaving ? tr("Sent %1 to Contrast \u00B7 %2 let go to make room").arg(code, label)
                            : tr("Sent %1 to Contrast").arg(code),
-                   noticeSeconds, where);
+                   noticeSeconds, where, undoingRoom(topBefore));
     }
     openContrastWindow();
 }

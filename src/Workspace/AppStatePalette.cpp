@@ -69,8 +69,11 @@ std::optional<qint64> AppState::indexOfSameSwatch(const TvColor& color) const
 
 void AppState::addToPalette(const TvColor& color, bool allowingDuplicate)
 {
-    if (qint64(m_customPalette.size()) >= maxSwatches)
+    // A refused colour is never refused unsaid: one already there is shown there.
+    if (qint64(m_customPalette.size()) >= maxSwatches && (allowingDuplicate || !indexOfSameSwatch(color))) {
+        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
         return;
+    }
     if (!allowingDuplicate) {
         if (const auto at = indexOfSameSwatch(color)) {
             setSelectedSwatch(*at);
@@ -155,8 +158,10 @@ void AppState::addAllToPalette(const std::vector<TvColor>& colors,
 
 void AppState::addBlankSwatch(bool takingKeyboard)
 {
-    if (qint64(m_customPalette.size()) >= maxSwatches)
+    if (qint64(m_customPalette.size()) >= maxSwatches) {
+        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
         return;
+    }
     if (m_imageSource && canExtractMore()) {
         // One more colour from the picture instead of a white swatch.
         const QSet<QUuid> ids(m_paletteSwatchIDs.begin(), m_paletteSwatchIDs.end());
@@ -278,8 +283,12 @@ void AppState::removeSelectedSwatch()
 void AppState::duplicateSwatch(qint64 index)
 {
     const qint64 count = qint64(m_customPalette.size());
-    if (index < 0 || index >= count || count >= maxSwatches)
+    if (index < 0 || index >= count)
         return;
+    if (count >= maxSwatches) {
+        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
+        return;
+    }
     checkpointPalette();
     auto palette = m_customPalette;
     palette.insert(palette.begin() + qsizetype(index + 1), palette[std::size_t(index)]);

@@ -110,6 +110,18 @@ void AppState::chooseImage()
 AppState::ExistingPalette AppState::askAboutExisting(const QString& fileName) const
 {
     WorkspaceDialogs::Alert alert;
+    if (qint64(m_customPalette.size()) >= maxSwatches) {
+        // Nothing can be added: the question offers only what can be done.
+        alert.message = tr("This palette is full at %1").arg(maxSwatches);
+        alert.informative =
+            tr("No colour of %1 fits beside its %2. Replace puts the picture's colours in their place.")
+                .arg(fileName)
+                .arg(qint64(m_customPalette.size()));
+        alert.buttons = {tr("Replace"), tr("Cancel")};
+        alert.defaultButton = 1;
+        const WorkspaceDialogs::Asking asking(id());
+        return WorkspaceDialogs::shared().alert(alert) == 0 ? ExistingPalette::replace : ExistingPalette::cancel;
+    }
     alert.message = tr("Add %1 to this palette?").arg(fileName);
     alert.informative = m_customPalette.size() == 1
                             ? tr("There is already 1 colour here. It can stay, with the ones from this "
@@ -349,6 +361,15 @@ void AppState::addPin(QPointF point, std::optional<qint64> window)
     adoptPaletteEdits();
     if (!m_imageSource)
         return;
+    // A pin is one more swatch: on a full palette it would push out another.
+    if (qint64(m_customPalette.size()) >= maxSwatches) {
+        const QString message = tr("The palette is full at %1").arg(maxSwatches);
+        if (window && *window > 0)
+            services().showNotice(message, noticeSeconds, std::nullopt, window);
+        else
+            showNotice(message, noticeSeconds, ToastPlace::own);
+        return;
+    }
     if (qint64(m_imageSource->found.size()) >= maxPins) {
         // Alt-clicks rarely get past the window manager: name what works everywhere.
         // Told where the click was: the picture window may lie over the own one.
@@ -458,6 +479,12 @@ void AppState::setExtractionCount(qint64 value)
         count = 32;
     if (count <= 0)
         return;
+    // More colours than the palette has room for would push out some it
+    // shows, the picture's own among them: a full palette takes no more.
+    if (count > extractionCount() && qint64(m_customPalette.size()) >= maxSwatches) {
+        showNotice(tr("The palette is full at %1").arg(maxSwatches), noticeSeconds, ToastPlace::own);
+        return;
+    }
     m_imageSource->count = count;
     emit imageSourceChanged();
     reextract();

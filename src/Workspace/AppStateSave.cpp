@@ -277,7 +277,8 @@ void AppState::saveBack(const QUrl& url)
         recordSaved();
         PaletteCache::shared().clear();
         qCInfo(lcSave).noquote() << QStringLiteral("wrote %1").arg(path);
-        showNotice(tr("Saved %1").arg(fileName) + lost, noticeSeconds, ToastPlace::own);
+        // A stopped save's copy that holds more than the file stays, and is named again.
+        showNotice(tr("Saved %1").arg(fileName) + lost + keptCopies(), noticeSeconds, ToastPlace::own);
         return;
     }
     // A format that is only read (ACO, stylesheets) turns into a colour list.
@@ -617,7 +618,7 @@ bool AppState::saveAs(const QString& path, ExportFormat chosen)
     const QString written = format == chosen ? QString()
                                              : tr(" · written as %1, as its name says, not as %2")
                                                    .arg(ExportFormats::title(format), ExportFormats::title(chosen));
-    showNotice(tr("Saved %1").arg(info.fileName()) + written + lost, noticeSeconds, ToastPlace::own);
+    showNotice(tr("Saved %1").arg(info.fileName()) + written + lost + keptCopies(), noticeSeconds, ToastPlace::own);
     return true;
 }
 
@@ -630,8 +631,12 @@ QString AppState::changedInPicker() const
 
 bool AppState::savePaletteAs(const QString& name)
 {
+    // One list of names for the notice and the file: those a save to a
+    // colour list writes (a nameless swatch stays nameless, a name as its
+    // file held it), keyed apart as the notice tells.
+    const QList<std::optional<QString>> names = namesToWrite().names;
     const QString changed = changedInPicker();
-    if (const auto message = PaletteStore::save(toList(m_customPalette), toList(paletteNameList()), name)) {
+    if (const auto message = PaletteStore::save(toList(m_customPalette), names, name)) {
         showNotice(*message, noticeSeconds, ToastPlace::own);
         return false;
     }

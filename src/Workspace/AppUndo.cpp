@@ -281,6 +281,10 @@ std::optional<AppUndo::Entry> AppUndo::present(const Entry& entry) const
         std::optional<BenchSelection> active = services().benchActive ? services().benchActive() : std::nullopt;
         return Entry{Entry::Bench{std::move(columns), std::move(wells), std::nullopt, now(), active}, entry.id};
     }
+    if (std::holds_alternative<Entry::Contrast>(entry.step)) {
+        const ContrastBoard& board = ContrastBoard::shared();
+        return Entry{Entry::Contrast{board.entries(), board.textID(), board.groundID()}, entry.id};
+    }
     const auto& m = std::get<Entry::Move>(entry.step);
     const auto source = m.source ? present(*m.source) : std::nullopt;
     const auto target = m.target ? present(*m.target) : std::nullopt;
@@ -331,6 +335,15 @@ void AppUndo::apply(const Entry& entry, const QString& verb)
                               AppState::noticeSeconds, std::nullopt, services().keyWindowNumber());
         return;
     }
+    if (const auto* c = std::get_if<Entry::Contrast>(&entry.step)) {
+        ContrastBoard& board = ContrastBoard::shared();
+        board.setEntries(c->entries);
+        board.setTextID(c->text);
+        board.setGroundID(c->ground);
+        services().showNotice(verb + u' ' + tr("Contrast change"), AppState::noticeSeconds, std::nullopt,
+                              services().keyWindowNumber());
+        return;
+    }
     const auto& m = std::get<Entry::Move>(entry.step);
     if (m.source)
         apply(*m.source, verb);
@@ -348,6 +361,8 @@ QString AppUndo::describe(const Entry* entry)
         return b->key ? tr("Bench Change") : tr("Clearing the Bench");
     if (std::holds_alternative<Entry::Seeds>(entry->step))
         return tr("Seed Change");
+    if (std::holds_alternative<Entry::Contrast>(entry->step))
+        return tr("Contrast Change");
     return tr("Moving a Colour");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Contrast/ContrastBoard.h"
 #include "Model/BenchColumn.h"
 #include "Model/BenchSelection.h"
 #include "Model/BenchWell.h"
@@ -21,8 +22,8 @@
 class AppState;
 
 // The one undo history of the application: whole snapshots of a workspace's
-// palette, of a workspace's seeds, of the Bench, or of a swatch moved between
-// two windows. At most 30 steps. A checkpoint with a key folds into the top
+// palette, of a workspace's seeds, of the Bench, of the Contrast board, or of
+// a swatch moved between two windows. At most 30 steps. A checkpoint with a key folds into the top
 // step of the same kind, window and key while the left mouse button is held in
 // the same gesture, or, with the button up, within 2.0 s of that step's last
 // refresh. Nothing is saved. Main thread only.
@@ -63,13 +64,19 @@ public:
             bool lastIsExplicit = false;
             QDateTime at;
         };
+        // The Contrast board's colours and roles, before it let one go to make room.
+        struct Contrast {
+            QList<ContrastBoard::Entry> entries;
+            std::optional<QUuid> text;
+            std::optional<QUuid> ground;
+        };
         // A swatch moved between windows: the palette it left and the one it joined.
         struct Move {
             std::shared_ptr<const Entry> source;
             std::shared_ptr<const Entry> target;
         };
 
-        std::variant<Palette, Bench, Seeds, Move> step;
+        std::variant<Palette, Bench, Seeds, Move, Contrast> step;
         quint64 id = 0;
 
         static Entry seeds(const QUuid& window, std::optional<TvColor> first, std::optional<TvColor> last,

@@ -3,6 +3,7 @@
 #include "Model/ColorProfiles.h"
 #include "Platform/FileNames.h"
 #include "Services/ColorList.h"
+#include "Services/PaletteFile.h"
 #include "Services/PaletteExport.h"
 #include "Services/WholeFile.h"
 #include "Settings/Preferences.h"
@@ -68,15 +69,36 @@ QString sameFile(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The export format a file's name says, by its extension in any case ("md"
+// for Markdown); none for a name without one or with another.
+std::optional<ExportFormat> namedFormat(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    // A leading dot names a hidden file, not an extension.
+    const QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    for (const auto& [format, caseName] : EnumCases<ExportFormat>::cases) {
+        if (!extension.isEmpty() && ExportFormats::fileExtension(format) == extension)
+            return format;
+    }
+    return std::nullopt;
+}
+
 // An export in another format over the palette's own file: that file then no
-// longer holds the palette as it was read.
-bool replacesOwnFile(const QString& source, const QString& title)
+// longer holds the palette as it was read. Asked as a save over it asks, with
+// what it loses, and the default keeps it. 0: choose another file, 1: replace.
+int replacesOwnFile(const QString& source, const QString& title, const QString& lost)
 {
     WorkspaceDialogs::Alert alert;
     alert.message = tr("“%1” is the file this palette was opened from.").arg(QFileInfo(source).fileName());
-    alert.informative = tr("Replace writes it over as %1, and what it held as a palette is gone.").arg(title);
-    alert.buttons = {tr("Replace"), tr("Cancel")};
-    return WorkspaceDialogs::shared().alert(alert) == 0;
+    QStringList losses;
+    losses << tr("everything it held besides these colours");
+    for (const QString& part : lost.split(QStringLiteral(" \u00B7 "), Qt::SkipEmptyParts))
+        losses << part.trimmed();
+    alert.informative = tr("Replace writes it over as %1, and it loses: %2. Export As… keeps the original whole.")
+                            .arg(title, losses.join(QStringLiteral("; ")));
+    alert.buttons = {tr("Export As…"), tr("Replace"), tr("Cancel")};
+    return WorkspaceDialogs::shared().alert(alert);
 }
 
 std::optional<QString> writeBytes(const QByteArray& bytes, const QString& path)
@@ -92,13 +114,13 @@ std::optional<QString> writeBytes(const QByteArray& bytes, const QString& path)
 
 namespace ExportRunner {
 
-void run(ExportFormat format, AppState& state)
+void run(ExportFormat chosen, AppState& state)
 {
     const PaletteDrag::Contents palette = PaletteDrag::contents(state);
     if (palette.colors.isEmpty())
         return;
-    const QString title = ExportFormats::title(format);
-    const QString extension = ExportFormats::fileExtension(format);
+    const QString chosenTitle = ExportFormats::title(chosen);
+    const QString extension = ExportFormats::fileExtension(chosen);
     WorkspaceDialogs::ExportPanel panel;
     panel.name = palette.name + u'.' + extension;
     // The panel never proposes the palette's own file: an export over it
@@ -109,28 +131,46 @@ void run(ExportFormat format, AppState& state)
     if (source && QFileInfo(*source).fileName() == panel.name)
         panel.name = tr("%1 copy").arg(palette.name) + u'.' + extension;
     panel.extension = extension;
-    panel.message = ExportFormats::group(format) == ExportFormats::Group::palette
-                        ? tr("%1 \u2014 other applications can open this as a palette.").arg(title)
-                        : title;
+    panel.message = ExportFormats::group(chosen) == ExportFormats::Group::palette
+                        ? tr("%1 \u2014 other applications can open this as a palette.").arg(chosenTitle)
+                        : chosenTitle;
     const auto& choose = WorkspaceDialogs::shared().chooseExportFile;
     const auto path = choose ? choose(panel) : std::nullopt;
     if (!path || path->isEmpty())
         return;
+    const auto say = [&state](const QString& message) {
+        state.showNotice(message, AppState::noticeSeconds, AppState::ToastPlace::own);
+    };
+    // The file's name says what it holds: a typed extension of an export
+    // format wins over the format chosen in the menu, as in Save As. A name
+    // of a palette format nothing here writes gets nothing it would misread.
+    const QString fileName = QFileInfo(*path).fileName();
+    const std::optional<ExportFormat> named = namedFormat(*path);
+    if (!named && PaletteFile::readableExtensions().contains(QFileInfo(*path).suffix().toLower())) {
+        say(tr("%1 names a palette format Tavelo does not write · end it in .%2").arg(fileName, extension));
+        return;
+    }
+    const ExportFormat format = named.value_or(chosen);
+    const QString title = ExportFormats::title(format);
     // Onto the palette's own file in its own format, an export is a Save As
     // onto it: the same questions first, and what a save keeps is kept.
     if (source && sameFile(*path) == *source) {
         if (AppState::fileFormat(FileNames::url(*source)) == format) {
-            if (state.saveAs(*path, format))
+            if (state.saveAs(*path, chosen))
                 Preferences::shared().setLastExport(caseName(format));
             return;
         }
-        if (!replacesOwnFile(*source, title))
+        switch (replacesOwnFile(*source, title, lost(format, palette, state))) {
+        case 0:
+            run(chosen, state);
             return;
+        case 1:
+            break;
+        default:
+            return;
+        }
     }
 
-    const auto say = [&state](const QString& message) {
-        state.showNotice(message, AppState::noticeSeconds, AppState::ToastPlace::own);
-    };
     std::optional<QString> failure;
     if (format == ExportFormat::clr) {
         failure = writeList(palette, *path);
@@ -144,11 +184,13 @@ void run(ExportFormat format, AppState& state)
         failure = writeBytes(*bytes, *path);
     }
     if (failure) {
-        say(tr("The file “%1” couldn’t be exported: %2").arg(QFileInfo(*path).fileName(), *failure));
+        say(tr("The file “%1” couldn’t be exported: %2").arg(fileName, *failure));
         return;
     }
     Preferences::shared().setLastExport(caseName(format));
-    say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title) +
+    const QString followed =
+        format == chosen ? QString() : tr(" · written as %1, as its name says, not as %2").arg(title, chosenTitle);
+    say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title) + followed +
         lost(format, palette, state));
 }
 

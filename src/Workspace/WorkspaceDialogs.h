@@ -16,11 +16,13 @@
 // defaults answer as a user who closes every box would, so headless runs and
 // tests never block. Main thread only; each member blocks until answered.
 struct WorkspaceDialogs {
-    // A message box; buttons are given in order, the first is the default.
+    // A message box; buttons are given in order, the first is the default
+    // unless `defaultButton` names another; the last is Escape's.
     struct Alert {
         QString message;     // the bold first line
         QString informative; // the text below it
         QStringList buttons;
+        int defaultButton = 0;
     };
     // A message box with a one-line text field under its texts.
     struct TextPrompt {

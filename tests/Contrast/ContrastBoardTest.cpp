@@ -113,6 +113,29 @@ TEST_F(ContrastBoardOps, HoldOnFullBoardNamesTheColourItRemoves)
     EXPECT_TRUE(notices[0].contains(before[2].color.hex())) << notices[0].toStdString();
 }
 
+// With a way back wired, the colour let go goes to it with the board as it
+// stood (its roles too) and the notice, and setting that back undoes the hold.
+TEST_F(ContrastBoardOps, HoldOnFullBoardGivesTheBoardBeforeToTheWayBack)
+{
+    fill(32);
+    const QList<Entry> before = board.entries();
+    board.setTextID(before[0].id);
+    board.setGroundID(before[1].id);
+    std::vector<ContrastBoard::RoomMade> made;
+    board.setRoomMadeSink([&](const ContrastBoard::RoomMade& room) { made.push_back(room); });
+    board.setTextID(board.hold(A).id);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(notices.isEmpty()) << "told with its way back";
+    EXPECT_EQ(made[0].entries, before);
+    EXPECT_EQ(made[0].text, before[0].id);
+    EXPECT_EQ(made[0].ground, before[1].id);
+    EXPECT_TRUE(made[0].message.startsWith(QStringLiteral("Removed "))) << made[0].message.toStdString();
+    board.setEntries(made[0].entries);
+    board.setTextID(made[0].text);
+    EXPECT_EQ(board.entries(), before);
+    EXPECT_EQ(board.textID(), before[0].id);
+}
+
 TEST_F(ContrastBoardOps, SameColourIsDecidedByEightBitKeyWithAlpha)
 {
     const Entry white = board.hold(TvColor(1, 1, 1, 1));

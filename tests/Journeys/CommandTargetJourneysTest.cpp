@@ -128,7 +128,9 @@ TEST_F(CommandTargetJourney, AHeldArrowOnThePairViewKeepsOneColourWhenReleased)
     QTest::keyRelease(window, Qt::Key_Left);
     settle();
     KeyboardState::setProbe({});
-    EXPECT_EQ(board.entries().size(), 3) << "one colour for the whole hold";
+    // Kept once the keys have rested.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.entries().size() == 3; }, int(LightnessRow::burst * 1000) + 2000))
+        << "one colour for the whole hold";
     EXPECT_LT(slider->value(), start);
     board.clear();
 }

@@ -72,6 +72,7 @@ enum class Kind {
     about,
     acknowledgements,
     picture,
+    pictureWorkspace,
     tray,
 };
 
@@ -90,6 +91,7 @@ inline const char* nameOf(Kind kind)
     case Kind::about: return "About";
     case Kind::acknowledgements: return "Acknowledgements";
     case Kind::picture: return "picture";
+    case Kind::pictureWorkspace: return "workspace of the picture";
     case Kind::tray: return "tray panel";
     }
     return "?";
@@ -101,7 +103,7 @@ inline const std::vector<Kind>& allKinds()
                                          Kind::card,             Kind::bench,          Kind::contrast,
                                          Kind::library,          Kind::settings,       Kind::shortcuts,
                                          Kind::about,            Kind::acknowledgements, Kind::picture,
-                                         Kind::tray};
+                                         Kind::pictureWorkspace, Kind::tray};
     return kinds;
 }
 
@@ -358,8 +360,21 @@ inline Windows open(TaveloApp& app, const Options& options = {})
         };
     };
     if (wants(Kind::paletteWorkspace) || wants(Kind::card)) {
-        put(Kind::paletteWorkspace, detail::openWorkspace(app, out.palette, options.workspaceSize,
-                                                          named(AppState::PaletteDisplay::columns)));
+        // The window the launch opened holds the palette: no window stands empty.
+        QWidget* launched = nullptr;
+        const std::vector<AppState*> registered = Workspaces::shared().registeredInOrder();
+        if (!registered.empty() && registered.front()->customPalette().empty())
+            launched = Scenes::windowOf(*registered.front());
+        if (launched && launched->isVisible()) {
+            out.palette = registered.front();
+            named(AppState::PaletteDisplay::columns)(*out.palette);
+            launched->resize(options.workspaceSize);
+            detail::activate(launched);
+            put(Kind::paletteWorkspace, launched);
+        } else {
+            put(Kind::paletteWorkspace, detail::openWorkspace(app, out.palette, options.workspaceSize,
+                                                              named(AppState::PaletteDisplay::columns)));
+        }
         if (out.palette) {
             out.palette->setExpandedBands({0});
             QTest::qWait(300); // the row grows open
@@ -438,8 +453,11 @@ inline Windows open(TaveloApp& app, const Options& options = {})
         preferences.openAcknowledgementsWindow();
         put(Kind::acknowledgements, detail::waitForScene(Scenes::acknowledgements));
     }
-    if (wants(Kind::picture))
+    if (wants(Kind::picture) || wants(Kind::pictureWorkspace)) {
         put(Kind::picture, detail::openPicture(app, out, options));
+        if (out.pictured)
+            put(Kind::pictureWorkspace, Scenes::windowOf(*out.pictured));
+    }
     // Last: the panel is a popup, which closes when another window comes forward.
     if (wants(Kind::tray))
         put(Kind::tray, detail::openTray(app, out));
@@ -503,6 +521,86 @@ inline Look lookOf(QWidget* window)
     }
     look.items.sort();
     return look;
+}
+
+// What a window shows, as far as the theme reaches it: each visible text item
+// (its kind, text and place) with the ink it is drawn in and the ground under
+// its corner as the window draws it, sorted, so that two windows compare whole.
+inline QStringList inksOf(QWidget* window)
+{
+    RealInput::pump();
+    QStringList out;
+    if (!window)
+        return out;
+    const QImage drawn = window->grab().toImage();
+    const double ratio = drawn.devicePixelRatio();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window || w->width() <= 0)
+            continue;
+        QColor ink;
+        QString text;
+        if (auto* line = qobject_cast<TextLine*>(w)) {
+            ink = line->colour();
+            text = line->text();
+        } else if (auto* selectable = qobject_cast<SelectableText*>(w)) {
+            ink = selectable->colour();
+            text = selectable->text();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            ink = label->palette().color(label->foregroundRole());
+            text = label->text();
+        } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            ink = field->palette().color(QPalette::Text);
+            text = field->text();
+        } else {
+            continue;
+        }
+        // The ground where the item shows, if it shows anywhere (a list may hide it).
+        const QRegion shows = w->visibleRegion();
+        QColor ground;
+        if (!shows.isEmpty()) {
+            const QPoint corner = w->mapTo(window, shows.boundingRect().topLeft());
+            const QPoint at(int(corner.x() * ratio), int(corner.y() * ratio));
+            if (drawn.rect().contains(at))
+                ground = drawn.pixelColor(at);
+        }
+        out.append(detail::describe(w, window, text, nullptr) + QStringLiteral(" ink ") +
+                   ink.name(QColor::HexArgb) + QStringLiteral(" on ") + ground.name(QColor::HexArgb));
+    }
+    out.sort();
+    return out;
+}
+
+// The scenes the program declares that none of `windows` was opened for.
+inline QStringList scenesNotOpened(const Windows& windows)
+{
+    QStringList out;
+    for (const QString& scene : WindowRegistry::shared().declared()) {
+        bool opened = false;
+        for (const QPointer<QWidget>& window : windows.byKind)
+            opened = opened || (window && WindowRegistry::sceneOf(window) == scene);
+        if (!opened)
+            out.append(scene);
+    }
+    out.sort();
+    return out;
+}
+
+// The windows on screen that are none of `windows` (menus and tips aside).
+inline QStringList windowsNotSwept(const Windows& windows)
+{
+    QStringList out;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || type == Qt::Popup || type == Qt::ToolTip)
+            continue;
+        bool swept = false;
+        for (const QPointer<QWidget>& kept : windows.byKind)
+            swept = swept || kept == window;
+        if (!swept)
+            out.append(QString::fromLatin1(window->metaObject()->className()) + QStringLiteral(" \"") +
+                       window->windowTitle() + u'"');
+    }
+    return out;
 }
 
 // The items of `a` not in `b`, for a readable failure.

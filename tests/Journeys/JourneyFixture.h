@@ -194,6 +194,7 @@ protected:
     static void forgetLeftSettings()
     {
         Preferences::shared().setTypeSize(TypeSize::regular);
+        Preferences::shared().setAppearance(Appearance::system);
         Preferences::shared().setPaletteViews({});
     }
 

@@ -1,11 +1,15 @@
 // What a user has is kept or told in the running program: a picture never
 // takes a palette past 256 colours, nor does a record of an earlier run; an
-// export onto the palette's own file asks first; an install names the names
-// it changed; a stopped save's copy beside a file is named when it opens.
+// export onto the palette's own file asks first, and one to a name of
+// another format writes what the name says; an install names the names it
+// changed; a stopped save's copy beside a file is named when it opens; a
+// colour the Contrast board lets go to make room comes back with Undo.
 #include "DesktopJourneyFixture.h"
 
 #include "Platform/UserDefaults.h"
 #include "Services/PaletteStore.h"
+#include "Views/Contrast/LightnessRow.h"
+#include "Views/Kit/Controls/GradientSlider.h"
 #include "Views/Kit/Windows/ToastStrip.h"
 
 #include <QAbstractButton>
@@ -271,6 +275,92 @@ TEST_F(NothingLostJourney, AStoppedSavesCopyIsNamedWhenTheFileOpens)
                              "what it was writing is kept in “Sea.gpl.tavelo-Zz98Yy”"));
     press(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(bytesOf(copy), edit);
+}
+
+} // namespace NothingLost
+
+namespace NothingLost {
+
+// Palette ▸ Export ▸ GIMP Palette with "x.ase" typed: the file holds what its
+// name says, and the notice says so.
+TEST_F(NothingLostJourney, AnExportFollowsTheNameTyped)
+{
+    const QString sea = file(QStringLiteral("Sea.gpl"));
+    writeBytes(sea, "GIMP Palette\nName: Sea\n#\n 20  60 110\tHarbour\n200  60  40\tBrick\n");
+    app->openFiles({QUrl::fromLocalFile(sea)});
+    ShellWindow* window = windowWith(sea);
+    ASSERT_NE(window, nullptr);
+    QAction* exportGpl = MenuCommands::instance()->action(QStringLiteral("palette.export.gpl"));
+    ASSERT_NE(exportGpl, nullptr);
+    Answers answers;
+    answers.file = file(QStringLiteral("x.ase"));
+    answers.start();
+    exportGpl->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(answers.file); }, 3000));
+    settle();
+    const QByteArray written = bytesOf(answers.file);
+    EXPECT_TRUE(written.startsWith("ASEF")) << written.left(20).toStdString();
+    const auto read = PaletteFile::readBytes(written, QStringLiteral("ase"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->held, QStringList({QStringLiteral("Harbour"), QStringLiteral("Brick")}));
+    EXPECT_EQ(window->noticeStrip()->shownMessage(),
+              QStringLiteral("Exported 2 swatches as Adobe Swatch Exchange · written as Adobe Swatch Exchange, as "
+                             "its name says, not as GIMP Palette"));
+}
+
+// On a full Contrast board of colours in no palette, taps on the lightness
+// slider in a burst keep one colour, a click on its knob keeps none, and the
+// colour let go to make room comes back with Edit ▸ Undo.
+TEST_F(NothingLostJourney, TheContrastBoardLetsAColourGoOnceAndBringsItBack)
+{
+    ContrastBoard& board = ContrastBoard::shared();
+    board.clear();
+    for (int i = 0; i < 32; ++i)
+        board.hold(TvColor(double(i) / 40, 0.2 + double(i % 4) / 10, 0.5, 1));
+    board.setTextID(board.entries()[5].id);
+    board.setGroundID(board.entries()[6].id);
+    board.setMode(ContrastBoard::Mode::pair);
+    const QList<ContrastBoard::Entry> before = board.entries();
+    press(frontWindow(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+    ASSERT_NE(contrast, nullptr);
+    activate(contrast);
+    LightnessRow* row = nullptr;
+    for (LightnessRow* r : contrast->findChildren<LightnessRow*>())
+        if (r->isVisible() && !row)
+            row = r;
+    ASSERT_NE(row, nullptr);
+    GradientSlider* slider = row->slider();
+
+    // A click on the knob, where it stands.
+    RealInput::click(slider, slider->thumbRect().center() + QPointF(3, 0));
+    settle();
+    EXPECT_EQ(board.entries(), before);
+
+    slider->setFocus();
+    for (int tap = 0; tap < 4; ++tap) {
+        RealInput::keys(contrast, Qt::Key_Right);
+        QTest::qWait(250);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.entries() != before; }, 3000));
+    QTest::qWait(int(LightnessRow::burst * 1000) + 200);
+    settle();
+    ASSERT_EQ(board.entries().size(), 32);
+    qsizetype gone = 0;
+    for (const ContrastBoard::Entry& e : before)
+        gone += board.entries().contains(e) ? 0 : 1;
+    EXPECT_EQ(gone, 1) << "one colour let go for the burst";
+    EXPECT_FALSE(board.entries().contains(before.front()));
+
+    activate(contrast);
+    QAction* undo = MenuCommands::instance()->action(QStringLiteral("edit.undo"));
+    ASSERT_NE(undo, nullptr);
+    MenuCommands::instance()->refresh();
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    settle();
+    EXPECT_EQ(board.entries(), before);
+    EXPECT_EQ(board.textID(), before[5].id);
 }
 
 } // namespace NothingLost

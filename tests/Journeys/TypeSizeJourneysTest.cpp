@@ -5,6 +5,7 @@
 
 #include "Model/Appearance.h"
 #include "Model/TypeSize.h"
+#include "Views/Bench/BenchSliderRow.h"
 #include "Views/Contrast/ContrastGrades.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Workspace/Palette/PaddedTiles.h"
@@ -36,6 +37,7 @@ protected:
     {
         windows = {};
         Preferences::shared().setTypeSize(TypeSize::regular);
+        Preferences::shared().setAppearance(Appearance::system);
         Journey::TearDown();
     }
 
@@ -82,6 +84,53 @@ protected:
         return out;
     }
 
+    // The ink of every text item of every window, with the ground under it.
+    QMap<QString, QStringList> inks()
+    {
+        waitUntilAllStill();
+        QMap<QString, QStringList> out;
+        for (Kind kind : EveryWindow::allKinds())
+            if (QWidget* window = windows.window(kind))
+                out.insert(QString::fromLatin1(EveryWindow::nameOf(kind)), EveryWindow::inksOf(window));
+        return out;
+    }
+
+    void setAppearance(Appearance theme)
+    {
+        Preferences::shared().setAppearance(theme);
+        QTest::qWait(50);
+        settle(10);
+    }
+
+    // Every kind of window the program declares is among those open, and
+    // every window on screen is one of them.
+    void expectEveryKindOpen()
+    {
+        EXPECT_EQ(EveryWindow::scenesNotOpened(windows), QStringList()) << "kinds of window the sweep did not open";
+        EXPECT_EQ(EveryWindow::windowsNotSwept(windows), QStringList()) << "windows the sweep does not look at";
+        const auto* card = windows.window(Kind::card);
+        EXPECT_TRUE(card && card->isVisible()) << "a torn-off card";
+        auto* bench = windows.window(Kind::bench);
+        EXPECT_TRUE(bench && Bench::shared().benchActive()) << "the Bench with an editor open";
+    }
+
+    static void expectSameInks(const QMap<QString, QStringList>& live, const QMap<QString, QStringList>& fresh,
+                               const char* when)
+    {
+        EXPECT_EQ(live.keys(), fresh.keys()) << when;
+        for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+            const QStringList now = live.value(it.key());
+            QStringList onlyLive = now;
+            QStringList onlyFresh;
+            for (const QString& item : *it)
+                if (!onlyLive.removeOne(item))
+                    onlyFresh.append(item);
+            EXPECT_EQ(now, *it) << when << ": " << it.key().toStdString() << "\n  shown live, not fresh:\n    "
+                                << join(onlyLive).toStdString() << "\n  shown fresh, not live:\n    "
+                                << join(onlyFresh).toStdString();
+        }
+    }
+
     // Waits until `window` keeps its size for a while (an eased resize has ended).
     void waitUntilStill(QWidget* window)
     {
@@ -109,10 +158,8 @@ protected:
                 waitUntilStill(window);
     }
 
-    // The windows opened again from nothing, in a new launch at `size`. The
-    // Bench keeps a width its user gave it through a type-size change, so a
-    // fresh one is given `benchWidth` first where there is one.
-    QMap<QString, Look> freshLooksAt(TypeSize size, int benchWidth = 0)
+    // The windows opened again from nothing, in a new launch at `size`.
+    QMap<QString, Look> freshLooksAt(TypeSize size)
     {
         windows = {};
         stop();
@@ -120,12 +167,9 @@ protected:
         forgetLastSession();
         start();
         windows = EveryWindow::open(*app);
-        if (QWidget* bench = windows.window(Kind::bench); bench && benchWidth > 0) {
-            bench->resize(benchWidth, bench->height());
-            settle(10);
-        }
         settle(10);
         waitUntilAllStill();
+        expectEveryKindOpen();
         return looks();
     }
 
@@ -142,6 +186,24 @@ protected:
         }
     }
 
+    // The sizes of the Bench editor's slider letters and values, row by row.
+    QList<double> benchEditorTextSizes() const
+    {
+        QList<double> out;
+        QWidget* bench = windows.window(Kind::bench);
+        if (!bench)
+            return out;
+        for (auto* row : bench->findChildren<BenchSliderRow*>()) {
+            if (!row->isVisibleTo(bench))
+                continue;
+            for (auto* line : row->findChildren<TextLine*>())
+                out.append(Typeface::layoutSize(line->textFont()));
+            if (row->field())
+                out.append(Typeface::layoutSize(row->field()->font()));
+        }
+        return out;
+    }
+
     EveryWindow::Windows windows;
 };
 
@@ -154,22 +216,63 @@ TEST_F(TypeSizeJourney, EveryOpenWindowTakesANewTypeSizeAsIfOpenedAtIt)
         ASSERT_EQ(windows.byKind.size(), qsizetype(EveryWindow::allKinds().size()))
             << "a window of some kind did not open";
 
+        const QList<double> editorAtDefault = benchEditorTextSizes();
+        ASSERT_FALSE(editorAtDefault.isEmpty()) << "the Bench shows no editor";
         setTypeSize(TypeSize::largest);
+        const QList<double> editorAtLargest = benchEditorTextSizes();
+        ASSERT_EQ(editorAtLargest.size(), editorAtDefault.size());
+        for (qsizetype i = 0; i < editorAtDefault.size(); ++i)
+            EXPECT_NEAR(editorAtLargest[i], editorAtDefault[i] * 1.3, 0.05)
+                << "the Bench editor's letters and values grow with the type (item " << i << ")";
         const QMap<QString, Look> liveLargest = looks();
         setTypeSize(TypeSize::regular);
         const QMap<QString, Look> liveDefault = looks();
         expectSame(liveDefault, freshDefault, "back at Default");
 
-        // The Bench keeps the width it had; a fresh one at Largest would open wider.
-        const int benchWidth = liveLargest.value(QStringLiteral("Bench")).size.width();
-        EXPECT_EQ(benchWidth, freshDefault.value(QStringLiteral("Bench")).size.width());
-        const QMap<QString, Look> freshLargest = freshLooksAt(TypeSize::largest, benchWidth);
+        const QMap<QString, Look> freshLargest = freshLooksAt(TypeSize::largest);
         expectSame(liveLargest, freshLargest, "at Largest");
         if (HasFailure())
             break;
     }
 }
 
+// A change of theme, chosen in Settings or made on the desktop while the
+// theme follows it, reaches every open window at once: each text is drawn in
+// the ink, on the ground, a window opened fresh in that theme shows.
+TEST_F(TypeSizeJourney, EveryOpenWindowTakesANewThemeAsIfOpenedInIt)
+{
+    setAppearance(Appearance::light);
+    const QMap<QString, Look> lightLooks = freshLooksAt(TypeSize::regular);
+    const QMap<QString, QStringList> freshLight = inks();
+    setAppearance(Appearance::dark);
+    const QMap<QString, QStringList> liveDark = inks();
+    const QMap<QString, Look> liveDarkLooks = looks();
+    setAppearance(Appearance::light);
+    expectSameInks(inks(), freshLight, "light, dark, light again");
+
+    setAppearance(Appearance::dark);
+    const QMap<QString, Look> darkLooks = freshLooksAt(TypeSize::regular);
+    const QMap<QString, QStringList> freshDark = inks();
+    expectSameInks(liveDark, freshDark, "light to dark");
+    expectSame(liveDarkLooks, darkLooks, "light to dark");
+    EXPECT_NE(freshDark, freshLight) << "the sweep sees no difference between the themes";
+    setAppearance(Appearance::light);
+    expectSameInks(inks(), freshLight, "dark to light");
+    expectSame(looks(), lightLooks, "dark to light");
+
+    // The desktop's own choice, while the theme follows it.
+    hints.setValues({.prefersDark = true, .reduceMotion = true});
+    setAppearance(Appearance::system);
+    expectSameInks(inks(), freshDark, "the desktop's dark, followed");
+    hints.setValues({.prefersDark = false, .reduceMotion = true});
+    settle(10);
+    expectSameInks(inks(), freshLight, "the desktop turned light");
+    hints.setValues({.prefersDark = true, .reduceMotion = true});
+    settle(10);
+    expectSameInks(inks(), freshDark, "the desktop turned dark");
+    hints.setValues({.reduceMotion = true});
+    setAppearance(Appearance::light);
+}
 
 // A workspace window in each state a user brings one to: a swatch's detail
 // open, its editor too, a tile selected, a band's editor open, a vision mode

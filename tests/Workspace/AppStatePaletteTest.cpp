@@ -49,7 +49,8 @@ TEST_F(Palette, TheSameSwatchKeyIsTheEightDigitHexInLowerCase)
     EXPECT_NE(ColorKeys::hexKey(TvColor{0, 0, 1, 0.5}), ColorKeys::hexKey(TvColor{0, 0, 1, 0.51}));
 }
 
-TEST_F(Palette, AFullPaletteRefusesSilently)
+// A refused colour is never refused unsaid.
+TEST_F(Palette, AFullPaletteRefusesAndSaysSo)
 {
     AppState& state = make();
     state.setCustomPalette(distinctColours(256));
@@ -59,8 +60,13 @@ TEST_F(Palette, AFullPaletteRefusesSilently)
     state.addBlankSwatch(true);
     state.duplicateSwatch(0);
     EXPECT_EQ(state.customPalette().size(), 256u);
-    EXPECT_TRUE(notices.empty());
+    ASSERT_EQ(notices.size(), 4u);
+    for (const auto& notice : notices)
+        EXPECT_EQ(notice.message, QStringLiteral("The palette is full at 256"));
     EXPECT_EQ(steps(), 0u);
+    // A colour it holds already is shown where it is.
+    state.addToPalette(distinctColours(256)[7]);
+    EXPECT_EQ(state.selectedSwatch(), 7);
 }
 
 TEST_F(Palette, AddingListsTellsWhatWasAddedAndSkipped)

@@ -134,7 +134,8 @@ TEST_F(QuickPick, ShiftWithoutAPaletteWindowOrRoomStillCopies)
     const auto shown = notices.size();
     picker.quickPick();
     sampler.finish(TvColor{0.3, 0.31, 0.32, 1}, Qt::ShiftModifier);
-    EXPECT_EQ(notices.size(), shown) << "nothing added, nothing said";
+    ASSERT_EQ(notices.size(), shown + 1) << "nothing added, and said so";
+    EXPECT_EQ(lastNotice(), QStringLiteral("The palette is full at 256"));
     EXPECT_EQ(full.customPalette().size(), 256u);
     EXPECT_EQ(clipboardText(), QStringLiteral("#4D4F52"));
 }

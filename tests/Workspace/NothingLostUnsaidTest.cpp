@@ -108,16 +108,23 @@ TEST_F(Limit, EveryPathThatAddsColoursStopsAt256AndTells)
              PastedColours::apply(s, lines.join(u'\n'));
          },
          QStringLiteral("Added 256 colours · 44 colours past the first 256 left out")},
-        // One colour more is refused, as the dimmed "+" says.
+        // One colour more is refused, and said so.
         {"one more from the tray or the Bench", 256, [](AppState& s) { s.addToPalette(TvColor(0.1, 0.9, 0.3, 1)); },
-         QString()},
+         QStringLiteral("The palette is full at 256")},
+        {"a blank swatch", 256, [](AppState& s) { s.addBlankSwatch(false); },
+         QStringLiteral("The palette is full at 256")},
+        // The question says the palette is full, and its default adds nothing.
         {"a picture added to a full palette", 256,
          [this](AppState& s) {
-             alertAnswers = {0};
+             alerts.clear();
              s.loadImage(quadrants());
              endNestedLoops();
+             ASSERT_EQ(alerts.size(), 1u);
+             EXPECT_EQ(alerts[0].message, QStringLiteral("This palette is full at 256"));
+             EXPECT_EQ(alerts[0].buttons, QStringList({QStringLiteral("Replace"), QStringLiteral("Cancel")}));
+             EXPECT_EQ(alerts[0].defaultButton, 1);
          },
-         QStringLiteral("The palette is full at 256")},
+         QString()},
     };
     for (const Row& row : rows) {
         AppState& state = row.before > 0 ? holding(row.before) : make();
@@ -147,6 +154,36 @@ TEST_F(Limit, EveryPathThatAddsColoursStopsAt256AndTells)
     alertAnswers = {1}; // Replace, should the save ask
     picture.savePalette();
     EXPECT_EQ(colourLines(readBytes(path(QStringLiteral("Big.gpl")))), 256);
+}
+
+// A picture's colours on a palette at 256: one more colour from it, or a pin,
+// would push out one the palette shows (a colour of the picture among them):
+// refused, and said so.
+TEST_F(Limit, APictureAtTheLimitSwapsNoColourForAnother)
+{
+    AppState& state = holding(252);
+    alertAnswers = {0}; // Add to Palette
+    state.loadImage(quadrants());
+    endNestedLoops();
+    ASSERT_EQ(state.customPalette().size(), std::size_t(AppState::maxSwatches));
+    const auto colours = state.customPalette();
+    const auto ids = state.paletteSwatchIDs();
+    const qint64 count = state.extractionCount();
+    notices.clear();
+    state.setExtractionCount(count + 1);
+    endNestedLoops();
+    EXPECT_EQ(state.customPalette(), colours);
+    EXPECT_EQ(state.paletteSwatchIDs(), ids);
+    EXPECT_EQ(state.extractionCount(), count);
+    EXPECT_EQ(lastNotice(), QStringLiteral("The palette is full at 256"));
+    notices.clear();
+    state.addPin(QPointF(0.2, 0.2), std::nullopt);
+    EXPECT_EQ(state.customPalette(), colours);
+    EXPECT_EQ(lastNotice(), QStringLiteral("The palette is full at 256"));
+    // Fewer is still free.
+    state.setExtractionCount(count - 1);
+    endNestedLoops();
+    EXPECT_EQ(state.customPalette().size(), std::size_t(AppState::maxSwatches - 1));
 }
 
 // A record written with more than 256 colours comes back cut, and says so.
@@ -188,12 +225,12 @@ TEST_F(Kept, AnExportOntoItsOwnFileAsksAsSaveAsDoes)
     EXPECT_EQ(alerts[0].message, QStringLiteral("“Big” holds 300 colours; this palette has only the first 256."));
     EXPECT_EQ(readBytes(file), bytes);
 
-    // In another format the question says the file no longer holds the palette.
+    // Chosen in another format, the name still says GIMP Palette: the same question.
     alerts.clear();
-    alertAnswers = {1}; // Cancel
+    alertAnswers = {2}; // Cancel
     ExportRunner::run(ExportFormat::css, state);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].message, QStringLiteral("“Big.gpl” is the file this palette was opened from."));
+    EXPECT_EQ(alerts[0].message, QStringLiteral("“Big” holds 300 colours; this palette has only the first 256."));
     EXPECT_EQ(readBytes(file), bytes);
 
     // A header, columns and comments stay, as a save keeps them; the next

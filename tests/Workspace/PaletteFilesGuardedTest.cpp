@@ -14,8 +14,11 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // More colours than a palette holds: the notice says how many were left out,
 // and Save asks before it writes the shorter palette over the file.
@@ -264,8 +267,8 @@ TEST_F(Kept, AWriteRefusedPartWayGivesTheSystemsReason)
 }
 
 // Copies a save leaves behind when stopped between its last two steps are
-// removed by the next save of that file; other files, and a copy young enough
-// to be another save's under way, stay.
+// removed by the next save of that file; other files, and a copy another
+// save is still writing (it holds it locked), stay.
 TEST_F(Kept, ASaveRemovesItsOwnStaleCopies)
 {
     const QString file = writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {red});
@@ -278,9 +281,13 @@ TEST_F(Kept, ASaveRemovesItsOwnStaleCopies)
         if (f != fresh)
             age(f, 3600);
     }
+    const int writer = ::open(QFile::encodeName(fresh).constData(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     AppState& state = loaded(file);
     state.addToPalette(blue);
     state.savePalette();
+    ::close(writer);
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(fresh));
     for (const QString& f : notOurs)

@@ -66,4 +66,15 @@ QSizeF initialSize(long long columnCount)
     return initialSize(columnCount, Preferences::shared().typeSize());
 }
 
+double widthAt(double width, TypeSize from, TypeSize to)
+{
+    if (from == to)
+        return width;
+    for (long long n = 2; n <= 4; ++n) {
+        if (std::abs(width - initialSize(n, from).width()) < 0.5)
+            return initialSize(n, to).width();
+    }
+    return std::max(std::round(width * factor(to) / factor(from)), minimumContentWidth(to));
+}
+
 } // namespace BenchMetrics

@@ -32,4 +32,9 @@ struct Sizes {
 
 inline constexpr double initialHeight = 576;
 
+// A window `width` wide at type size `from`, as wide at `to`: an opening
+// width becomes that opening width at `to`, any other grows or shrinks with
+// the type, never below the minimum.
+[[nodiscard]] double widthAt(double width, TypeSize from, TypeSize to);
+
 } // namespace BenchMetrics

@@ -4,6 +4,7 @@
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Text/TypeSizeFollowing.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,6 @@ BenchSliderRow::BenchSliderRow(const QString& label, const QString& spokenLabel,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     m_label = new TextLine(label, labelFont(), [](const Palette& p) { return p.inkTertiary; }, this);
-    m_label->setFixedWidth(42);
     m_label->setElides(true);
     row->addWidget(m_label);
 
@@ -55,9 +55,25 @@ BenchSliderRow::BenchSliderRow(const QString& label, const QString& spokenLabel,
     if (parts.valueField)
         m_field = parts.valueField(spoken, &BenchSliderRow::sanitise, [this](const QString& text) { commit(text); },
                                    this);
-    if (m_field.widget) {
-        m_field.widget->setFixedWidth(30);
+    if (m_field.widget)
         row->addWidget(m_field.widget, 0, Qt::AlignVCenter);
+    takeTypeSize();
+    TypeSizeFollowing::onStep(this, TypeSizeChange::Step::measures, [this] { takeTypeSize(); });
+}
+
+void BenchSliderRow::takeTypeSize()
+{
+    // The letters' box and the value grow with the type, as the captions do.
+    // The field's face is the desktop's, which the type size does not reach
+    // by itself.
+    const double scale = Typeface::scale();
+    m_label->setFixedWidth(int(std::lround(labelWidth * scale)));
+    if (!m_field.widget)
+        return;
+    m_field.widget->setFixedWidth(int(std::lround(fieldWidth * scale)));
+    if (scale != m_fieldScale) {
+        m_field.widget->setFont(TypeSizeFollowing::rescaled(m_field.widget->font(), m_fieldScale, scale));
+        m_fieldScale = scale;
     }
 }
 

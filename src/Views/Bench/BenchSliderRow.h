@@ -10,7 +10,8 @@
 class TextLine;
 
 // One labelled slider row of the Bench's editors: the label in a 42 pt box,
-// a gradient slider taking the rest and a 30 pt value field. A typed value is
+// a gradient slider taking the rest and a 30 pt value field, the boxes and
+// the value grown with the type size. A typed value is
 // read as a number of the row's full scale; anything else changes nothing.
 class BenchSliderRow : public QWidget {
     Q_OBJECT
@@ -38,6 +39,10 @@ public:
     void commit(const QString& text);
 
 private:
+    static constexpr double labelWidth = 42;
+    static constexpr double fieldWidth = 30;
+    void takeTypeSize();
+
     TextLine* m_label;
     double m_maximum;
     std::function<void(double)> m_onChange;
@@ -46,6 +51,8 @@ private:
     double m_value = 0;
     QString m_display;
     QList<QColor> m_stops;
+    // The type-size scale the field's font was made at.
+    double m_fieldScale = 1;
 };
 
 // The caption of an editor: "VERB · " in the tertiary ink, then the subject.

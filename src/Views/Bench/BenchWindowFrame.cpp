@@ -46,10 +46,40 @@ QString frameText(const QRect& r)
 
 } // namespace
 
-BenchWindowFrame::BenchWindowFrame(QWidget* window, Bench& bench) : QObject(window), m_window(window), m_bench(bench)
+namespace {
+
+// The type size the frame autosaved in this run was taken at (saved frames
+// go at launch).
+TypeSize s_autosavedAt = TypeSize::regular;
+
+} // namespace
+
+BenchWindowFrame::BenchWindowFrame(QWidget* window, Bench& bench)
+    : QObject(window), m_window(window), m_bench(bench), m_typeSize(Preferences::shared().typeSize())
 {
     window->installEventFilter(this);
-    TypeSizeFollowing::onStep(window, TypeSizeChange::Step::measures, [this] { pinHeight(); });
+    TypeSizeFollowing::onStep(window, TypeSizeChange::Step::measures, [this] {
+        followTypeSize();
+        pinHeight();
+    });
+}
+
+void BenchWindowFrame::followTypeSize()
+{
+    const TypeSize from = m_typeSize;
+    m_typeSize = Preferences::shared().typeSize();
+    QWidget* window = m_window;
+    if (!window || !m_setUp || from == m_typeSize)
+        return;
+    // From the width the window was given, not the one a small screen left it.
+    m_wantedWidth = BenchMetrics::widthAt(m_wantedWidth > 0 ? m_wantedWidth : window->width(), from, m_typeSize);
+    QRect frame = window->geometry();
+    frame.setWidth(std::max(int(m_wantedWidth), window->minimumWidth()));
+    if (window->isVisible())
+        frame = WholeOnScreen::frame(window, frame);
+    m_shownWidth = frame.width();
+    if (frame != window->geometry())
+        window->setGeometry(frame);
 }
 
 QPointF BenchWindowFrame::placeBeside(const QSizeF& size, const QRectF& r, const QRectF& v)
@@ -91,6 +121,11 @@ bool BenchWindowFrame::eventFilter(QObject* watched, QEvent* event)
         m_bench.setIsWindowOpen(false);
         break;
     case QEvent::Resize:
+        // A width given by the user (or a window manager) is the one to follow from.
+        if (m_setUp && window()->width() != m_shownWidth) {
+            m_wantedWidth = 0;
+            m_shownWidth = -1;
+        }
         if (m_setUp) {
             autosave();
             pinHeight();
@@ -118,18 +153,23 @@ void BenchWindowFrame::apply()
     if (m_setUp)
         return;
     m_setUp = true;
+    m_typeSize = Preferences::shared().typeSize();
     std::optional<QRectF> frame;
     if (const auto pending = m_bench.pendingFrame()) {
         m_bench.setPendingFrame(std::nullopt);
         // A frame from a screen that is gone, or damaged, must not put the window out of reach.
         frame = KeepOnScreen::restored(*pending, visibleAreas());
     }
-    if (!frame)
+    if (!frame) {
         frame = WindowPlacement::savedFrame(autosaveName);
+        if (frame)
+            frame->setWidth(BenchMetrics::widthAt(frame->width(), s_autosavedAt, m_typeSize));
+    }
     if (frame) {
         WindowPlacement::hold(window, frame->toRect());
     } else {
         QSize size = BenchMetrics::initialSize((long long)m_bench.benchColumns().size()).toSize();
+        m_wantedWidth = size.width();
         // The size is the content's; the menu bar above it adds its own.
         if (const auto* shell = qobject_cast<const ShellWindow*>(window))
             size.rheight() += shell->menuBarHeight();
@@ -138,6 +178,7 @@ void BenchWindowFrame::apply()
         WindowPlacement::hold(window, window->geometry());
     }
     pinHeightNow();
+    m_shownWidth = window->width();
     autosave();
 }
 
@@ -216,4 +257,5 @@ void BenchWindowFrame::autosave()
     if (!window || !window->isVisible())
         return;
     UserDefaults::shared().setString(WindowPlacement::frameKey(autosaveName), frameText(window->geometry()));
+    s_autosavedAt = m_typeSize;
 }

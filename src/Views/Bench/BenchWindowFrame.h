@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "Model/TypeSize.h"
+
 #include <optional>
 
 class Bench;
@@ -17,7 +19,8 @@ class QWidget;
 // run, else its opening size beside the current workspace window. It keeps
 // the height pinned to the content's minimum (width free), autosaves its
 // frame as "Bench" on every move and resize, and keeps the Bench's window
-// flag equal to whether it is visible. Belongs to the window.
+// flag equal to whether it is visible. Its width follows a change of the type
+// size as a window opened at the new size would have it. Belongs to the window.
 class BenchWindowFrame : public QObject {
     Q_OBJECT
 public:
@@ -41,14 +44,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    [[nodiscard]] QWidget* window() const { return m_window; }
     void apply();
     void placeBeside();
     void pinHeight();
     void autosave();
+    void followTypeSize();
 
     QPointer<QWidget> m_window;
     Bench& m_bench;
     bool m_setUp = false;
     bool m_pinning = false;
     bool m_pinScheduled = false;
+    // The type size the window's width was last taken at, the width it was
+    // meant to have there (0: the one it has) and the width it was then shown at.
+    TypeSize m_typeSize;
+    double m_wantedWidth = 0;
+    int m_shownWidth = -1;
 };

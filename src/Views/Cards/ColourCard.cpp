@@ -31,6 +31,7 @@
 #include "Views/Shell/WindowDragHandle.h"
 #include "Workspace/AppState.h"
 #include "Views/Kit/Text/TypeSizeFollowing.h"
+#include "Views/Kit/Windows/ThemeFollowing.h"
 #include "Workspace/Workspaces.h"
 
 #include <QContextMenuEvent>
@@ -110,13 +111,10 @@ QList<Typeset> twoLineSets(const Typeset& name, double width)
     return lines;
 }
 
-void colourLabel(QLabel* label, const QFont& font, const QColor& colour)
+void colourLabel(QLabel* label, const QFont& font, QColor Palette::*role)
 {
     label->setFont(font);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
-    label->setPalette(p);
+    ThemeFollowing::setInk(label, [role](const Palette& p) { return p.*role; });
 }
 
 GlyphButton* iconButton(const QString& symbol, const QString& help, QWidget* parent)
@@ -500,7 +498,6 @@ void ColourCard::contextMenuEvent(QContextMenuEvent* event)
 
 void ColourCard::refresh()
 {
-    const Palette& p = ViewEnvironment::palette(this);
     const QString title = name();
     if (QWidget* own = window(); own && own != this)
         own->setWindowTitle(title);
@@ -510,10 +507,10 @@ void ColourCard::refresh()
     ViewEnvironment::labelled(m_benchButton, isBenched() ? tr("Remove from the Bench") : tr("Add to the Bench"));
     ViewEnvironment::labelled(m_contrastButton,
                               isHeldInContrast() ? tr("Remove from Contrast") : tr("Send to Contrast"));
-    colourLabel(m_code, Typeface::mono(11.5, QFont::Normal), p.inkTertiary);
+    colourLabel(m_code, Typeface::mono(11.5, QFont::Normal), &Palette::inkTertiary);
     for (auto& [label, value] : m_rowLabels) {
-        colourLabel(label, labelFont(), p.inkTertiary);
-        colourLabel(value, Typeface::mono(11.5, QFont::Normal), p.ink);
+        colourLabel(label, labelFont(), &Palette::inkTertiary);
+        colourLabel(value, Typeface::mono(11.5, QFont::Normal), &Palette::ink);
     }
     place();
     m_benchButton->update();
@@ -576,7 +573,7 @@ void ColourCard::place()
         const double textWidth = std::max(0.0, w - 14 - x);
         m_name->setWordWrap(false);
         const QFont nameFont = Typeface::mincho(13, QFont::Normal);
-        colourLabel(m_name, nameFont, ViewEnvironment::palette(this).ink);
+        colourLabel(m_name, nameFont, &Palette::ink);
         const Typeset shown = Typeset(nameFont, name()).elided(textWidth);
         showName(shown.text());
         // The font's own height, whatever faces the name takes.
@@ -597,7 +594,7 @@ void ColourCard::place()
 
     m_name->setWordWrap(true);
     const QFont nameFont = Typeface::mincho(19, QFont::Normal);
-    colourLabel(m_name, nameFont, ViewEnvironment::palette(this).ink);
+    colourLabel(m_name, nameFont, &Palette::ink);
     const QFontMetricsF nameMetrics(nameFont);
     const double nameWidth = w - 32;
     const QList<Typeset> nameSets = twoLineSets(Typeset(nameFont, name()), nameWidth);

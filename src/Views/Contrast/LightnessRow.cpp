@@ -3,6 +3,7 @@
 #include "Model/ColorKeys.h"
 #include "Model/ColorNames.h"
 #include "Model/Contrast.h"
+#include "Platform/Scheduler.h"
 #include "Services/Typeface.h"
 #include "Services/Vision.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
@@ -124,12 +125,20 @@ LightnessRow::LightnessRow(ContrastView& view, Side side, QWidget* parent)
     connect(m_back, &QAbstractButton::clicked, this, &LightnessRow::goBack);
 
     connect(m_slider, &GradientSlider::changed, this, &LightnessRow::tryLightness);
-    // A key press is kept when its key goes up, not at each repeated step.
+    // Every kept colour is held on the board, which at its limit lets another
+    // go: taps in a burst are kept once, when the keys rest.
     connect(m_slider, &GradientSlider::ended, this, [this] {
-        if (!m_slider->isKeyDown())
+        if (m_slider->isKeyDown()) {
+            // A step of a burst: its keeping waits for the keys to rest.
+            ++m_burstGeneration;
+            m_burstPending = true;
+        } else if (!m_burstPending) {
             keepTried();
+        }
     });
-    connect(m_slider, &GradientSlider::keyReleased, this, &LightnessRow::keepTried);
+    connect(m_slider, &GradientSlider::keyReleased, this, &LightnessRow::keepBurstLater);
+    m_slider->setGrabsThumb(true);
+    m_slider->installEventFilter(this);
 
     ContrastBoard& board = view.board();
     for (auto signal : {&ContrastBoard::entriesChanged, &ContrastBoard::textIDChanged, &ContrastBoard::groundIDChanged,
@@ -235,8 +244,38 @@ void LightnessRow::keepTried()
         m_view.keep(m_side, *role);
 }
 
+void LightnessRow::keepBurstLater()
+{
+    if (!m_burstPending)
+        return;
+    const quint64 generation = ++m_burstGeneration;
+    Scheduler::shared().after(burst, this, [this, generation] {
+        if (generation == m_burstGeneration)
+            keepBurstNow();
+    });
+}
+
+void LightnessRow::keepBurstNow()
+{
+    if (!m_burstPending)
+        return;
+    m_burstPending = false;
+    ++m_burstGeneration;
+    keepTried();
+}
+
+bool LightnessRow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pointer takes over, or the keys go elsewhere: the burst so far is kept.
+    if (watched == m_slider && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusOut ||
+                                event->type() == QEvent::Hide))
+        keepBurstNow();
+    return QWidget::eventFilter(watched, event);
+}
+
 void LightnessRow::goBack()
 {
+    keepBurstNow();
     const auto from = m_view.state().origin(m_side);
     if (!from)
         return;

@@ -17,8 +17,10 @@ class TextLine;
 // its OKLCH lightness (chroma and hue kept) with marks where the pair's WCAG
 // ratio crosses 3, 4.5 and 7, and "Back to" after a kept slide. A gesture
 // only tries the colour (the chip and specimen show it); its end keeps it.
-// A held arrow key is one gesture: its steps are tried and kept once, when
-// the key goes up. Hidden while the side has no colour. It follows the board
+// Arrow keys are one gesture while they come in a burst: a held key or taps
+// less than `burst` apart are tried, and kept once, when the keys have rested
+// that long (or the slider loses focus, or the pointer takes over). A click
+// that leaves the thumb where it was keeps nothing. Hidden while the side has no colour. It follows the board
 // in place, so focus and a key hold survive the role moving to a kept colour.
 class LightnessRow : public QWidget {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     using Side = ContrastViewState::Side;
 
     LightnessRow(ContrastView& view, Side side, QWidget* parent = nullptr);
+
+    // How long the arrow keys rest before their burst is kept, in seconds.
+    static constexpr double burst = 1.0;
 
     [[nodiscard]] GradientSlider* slider() const { return m_slider; }
     [[nodiscard]] GlyphButton* backButton() const { return m_back; }
@@ -51,6 +56,9 @@ private:
     void refreshMarks();
     void tryLightness(double l);
     void keepTried();
+    void keepBurstLater();
+    void keepBurstNow();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     [[nodiscard]] std::optional<ContrastBoard::Entry> entry() const;
     [[nodiscard]] std::optional<ContrastBoard::Entry> other() const;
 
@@ -61,6 +69,8 @@ private:
     GradientSlider* m_slider;
     QWidget* m_markLayer;
     GlyphButton* m_back;
+    bool m_burstPending = false;
+    quint64 m_burstGeneration = 0;
     std::vector<double> m_marks;
     std::optional<std::pair<TvColor, TvColor>> m_marksFor;
 };

@@ -5,6 +5,7 @@
 #include "Services/Typeface.h"
 #include "Services/Typeset.h"
 #include "Settings/Preferences.h"
+#include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -344,6 +345,13 @@ const QFont& desktopMenuFont()
     return font;
 }
 
+// The desktop's font for tips, as it was before any type size was applied.
+const QFont& desktopTipFont()
+{
+    static const QFont font = QApplication::font("QTipLabel");
+    return font;
+}
+
 } // namespace
 
 QFont MenuTheme::font()
@@ -358,17 +366,32 @@ QFont MenuTheme::font()
     return Typeface::sans(size > 0 ? size : 13, QFont::Normal);
 }
 
+QFont MenuTheme::tipFont()
+{
+    // As the menus' font: the interface face at the desktop's size for tips,
+    // grown with the type size.
+    const QFont& desktop = desktopTipFont();
+    const double size = desktop.pixelSize() > 0 ? double(desktop.pixelSize()) : Typeface::layoutSize(desktop);
+    return Typeface::sans(size > 0 ? size : 13, QFont::Normal);
+}
+
 void MenuTheme::applyFont()
 {
+    QApplication::setFont(tipFont(), "QTipLabel");
     const QFont font = MenuTheme::font();
     if (QApplication::font("QMenu") == font)
         return;
-    // Menus made later take it; the ones that exist are told, as for the palette.
+    // Menus made later take it; the ones that exist are told, as for the
+    // palette, and their headings follow the rows.
     QApplication::setFont(font, "QMenu");
     QEvent changed(QEvent::ApplicationFontChange);
-    for (QWidget* widget : QApplication::allWidgets())
-        if (widget->isWindow() && widget->inherits("QMenu"))
-            QCoreApplication::sendEvent(widget, &changed);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            if (menu->isWindow())
+                QCoreApplication::sendEvent(menu, &changed);
+            ClosureMenu::followMenuFont(*menu);
+        }
+    }
 }
 
 void MenuTheme::install(QObject* owner)
@@ -376,6 +399,7 @@ void MenuTheme::install(QObject* owner)
     if (!dynamic_cast<MenuBarStyle*>(QApplication::style()))
         QApplication::setStyle(new MenuBarStyle);
     (void)desktopMenuFont();
+    (void)desktopTipFont();
     apply();
     applyFont();
     QObject::connect(&Preferences::shared(), &Preferences::typeSizeChanged, owner, [] { applyFont(); });

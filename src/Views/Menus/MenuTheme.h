@@ -33,6 +33,8 @@ void apply();
 // The font of every menu: the interface face at the desktop's menu size,
 // scaled by the type size.
 [[nodiscard]] QFont font();
+// The font of tips, which follows the type size as the menus' does.
+[[nodiscard]] QFont tipFont();
 // Gives menus, open or made later, that font.
 void applyFont();
 

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -52,6 +53,8 @@ public:
 
     void declare(Scene scene);
     [[nodiscard]] bool isDeclared(const QString& id) const;
+    // The identifiers of every scene declared, in no order.
+    [[nodiscard]] QStringList declared() const { return m_scenes.keys(); }
 
     // Opens the window of scene `id` for `value`, or shows and raises the one
     // open for it. nullptr when the scene is not declared or made nothing.

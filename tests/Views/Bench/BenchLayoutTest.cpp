@@ -53,6 +53,28 @@ TEST(BenchMetricsTest, TheOpeningSizeClampsTheColumnCount)
         EXPECT_EQ(BenchMetrics::initialSize(n, TypeSize::regular), four) << n;
 }
 
+TEST(BenchMetricsTest, AWidthFollowsTheTypeSizeAsAnOpeningWidthWould)
+{
+    struct Case {
+        double width;
+        TypeSize from;
+        TypeSize to;
+        double expected;
+    };
+    const Case cases[] = {
+        {498, TypeSize::regular, TypeSize::largest, 647},   // an opening width becomes the one at the new size
+        {776, TypeSize::regular, TypeSize::largest, 1008},  // not 776 x 1.3, which rounds to 1009
+        {1008, TypeSize::largest, TypeSize::regular, 776},  // and back
+        {893, TypeSize::larger, TypeSize::regular, 776},
+        {600, TypeSize::regular, TypeSize::largest, 780},   // a width of the user's grows with the type
+        {780, TypeSize::largest, TypeSize::regular, 600},
+        {360, TypeSize::largest, TypeSize::regular, 358},   // never below the minimum
+        {400, TypeSize::regular, TypeSize::regular, 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BenchMetrics::widthAt(c.width, c.from, c.to), c.expected) << c.width;
+}
+
 TEST(BenchRowTest, SlotsAlternateColumnsAndLinksWithTheirWells)
 {
     const BenchColumn a = column(), b = column(), c = column();

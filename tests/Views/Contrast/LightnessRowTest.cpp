@@ -212,10 +212,12 @@ TEST_F(LightnessRowTest, AKeyHoldIsTriedAndKeptOnceOnRelease)
     GradientSlider* slider = r.slider();
     slider->setFocus();
 
-    // A tap: one step, one colour kept.
+    // A tap: one step, one colour kept once the keys rest.
     key(slider, QEvent::KeyPress, Qt::Key_Left);
     EXPECT_EQ(board.entries().size(), 2) << "tried while the key is down";
     key(slider, QEvent::KeyRelease, Qt::Key_Left);
+    EXPECT_EQ(board.entries().size(), 2) << "kept when the keys rest";
+    clock.advance(LightnessRow::burst + 0.001);
     ASSERT_EQ(board.entries().size(), 3);
     const TvColor tapped = board.ground()->color;
     EXPECT_NEAR(LightnessRow::lightness(tapped), LightnessRow::lightness(rgb(255, 255, 255)) - 0.01, 0.004);
@@ -229,6 +231,7 @@ TEST_F(LightnessRowTest, AKeyHoldIsTriedAndKeptOnceOnRelease)
     EXPECT_NEAR(slider->value(), LightnessRow::lightness(*view->state().preview(Side::ground)), 1e-12);
     EXPECT_LT(slider->value(), before - 0.15);
     key(slider, QEvent::KeyRelease, Qt::Key_Left);
+    clock.advance(LightnessRow::burst + 0.001);
     EXPECT_EQ(board.entries().size(), 4) << "one colour for the whole hold";
     ASSERT_TRUE(view->state().origin(Side::ground));
     EXPECT_EQ(ColorKeys::hexKey(view->state().origin(Side::ground)->color), ColorKeys::hexKey(rgb(255, 255, 255)))
@@ -236,6 +239,40 @@ TEST_F(LightnessRowTest, AKeyHoldIsTriedAndKeptOnceOnRelease)
     EXPECT_NE(*board.groundID(), ground);
     EXPECT_TRUE(slider->hasFocus() || !QApplication::focusWidget()) << "the slider was kept in place";
     EXPECT_EQ(r.slider(), slider);
+}
+
+// Each kept colour is held on the board, which at its limit lets another go:
+// taps in a burst keep one colour, and a click that leaves the knob where it
+// stands keeps none.
+TEST_F(LightnessRowTest, ABurstOfTapsKeepsOnceAndAClickOnTheKnobKeepsNothing)
+{
+    pair(rgb(100, 100, 100), rgb(255, 255, 255));
+    LightnessRow& r = row(Side::text);
+    GradientSlider* slider = r.slider();
+    slider->setFocus();
+    for (int tap = 0; tap < 4; ++tap) {
+        key(slider, QEvent::KeyPress, Qt::Key_Right);
+        key(slider, QEvent::KeyRelease, Qt::Key_Right);
+        clock.advance(0.25);
+        EXPECT_EQ(board.entries().size(), 2) << "tap " << tap;
+    }
+    clock.advance(LightnessRow::burst);
+    ASSERT_EQ(board.entries().size(), 3) << "one colour for the burst";
+    EXPECT_NEAR(LightnessRow::lightness(board.text()->color), LightnessRow::lightness(rgb(100, 100, 100)) + 0.04,
+                0.004);
+
+    const auto entries = board.entries();
+    const QPoint knob = slider->thumbRect().center().toPoint() + QPoint(3, 0);
+    QTest::mousePress(slider, Qt::LeftButton, {}, knob);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, knob);
+    EXPECT_EQ(board.entries(), entries);
+    EXPECT_FALSE(view->state().preview(Side::text));
+
+    // A tap, then the pointer: the tap is kept before the drag tries its own.
+    key(slider, QEvent::KeyPress, Qt::Key_Right);
+    key(slider, QEvent::KeyRelease, Qt::Key_Right);
+    drag(slider, 0.9);
+    EXPECT_EQ(board.entries().size(), 5);
 }
 
 TEST_F(LightnessRowTest, TranslucentColoursKeepTheirAlphaAndVisionOnlyTintsTheTrack)

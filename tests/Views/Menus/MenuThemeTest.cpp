@@ -86,6 +86,29 @@ TEST(MenuTheme, MenusFollowTheTypeSize)
     owner.reset();
 }
 
+// A menu kept from one opening to the next (a menu bar's, a submenu) has its
+// headings follow the type size with its rows, and tips grow as menus do.
+TEST(MenuTheme, KeptHeadingsAndTipsFollowTheTypeSize)
+{
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    auto owner = std::make_unique<QObject>();
+    MenuTheme::install(owner.get());
+    QMenu kept;
+    QAction* heading = ClosureMenu::addHeading(kept, QStringLiteral("REPLACE IN"));
+    kept.ensurePolished();
+    const double headingAtDefault = heading->font().resolve(kept.font()).pointSizeF();
+    const double tipAtDefault = QApplication::font("QTipLabel").pointSizeF();
+    ASSERT_GT(tipAtDefault, 0);
+    EXPECT_NEAR(headingAtDefault, kept.font().pointSizeF() * 0.85, 0.01) << "a heading made before the menu showed";
+    Preferences::shared().setTypeSize(TypeSize::largest);
+    EXPECT_NEAR(heading->font().resolve(kept.font()).pointSizeF(), headingAtDefault * 1.3, 0.02);
+    EXPECT_NEAR(QApplication::font("QTipLabel").pointSizeF(), tipAtDefault * 1.3, 0.02);
+    Preferences::shared().setTypeSize(TypeSize::regular);
+    EXPECT_NEAR(heading->font().resolve(kept.font()).pointSizeF(), headingAtDefault, 0.01);
+    EXPECT_NEAR(QApplication::font("QTipLabel").pointSizeF(), tipAtDefault, 0.01);
+    owner.reset();
+}
+
 TEST(MenuTheme, TheThemeInPlaceTellsNoMenu)
 {
     const QPalette menusBefore = QApplication::palette("QMenu");

@@ -8,6 +8,7 @@
 #include "Workspace/AddToPaletteOptions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
@@ -214,19 +215,39 @@ void ClosureMenu::fill(QMenu* menu, const std::vector<Item>& items)
     }
 }
 
-QAction* ClosureMenu::addHeading(QMenu& menu, const QString& title)
+namespace {
+
+const char* const headingProperty = "tavelo.heading";
+
+// Smaller than the menu's own font, whatever the type size made it.
+void setHeadingFont(QAction* action, const QMenu& menu)
 {
-    QAction* action = menu.addAction(QString(title).replace(u'&', QStringLiteral("&&")));
-    action->setEnabled(false);
-    // Smaller than the menu's own font, whatever the type size made it.
-    QFont font = menu.font();
+    // A menu not yet shown may not have taken its class's font.
+    QFont font = menu.testAttribute(Qt::WA_SetFont) ? menu.font() : QApplication::font(&menu);
     font.setWeight(QFont::DemiBold);
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * 0.85);
     else if (font.pixelSize() > 0)
         font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * 0.85))));
     action->setFont(font);
+}
+
+} // namespace
+
+QAction* ClosureMenu::addHeading(QMenu& menu, const QString& title)
+{
+    QAction* action = menu.addAction(QString(title).replace(u'&', QStringLiteral("&&")));
+    action->setEnabled(false);
+    action->setProperty(headingProperty, true);
+    setHeadingFont(action, menu);
     return action;
+}
+
+void ClosureMenu::followMenuFont(QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+        if (action->property(headingProperty).toBool())
+            setHeadingFont(action, menu);
 }
 
 std::vector<Item> ClosureMenu::addToPalette(const TvColor& color, std::function<void(const QUuid&)> openWindow,

@@ -85,6 +85,8 @@ public:
     [[nodiscard]] static std::vector<Item> inLibrary(const TvColor& color);
     // A section heading: a title that cannot be chosen.
     static QAction* addHeading(QMenu& menu, const QString& title);
+    // Sets `menu`'s headings again from the menu's font, once that changed.
+    static void followMenuFont(QMenu& menu);
 
     // The 14 × 14 pt colour chip of a row: the colour made opaque (components
     // clamped, not-a-number as 0) in a rounded square outlined in system grey

@@ -167,13 +167,27 @@ void GradientSlider::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_dragging = true;
-    emit changed(valueAt(event->position().x()));
+    const double x = event->position().x();
+    m_grabOffset = 0;
+    m_grabbedAt.reset();
+    if (m_grabsThumb && thumbRect().contains(event->position())) {
+        m_grabOffset = x - thumbRect().center().x();
+        m_grabbedAt = x;
+        return;
+    }
+    emit changed(valueAt(x));
 }
 
 void GradientSlider::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        emit changed(valueAt(event->position().x()));
+    if (!m_dragging)
+        return;
+    const double x = event->position().x();
+    // A hand that shakes while it clicks has not moved the thumb.
+    if (m_grabbedAt && std::abs(x - *m_grabbedAt) < 2)
+        return;
+    m_grabbedAt.reset();
+    emit changed(valueAt(x - m_grabOffset));
 }
 
 void GradientSlider::mouseReleaseEvent(QMouseEvent* event)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class Fade;
 class HeldArrows;
 
@@ -49,6 +51,10 @@ public:
     [[nodiscard]] bool isKeyDown() const;
     // Sets a value from assistive technology: clamped, no `ended`.
     void setAccessibleValue(double value);
+    // A press on the thumb takes hold of it where it stands: no `changed`
+    // until the pointer moves, and the drag keeps the pointer's place on it.
+    // Off, the thumb jumps to the pointer, as on the track.
+    void setGrabsThumb(bool grabs) { m_grabsThumb = grabs; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -77,6 +83,9 @@ private:
     QString m_spoken;
     double m_unit = 0.01;
     bool m_dragging = false;
+    bool m_grabsThumb = false;
+    double m_grabOffset = 0; // the pointer's distance from the thumb's centre when it took hold
+    std::optional<double> m_grabbedAt; // where the pointer took hold, until it first moves off
     Fade* m_focus;
     HeldArrows* m_arrows;
 };

@@ -1,6 +1,7 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 
 #include "Platform/DesktopHints.h"
+#include "Views/Kit/Windows/ThemeFollowing.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -52,8 +53,13 @@ const Palette& palette(const QWidget* view)
 
 void setScheme(QWidget* root, std::optional<ColorScheme> scheme)
 {
-    root->setProperty(schemeKey, scheme ? QVariant(int(*scheme)) : QVariant());
-    redraw(root);
+    const QVariant value = scheme ? QVariant(int(*scheme)) : QVariant();
+    const bool changed = root->property(schemeKey) != value;
+    root->setProperty(schemeKey, value);
+    if (changed)
+        ThemeFollowing::followWithin(root);
+    else
+        redraw(root);
 }
 
 Vision vision(const QWidget* view)

@@ -120,7 +120,7 @@ int WorkspaceDialogBoxes::alert(const WorkspaceDialogs::Alert& alert)
         QPushButton* button =
             box.addButton(alert.buttons[i], escape ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
         buttons.push_back(button);
-        if (i == 0)
+        if (i == alert.defaultButton)
             box.setDefaultButton(button);
         if (escape)
             box.setEscapeButton(button);
