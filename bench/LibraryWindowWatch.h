@@ -5,17 +5,22 @@
 // settle, with its CPU and page faults.
 #include "XTestHands.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <utility>
+
+#include <qpa/qplatformbackingstore.h>
 
 #include <sys/resource.h>
 
@@ -28,6 +33,8 @@ public:
     explicit Watch(QString title) : m_title(std::move(title)) {}
     int paints = 0;
     int frames = 0;
+    // The window painted last.
+    QPointer<QWidget> window;
     bool exposed = false;
     bool paintedBeforeExposed = false;
 
@@ -39,6 +46,7 @@ protected:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && inLibrary(widget->window())) {
                 if (paints == 0 && !exposed)
                     paintedBeforeExposed = true;
+                window = widget->window();
                 ++paints;
                 if (std::exchange(m_frameOpen, false))
                     ++frames;
@@ -86,12 +94,27 @@ struct Change {
     // To the end of the first frame that painted anything: the change shown.
     double shownCpuMs = 0;
     double shownMs = 0;
+    // Frames after the first that left every pixel of the window as it was.
+    int unchanged = 0;
 };
+
+// The pixels the window last sent to the screen, as a hash: read from its
+// backing store, which a frame paints into and the server is shown from.
+inline size_t shownPixels(QWidget* window)
+{
+    QBackingStore* store = window ? window->backingStore() : nullptr;
+    QPlatformBackingStore* platform = store ? store->handle() : nullptr;
+    if (!platform)
+        return 0;
+    const QImage image = platform->toImage();
+    return image.isNull() ? 0 : qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+}
 
 // Runs the loop until the window has painted and then stayed still for
 // 300 ms (or 5 s have passed): the CPU of every thread from `cpuBefore` to
 // the end of the last paint, and the frames since `framesBefore`; and the
-// CPU and the time from `since` to the end of the first frame.
+// CPU and the time from `since` to the end of the first frame. Each paint's
+// pixels are compared with those before it (that reading's CPU is left out).
 inline Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefore, int framesBefore,
                            const QElapsedTimer& since)
 {
@@ -104,6 +127,15 @@ inline Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefor
     const long faultsBefore = processFaults();
     long lastPaintFaults = faultsBefore;
     double lastPaintCpu = processCpuMs();
+    double reading = 0;
+    const auto readPixels = [&] {
+        const double from = processCpuMs();
+        const size_t hash = shownPixels(watch.window);
+        reading += processCpuMs() - from;
+        return hash;
+    };
+    size_t pixels = readPixels();
+    double readingBeforeLastPaint = reading;
     // Waits for events rather than polling, which would count as CPU; the
     // timer wakes the wait to look at the clock.
     QTimer tick;
@@ -114,17 +146,23 @@ inline Change untilSettled(const Watch& watch, double cpuBefore, int paintsBefor
             // The loop comes back once the frame's paint has been flushed.
             if (paints == paintsBefore) {
                 change.shownMs = double(since.nsecsElapsed()) / 1e6;
-                change.shownCpuMs = processCpuMs() - cpuBefore;
+                change.shownCpuMs = processCpuMs() - cpuBefore - reading;
             }
+            const bool first = paints == paintsBefore;
             paints = watch.paints;
             lastPaintCpu = processCpuMs();
             lastPaintFaults = processFaults();
+            readingBeforeLastPaint = reading;
+            const size_t now = readPixels();
+            if (!first && now == pixels)
+                ++change.unchanged;
+            pixels = now;
             still.restart();
         } else if (paints > paintsBefore && still.elapsed() >= 300) {
             break;
         }
     }
-    change.cpuMs = lastPaintCpu - cpuBefore;
+    change.cpuMs = lastPaintCpu - cpuBefore - readingBeforeLastPaint;
     change.faults = lastPaintFaults - faultsBefore;
     change.frames = watch.frames - framesBefore;
     return change;

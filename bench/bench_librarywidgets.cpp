@@ -255,6 +255,7 @@ void BM_StockLibraryWindowFromColdStart(benchmark::State& state)
     // As in bench_librarywindow: the keyboard switched to XTEST's before the
     // timing, and the start left to settle.
     keyboard.tap(0xffe1); // XK_Shift_L
+    keyboard.moveTo(QPoint(0, 0)); // the pointer away from the window, as there
     keyboard.roundTrip();
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -277,6 +278,7 @@ void BM_StockLibraryWindowFromColdStart(benchmark::State& state)
         state.counters["open_cpu_ms"] = open.cpuMs;
         state.counters["open_faults"] = double(open.faults);
         state.counters["open_frames"] = open.frames;
+        state.counters["open_unchanged_frames"] = open.unchanged;
         auto* field = window->findChild<QLineEdit*>();
         if (!field || !field->hasFocus() || !window->isActiveWindow()) {
             state.SkipWithError("the search field does not hold the keyboard");

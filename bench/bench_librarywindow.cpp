@@ -7,8 +7,9 @@
 // keyboard types it: XTest key presses through the X server, so each key
 // comes through the platform's input method. Each figure is the CPU of every
 // thread of the process from the action until the window's paints have
-// settled, with the frames that took; a key is also timed to the end of the
-// first frame after it, which shows its list. Aims: opening within 20 ms,
+// settled, with the frames that took and those of them that changed no pixel
+// of the window; a key is also timed to the end of the first frame after it,
+// which shows its list. Aims: opening within 20 ms,
 // every key shown within 8 ms, the first included; and the window painted
 // before it is first exposed; the window made (LibraryScene::makeWindow,
 // under callgrind) within 5.2 M instructions. The CPU times are the figures on
@@ -117,6 +118,9 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
     // search: a Shift, which types nothing, makes that switch here,
     // while the read-ahead below gives the program time to take it.
     keyboard.tap(0xffe1); // XK_Shift_L
+    // The pointer rests away from where the window opens (the X server puts
+    // it in the middle of the screen, where a row under it would fade in).
+    keyboard.moveTo(QPoint(0, 0));
     keyboard.roundTrip();
     // The read-ahead of every start, left to finish.
     QElapsedTimer clock;
@@ -148,6 +152,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         state.counters["open_cpu_ms"] = open.cpuMs;
         state.counters["open_faults"] = double(open.faults);
         state.counters["open_frames"] = open.frames;
+        state.counters["open_unchanged_frames"] = open.unchanged;
         state.counters["painted_before_exposed"] = watch.paintedBeforeExposed ? 1 : 0;
         // bench_librarywidgets opens its yardstick at this size.
         if (window) {
@@ -175,6 +180,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         double slowest = 0;
         double later = 0;
         int frames = 0;
+        int unchanged = 0;
         int within = 0;
         // A key is shown by its first frame; a hover that the new list moves
         // under the resting pointer fades in the frames after it.
@@ -202,6 +208,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
             slowest = std::max(slowest, key.cpuMs);
             within += key.cpuMs <= 8.0 ? 1 : 0;
             frames = std::max(frames, key.frames);
+            unchanged = std::max(unchanged, key.unchanged);
             if (i == 0)
                 firstShown = key.shownMs;
             slowestShown = std::max(slowestShown, key.shownMs);
@@ -218,6 +225,7 @@ void BM_LibraryWindowFromColdStart(benchmark::State& state)
         state.counters["later_key_cpu_ms"] = later / double(word.size() - 1);
         state.counters["slowest_key_cpu_ms"] = slowest;
         state.counters["most_key_frames"] = frames;
+        state.counters["most_key_unchanged_frames"] = unchanged;
         state.counters["keys_within_8ms"] = within;
         state.counters["first_key_shown_ms"] = firstShown;
         state.counters["slowest_key_shown_ms"] = slowestShown;

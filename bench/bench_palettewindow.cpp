@@ -4,12 +4,20 @@
 // as a keyboard and mouse send it, and reaches the window through the
 // platform's input method. Each step is one change: Down to the next row, a
 // click on a row out of the open one's way, or a click on the List or Tiles
-// button. A change lasts from its input to the last frame it causes (the
-// window paints nothing more for 0.2 s). A frame is each paint that reaches
-// the screen, whether an update request or the server's expose asked for it.
-// The CPU is the whole process's, every thread; a frame's is what the
-// process used from the end of the frame before (or the input) to the end of
-// its own paint, so the ticks and layouts between paints count too. Aims: a
+// button. A change lasts from its input until the program is still again:
+// its windows paint nothing more for 0.2 s, the workspace's record has been
+// written (0.3 s after the change) and the settings file too (a second after
+// it, at a still moment). A frame is each paint of any of the program's
+// windows that reaches the screen, whether an update request or the server's
+// expose asked for it. The CPU is the whole process's, every thread; a
+// frame's is what the process used from the end of the frame before (or the
+// input) to the end of its own paint, so the ticks, layouts and the record's
+// write between paints count too, but not a timer's work that ended more
+// than a refresh before the frame was asked for, which held up no frame.
+// What the process does after the last frame (the record written after the
+// ease, the settings file, work done ahead) is reported beside the frames,
+// with the longest piece of work a timer ran outside a frame: an input then
+// waits for it before its first frame. Aims: a
 // selection change by key or click within 16 ms of CPU over all its frames,
 // its slowest frame within 8 ms; a switch between tiles and list, with a row
 // open or none, with no frame over 8 ms. Beside the means and the slowest
@@ -56,6 +64,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -149,12 +158,12 @@ std::vector<std::optional<QString>> names(int n)
     return out;
 }
 
-// Each paint of the window, timed from the end of the one before.
+// Each paint of the program's windows, timed from the end of the one before.
 class FrameWatch final : public QObject {
 public:
-    explicit FrameWatch(QWidget* window) : m_window(window)
+    // `busy` says whether work a change leaves for later (the record) is still to come.
+    explicit FrameWatch(std::function<bool()> busy) : m_busy(std::move(busy))
     {
-        window->installEventFilter(this);
         // The paints inside a request tell a frame from a request put off to the screen's next refresh.
         qApp->installEventFilter(this);
     }
@@ -173,14 +182,40 @@ public:
         m_cpu = processCpuMs();
         m_wall = wallMs();
         m_start = {m_cpu, m_wall};
+        m_slowestTimer = 0;
+        m_timers.clear();
     }
     [[nodiscard]] const std::vector<Frame>& frames() const { return m_frames; }
     [[nodiscard]] Frame start() const { return m_start; }
     [[nodiscard]] Frame end() const { return {m_cpu, m_wall}; }
+    // What the process did after the last frame, to the end of the change.
+    [[nodiscard]] Frame after() const { return m_after; }
+    // The CPU of the longest piece of work a timer ran outside any frame.
+    [[nodiscard]] double slowestTimer() const { return m_slowestTimer; }
 
-    // Runs the event loop until the window has painted nothing for `quietMs`
-    // (at most `longestMs` in all).
-    void settle(int quietMs = 200, int longestMs = 5000)
+    // Runs the event loop until the windows have painted nothing for
+    // `quietMs` and the work a change leaves for later is done: at least
+    // `stillMs` after the input and nothing pending (at most `longestMs` in all).
+    void settle(int quietMs = 200, int longestMs = 5000, int stillMs = afterChangeMs)
+    {
+        const double from = wallMs();
+        const auto waited = [from] { return wallMs() - from; };
+        do
+            settleFrames(quietMs, std::max(1, int(longestMs - waited())));
+        while (waited() < longestMs && (waited() < stillMs || (m_busy && m_busy())));
+        m_after = {processCpuMs() - m_cpu, wallMs() - m_wall};
+        if (std::exchange(m_collecting, false)) {
+            DUMP("after the frames");
+            COLLECT(false);
+        }
+    }
+
+    // The settings file is written a second after a change, at the first
+    // moment no window draws (0.12 s): a change is watched that long.
+    static constexpr int afterChangeMs = 1400;
+
+private:
+    void settleFrames(int quietMs, int longestMs)
     {
         QEventLoop loop;
         QTimer quiet;
@@ -195,10 +230,6 @@ public:
         longest.start(longestMs);
         loop.exec();
         m_quiet = nullptr;
-        if (std::exchange(m_collecting, false)) {
-            DUMP("after the frames");
-            COLLECT(false);
-        }
     }
 
 protected:
@@ -206,16 +237,33 @@ protected:
     {
         if (m_inside && event->type() == QEvent::Paint)
             ++m_paints;
+        // A timer's work (the record, the settings file, work done ahead):
+        // timed whole, unless a frame was painted inside it.
+        if (event->type() == QEvent::Timer && !m_inside && !m_inTimer) {
+            const std::size_t frames = m_frames.size();
+            const double before = processCpuMs();
+            m_inTimer = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_inTimer = false;
+            if (m_frames.size() == frames) {
+                const double used = processCpuMs() - before;
+                m_slowestTimer = std::max(m_slowestTimer, used);
+                m_timers.push_back({used, wallMs()});
+            }
+            return true;
+        }
         // A frame is a paint of the window that reaches the screen: one asked
         // for by an update request, or one the X server's expose starts. A
         // window that changes its size is exposed again, and Qt paints it in
         // the expose where it is dirty; the update request after it then has
         // nothing to paint.
-        const bool update = watched == m_window && event->type() == QEvent::UpdateRequest;
-        const bool expose = event->type() == QEvent::Expose && watched == m_window->windowHandle();
+        const bool update = event->type() == QEvent::UpdateRequest && watched->isWidgetType() &&
+                            static_cast<QWidget*>(watched)->isWindow();
+        const bool expose = event->type() == QEvent::Expose && watched->isWindowType();
         if (!(update || expose) || m_inside)
             return false;
         const int paints = m_paints;
+        const double asked = wallMs();
         m_inside = true;
         QCoreApplication::sendEvent(watched, event);
         m_inside = false;
@@ -223,7 +271,18 @@ protected:
             return true;
         const double cpu = processCpuMs();
         const double wall = wallMs();
-        m_frames.push_back({cpu - m_cpu, wall - m_wall});
+        // A timer's work that ended well before this frame was asked for
+        // (more than a refresh) held up no frame: it is not this frame's.
+        double idle = 0;
+        double from = m_wall;
+        for (const Frame& timer : m_timers) {
+            if (timer.wall < asked - refreshMs) {
+                idle += timer.cpu;
+                from = std::max(from, timer.wall);
+            }
+        }
+        m_timers.clear();
+        m_frames.push_back({cpu - m_cpu - idle, wall - from});
         if (m_collecting)
             DUMP("frame");
         m_cpu = cpu;
@@ -234,7 +293,13 @@ protected:
     }
 
 private:
-    QWidget* m_window;
+    std::function<bool()> m_busy;
+    Frame m_after{0, 0};
+    double m_slowestTimer = 0;
+    static constexpr double refreshMs = 17;
+    // The timers' work outside frames since the last frame: CPU, and when it ended.
+    std::vector<Frame> m_timers;
+    bool m_inTimer = false;
     bool m_inside = false;
     int m_paints = 0;
     bool m_collecting = false;
@@ -269,7 +334,7 @@ struct PaletteWindow {
         state->setPaletteDisplay(AppState::PaletteDisplay::tiles);
         state->setSelectedSwatch(std::nullopt);
         hands = std::make_unique<Hands>();
-        watch = std::make_unique<FrameWatch>(window);
+        watch = std::make_unique<FrameWatch>([s = state] { return s->hasPendingSave(); });
         window->show();
         window->raise();
         window->activateWindow();
@@ -355,6 +420,8 @@ struct Changes {
     double slowestCpu = 0;
     double slowestWall = 0;
     double firstCpu = 0;
+    double afterCpu = 0;
+    double slowestTimerCpu = 0;
     // Against the aims, so that one frame the machine charged for does not
     // stand for the run.
     double within16 = 0;
@@ -375,6 +442,8 @@ struct Changes {
             slowestWall = std::max(slowestWall, frame.wall);
             framesOver8 += frame.cpu > 8 ? 1 : 0;
         }
+        afterCpu += watch.after().cpu;
+        slowestTimerCpu = std::max(slowestTimerCpu, watch.slowestTimer());
         within16 += cpu <= 16 ? 1 : 0;
         if (!f.empty())
             firstCpu += f.front().cpu;
@@ -387,6 +456,8 @@ struct Changes {
         run.counters[prefix + "frames"] = frames / n;
         run.counters[prefix + "cpu_ms"] = cpu / n;
         run.counters[prefix + "first_frame_cpu_ms"] = firstCpu / n;
+        run.counters[prefix + "after_frames_cpu_ms"] = afterCpu / n;
+        run.counters[prefix + "slowest_timer_outside_frames_cpu_ms"] = slowestTimerCpu;
         run.counters[prefix + "slowest_frame_cpu_ms"] = slowestCpu;
         run.counters[prefix + "mean_frame_cpu_ms"] = frames > 0 ? cpu / frames : 0;
         run.counters[prefix + "slowest_frame_ms"] = slowestWall;

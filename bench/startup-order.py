@@ -4,6 +4,8 @@ the link lays out together so that a start maps a few pages of the program
 instead of nearly all of it.
 
     bench/startup-order.py BUILD/src/tavelo [MORE/src/tavelo ...]
+    bench/startup-order.py --check BUILD/src/tavelo
+
 
 Each program (give the Release and the default build: their inlining differs)
 runs under callgrind on a private X server and session bus until its first
@@ -11,7 +13,12 @@ window has been shown and drawn: a first start, then one with the settings the
 first one left, then one that also reads a watched folder of palettes with
 everyday names into the library. Needs valgrind, Xvfb, dbus-daemon and xdotool.
 Re-run it when start-up code changes; names it no longer finds are ignored by
-the link, so a stale list costs memory, never correctness."""
+the link, so a stale list costs memory, never correctness.
+
+With --check it writes nothing: it profiles a first start of the program and
+says which functions that start ran are missing from the list; it exits with
+status 1 when they are more than a few (a start's timing varies what it runs
+by a handful), so that a stale list is found where the benchmarks run."""
 
 import json
 import os
@@ -135,12 +142,44 @@ def section_names(functions):
     return list(dict.fromkeys(sections))
 
 
+# Functions a start runs that the list may lack before it counts as stale. Two
+# profiled starts of one build differ by a few; a list two hours of changes
+# behind lacked 14 and cost 0.6 MiB at 3 s.
+STALE_AFTER = 6
+
+
+def listed_sections():
+    with open(OUTPUT, encoding="utf-8") as lines:
+        return {line.strip() for line in lines if line.startswith(".text.")}
+
+
+def check(program):
+    program = os.path.realpath(program)
+    with tempfile.TemporaryDirectory() as work:
+        ran = executed_functions(profile_start(program, work, "first"), program)
+    listed = listed_sections()
+    missing = sorted(name for name in ran
+                     if re.match(r"^[A-Za-z_][\w.$]*$", name) and not listed.intersection(section_names({name})))
+    print(f"start-up list: a first start ran {len(ran)} functions of the program, "
+          f"{len(missing)} of them not in {os.path.relpath(OUTPUT, ROOT)}")
+    for name in missing[:12]:
+        print("  missing: " + name)
+    if len(missing) > STALE_AFTER:
+        print("start-up list: stale; rewrite it (CONTRIBUTING.md, Regenerating) before measuring start-up memory")
+        return 1
+    return 0
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     for tool in ("valgrind", "Xvfb", "dbus-daemon", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is not installed")
+    if sys.argv[1] == "--check":
+        if len(sys.argv) != 3:
+            sys.exit(__doc__)
+        sys.exit(check(sys.argv[2]))
     functions = set()
     for program in sys.argv[1:]:
         program = os.path.realpath(program)

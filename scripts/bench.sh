@@ -37,6 +37,16 @@ on_x() {
 
 # A program that fails or crashes is reported, and the rest still run.
 failed=""
+# A stale start-up list costs start-up memory; it is found here, where that
+# memory is measured, not by a later measurement.
+echo "== start-up list"
+if command -v valgrind >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 &&
+    command -v dbus-daemon >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1; then
+    "$ROOT/bench/startup-order.py" --check "$BUILD/src/tavelo" || failed="$failed src/startup-order.txt"
+else
+    echo "!! the start-up list is not checked: it needs valgrind, Xvfb, dbus-daemon and xdotool"
+    failed="$failed src/startup-order.txt"
+fi
 for b in "$BUILD"/bench/bench_*; do
     # Programs only: the build keeps folders of generated code beside them.
     [ -f "$b" ] && [ -x "$b" ] || continue

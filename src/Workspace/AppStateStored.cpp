@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,9 +84,9 @@ bool finite(const TvColor& c)
     return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
 }
 
-} // namespace
-
-std::optional<QJsonObject> AppState::Stored::toJson() const
+// The record's object; `swatches` false leaves the colours and names out
+// (encode() writes those itself) and puts a 0 in their places.
+std::optional<QJsonObject> objectOf(const AppState::Stored& s, bool swatches)
 {
     QJsonObject o;
     auto putColor = [&](const char* key, const std::optional<TvColor>& c) {
@@ -96,56 +97,146 @@ std::optional<QJsonObject> AppState::Stored::toJson() const
         o.insert(QLatin1StringView(key), c->toJson());
         return true;
     };
-    if (!putColor("first", first) || !putColor("last", last))
+    if (!putColor("first", s.first) || !putColor("last", s.last))
         return std::nullopt;
-    o.insert(QStringLiteral("stepCount"), stepCount);
-    o.insert(QStringLiteral("blendSpace"), caseName(blendSpace));
-    o.insert(QStringLiteral("mode"), caseName(mode));
-    o.insert(QStringLiteral("shadesPerAnchor"), shadesPerAnchor);
+    o.insert(QStringLiteral("stepCount"), s.stepCount);
+    o.insert(QStringLiteral("blendSpace"), caseName(s.blendSpace));
+    o.insert(QStringLiteral("mode"), caseName(s.mode));
+    o.insert(QStringLiteral("shadesPerAnchor"), s.shadesPerAnchor);
 
-    QJsonArray colors;
-    for (const TvColor& c : customPalette) {
-        if (!finite(c))
-            return std::nullopt;
-        colors.append(c.toJson());
+    if (swatches) {
+        QJsonArray colors;
+        for (const TvColor& c : s.customPalette) {
+            if (!finite(c))
+                return std::nullopt;
+            colors.append(c.toJson());
+        }
+        o.insert(QStringLiteral("customPalette"), colors);
+        QJsonArray names;
+        for (const auto& n : s.customPaletteNames)
+            names.append(n ? QJsonValue(*n) : QJsonValue(QJsonValue::Null));
+        o.insert(QStringLiteral("customPaletteNames"), names);
+    } else {
+        o.insert(QStringLiteral("customPalette"), 0);
+        o.insert(QStringLiteral("customPaletteNames"), 0);
     }
-    o.insert(QStringLiteral("customPalette"), colors);
-    QJsonArray names;
-    for (const auto& n : customPaletteNames)
-        names.append(n ? QJsonValue(*n) : QJsonValue(QJsonValue::Null));
-    o.insert(QStringLiteral("customPaletteNames"), names);
-    if (paletteIsDirty)
-        o.insert(QStringLiteral("paletteIsDirty"), *paletteIsDirty);
-    if (currentPaletteName)
-        o.insert(QStringLiteral("currentPaletteName"), *currentPaletteName);
-    if (currentPalettePath)
-        o.insert(QStringLiteral("currentPalettePath"), *currentPalettePath);
-    o.insert(QStringLiteral("isCollapsed"), isCollapsed);
-    if (frame) {
-        if (!frame->isFinite())
+    if (s.paletteIsDirty)
+        o.insert(QStringLiteral("paletteIsDirty"), *s.paletteIsDirty);
+    if (s.currentPaletteName)
+        o.insert(QStringLiteral("currentPaletteName"), *s.currentPaletteName);
+    if (s.currentPalettePath)
+        o.insert(QStringLiteral("currentPalettePath"), *s.currentPalettePath);
+    o.insert(QStringLiteral("isCollapsed"), s.isCollapsed);
+    if (s.frame) {
+        if (!s.frame->isFinite())
             return std::nullopt;
-        o.insert(QStringLiteral("frame"), frame->toJson());
+        o.insert(QStringLiteral("frame"), s.frame->toJson());
     }
     QJsonObject sizes;
-    for (const auto& [key, size] : modeSizes) {
+    for (const auto& [key, size] : s.modeSizes) {
         if (!size.isFinite())
             return std::nullopt;
         sizes.insert(key, size.toJson());
     }
     o.insert(QStringLiteral("modeSizes"), sizes);
-    if (compactOrientation)
-        o.insert(QStringLiteral("compactOrientation"), caseName(*compactOrientation));
-    if (selectedSwatch)
-        o.insert(QStringLiteral("selectedSwatch"), *selectedSwatch);
+    if (s.compactOrientation)
+        o.insert(QStringLiteral("compactOrientation"), caseName(*s.compactOrientation));
+    if (s.selectedSwatch)
+        o.insert(QStringLiteral("selectedSwatch"), *s.selectedSwatch);
     return o;
+}
+
+// A name as QJsonDocument writes it: UTF-8, with quotes, backslashes and
+// control characters escaped. False for text that is not valid UTF-16,
+// which QJsonDocument escapes its own way.
+bool putName(QByteArray& out, const QString& name)
+{
+    if (!QStringView(name).isValidUtf16())
+        return false;
+    static constexpr char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = name.toUtf8();
+    out += '"';
+    const auto plain = [](char c) { return uchar(c) >= 0x20 && c != '"' && c != '\\'; };
+    if (std::all_of(utf8.begin(), utf8.end(), plain)) {
+        out += utf8;
+        out += '"';
+        return true;
+    }
+    for (const char c : utf8) {
+        const auto u = uchar(c);
+        if (u >= 0x20 && c != '"' && c != '\\') {
+            out += c;
+            continue;
+        }
+        out += '\\';
+        switch (u) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '\b': out += 'b'; break;
+        case '\f': out += 'f'; break;
+        case '\n': out += 'n'; break;
+        case '\r': out += 'r'; break;
+        case '\t': out += 't'; break;
+        default:
+            out += "u00";
+            out += hex[u >> 4];
+            out += hex[u & 0xf];
+        }
+    }
+    out += '"';
+    return true;
+}
+
+} // namespace
+
+std::optional<QJsonObject> AppState::Stored::toJson() const
+{
+    return objectOf(*this, true);
 }
 
 std::optional<QByteArray> AppState::Stored::encode() const
 {
-    const auto object = toJson();
+    // The colours and names of a long palette are written out here: made
+    // into JSON objects and values first, 256 of them cost more than a frame.
+    const auto object = objectOf(*this, false);
     if (!object)
         return std::nullopt;
-    return QJsonDocument(*object).toJson(QJsonDocument::Compact);
+    QByteArray swatches = "\"customPalette\":[";
+    swatches.reserve(qsizetype(customPalette.size()) * 96 + 64);
+    const auto number = [](double v) { return QByteArray::number(v, 'g', QLocale::FloatingPointShortest); };
+    for (std::size_t i = 0; i < customPalette.size(); ++i) {
+        const TvColor& c = customPalette[i];
+        if (!finite(c))
+            return std::nullopt;
+        // In QJsonObject's order of keys.
+        swatches += i ? ",{\"a\":" : "{\"a\":";
+        swatches += number(c.a);
+        swatches += ",\"b\":";
+        swatches += number(c.b);
+        swatches += ",\"g\":";
+        swatches += number(c.g);
+        swatches += ",\"r\":";
+        swatches += number(c.r);
+        swatches += '}';
+    }
+    swatches += "],\"customPaletteNames\":[";
+    for (std::size_t i = 0; i < customPaletteNames.size(); ++i) {
+        if (i)
+            swatches += ',';
+        const auto& name = customPaletteNames[i];
+        if (!name)
+            swatches += "null";
+        else if (!putName(swatches, *name))
+            return QJsonDocument(*toJson()).toJson(QJsonDocument::Compact);
+    }
+    swatches += ']';
+    QByteArray text = QJsonDocument(*object).toJson(QJsonDocument::Compact);
+    // The two keys sort next to each other, and a quote inside a text is escaped.
+    static const QByteArray placeholder = "\"customPalette\":0,\"customPaletteNames\":0";
+    const qsizetype at = text.indexOf(placeholder);
+    Q_ASSERT(at >= 0);
+    text.replace(at, placeholder.size(), swatches);
+    return text;
 }
 
 AppState::Stored::Decoded AppState::Stored::fromJson(const QJsonValue& value)

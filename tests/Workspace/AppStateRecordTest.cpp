@@ -228,6 +228,50 @@ TEST_F(Record, ARoundTripKeepsEverythingTheRecordHolds)
     EXPECT_EQ(copy.modeSizes().at(QStringLiteral("window")), QSizeF(452, 700));
 }
 
+// The record's text is written without building its colours and names as
+// JSON values: it must stay what QJsonDocument writes, byte for byte.
+TEST_F(Record, TheTextIsTheCompactJsonOfTheRecord)
+{
+    const QString lone = QString(QChar(0xd800)) + QStringLiteral("x");
+    const struct {
+        const char* what;
+        std::vector<TvColor> colours;
+        std::vector<std::optional<QString>> names;
+        std::optional<QString> paletteName;
+    } cases[] = {
+        {"empty", {}, {}, std::nullopt},
+        {"fractions and numbers past the usual range",
+         {{1.0 / 3, 0.1, 2.0 / 15, 1}, {-0.25, 1.5, 1e-7, 0.5}, {0, 0, 0, 0}, {-0.0, 1e21, 123456.789, 1}},
+         {QStringLiteral("a"), std::nullopt, QString(), QStringLiteral("b")},
+         QStringLiteral("Fractions")},
+        {"names past ASCII and names to escape",
+         {red, green, blue, red, green, blue},
+         {QStringLiteral("Café crème"), QStringLiteral("日没 Закат Θάλασσα"), QStringLiteral("say \"hi\" \\ there"),
+          QStringLiteral("tab\tline\nfeed\r\b\f") + QChar(1) + QChar(0x1f) + QChar(0x7f),
+          QStringLiteral("\U0001F600 emoji") + QChar(0x2028), QStringLiteral("/slash")},
+         QStringLiteral("\"customPalette\":0,\"customPaletteNames\":0")},
+        {"a lone surrogate", {red}, {lone}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        AppState::Stored stored;
+        stored.customPalette = c.colours;
+        stored.customPaletteNames = c.names;
+        stored.currentPaletteName = c.paletteName;
+        stored.first = TvColor{0.5, 0.25, 1.0 / 7, 1};
+        stored.frame = StoredFrame{10, 20.5, 452, 600};
+        stored.modeSizes[QStringLiteral("customPalette")] = StoredSize::fromSize(QSizeF(1, 2));
+        stored.selectedSwatch = 0;
+        const auto text = stored.encode();
+        ASSERT_TRUE(text) << c.what;
+        EXPECT_EQ(*text, QJsonDocument(*stored.toJson()).toJson(QJsonDocument::Compact)) << c.what;
+        const auto decoded = AppState::Stored::decode(*text);
+        ASSERT_TRUE(decoded.record) << c.what << ": " << decoded.error.toStdString();
+        EXPECT_EQ(decoded.record->customPalette, c.colours) << c.what;
+        if (&c != &cases[3])
+            EXPECT_EQ(decoded.record->customPaletteNames, c.names) << c.what;
+    }
+}
+
 TEST_F(Record, NumbersJsonCannotHoldAreNeverWritten)
 {
     AppState& state = make(true);
