@@ -4,6 +4,7 @@
 #include "Workspace/CurrentWorkspace.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/Preferences.h"
+#include "Services/Toasts.h"
 #include "Services/Updates.h"
 #include "Views/Shell/CloseGuard.h"
 #include "Views/Shell/ShellSeams.h"
@@ -68,7 +69,7 @@ public:
                 messages.append(held->message);
                 seconds = std::max(seconds, held->seconds);
             }
-            m_show(messages.join(QStringLiteral("; ")), seconds, std::nullopt, window);
+            m_show(Toasts::joined(messages), seconds, std::nullopt, window);
         }
     }
     NoticeBatch(const NoticeBatch&) = delete;

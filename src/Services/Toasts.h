@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -31,6 +32,12 @@ public:
         std::optional<int> windowNumber; // nothing: the key window
         friend bool operator==(const Toast& a, const Toast& b) { return a.id == b.id; }
     };
+
+    // Notices that came together (files opened at once) shown as one, and
+    // whether a message is such a list: it opens whole, not cut at two
+    // lines, so every file's count is read.
+    [[nodiscard]] static QString joined(const QStringList& messages) { return messages.join(QStringLiteral("; ")); }
+    [[nodiscard]] static bool listsSeveral(const QString& message) { return message.contains(QStringLiteral("; ")); }
 
     static Toasts& shared();
     // An instance of its own (tests). Timers run on `scheduler`, or on the

@@ -148,10 +148,22 @@ TEST_P(CaptionJourney, EveryFooterKeepsItsCountInTheWindowAsItOpens)
             footer = f;
         ASSERT_NE(footer, nullptr);
         const TextLine* caption = footer->caption();
-        EXPECT_EQ(caption->shownText(), QStringLiteral("TILES · 256 COLOURS"));
-        EXPECT_GE(caption->width() + 0.5, caption->naturalWidth()) << "the caption is drawn cut";
-        EXPECT_TRUE(showsWhole(caption));
-        EXPECT_TRUE(showsWhole(footer->visionChip())) << "the chip gives way within the row";
+        // The longest names of a mode: each reads whole beside the count,
+        // which reads shorter first when the row is short of room.
+        for (const Vision vision : {Vision::achromatopsia, Vision::deuteranopia, Vision::tritanopia}) {
+            state.setVision(vision);
+            settle();
+            SCOPED_TRACE(footer->visionChip()->shownTitle().toStdString());
+            const QString shown = caption->shownText();
+            EXPECT_TRUE(shown == QStringLiteral("TILES · 256 COLOURS") || shown == QStringLiteral("256 COLOURS") ||
+                        shown == QStringLiteral("256"))
+                << shown.toStdString();
+            EXPECT_GE(caption->width() + 0.5, caption->naturalWidth()) << "the caption is drawn cut";
+            EXPECT_TRUE(showsWhole(caption));
+            EXPECT_TRUE(showsWhole(footer->visionChip())) << "the chip gives way within the row";
+            EXPECT_EQ(footer->visionChip()->drawnTitle(), footer->visionChip()->shownTitle())
+                << "the name of the mode is cut";
+        }
         state.setPaletteIsDirty(false);
         window->close();
         settle();
@@ -198,10 +210,12 @@ TEST_P(CaptionJourney, EveryFooterKeepsItsCountInTheWindowAsItOpens)
         const QStringList shown = footer->shownTexts();
         ASSERT_EQ(shown.size(), 2);
         EXPECT_EQ(shown[0], QStringLiteral("MATRIX · 90 PAIRS · WCAG"));
-        EXPECT_TRUE(shown[1] == QStringLiteral("10 OF 32") ||
-                    shown[1] == QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
-            << shown[1].toStdString();
-        EXPECT_TRUE(keepsItsCount(footer->looseShown(), QStringLiteral("32 NOT IN ANY OPEN PALETTE")));
+        // Short of room the strip wraps its parts; none is cut.
+        EXPECT_EQ(shown[1], QStringLiteral("10 OF 32 · THE REST IN THE LADDER"));
+        EXPECT_EQ(footer->looseShown(), QStringLiteral("32 NOT IN ANY OPEN PALETTE"));
+        for (auto* part : footer->findChildren<TextLine*>())
+            if (part->isVisible())
+                EXPECT_GE(part->width() + 0.5, part->naturalWidth()) << part->text().toStdString() << " is cut";
         EXPECT_TRUE(showsWhole(footer->looseButton()));
         EXPECT_TRUE(showsWhole(footer->clearButton()));
         window->close();

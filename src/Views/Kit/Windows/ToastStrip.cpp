@@ -385,6 +385,7 @@ void ToastStrip::refresh()
     m_shown.reset();
     if (wanted) {
         m_shown = Card{*wanted, animate ? 0.0 : 1.0};
+        m_shown->whole = Toasts::listsSeveral(wanted->message);
         if (animate) {
             m_enter->setStartValue(0.0);
             m_enter->setEndValue(1.0);

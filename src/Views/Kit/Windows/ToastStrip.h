@@ -76,7 +76,7 @@ private:
     struct Card {
         Toasts::Toast toast;
         double progress = 1; // 0 hidden (4 pt low, clear) ... 1 in place
-        bool whole = false;  // a click showed the lines past the second
+        bool whole = false;  // shows the lines past the second: clicked, or it lists several notices
     };
     enum class Placement { none, above, bottom };
 

@@ -5,6 +5,7 @@
 #include "Model/ExportFormat.h"
 #include "Settings/Preferences.h"
 #include "Services/Typeface.h"
+#include "Services/Typeset.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,8 +33,8 @@ public:
           m_state(state)
     {
         setTracking(1.4);
-        // Never cut: the count is what it says. The vision chip beside it
-        // gives way instead.
+        // Never cut: the count is what it says. Short of room it reads
+        // shorter (Footer::fitCaption), and only then the vision chip gives way.
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
@@ -147,14 +149,60 @@ QSize Footer::minimumSizeHint() const
     return keepingToggleRoom(QWidget::minimumSizeHint());
 }
 
+void Footer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitCaption();
+}
+
+bool Footer::event(QEvent* event)
+{
+    // A part asking for another width (a new type size, another vision) may
+    // leave the caption another room.
+    if (event->type() == QEvent::LayoutRequest)
+        fitCaption();
+    return QWidget::event(event);
+}
+
+void Footer::fitCaption()
+{
+    const QString whole = seedLabel(m_state);
+    if (m_vision->isHidden() || !layout()) {
+        m_caption->setText(whole);
+        return;
+    }
+    // The count and its noun, without the head ("TILES · ").
+    const QString counted = whole.section(QStringLiteral(" · "), -1);
+    const QString count = counted.section(u' ', 0, 0);
+    const QLayout* row = layout();
+    const QMargins margins = row->contentsMargins();
+    int others = margins.left() + margins.right();
+    int shown = 0;
+    for (QWidget* part : {static_cast<QWidget*>(m_vision), static_cast<QWidget*>(m_add),
+                          static_cast<QWidget*>(m_toggle), m_export}) {
+        if (part && !part->isHidden()) {
+            others += part->sizeHint().width();
+            ++shown;
+        }
+    }
+    others += row->spacing() * shown;
+    // Measured without setting: a new text asks for a new layout.
+    for (const QString& text : {whole, counted, count}) {
+        if (others + int(std::ceil(Typeset(m_caption->textFont(), text).width())) <= width() || text == count) {
+            m_caption->setText(text);
+            return;
+        }
+    }
+}
+
 void Footer::refresh()
 {
     const bool builder = m_state.mode() == HarmonyMode::paletteBuilder;
-    m_caption->setText(seedLabel(m_state));
     m_vision->setVisible(m_state.vision() != Vision::typical);
     m_add->setVisible(builder);
     m_add->setEnabled(qint64(m_state.customPalette().size()) < AppState::maxSwatches);
     m_toggle->setVisible(m_state.viewToggleVisible());
+    fitCaption();
     // The kept room follows the mode.
     if (builder != m_builder) {
         m_builder = builder;

@@ -38,8 +38,15 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
+    // The caption as long as leaves the vision chip its whole title: the
+    // label, else its count of colours, else the count alone.
+    void fitCaption();
     [[nodiscard]] QSize keepingToggleRoom(QSize hint) const;
 
     AppState& m_state;

@@ -210,7 +210,9 @@ private:
         double top = 0;
         for (qint64 i = m_indices.front(); i < *selected; ++i)
             top += heightOf(i);
-        const double bottom = top + heightOf(*selected);
+        // The open row at the height it is going to, its inspector in: a
+        // row still growing open counts whole only once that fits.
+        const double bottom = top + std::max(heightOf(*selected), m_owner.rowTarget(*selected));
         const double view = m_area->viewport()->height();
         const double now = m_area->verticalScrollBar()->value();
         const bool whole = top >= now && (bottom <= now + view || top == now);

@@ -76,9 +76,10 @@ TEST_F(FooterTest, TheVisionChipShowsOnlyWhileASimulationIsInForce)
 }
 
 // At either type size, with the longest caption and colour-vision chip, a
-// footer as narrow as the window goes: the caption reads whole (it is never
-// cut); the chip's title gives way, cut with "…" or put away, its symbol
-// staying; nothing overlaps.
+// footer as narrow as the window goes: the caption is never cut, and reads
+// shorter (its count of colours, then the count alone) before the chip's
+// title gives way; the chip's title reads whole at a window's width, its
+// symbol always staying; nothing overlaps.
 TEST_F(FooterTest, TheCaptionIsNeverCutTheVisionChipGivesWay)
 {
     for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
@@ -93,7 +94,9 @@ TEST_F(FooterTest, TheCaptionIsNeverCutTheVisionChipGivesWay)
             QApplication::processEvents();
             SCOPED_TRACE(QStringLiteral("type size %1, %2 pt").arg(int(size)).arg(width).toStdString());
             const TextLine* caption = footer.caption();
-            EXPECT_EQ(caption->text(), QStringLiteral("TILES · 256 COLOURS"));
+            EXPECT_TRUE(caption->text() == QStringLiteral("TILES · 256 COLOURS") ||
+                        caption->text() == QStringLiteral("256 COLOURS") || caption->text() == QStringLiteral("256"))
+                << caption->text().toStdString();
             EXPECT_EQ(caption->shownText(), caption->text());
             EXPECT_GE(caption->width() + 0.5, caption->naturalWidth()) << "drawn whole";
             const VisionChip* chip = footer.visionChip();
@@ -106,7 +109,10 @@ TEST_F(FooterTest, TheCaptionIsNeverCutTheVisionChipGivesWay)
             if (footer.exportMenu()) {
                 EXPECT_LE(footer.exportMenu()->geometry().right(), footer.width());
             }
-            if (width >= 620) {
+            if (width >= 620 && size == TypeSize::regular) {
+                EXPECT_EQ(caption->text(), QStringLiteral("TILES · 256 COLOURS")) << "room for the whole caption";
+            }
+            if (caption->text() != QStringLiteral("256")) {
                 EXPECT_EQ(drawn, chip->shownTitle()) << "room for the whole title";
             }
         }
