@@ -2,6 +2,7 @@
 
 #include "Settings/Preferences.h"
 #include "Services/KeepOnScreen.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "Services/Palette.h"
 #include "Views/Kit/Windows/WindowScreen.h"
 
@@ -85,14 +86,17 @@ bool WindowConfigurator::keepOnScreen(QWidget* window)
     if (!screen)
         return false;
     const QRectF visible = screen->availableGeometry();
-    const QRectF frame = window->frameGeometry();
+    // The frame as the window manager announced it: the one the platform
+    // reckons from the window's parents can be wrong for a moment while the
+    // manager restacks, and would send a window on its screen to a corner.
+    const QRectF frame = WindowRegistry::frameOf(window);
     const auto corner = KeepOnScreen::origin(frame, visible);
     if (!corner)
         return false;
     qCInfo(lcScreen, "brought %s back from %s to %s on %s", qUtf8Printable(window->windowTitle()),
            qUtf8Printable(KeepOnScreen::describe(frame)), qUtf8Printable(KeepOnScreen::describe(*corner)),
            qUtf8Printable(KeepOnScreen::describe(visible)));
-    window->move(corner->toPoint());
+    WindowRegistry::moveFrameTo(window, corner->toPoint());
     return true;
 }
 
