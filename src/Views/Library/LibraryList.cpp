@@ -451,12 +451,9 @@ void LibraryList::revealOpened()
         return;
     for (const Item& item : std::as_const(m_items)) {
         if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && entryOf(item).id() == *opened) {
-            // A row opened from the keys shows its swatches and buttons; the
-            // row just clicked stays under the pointer (a second click of a
-            // double click hits it again) when its peek opens below the edge.
-            QRectF wanted = item.rect;
-            if (item.kind == Item::Kind::row && !m_clickedOpen)
-                wanted.setHeight(wanted.height() + m_peek->heightFor(PaletteCache::shared().colors(entryOf(item)).size()));
+            // The row alone: the row just clicked stays under the pointer
+            // when its peek opens below the list's edge.
+            const QRectF wanted = item.rect;
             const bool scrolling = m_scroll->state() == QAbstractAnimation::Running;
             const int top = scrolling ? m_scroll->endValue().toInt() : verticalScrollBar()->value();
             const int bottom = top + viewport()->height();

@@ -66,8 +66,8 @@ public:
     // Scrolls at once so that the piece of `place` stands where it stood; a
     // piece no longer laid out leaves the scroll as it is.
     void keepPlace(const Place& place);
-    // Scrolls as little as shows the opened row or tile whole, with its
-    // peek, easing there; a row opened by a click shows the row alone.
+    // Scrolls as little as shows the opened row or tile whole (not its
+    // peek), easing there.
     void revealOpened();
 
     [[nodiscard]] const QList<Item>& items() const { return m_items; }
@@ -205,7 +205,6 @@ private:
     quint64 m_peekRead = 0;        // the palette cache's generation the peek was built from
 
     bool m_animateNext = false;
-    bool m_clickedOpen = false;
     QVariantAnimation* m_motion = nullptr;
     QHash<QString, QRectF> m_from; // where the pieces were when the motion began
     QList<Item> m_gone;            // pieces fading out
