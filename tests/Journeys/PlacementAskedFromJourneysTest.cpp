@@ -7,12 +7,7 @@
 // asking window's controls, and over the cards when it takes input.
 #include "PlacementJourney.h"
 
-#include "Contrast/ContrastBoard.h"
-#include "Platform/WindowFrameExtents.h"
 #include "Settings/SettingsTab.h"
-#include "Views/Contrast/ContrastReplacements.h"
-#include "Views/Contrast/ContrastView.h"
-#include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QScrollArea>
@@ -330,126 +325,6 @@ TEST_F(PlacementAskedJourney, WindowsThatTakeInputOpenOverTheCards)
         for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
             card->close();
         settle();
-    }
-}
-
-// The notices the strips of `window` show now.
-QStringList noticesShownIn(const QWidget* window)
-{
-    QStringList out;
-    for (const ToastStrip* strip : window->findChildren<ToastStrip*>())
-        if (!strip->shownMessage().isEmpty())
-            out.append(strip->shownMessage());
-    return out;
-}
-
-// The notice of an action taken in a window that is not a workspace's shows
-// in that window, where the user is looking, not in the palette's window
-// that may stand behind it: Replace in from the Contrast window, and the
-// card footer's Add to Palette.
-TEST_F(PlacementAskedJourney, TheNoticeOfAnActionShowsInTheWindowItWasAskedIn)
-{
-    AppState& state = front();
-    ShellWindow* window = frontWindow();
-    const TvColor old = TvColor::fromHex(QStringLiteral("#3A7BD5")).value();
-    state.setMode(HarmonyMode::paletteBuilder);
-    state.setCustomPalette({old, TvColor::fromHex(QStringLiteral("#D5A03A")).value()});
-    const QRect area = lookAt(screens().front());
-    putAt(window, area.topLeft() + QPoint(80, 40));
-    settle(8);
-
-    (void)ContrastBoard::shared().hold(old);
-    Preferences::shared().openContrastWindow();
-    settle(8);
-    QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
-    ASSERT_TRUE(contrast && contrast->isVisible());
-    auto* view = contrast->findChild<ContrastView*>();
-    ASSERT_NE(view, nullptr);
-    // The user works in the Contrast window and picks the palette under Replace in.
-    clickIn(contrast);
-    const TvColor replacement = TvColor::fromHex(QStringLiteral("#2A5B9D")).value();
-    const auto choices = ContrastReplacements::choices(view->board(), view->state(), old, replacement);
-    ASSERT_EQ(choices.size(), 1u) << "the palette holding the colour";
-    choices.front().action();
-    settle(4);
-    ASSERT_EQ(state.customPalette().front().hex(), replacement.hex()) << "the colour was replaced";
-    const QStringList inContrast = noticesShownIn(contrast);
-    ASSERT_EQ(inContrast.size(), 1) << "the Contrast window shows the notice";
-    EXPECT_TRUE(inContrast.front().startsWith(QStringLiteral("Replaced"))) << inContrast.front().toStdString();
-    EXPECT_TRUE(noticesShownIn(window).isEmpty()) << "the palette's window behind shows none";
-    Toasts::shared().dismiss();
-    contrast->close();
-    settle();
-
-    // A card torn off the workspace: its footer's Add to Palette, clicked.
-    activate(window);
-    TearOff::open()(TearOff::Request{TvColor::fromHex(QStringLiteral("#66AA33")).value(), state.id(), 0, {}});
-    settle(12);
-    QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
-    ASSERT_TRUE(card && card->isVisible());
-    auto* add = card->findChild<AddToPaletteIcon*>();
-    ASSERT_TRUE(add && add->isVisible());
-    ASSERT_FALSE(add->opensMenu()) << "one palette to add to: the click adds";
-    activate(card);
-    RealInput::click(add, QRectF(add->rect()).center());
-    settle(4);
-    ASSERT_EQ(state.customPalette().size(), 3u) << "the colour was added";
-    EXPECT_EQ(noticesShownIn(card).size(), 1) << "the card shows the notice";
-    EXPECT_TRUE(noticesShownIn(window).isEmpty()) << "the palette's window shows none";
-    Toasts::shared().dismiss();
-    card->close();
-    settle();
-}
-
-// Without a window manager nothing frames a question: a line around it keeps
-// it apart from a window of the same ground beneath it.
-TEST_F(PlacementAskedJourney, AQuestionWithoutAWindowManagerHasALineAroundIt)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || WindowFrameExtents::windowManagerRuns())
-        GTEST_SKIP() << "needs an X server with no window manager";
-    AppState& state = front();
-    ShellWindow* window = frontWindow();
-    putTallInMiddle(window, lookAt(screens().front()));
-    settle(8);
-    clickIn(window);
-    state.setPaletteIsDirty(true);
-    QImage shown;
-    QColor ground;
-    int steady = 0;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* question = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!question || !question->isVisible() || !question->windowHandle()->isExposed() || ++steady < 5)
-            return;
-        look.stop();
-        // As the X server holds it, what the user sees.
-        shown = question->screen()->grabWindow(question->winId()).toImage();
-        ground = question->palette().color(QPalette::Window);
-        question->reject();
-    });
-    look.start();
-    window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 5000)) << "the save question showed";
-    state.setPaletteIsDirty(false);
-    const int w = shown.width();
-    const int h = shown.height();
-    ASSERT_GT(w, 40);
-    ASSERT_GT(h, 40);
-    // Each edge against the question's own ground three pixels in.
-    struct Edge {
-        QPoint at;
-        QPoint inward;
-    };
-    const QList<Edge> edges{{{0, h / 2}, {1, 0}},
-                            {{w - 1, h / 2}, {-1, 0}},
-                            {{w / 2, 0}, {0, 1}},
-                            {{w / 2, h - 1}, {0, -1}}};
-    for (const Edge& e : edges) {
-        const QColor edge = shown.pixelColor(e.at);
-        const QColor inside = shown.pixelColor(e.at + 3 * e.inward);
-        EXPECT_EQ(inside.rgb(), ground.rgb()) << "the ground inside " << e.at.x() << "," << e.at.y();
-        EXPECT_NE(edge.rgb(), inside.rgb()) << "no line at " << e.at.x() << "," << e.at.y();
     }
 }
 

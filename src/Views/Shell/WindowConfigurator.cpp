@@ -2,7 +2,6 @@
 
 #include "Settings/Preferences.h"
 #include "Services/KeepOnScreen.h"
-#include "Views/Shell/WindowRegistry.h"
 #include "Services/Palette.h"
 #include "Views/Kit/Windows/WindowScreen.h"
 
@@ -86,17 +85,14 @@ bool WindowConfigurator::keepOnScreen(QWidget* window)
     if (!screen)
         return false;
     const QRectF visible = screen->availableGeometry();
-    // The frame as the window manager announced it: the one the platform
-    // reckons from the window's parents can be wrong for a moment while the
-    // manager restacks, and would send a window on its screen to a corner.
-    const QRectF frame = WindowRegistry::frameOf(window);
+    const QRectF frame = window->frameGeometry();
     const auto corner = KeepOnScreen::origin(frame, visible);
     if (!corner)
         return false;
     qCInfo(lcScreen, "brought %s back from %s to %s on %s", qUtf8Printable(window->windowTitle()),
            qUtf8Printable(KeepOnScreen::describe(frame)), qUtf8Printable(KeepOnScreen::describe(*corner)),
            qUtf8Printable(KeepOnScreen::describe(visible)));
-    WindowRegistry::moveFrameTo(window, corner->toPoint());
+    window->move(corner->toPoint());
     return true;
 }
 
