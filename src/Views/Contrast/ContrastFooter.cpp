@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -175,12 +174,12 @@ QSize ContrastFooter::sizeHint() const
                                   : 0;
     const int w = 2 * margin + m_count->sizeHint().width() + rest + wide(m_loose, !m_loose->isHidden()) +
                   wide(m_clear, !m_clear->isHidden());
-    return {w, height()};
+    return {w, 40};
 }
 
 QSize ContrastFooter::minimumSizeHint() const
 {
-    return {2 * margin + m_count->minimumSizeHint().width(), height()};
+    return {2 * margin + m_count->minimumSizeHint().width(), 40};
 }
 
 bool ContrastFooter::event(QEvent* event)
@@ -198,73 +197,62 @@ void ContrastFooter::resizeEvent(QResizeEvent* event)
     fit();
 }
 
-// Too narrow for its parts on one line, the strip wraps them onto more
-// lines, each part whole, in order: the count text, its second text, the
-// loose colours, and CLEAR at the end of the last line. Only a part wider
-// than the whole strip is cut (the count text, or the loose colours' words
-// keeping their count).
+// What gives way when the strip is narrow, first to last: the second count
+// text's clause (its numbers, "10 OF 14", stay), the loose colours' words
+// (cut, keeping their count, the dot and the chevron), the second text's
+// numbers, then the loose colours' count and the count text. CLEAR stays whole.
 void ContrastFooter::fit()
 {
+    const int height = this->height();
+    const auto place = [height](QWidget* w, int x, int width) {
+        const int h = w->sizeHint().height();
+        w->setGeometry(x, (height - h) / 2, std::max(width, 0), h);
+    };
+    int left = margin;
+    int right = width() - margin;
+    if (!m_clear->isHidden()) {
+        const int w = m_clear->sizeHint().width();
+        right -= w;
+        place(m_clear, right, w);
+        right -= spacing;
+    }
     const QFontMetricsF metrics(stripFont());
     const auto textWidth = [&metrics, this](const QString& text) {
         // The line's own room beside its text (tracking's last gap and the like).
         const int chrome = m_rest->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(m_rest->text())));
         return int(std::ceil(metrics.horizontalAdvance(text))) + std::max(chrome, 0);
     };
-    if (m_restWanted && m_rest->text() != m_restText)
-        m_rest->setText(m_restText);
-    m_rest->setVisible(m_restWanted);
-    m_rest->setToolTip(QString());
-    struct Part {
-        QWidget* widget;
-        int width;
-    };
-    std::vector<Part> parts{{m_count, m_count->sizeHint().width()}};
-    if (m_restWanted)
-        parts.push_back({m_rest, textWidth(m_restText)});
-    if (!m_loose->isHidden())
-        parts.push_back({m_loose, m_loose->sizeHint().width()});
-    if (!m_clear->isHidden())
-        parts.push_back({m_clear, m_clear->sizeHint().width()});
-    const int room = std::max(width() - 2 * margin, 1);
-    int tallest = 0;
-    for (const Part& part : parts)
-        tallest = std::max(tallest, part.widget->sizeHint().height());
-    const int step = tallest + 8;
-    // Lines first: which part starts a new one.
-    std::vector<int> lineOf(parts.size(), 0);
-    int x = 0;
-    int line = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const int w = std::min(parts[i].width, room);
-        if (x > 0 && x + w > room) {
-            ++line;
-            x = 0;
-        }
-        lineOf[i] = line;
-        x += w + spacing;
+    const bool loose = !m_loose->isHidden();
+    const auto* button = static_cast<const FooterPill*>(m_loose);
+    const int looseFull = loose ? m_loose->sizeHint().width() + spacing : 0;
+    const int looseCount = loose ? std::min(button->countLeast(), m_loose->sizeHint().width()) + spacing : 0;
+    const int looseLeast = loose ? m_loose->minimumSizeHint().width() + spacing : 0;
+    const int room = right - left;
+    const int count = m_count->sizeHint().width();
+    const QString numbers = m_restText.section(QStringLiteral(" · "), 0, 0);
+    const int restFull = m_restWanted ? textWidth(m_restText) + spacing : 0;
+    const int restNumbers = m_restWanted ? textWidth(numbers) + spacing : 0;
+
+    QString rest; // what the second text shows, none when empty
+    if (m_restWanted && count + restFull + looseFull <= room)
+        rest = m_restText;
+    else if (m_restWanted && count + restNumbers + looseCount <= room)
+        rest = numbers;
+    const int countWidth = std::min(count, std::max(room - looseLeast, 0));
+    place(m_count, left, countWidth);
+    left += countWidth + spacing;
+    m_rest->setVisible(!rest.isEmpty());
+    if (!rest.isEmpty()) {
+        if (m_rest->text() != rest)
+            m_rest->setText(rest);
+        // Shortened to its numbers, the whole text is its help.
+        m_rest->setToolTip(rest == m_restText ? QString() : m_restText);
+        const int w = textWidth(rest);
+        place(m_rest, left, w);
+        left += w + spacing;
     }
-    const int wanted = 40 + line * step;
-    if (height() != wanted) {
-        setFixedHeight(wanted);
-        if (height() != wanted)
-            return; // placed again at the new height
-    }
-    x = margin;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0 && lineOf[i] != lineOf[i - 1])
-            x = margin;
-        QWidget* w = parts[i].widget;
-        const int h = w->sizeHint().height();
-        const int y = 20 + lineOf[i] * step - h / 2;
-        int span = std::min(parts[i].width, room);
-        if (w == m_loose)
-            span = static_cast<const FooterPill*>(m_loose)->widthIn(span);
-        // CLEAR keeps the strip's end.
-        const int at = w == m_clear ? width() - margin - span : x;
-        w->setGeometry(at, y, std::max(span, 0), h);
-        x += span + spacing;
-    }
+    if (loose)
+        place(m_loose, left, button->widthIn(right - left));
 }
 
 void ContrastFooter::changeEvent(QEvent* event)

@@ -57,6 +57,6 @@ private:
     QAbstractButton* m_loose;
     QAbstractButton* m_clear;
     bool m_restWanted = false;
-    QString m_restText; // the second count text, shown whole
+    QString m_restText; // the second count text whole; shown whole or by its numbers
     std::vector<QMetaObject::Connection> m_watched;
 };

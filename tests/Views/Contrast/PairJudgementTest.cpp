@@ -92,9 +92,9 @@ TEST(ContrastFooter, LooseColoursMenuAndClear)
 }
 
 // At the window's narrowest and at a wide width, at the smallest and largest
-// type size, with the longest texts: every part is whole, the strip wrapping
-// them onto more lines where one is short of room; CLEAR stays whole and the
-// parts do not overlap. Only a part wider than the whole strip would be cut.
+// type size, with the longest texts: the count text is whole, the loose
+// colours keep their numbers, dot and chevron, CLEAR is whole, and what gives
+// way is cut with "…".
 TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
 {
     FakeWorkspaces workspaces; // no palette holds any colour: all are loose
@@ -117,8 +117,12 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
                 const QStringList shown = footer.shownTexts();
                 ASSERT_FALSE(shown.isEmpty());
                 EXPECT_EQ(shown.first(), ContrastFooter::countTexts(board).first()) << "the measure's name shows";
-                // Short of room the strip wraps: the second text is whole.
-                EXPECT_EQ(shown, ContrastFooter::countTexts(board));
+                // The second text is whole or its numbers alone: never cut in its clause.
+                if (shown.size() > 1) {
+                    EXPECT_TRUE(shown[1] == ContrastFooter::countTexts(board)[1] ||
+                                shown[1] == QStringLiteral("10 OF 32"))
+                        << shown[1].toStdString();
+                }
                 const QString looseShown = footer.looseShown();
                 EXPECT_TRUE(looseShown.startsWith(QStringLiteral("32 "))) << looseShown.toStdString();
                 // Whole or cut after a whole word, never inside one.
@@ -130,8 +134,7 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
                 const QRect clear = footer.clearButton()->geometry();
                 EXPECT_GE(loose.width(), footer.looseButton()->minimumSizeHint().width());
                 EXPECT_EQ(clear.width(), footer.clearButton()->sizeHint().width()) << "CLEAR is whole";
-                EXPECT_FALSE(loose.intersects(clear)) << "the loose colours stop before CLEAR";
-                EXPECT_EQ(looseShown, ContrastFooter::looseText(32)) << "the strip wraps before it cuts";
+                EXPECT_LT(loose.right(), clear.left()) << "the loose colours stop before CLEAR";
                 if (width >= 950) {
                     EXPECT_EQ(shown, ContrastFooter::countTexts(board)) << "room for every word";
                     EXPECT_EQ(footer.looseShown(), ContrastFooter::looseText(32));
@@ -143,8 +146,8 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
 }
 
 // The window's default width with the most colours held, at either type
-// size: every text whole, the strip wrapping its parts onto more lines
-// rather than dropping the rest's clause or cutting the loose colours.
+// size: the count text whole, the rest's numbers kept ("10 OF 32"), its
+// clause dropped whole rather than cut, the loose colours' count kept.
 TEST(ContrastFooter, AtTheDefaultWidthTheCountsStayReadable)
 {
     FakeWorkspaces workspaces;
@@ -163,9 +166,11 @@ TEST(ContrastFooter, AtTheDefaultWidthTheCountsStayReadable)
         const QStringList shown = footer.shownTexts();
         ASSERT_EQ(shown.size(), 2);
         EXPECT_EQ(shown[0], QStringLiteral("MATRIX · 90 PAIRS · WCAG"));
-        EXPECT_EQ(shown[1], QStringLiteral("10 OF 32 · THE REST IN THE LADDER"));
-        EXPECT_EQ(footer.looseShown(), ContrastFooter::looseText(32));
-        EXPECT_FALSE(footer.looseButton()->geometry().intersects(footer.clearButton()->geometry()));
+        EXPECT_TRUE(shown[1] == QStringLiteral("10 OF 32") ||
+                    shown[1] == QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
+            << shown[1].toStdString();
+        EXPECT_FALSE(shown[1].contains(QChar(0x2026)));
+        EXPECT_TRUE(footer.looseShown().startsWith(QStringLiteral("32 "))) << footer.looseShown().toStdString();
         EXPECT_EQ(TextFit::faults(&footer), QStringList());
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
