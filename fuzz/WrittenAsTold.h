@@ -5,12 +5,15 @@
 // as that format holds it and every name as the first file held it, except
 // the names the write's notice tells, each held as told.
 #include "SaveRoundTrip.h"
+#include "WorkspaceRun.h"
 
 #include "Model/ColorNames.h"
 #include "Model/ColorSpace.h"
 #include "Model/ExportFormat.h"
 #include "Services/PaletteExport.h"
 #include "Services/PaletteFile.h"
+#include "Services/PaletteStore.h"
+#include "Workspace/AppState.h"
 
 #include <QFile>
 
@@ -33,6 +36,32 @@ inline std::optional<Read> read(const QByteArray& bytes, const QString& extensio
         return std::nullopt;
     require(opened->held.size() == opened->swatches.size());
     return Read{colorsOf(opened->swatches), namesOf(opened->swatches), opened->held, opened->document};
+}
+
+// The first file as a workspace holds it: its colours and names up to the
+// palette's limit, the names as the file held them.
+struct Opened {
+    QList<TvColor> colors;
+    QStringList held;
+    QList<std::optional<QString>> names;
+};
+
+// Writes `bytes` as the first file of `run` and opens it in `state`.
+inline Opened openFirst(WorkspaceRun& run, AppState& state, const QByteArray& bytes, const QString& source,
+                        const Read& first)
+{
+    const QString opened = run.path(QStringLiteral("first.") + source);
+    {
+        QFile file(opened);
+        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    }
+    state.loadPalette(PaletteStore::Entry{QStringLiteral("first"), std::nullopt, opened, std::nullopt});
+    const qsizetype count = std::min<qsizetype>(first.colors.size(), AppState::maxSwatches);
+    require(qsizetype(state.customPalette().size()) == count);
+    Opened out{first.colors.mid(0, count), first.held.mid(0, count), {}};
+    for (const QString& held : out.held)
+        out.names.append(held);
+    return out;
 }
 
 inline QByteArray fileBytes(const QString& path)

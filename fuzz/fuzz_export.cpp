@@ -54,20 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!first || first->colors.isEmpty())
         return 0;
     WorkspaceRun& r = run();
-    const QString opened = r.path(QStringLiteral("first.") + source);
-    {
-        QFile file(opened);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
-    }
     AppState state(QUuid::createUuid(), false);
-    state.loadPalette(PaletteStore::Entry{QStringLiteral("first"), std::nullopt, opened, std::nullopt});
-    const qsizetype count = std::min<qsizetype>(first->colors.size(), AppState::maxSwatches);
-    require(qsizetype(state.customPalette().size()) == count);
-    const QList<TvColor> colors = first->colors.mid(0, count);
-    const QStringList firstHeld = first->held.mid(0, count);
-    QList<std::optional<QString>> names;
-    for (const QString& held : firstHeld)
-        names.append(held);
+    const auto [colors, firstHeld, names] = openFirst(r, state, bytes, source, *first);
 
     const QString target = r.path(QStringLiteral("export.") + typed);
     QFile::remove(target);
@@ -84,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ExportFormat written = fromCaseName<ExportFormat>(typed == u"md" ? QStringLiteral("markdown") : typed)
                                      .value_or(chosen);
     require(r.lastNotice.startsWith(
-        QStringLiteral("Exported %1 swatches as %2").arg(count).arg(ExportFormats::title(written))));
+        QStringLiteral("Exported %1 swatches as %2").arg(colors.size()).arg(ExportFormats::title(written))));
     require((written != chosen) ==
             r.lastNotice.contains(QStringLiteral(" · written as %1, as its name says, not as %2")
                                       .arg(ExportFormats::title(written), ExportFormats::title(chosen))));

@@ -41,20 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!first || first->colors.isEmpty())
         return 0;
     WorkspaceRun& r = run();
-    const QString opened = r.path(QStringLiteral("first.") + source);
-    {
-        QFile file(opened);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
-    }
     AppState state(QUuid::createUuid(), false);
-    state.loadPalette(PaletteStore::Entry{QStringLiteral("first"), std::nullopt, opened, std::nullopt});
-    const qsizetype count = std::min<qsizetype>(first->colors.size(), AppState::maxSwatches);
-    require(qsizetype(state.customPalette().size()) == count);
-    const QList<TvColor> colors = first->colors.mid(0, count);
-    const QStringList firstHeld = first->held.mid(0, count);
-    QList<std::optional<QString>> names;
-    for (const QString& held : firstHeld)
-        names.append(held);
+    const auto [colors, firstHeld, names] = openFirst(r, state, bytes, source, *first);
     const PaletteExport::Losses told =
         PaletteExport::losses(ExportFormat::clr, colors, names, PaletteExport::Repeats::keyed);
 
