@@ -324,6 +324,67 @@ protected:
         return home;
     }
 
+    // The front workspace as a ramp, its first band's editor open.
+    static void rampWithItsEditorOpen(AppState& state)
+    {
+        state.setMode(HarmonyMode::ramp);
+        state.setFirst(TvColor(1, 0, 0));
+        state.setLast(TvColor(0, 0, 1));
+        state.setExpandedBands({0});
+        state.setEditingBands({0});
+    }
+
+    // The editor's button that opens the system colour panel, once the
+    // editor shows in `window`; none when it does not.
+    static QWidget* panelButton(QWidget* window)
+    {
+        QWidget* button = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                settle();
+                const auto* detail = window->findChild<BandDetail*>();
+                button = detail ? detail->stop(BandDetail::EditorStop::panel) : nullptr;
+                return button && button->isVisible();
+            },
+            5000);
+        return button && button->isVisible() ? button : nullptr;
+    }
+
+    // Cards torn off for `requests`, brought in front of every window.
+    static void cardsInFront(const QList<TearOff::Request>& requests)
+    {
+        for (const TearOff::Request& request : requests)
+            TearOff::open()(request);
+        settle(12);
+        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
+            WindowRegistry::raise(card);
+        settle(8);
+    }
+
+    static void closeCards()
+    {
+        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
+            card->close();
+        settle();
+    }
+
+    // The system colour panel a click on `button` opens; none when it does not show.
+    static QColorDialog* systemColourPanel(QWidget* button)
+    {
+        RealInput::reveal(button);
+        RealInput::click(button, QRectF(button->rect()).center());
+        QColorDialog* panel = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
+                        panel = dialog;
+                return panel != nullptr;
+            },
+            3000);
+        return panel;
+    }
+
     QTemporaryDir m_files;
 
 private:
@@ -389,8 +450,8 @@ inline void expectOverAndClear(const QRect& frame, const QRect& opener, const QR
 }
 
 // The frame of the question `ask` shows, once it shows and stays where it
-// is; the question is then dismissed (its cancel).
-inline QRect questionFrame(const std::function<void()>& ask)
+// is; `seen` looks at it then, and the question is dismissed (its cancel).
+inline QRect questionFrame(const std::function<void()>& ask, const std::function<void(QDialog*)>& seen = {})
 {
     QRect frame;
     QRect last;
@@ -414,6 +475,8 @@ inline QRect questionFrame(const std::function<void()>& ask)
             EXPECT_GT(frame.height(), question->height())
                 << "the question has no frame of the window manager's";
         }
+        if (seen)
+            seen(question);
         question->reject();
     });
     look.start();

@@ -462,55 +462,27 @@ TEST_F(PlacementJourney, TheSystemColourPanelOpensBesideTheWindowItChanges)
 {
     AppState& state = front();
     ShellWindow* window = frontWindow();
-    state.setMode(HarmonyMode::ramp);
-    state.setFirst(TvColor(1, 0, 0));
-    state.setLast(TvColor(0, 0, 1));
-    state.setExpandedBands({0});
-    state.setEditingBands({0});
+    rampWithItsEditorOpen(state);
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         putTallInMiddle(window, area);
         settle(8);
         activate(window);
-        BandDetail* detail = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                settle();
-                detail = window->findChild<BandDetail*>();
-                return detail && detail->stop(BandDetail::EditorStop::panel) &&
-                       detail->stop(BandDetail::EditorStop::panel)->isVisible();
-            },
-            5000));
-        for (const char* hex : {"#3366CC", "#CC6633"})
-            TearOff::open()(
-                TearOff::Request{TvColor::fromHex(QString::fromLatin1(hex)).value(), state.id(), 0, {}});
-        settle(12);
-        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
-            WindowRegistry::raise(card);
-        settle(8);
+        ASSERT_NE(panelButton(window), nullptr) << "the editor shows";
+        cardsInFront({{TvColor::fromHex(QStringLiteral("#3366CC")).value(), state.id(), 0, {}},
+                      {TvColor::fromHex(QStringLiteral("#CC6633")).value(), state.id(), 0, {}}});
         const QRect at = settledFrame(window);
         const QList<QRect> keep = windowControls(window);
-        QWidget* button = detail->stop(BandDetail::EditorStop::panel);
-        RealInput::reveal(button);
-        RealInput::click(button, QRectF(button->rect()).center());
-        QColorDialog* panel = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
-                        panel = dialog;
-                return panel != nullptr;
-            },
-            3000))
-            << "the panel showed";
+        QWidget* button = panelButton(window);
+        ASSERT_NE(button, nullptr) << "the editor's panel button";
+        QColorDialog* panel = systemColourPanel(button);
+        ASSERT_NE(panel, nullptr) << "the panel showed";
         const QRect shown = settledFrame(panel);
         EXPECT_EQ(settledFrame(window), at) << "the workspace stays where it was";
         expectHidesTheLeast(shown, at, area, keep, "the system colour panel");
         panel->hide();
-        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
-            card->close();
-        settle();
+        closeCards();
     }
 }
 
