@@ -102,29 +102,6 @@ inline void moveFrame(QWidget* window, QPoint at)
     window->move(window->pos() + (at - frameOf(window).topLeft()));
 }
 
-// Gives `window` the rectangle `rect` and waits until it has taken its place
-// there (a window manager moves it a moment later), asking again if not.
-inline void putAt(QWidget* window, const QRect& rect)
-{
-    for (int tries = 0; tries < 3 && window->geometry().topLeft() != rect.topLeft(); ++tries) {
-        window->setGeometry(rect);
-        (void)QTest::qWaitFor([&] { return window->geometry().topLeft() == rect.topLeft(); }, 1500);
-    }
-    RealInput::pump();
-}
-
-inline void putAt(QWidget* window, QPoint at)
-{
-    putAt(window, QRect(at, window->size()));
-}
-
-// As tall as `area`, in the middle of it.
-inline void putTallInMiddle(QWidget* window, const QRect& area)
-{
-    putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
-                        area.height()));
-}
-
 // `window` has shown and stays where it is: the frame it settled at.
 inline QRect settledFrame(QWidget* window, int ms = 3000)
 {
@@ -141,6 +118,41 @@ inline QRect settledFrame(QWidget* window, int ms = 3000)
         },
         ms);
     return last;
+}
+
+// Gives `window` the rectangle `rect` and waits until it has taken its place
+// there, asking again if not. Qt takes the rectangle at once, and a window
+// manager's answers to it and to requests before it come later, each moving
+// Qt's word back for a moment: the window is there once the X server holds it
+// still and Qt's word agrees.
+inline void putAt(QWidget* window, const QRect& rect)
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        if (tries == 0 ? window->geometry() != rect : window->geometry().topLeft() != rect.topLeft())
+            window->setGeometry(rect);
+        (void)QTest::qWaitFor([&] { return window->geometry().topLeft() == rect.topLeft(); }, 1500);
+        (void)settledFrame(window, 1500);
+        if (window->geometry().topLeft() == rect.topLeft())
+            break;
+    }
+    RealInput::pump();
+}
+
+// At the size it has once it stands still.
+inline void putAt(QWidget* window, QPoint at)
+{
+    if (window->isVisible())
+        (void)settledFrame(window, 1500);
+    putAt(window, QRect(at, window->size()));
+}
+
+// As tall as `area`, in the middle of it: where it is put.
+inline QRect putTallInMiddle(QWidget* window, const QRect& area)
+{
+    const QRect rect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                     area.height());
+    putAt(window, rect);
+    return rect;
 }
 
 inline qint64 areaOf(const QRect& r)

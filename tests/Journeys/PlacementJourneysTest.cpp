@@ -123,10 +123,9 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        putTallInMiddle(window, area);
+        const QRect placed = putTallInMiddle(window, area);
         settle(8);
         activate(window);
-        const QRect placed = window->geometry();
         const QRect at = settledFrame(window);
         const QList<QRect> keep = windowControls(window);
         ASSERT_GE(keep.size(), 3) << "the menu bar, the close dot and the fold button";
