@@ -394,11 +394,8 @@ TEST_F(PlacementAskedJourney, TheNoticeOfAnActionShowsInTheWindowItWasAskedIn)
     // A card torn off the workspace for a colour its palette holds: its
     // footer's Add to Palette, the palette chosen from the menu it opens,
     // tells so in the card.
-    activate(window);
-    TearOff::open()(TearOff::Request{TvColor::fromHex(QStringLiteral("#D5A03A")).value(), state.id(), 1, {}});
-    settle(12);
-    QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
-    ASSERT_TRUE(card && card->isVisible());
+    QWidget* card = cardTornOff(window, state, "#D5A03A", 1);
+    ASSERT_NE(card, nullptr);
     auto* add = card->findChild<AddToPaletteIcon*>();
     ASSERT_TRUE(add && add->isVisible());
     clickIn(card);
@@ -427,12 +424,8 @@ TEST_F(PlacementAskedJourney, AQuestionWithoutAWindowManagerHasALineAroundIt)
     ShellWindow* window = homeWith(area.topLeft() + QPoint(40, 40));
     AppState& state = front();
     (void)ContrastBoard::shared().hold(TvColor::fromHex(QStringLiteral("#3A7BD5")).value());
-    UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
-                                     QStringLiteral("%1 %2 620 500").arg(area.x() + 600).arg(area.y() + 120));
-    Preferences::shared().openContrastWindow();
-    settle(8);
-    QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
-    ASSERT_TRUE(contrast && contrast->isVisible());
+    QWidget* contrast = contrastAt(area.topLeft() + QPoint(600, 120));
+    ASSERT_NE(contrast, nullptr);
     QAbstractButton* clearing = buttonNamed(contrast, QStringLiteral("Remove every colour from the contrast window"));
     ASSERT_NE(clearing, nullptr) << "the board's CLEAR";
     struct Case {

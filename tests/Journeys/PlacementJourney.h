@@ -373,6 +373,28 @@ protected:
         settle(8);
     }
 
+    // The Contrast window, opened at its saved frame with its top-left at `at`;
+    // none when it does not show.
+    static QWidget* contrastAt(QPoint at)
+    {
+        UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
+                                         QStringLiteral("%1 %2 620 500").arg(at.x()).arg(at.y()));
+        Preferences::shared().openContrastWindow();
+        settle(8);
+        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+        return contrast && contrast->isVisible() ? contrast : nullptr;
+    }
+
+    // A card of `hex` torn off `from`'s swatch `band`; none when it does not show.
+    static QWidget* cardTornOff(QWidget* from, const AppState& state, const char* hex, long long band)
+    {
+        activate(from);
+        TearOff::open()(TearOff::Request{TvColor::fromHex(QString::fromLatin1(hex)).value(), state.id(), band, {}});
+        settle(12);
+        QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
+        return card && card->isVisible() ? card : nullptr;
+    }
+
     static void closeCards()
     {
         for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))

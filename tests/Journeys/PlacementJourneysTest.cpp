@@ -161,12 +161,8 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
 
         // The Contrast board's clear question, over the Contrast window and its chips.
         (void)ContrastBoard::shared().hold(TvColor::fromHex(QStringLiteral("#3A7BD5")).value());
-        UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
-                                         QStringLiteral("%1 %2 620 500").arg(area.x() + 300).arg(area.y() + 120));
-        Preferences::shared().openContrastWindow();
-        settle(8);
-        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
-        ASSERT_TRUE(contrast && contrast->isVisible());
+        QWidget* contrast = contrastAt(area.topLeft() + QPoint(300, 120));
+        ASSERT_NE(contrast, nullptr);
         // At its saved frame, once the window manager has it there.
         putAt(contrast, QPoint(area.x() + 300, area.y() + 120));
         activate(contrast);
@@ -183,11 +179,8 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
         contrast->close();
         settle();
 
-        activate(window);
-        TearOff::open()(TearOff::Request{TvColor::fromHex(QStringLiteral("#3366CC")).value(), state.id(), 0, {}});
-        settle(12);
-        QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
-        ASSERT_TRUE(card && card->isVisible());
+        QWidget* card = cardTornOff(window, state, "#3366CC", 0);
+        ASSERT_NE(card, nullptr);
         const QRect cardFrame = settledFrame(card);
         EXPECT_EQ(frameOf(window), at) << "the workspace stays where it was";
         expectHidesTheLeast(cardFrame, at, area, keep, "the card");
@@ -258,11 +251,7 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
         board.clear();
         for (int i = 0; i < 32; ++i)
             board.hold(TvColor(i / 32.0, 1 - i / 32.0, (i * 7 % 32) / 32.0, 1));
-        UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
-                                         QStringLiteral("%1 %2 620 500").arg(area.x() + 500).arg(area.y() + 100));
-        Preferences::shared().openContrastWindow();
-        settle(8);
-        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+        QWidget* contrast = contrastAt(area.topLeft() + QPoint(500, 100));
         ASSERT_NE(contrast, nullptr);
         QAbstractButton* chip = nullptr;
         for (RoleChip* role : visibleIn<RoleChip>(contrast))
