@@ -285,9 +285,11 @@ protected:
         m_started = true;
         DesktopJourney::SetUp();
         // On an X server the window shows a moment after it opens, and
-        // installs what opens the other windows as it does.
+        // installs what opens the other windows as it does; the first on a
+        // server whose window manager has just started can take seconds on
+        // a busy machine.
         if (QWidget* window = frontWindow()) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 15000));
         }
         settle();
     }
