@@ -7,6 +7,7 @@
 
 #include "EveryWindow.h"
 #include "Views/Kit/Controls/GlyphButton.h"
+#include "Views/Kit/Motion/ListTimeline.h"
 #include "Views/Library/Peek.h"
 
 #include <qpa/qwindowsysteminterface.h>
@@ -42,11 +43,21 @@ void hold(QWidget* window, Qt::Key key, int repeats)
 
 // A tile selected, then List: once the window has eased to its list height,
 // the open row stands whole with its inspector, not at the list's foot with
-// the inspector below the fold.
+// the inspector below the fold. With motion on as well: the list is still
+// scrolling to the open row when the window starts to ease.
 TEST_P(WindowFitJourney, AfterTilesToListTheOpenRowShowsWhole)
 {
-    for (const bool last : {true, false}) {
-        SCOPED_TRACE(last ? "the last tile, by End" : "a middle tile, clicked");
+    struct Case {
+        const char* what;
+        bool last;
+        bool motion;
+    };
+    for (const Case& c : {Case{"the last tile, by End", true, false}, Case{"a middle tile, clicked", false, false},
+                          Case{"the last tile, by End, in motion", true, true},
+                          Case{"a middle tile, clicked, in motion", false, true}}) {
+        SCOPED_TRACE(c.what);
+        const bool last = c.last;
+        hints.setValues({.reduceMotion = !c.motion});
         const Opened live = open(palette(24, tiles));
         const qint64 index = last ? 23 : 14;
         if (last) {
@@ -63,20 +74,40 @@ TEST_P(WindowFitJourney, AfterTilesToListTheOpenRowShowsWhole)
         waitFitted(*live.state, live.window);
         auto* footer = find<Footer>(live.window);
         ASSERT_TRUE(footer && footer->viewToggle() && footer->viewToggle()->isVisible());
-        GlyphButton* toList = footer->viewToggle()->listSegment();
-        RealInput::click(toList, QRectF(toList->rect()).center());
-        ASSERT_EQ(live.state->paletteDisplay(), list);
-        waitFitted(*live.state, live.window);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                settle();
-                return swatchShown(live.window, index);
-            },
-            2000))
-            << "the open row or its inspector is out of view";
+        // Twice: the second time the open row's inspector has been measured
+        // before the list comes on screen.
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round == 1 ? "to List" : "to Tiles and back to List");
+            if (round == 2) {
+                GlyphButton* toTiles = footer->viewToggle()->tilesSegment();
+                RealInput::click(toTiles, QRectF(toTiles->rect()).center());
+                ASSERT_EQ(live.state->paletteDisplay(), tiles);
+                waitFitted(*live.state, live.window);
+            }
+            GlyphButton* toList = footer->viewToggle()->listSegment();
+            RealInput::click(toList, QRectF(toList->rect()).center());
+            ASSERT_EQ(live.state->paletteDisplay(), list);
+            waitFitted(*live.state, live.window);
+            // Where the list comes to rest, not a frame of its way there.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    settle();
+                    const auto* motion = dynamic_cast<const ListTimeline*>(live.state->listTimeline());
+                    return !live.state->windowEasing() && (!motion || !motion->isRunning());
+                },
+                3000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    settle();
+                    return swatchShown(live.window, index);
+                },
+                2000))
+                << "the open row or its inspector is out of view";
+        }
         live.state->setPaletteIsDirty(false);
         live.window->close();
         settle();
+        hints.setValues({.reduceMotion = true});
     }
 }
 

@@ -167,7 +167,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
-        const double offset = m_area->verticalScrollBar()->value();
+        const double offset = standing();
         const double before = m_area->viewport()->height();
         m_area->setGeometry(rect());
         placeSpine();
@@ -214,10 +214,20 @@ private:
         // row still growing open counts whole only once that fits.
         const double bottom = top + std::max(heightOf(*selected), m_owner.rowTarget(*selected));
         const double view = m_area->viewport()->height();
-        const double now = m_area->verticalScrollBar()->value();
+        const double now = standing();
         const bool whole = top >= now && (bottom <= now + view || top == now);
         if (bottom > offset && top < offset + before && !whole)
             retarget(*selected);
+    }
+
+    // Where the list stands: where a motion under way is taking it. A list
+    // shown anew with its open row far down has only started scrolling there
+    // when the window eases to its new height.
+    [[nodiscard]] double standing() const
+    {
+        if (m_timeline && m_timeline->isRunning())
+            return m_timeline->to().offset;
+        return m_area->verticalScrollBar()->value();
     }
 
     // Rows without a height take their target, without animation.
