@@ -234,9 +234,9 @@ void ContrastFooter::fit()
         return;
     const QScopedValueRollback guard(m_fitting, true);
     const QFontMetricsF metrics(stripFont());
+    // The line's own room beside its text (tracking's last gap and the like).
     const int chrome = m_rest->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(m_rest->text())));
     const auto textWidth = [&metrics, chrome](const QString& text) {
-        // The line's own room beside its text (tracking's last gap and the like).
         return int(std::ceil(metrics.horizontalAdvance(text))) + std::max(chrome, 0);
     };
     struct Part {
@@ -320,6 +320,7 @@ void ContrastFooter::fitOnOneLine()
     }
     const QFontMetricsF metrics(stripFont());
     const auto textWidth = [&metrics, this](const QString& text) {
+        // The line's own room beside its text (tracking's last gap and the like).
         const int chrome = m_rest->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(m_rest->text())));
         return int(std::ceil(metrics.horizontalAdvance(text))) + std::max(chrome, 0);
     };
@@ -346,6 +347,7 @@ void ContrastFooter::fitOnOneLine()
     if (!rest.isEmpty()) {
         if (m_rest->text() != rest)
             m_rest->setText(rest);
+        // Shortened to its numbers, the whole text is its help.
         m_rest->setToolTip(rest == m_restText ? QString() : m_restText);
         const int w = textWidth(rest);
         place(m_rest, left, w);
