@@ -219,9 +219,11 @@ TEST_P(CaptionJourney, EveryFooterKeepsItsCountInTheWindowAsItOpens)
         if (!held || footer->height() > 40) {
             EXPECT_EQ(shown[1], QStringLiteral("10 OF 32 · THE REST IN THE LADDER"));
             EXPECT_EQ(footer->looseShown(), QStringLiteral("32 NOT IN ANY OPEN PALETTE"));
-            for (auto* part : footer->findChildren<TextLine*>())
-                if (part->isVisible())
+            for (auto* part : footer->findChildren<TextLine*>()) {
+                if (part->isVisible()) {
                     EXPECT_GE(part->width() + 0.5, part->naturalWidth()) << part->text().toStdString() << " is cut";
+                }
+            }
         } else {
             EXPECT_EQ(shown[1], QStringLiteral("10 OF 32 · …"));
             EXPECT_TRUE(keepsItsCount(footer->looseShown(), QStringLiteral("32 NOT IN ANY OPEN PALETTE")));

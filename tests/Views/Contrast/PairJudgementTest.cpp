@@ -124,9 +124,11 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
                 const QRect clear = footer.clearButton()->geometry();
                 EXPECT_EQ(clear.width(), footer.clearButton()->sizeHint().width()) << "CLEAR is whole";
                 EXPECT_FALSE(loose.intersects(clear)) << "the loose colours stop before CLEAR";
-                for (QWidget* part : footer.findChildren<QWidget*>())
-                    if (part->isVisible())
+                for (QWidget* part : footer.findChildren<QWidget*>()) {
+                    if (part->isVisible()) {
                         EXPECT_TRUE(footer.rect().contains(part->geometry())) << "a part outside the strip";
+                    }
+                }
             }
         }
     }
@@ -199,10 +201,12 @@ TEST(ContrastFooter, TheWindowGrowsByTheWrappedLinesWhereTheScreenHasRoom)
                 EXPECT_TRUE(shown[1] == QStringLiteral("10 OF 32 · …") ||
                             shown[1] == QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
                     << shown[1].toStdString();
-                for (TextLine* line : footer->findChildren<TextLine*>())
-                    if (line->isVisible() && line->shownText() == QStringLiteral("10 OF 32 · …"))
+                for (TextLine* line : footer->findChildren<TextLine*>()) {
+                    if (line->isVisible() && line->shownText() == QStringLiteral("10 OF 32 · …")) {
                         EXPECT_EQ(line->toolTip(), QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
                             << "shortened, the whole text is its help";
+                    }
+                }
                 EXPECT_TRUE(footer->looseShown().startsWith(QStringLiteral("32 "))) << footer->looseShown().toStdString();
             }
             EXPECT_FALSE(footer->looseButton()->geometry().intersects(footer->clearButton()->geometry()));
