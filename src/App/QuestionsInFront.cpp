@@ -94,6 +94,8 @@ public:
         setFocusPolicy(Qt::NoFocus);
         question->installEventFilter(this);
         fit();
+        // Made while the question shows, after its children were shown.
+        show();
     }
 
 protected:

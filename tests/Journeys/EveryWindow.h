@@ -7,17 +7,20 @@
 // (a band open), a torn-off card, the Bench with cards, Contrast with a pair
 // chosen (its pair view shows the reading in words), the Library
 // with a palette's preview open, Settings, Keyboard Shortcuts, About,
-// Acknowledgements, a picture window and the tray panel. The windows come back
-// by kind, so that a journey can measure them, and `lookOf` says what a window
-// shows: its size and every text item's font size and rectangle.
+// Acknowledgements, a picture window and the tray panel; where asked, a
+// notice in the palette workspace, and a question (whileAsked). The windows
+// come back by kind, so that a journey can measure them, and `lookOf` says
+// what a window shows: its size and every text item's font size and rectangle.
 //
 // Use from a Journey fixture, after start(): the application must be running.
+#include "App/MenuBarPanel.h"
 #include "App/TaveloApp.h"
 #include "App/TrayPanel.h"
 #include "Bench/Bench.h"
 #include "Contrast/ContrastBoard.h"
 #include "Model/HarmonyMode.h"
 #include "Services/PaletteLocation.h"
+#include "Services/Toasts.h"
 #include "Services/Typeface.h"
 #include "Settings/Preferences.h"
 #include "Settings/SettingsTab.h"
@@ -27,6 +30,8 @@
 #include "Views/Kit/Text/SelectableText.h"
 #include "Views/Kit/Text/TextLine.h"
 #include "Views/Kit/Text/WrappedText.h"
+#include "Views/Kit/Windows/ToastStrip.h"
+#include "Views/Kit/Windows/WindowNumber.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryView.h"
 #include "Views/Library/Peek.h"
@@ -43,18 +48,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace EveryWindow {
@@ -74,6 +85,8 @@ enum class Kind {
     picture,
     pictureWorkspace,
     tray,
+    // Asked only while whileAsked() runs: not among allKinds().
+    question,
 };
 
 inline const char* nameOf(Kind kind)
@@ -93,6 +106,7 @@ inline const char* nameOf(Kind kind)
     case Kind::picture: return "picture";
     case Kind::pictureWorkspace: return "workspace of the picture";
     case Kind::tray: return "tray panel";
+    case Kind::question: return "question";
     }
     return "?";
 }
@@ -120,8 +134,30 @@ struct Options {
     int libraryPalettes = 3;
     // The size the workspace windows are opened at.
     QSize workspaceSize{464, 900};
+    // A notice with an action in the palette workspace, staying until the windows go.
+    bool notice = false;
     // Which kinds to open; all by default.
     std::vector<Kind> kinds = allKinds();
+};
+
+// A notice shown for the windows: dismissed when they go.
+struct ShownNotice {
+    std::optional<qint64> id;
+    ShownNotice() = default;
+    ShownNotice(ShownNotice&& other) noexcept : id(std::exchange(other.id, std::nullopt)) {}
+    ShownNotice& operator=(ShownNotice&& other) noexcept
+    {
+        dismiss();
+        id = std::exchange(other.id, std::nullopt);
+        return *this;
+    }
+    ~ShownNotice() { dismiss(); }
+    void dismiss()
+    {
+        if (id && Toasts::shared().current() && Toasts::shared().current()->id == *id)
+            Toasts::shared().dismiss();
+        id.reset();
+    }
 };
 
 // The windows opened, by kind, and what they were opened for.
@@ -135,6 +171,8 @@ struct Windows {
     std::unique_ptr<TrayPanel> ownTray;
     // The palette files the Library reads.
     std::unique_ptr<QTemporaryDir> folder;
+    // The notice shown, gone with the windows.
+    ShownNotice notice;
 
     [[nodiscard]] QWidget* window(Kind kind) const { return byKind.value(kind); }
     Windows() = default;
@@ -458,6 +496,14 @@ inline Windows open(TaveloApp& app, const Options& options = {})
         if (out.pictured)
             put(Kind::pictureWorkspace, Scenes::windowOf(*out.pictured));
     }
+    if (options.notice && out.palette) {
+        // As removing swatches tells it, held as long as the windows are open.
+        Toasts::shared().show(QStringLiteral("Removed 3 swatches from the palette"), 24 * 3600.0,
+                              Toasts::Action{QStringLiteral("Undo"), [] {}},
+                              WindowNumber::of(out.byKind.value(Kind::paletteWorkspace)));
+        if (Toasts::shared().current())
+            out.notice.id = Toasts::shared().current()->id;
+    }
     // Last: the panel is a popup, which closes when another window comes forward.
     if (wants(Kind::tray))
         put(Kind::tray, detail::openTray(app, out));
@@ -506,6 +552,9 @@ inline Look lookOf(QWidget* window)
             look.items.append(detail::describe(w, window, wrapped->text(), nullptr));
         else if (auto* caps = qobject_cast<KeyCaps*>(w))
             look.items.append(detail::describe(w, window, caps->text(), nullptr));
+        // A notice draws its lines: the strip's height tells their size.
+        else if (auto* notice = qobject_cast<ToastStrip*>(w))
+            look.items.append(detail::describe(w, window, notice->shownLines().join(u'|'), nullptr));
         else if (auto* glyph = qobject_cast<GlyphButton*>(w))
             look.items.append(detail::describe(w, window, glyph->glyphText(), &glyph->glyphFont()));
         else if (auto* label = qobject_cast<QLabel*>(w))
@@ -551,6 +600,13 @@ inline QStringList inksOf(QWidget* window)
         } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
             ink = field->palette().color(QPalette::Text);
             text = field->text();
+        } else if (auto* notice = qobject_cast<ToastStrip*>(w)) {
+            // Its card, in the bottom padding under the lines, as drawn.
+            const QPoint in = notice->mapTo(window, QPoint(notice->width() / 2, notice->height() - 11));
+            const QPoint at(int(in.x() * ratio), int(in.y() * ratio));
+            out.append(detail::describe(w, window, notice->shownMessage(), nullptr) + QStringLiteral(" card ") +
+                       (drawn.rect().contains(at) ? drawn.pixelColor(at) : QColor()).name(QColor::HexArgb));
+            continue;
         } else {
             continue;
         }
@@ -568,6 +624,64 @@ inline QStringList inksOf(QWidget* window)
     }
     out.sort();
     return out;
+}
+
+// Runs `during` while the program asks whether to quit with the palette
+// workspace's changes unsaved, as Quit in the tray panel asks it with every
+// window open; the question is among `windows` (Kind::question) meanwhile.
+// Cancel then answers it and every window stays. False when no question came.
+inline bool whileAsked(TaveloApp& app, Windows& windows, const std::function<void()>& during)
+{
+    TrayPanel* tray = app.tray() ? app.tray() : windows.ownTray.get();
+    if (!tray || !windows.palette)
+        return false;
+    if (!tray->popup()->isVisible())
+        tray->toggle();
+    QWidget* quit = tray->panel() ? tray->panel()->row(QStringLiteral("quit")) : nullptr;
+    if (!quit)
+        return false;
+    // A launch that opens clean asks about unsaved changes at a quit.
+    auto& preferences = Preferences::shared();
+    const QString opens = preferences.opensWith();
+    preferences.setOpensWith(QStringLiteral("clean"));
+    windows.palette->setPaletteIsDirty(true);
+    // The row is scrolled to for the click, and the panel back where it was
+    // while the question is asked: the sweep compares it unscrolled.
+    QList<std::pair<QPointer<QScrollBar>, int>> scrolled;
+    for (QWidget* up = quit->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            scrolled.append({area->verticalScrollBar(), area->verticalScrollBar()->value()});
+    bool asked = false;
+    bool answered = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        watch.stop();
+        asked = true;
+        for (const auto& [bar, value] : scrolled)
+            if (bar)
+                bar->setValue(value);
+        windows.byKind.insert(Kind::question, box);
+        RealInput::pump();
+        during();
+        windows.byKind.remove(Kind::question);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("Cancel"))
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                                  RealInput::inWindow(button, QPointF(button->rect().center())));
+        answered = true;
+    });
+    watch.start();
+    RealInput::reveal(quit);
+    RealInput::click(quit, QPointF(quit->rect().center()));
+    (void)QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 3000);
+    RealInput::pump();
+    windows.palette->setPaletteIsDirty(false);
+    preferences.setOpensWith(opens);
+    return asked;
 }
 
 // The scenes the program declares that none of `windows` was opened for.

@@ -7,7 +7,12 @@
 // asking window's controls, and over the cards when it takes input.
 #include "PlacementJourney.h"
 
+#include "Contrast/ContrastBoard.h"
+#include "Platform/WindowFrameExtents.h"
 #include "Settings/SettingsTab.h"
+#include "Views/Contrast/ContrastReplacements.h"
+#include "Views/Contrast/ContrastView.h"
+#include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QScrollArea>
@@ -264,37 +269,22 @@ TEST_F(PlacementAskedJourney, WindowsThatTakeInputOpenOverTheCards)
 {
     AppState& state = front();
     ShellWindow* window = frontWindow();
-    state.setMode(HarmonyMode::ramp);
-    state.setFirst(TvColor(1, 0, 0));
-    state.setLast(TvColor(0, 0, 1));
-    state.setExpandedBands({0});
-    state.setEditingBands({0});
+    rampWithItsEditorOpen(state);
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         putAt(window, area.topLeft() + QPoint(100, 50));
         settle(8);
-        BandDetail* detail = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                settle();
-                detail = window->findChild<BandDetail*>();
-                return detail && detail->stop(BandDetail::EditorStop::panel) &&
-                       detail->stop(BandDetail::EditorStop::panel)->isVisible();
-            },
-            5000));
+        ASSERT_NE(panelButton(window), nullptr) << "the editor shows";
         // Cards over the right of the workspace and beyond, where the panel goes.
         const QRect workspace = settledFrame(window);
+        QList<TearOff::Request> cards;
         for (int i = 0; i < 3; ++i) {
             const QColor colour = QColor::fromHsv(i * 100, 200, 200);
-            TearOff::open()(TearOff::Request{
-                TvColor(colour.redF(), colour.greenF(), colour.blueF()), state.id(), 0,
-                StoredFrame{double(workspace.right() - 40 + i * 250), double(area.top() + 36), 240, 420}});
+            cards.append({TvColor(colour.redF(), colour.greenF(), colour.blueF()), state.id(), 0,
+                          StoredFrame{double(workspace.right() - 40 + i * 250), double(area.top() + 36), 240, 420}});
         }
-        settle(12);
-        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
-            WindowRegistry::raise(card);
-        settle(8);
+        cardsInFront(cards);
         clickIn(window);
         (void)watchOpening([&] { press(window, Qt::Key_Comma, Qt::ControlModifier); },
                            [] { return shellOf(Scenes::settings); });
@@ -305,27 +295,186 @@ TEST_F(PlacementAskedJourney, WindowsThatTakeInputOpenOverTheCards)
         settle();
 
         clickIn(window);
-        QWidget* button = detail->stop(BandDetail::EditorStop::panel);
-        RealInput::reveal(button);
-        RealInput::click(button, QRectF(button->rect()).center());
-        QColorDialog* panel = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
-                        panel = dialog;
-                return panel != nullptr;
-            },
-            3000))
-            << "the panel showed";
+        QWidget* button = panelButton(window);
+        ASSERT_NE(button, nullptr) << "the editor's panel button";
+        QColorDialog* panel = systemColourPanel(button);
+        ASSERT_NE(panel, nullptr) << "the panel showed";
         const QRect shown = settledFrame(panel);
         EXPECT_TRUE(area.contains(shown)) << text(shown) << " on " << text(area);
         expectOverTheCards(panel, "the system colour panel");
         panel->hide();
-        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
-            card->close();
-        settle();
+        closeCards();
     }
+}
+
+// The notices the strips of `window` show now.
+QStringList noticesShownIn(const QWidget* window)
+{
+    QStringList out;
+    for (const ToastStrip* strip : window->findChildren<ToastStrip*>())
+        if (!strip->shownMessage().isEmpty())
+            out.append(strip->shownMessage());
+    return out;
+}
+
+// Opens a menu by `open` and clicks its row that starts with `row`, as a
+// user does; false when no such row showed.
+bool chooseFromMenu(const std::function<void()>& open, const QString& row)
+{
+    bool chosen = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+            return;
+        look.stop();
+        for (QAction* action : menu->actions()) {
+            if (action->isVisible() && action->isEnabled() && action->text().startsWith(row)) {
+                chosen = true;
+                RealInput::click(menu, QRectF(menu->actionGeometry(action)).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    look.start();
+    open();
+    (void)QTest::qWaitFor([&] { return !look.isActive() && !QApplication::activePopupWidget(); }, 5000);
+    return chosen;
+}
+
+// The notice of an action taken in a window that is not a workspace's shows
+// in that window, where the user is looking, not in the palette's window
+// that may stand behind it: Replace in from the Contrast window, and the
+// card footer's Add to Palette, its palette chosen from its menu.
+TEST_F(PlacementAskedJourney, TheNoticeOfAnActionShowsInTheWindowItWasAskedIn)
+{
+    AppState& state = front();
+    ShellWindow* window = frontWindow();
+    const TvColor old = TvColor::fromHex(QStringLiteral("#3A7BD5")).value();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({old, TvColor::fromHex(QStringLiteral("#D5A03A")).value()});
+    const QRect area = lookAt(screens().front());
+    putAt(window, area.topLeft() + QPoint(80, 40));
+    settle(8);
+
+    (void)ContrastBoard::shared().hold(old);
+    Preferences::shared().openContrastWindow();
+    settle(8);
+    QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+    ASSERT_TRUE(contrast && contrast->isVisible());
+    auto* view = contrast->findChild<ContrastView*>();
+    ASSERT_NE(view, nullptr);
+    // The user works in the Contrast window and picks the palette under Replace in.
+    clickIn(contrast);
+    const TvColor replacement = TvColor::fromHex(QStringLiteral("#2A5B9D")).value();
+    const auto choices = ContrastReplacements::choices(view->board(), view->state(), old, replacement);
+    ASSERT_EQ(choices.size(), 1u) << "the palette holding the colour";
+    choices.front().action();
+    settle(4);
+    ASSERT_EQ(state.customPalette().front().hex(), replacement.hex()) << "the colour was replaced";
+    const QStringList inContrast = noticesShownIn(contrast);
+    ASSERT_EQ(inContrast.size(), 1) << "the Contrast window shows the notice";
+    EXPECT_TRUE(inContrast.front().startsWith(QStringLiteral("Replaced"))) << inContrast.front().toStdString();
+    EXPECT_TRUE(noticesShownIn(window).isEmpty()) << "the palette's window behind shows none";
+    // Its Undo, there too, puts the colour back.
+    QAbstractButton* undo = nullptr;
+    for (const ToastStrip* strip : contrast->findChildren<ToastStrip*>())
+        if (!strip->shownMessage().isEmpty())
+            undo = strip->actionButton();
+    ASSERT_TRUE(undo && undo->isVisible()) << "the notice's Undo";
+    RealInput::click(undo, QRectF(undo->rect()).center());
+    settle(4);
+    EXPECT_EQ(state.customPalette().front().hex(), old.hex()) << "Undo put the colour back";
+    Toasts::shared().dismiss();
+    contrast->close();
+    settle();
+
+    // A card torn off the workspace for a colour its palette holds: its
+    // footer's Add to Palette, the palette chosen from the menu it opens,
+    // tells so in the card.
+    QWidget* card = cardTornOff(window, state, "#D5A03A", 1);
+    ASSERT_NE(card, nullptr);
+    auto* add = card->findChild<AddToPaletteIcon*>();
+    ASSERT_TRUE(add && add->isVisible());
+    clickIn(card);
+    ASSERT_TRUE(chooseFromMenu([&] { RealInput::click(add, QRectF(add->rect()).center()); }, state.listName()))
+        << "the menu offers " << state.listName().toStdString();
+    settle(4);
+    ASSERT_EQ(state.customPalette().size(), 2u) << "the colour was there already";
+    const QStringList inCard = noticesShownIn(card);
+    ASSERT_EQ(inCard.size(), 1) << "the card shows the notice";
+    EXPECT_TRUE(inCard.front().endsWith(QStringLiteral("is already in this palette"))) << inCard.front().toStdString();
+    EXPECT_TRUE(noticesShownIn(window).isEmpty()) << "the palette's window shows none";
+    Toasts::shared().dismiss();
+    card->close();
+    settle();
+}
+
+// Without a window manager nothing frames a question: a line around it keeps
+// it apart from a window of the same ground beneath it, the save question
+// over a workspace and the Clear question over the Contrast window.
+TEST_F(PlacementAskedJourney, AQuestionWithoutAWindowManagerHasALineAroundIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || WindowFrameExtents::windowManagerRuns())
+        GTEST_SKIP() << "needs an X server with no window manager";
+    const QRect area = lookAt(screens().front());
+    // With swatches unsaved, closing the window asks.
+    ShellWindow* window = homeWith(area.topLeft() + QPoint(40, 40));
+    AppState& state = front();
+    (void)ContrastBoard::shared().hold(TvColor::fromHex(QStringLiteral("#3A7BD5")).value());
+    QWidget* contrast = contrastAt(area.topLeft() + QPoint(600, 120));
+    ASSERT_NE(contrast, nullptr);
+    QAbstractButton* clearing = buttonNamed(contrast, QStringLiteral("Remove every colour from the contrast window"));
+    ASSERT_NE(clearing, nullptr) << "the board's CLEAR";
+    struct Case {
+        const char* name;
+        QWidget* under;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"the save question", window,
+         [&] {
+             state.setPaletteIsDirty(true);
+             window->close();
+         }},
+        {"the Contrast board's clear question", contrast,
+         [&] { RealInput::click(clearing, QRectF(clearing->rect()).center()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickIn(c.under);
+        QImage shown;
+        QColor ground;
+        const QRect frame = questionFrame(c.ask, [&](QDialog* question) {
+            // As the X server shows it, the line drawn.
+            shown = RealInput::onScreen(question);
+            ground = question->palette().color(QPalette::Window);
+        });
+        state.setPaletteIsDirty(false);
+        ASSERT_FALSE(frame.isNull()) << "the question showed";
+        ASSERT_TRUE(c.under->isVisible()) << "its cancel keeps the window";
+        ASSERT_GT(shown.width(), 40);
+        ASSERT_GT(shown.height(), 40);
+        EXPECT_EQ(c.under->palette().color(QPalette::Window).rgb(), ground.rgb()) << "the same ground beneath";
+        const int w = shown.width();
+        const int h = shown.height();
+        // Each edge against the question's own ground three pixels in.
+        struct Edge {
+            QPoint at;
+            QPoint inward;
+        };
+        const Edge edges[] = {{{0, h / 2}, {1, 0}}, {{w - 1, h / 2}, {-1, 0}}, {{w / 2, 0}, {0, 1}}, {{w / 2, h - 1}, {0, -1}}};
+        for (const Edge& e : edges) {
+            const QColor edge = shown.pixelColor(e.at);
+            const QColor inside = shown.pixelColor(e.at + 3 * e.inward);
+            EXPECT_EQ(inside.rgb(), ground.rgb()) << "the ground inside " << e.at.x() << "," << e.at.y();
+            EXPECT_NE(edge.rgb(), inside.rgb()) << "no line at " << e.at.x() << "," << e.at.y();
+        }
+    }
+    contrast->close();
+    settle();
 }
 
 } // namespace placement_journeys

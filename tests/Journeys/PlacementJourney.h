@@ -102,29 +102,6 @@ inline void moveFrame(QWidget* window, QPoint at)
     window->move(window->pos() + (at - frameOf(window).topLeft()));
 }
 
-// Gives `window` the rectangle `rect` and waits until it has taken its place
-// there (a window manager moves it a moment later), asking again if not.
-inline void putAt(QWidget* window, const QRect& rect)
-{
-    for (int tries = 0; tries < 3 && window->geometry().topLeft() != rect.topLeft(); ++tries) {
-        window->setGeometry(rect);
-        (void)QTest::qWaitFor([&] { return window->geometry().topLeft() == rect.topLeft(); }, 1500);
-    }
-    RealInput::pump();
-}
-
-inline void putAt(QWidget* window, QPoint at)
-{
-    putAt(window, QRect(at, window->size()));
-}
-
-// As tall as `area`, in the middle of it.
-inline void putTallInMiddle(QWidget* window, const QRect& area)
-{
-    putAt(window, QRect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
-                        area.height()));
-}
-
 // `window` has shown and stays where it is: the frame it settled at.
 inline QRect settledFrame(QWidget* window, int ms = 3000)
 {
@@ -141,6 +118,41 @@ inline QRect settledFrame(QWidget* window, int ms = 3000)
         },
         ms);
     return last;
+}
+
+// Gives `window` the rectangle `rect` and waits until it has taken its place
+// there, asking again if not. Qt takes the rectangle at once, and a window
+// manager's answers to it and to requests before it come later, each moving
+// Qt's word back for a moment: the window is there once the X server holds it
+// still and Qt's word agrees.
+inline void putAt(QWidget* window, const QRect& rect)
+{
+    for (int tries = 0; tries < 3; ++tries) {
+        if (tries == 0 ? window->geometry() != rect : window->geometry().topLeft() != rect.topLeft())
+            window->setGeometry(rect);
+        (void)QTest::qWaitFor([&] { return window->geometry().topLeft() == rect.topLeft(); }, 1500);
+        (void)settledFrame(window, 1500);
+        if (window->geometry().topLeft() == rect.topLeft())
+            break;
+    }
+    RealInput::pump();
+}
+
+// At the size it has once it stands still.
+inline void putAt(QWidget* window, QPoint at)
+{
+    if (window->isVisible())
+        (void)settledFrame(window, 1500);
+    putAt(window, QRect(at, window->size()));
+}
+
+// As tall as `area`, in the middle of it: where it is put.
+inline QRect putTallInMiddle(QWidget* window, const QRect& area)
+{
+    const QRect rect(area.left() + (area.width() - window->width()) / 2, area.top(), window->width(),
+                     area.height());
+    putAt(window, rect);
+    return rect;
 }
 
 inline qint64 areaOf(const QRect& r)
@@ -273,9 +285,11 @@ protected:
         m_started = true;
         DesktopJourney::SetUp();
         // On an X server the window shows a moment after it opens, and
-        // installs what opens the other windows as it does.
+        // installs what opens the other windows as it does; the first on a
+        // server whose window manager has just started can take seconds on
+        // a busy machine.
         if (QWidget* window = frontWindow()) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 15000));
         }
         settle();
     }
@@ -322,6 +336,89 @@ protected:
         settle();
         activate(home);
         return home;
+    }
+
+    // The front workspace as a ramp, its first band's editor open.
+    static void rampWithItsEditorOpen(AppState& state)
+    {
+        state.setMode(HarmonyMode::ramp);
+        state.setFirst(TvColor(1, 0, 0));
+        state.setLast(TvColor(0, 0, 1));
+        state.setExpandedBands({0});
+        state.setEditingBands({0});
+    }
+
+    // The editor's button that opens the system colour panel, once the
+    // editor shows in `window`; none when it does not.
+    static QWidget* panelButton(QWidget* window)
+    {
+        QWidget* button = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                settle();
+                const auto* detail = window->findChild<BandDetail*>();
+                button = detail ? detail->stop(BandDetail::EditorStop::panel) : nullptr;
+                return button && button->isVisible();
+            },
+            5000);
+        return button && button->isVisible() ? button : nullptr;
+    }
+
+    // Cards torn off for `requests`, brought in front of every window.
+    static void cardsInFront(const QList<TearOff::Request>& requests)
+    {
+        for (const TearOff::Request& request : requests)
+            TearOff::open()(request);
+        settle(12);
+        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
+            WindowRegistry::raise(card);
+        settle(8);
+    }
+
+    // The Contrast window, opened at its saved frame with its top-left at `at`;
+    // none when it does not show.
+    static QWidget* contrastAt(QPoint at)
+    {
+        UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
+                                         QStringLiteral("%1 %2 620 500").arg(at.x()).arg(at.y()));
+        Preferences::shared().openContrastWindow();
+        settle(8);
+        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+        return contrast && contrast->isVisible() ? contrast : nullptr;
+    }
+
+    // A card of `hex` torn off `from`'s swatch `band`; none when it does not show.
+    static QWidget* cardTornOff(QWidget* from, const AppState& state, const char* hex, long long band)
+    {
+        activate(from);
+        TearOff::open()(TearOff::Request{TvColor::fromHex(QString::fromLatin1(hex)).value(), state.id(), band, {}});
+        settle(12);
+        QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
+        return card && card->isVisible() ? card : nullptr;
+    }
+
+    static void closeCards()
+    {
+        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
+            card->close();
+        settle();
+    }
+
+    // The system colour panel a click on `button` opens; none when it does not show.
+    static QColorDialog* systemColourPanel(QWidget* button)
+    {
+        RealInput::reveal(button);
+        RealInput::click(button, QRectF(button->rect()).center());
+        QColorDialog* panel = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
+                        panel = dialog;
+                return panel != nullptr;
+            },
+            3000);
+        return panel;
     }
 
     QTemporaryDir m_files;
@@ -389,8 +486,8 @@ inline void expectOverAndClear(const QRect& frame, const QRect& opener, const QR
 }
 
 // The frame of the question `ask` shows, once it shows and stays where it
-// is; the question is then dismissed (its cancel).
-inline QRect questionFrame(const std::function<void()>& ask)
+// is; `seen` looks at it then, and the question is dismissed (its cancel).
+inline QRect questionFrame(const std::function<void()>& ask, const std::function<void(QDialog*)>& seen = {})
 {
     QRect frame;
     QRect last;
@@ -414,6 +511,8 @@ inline QRect questionFrame(const std::function<void()>& ask)
             EXPECT_GT(frame.height(), question->height())
                 << "the question has no frame of the window manager's";
         }
+        if (seen)
+            seen(question);
         question->reject();
     });
     look.start();

@@ -123,10 +123,9 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
-        putTallInMiddle(window, area);
+        const QRect placed = putTallInMiddle(window, area);
         settle(8);
         activate(window);
-        const QRect placed = window->geometry();
         const QRect at = settledFrame(window);
         const QList<QRect> keep = windowControls(window);
         ASSERT_GE(keep.size(), 3) << "the menu bar, the close dot and the fold button";
@@ -162,12 +161,8 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
 
         // The Contrast board's clear question, over the Contrast window and its chips.
         (void)ContrastBoard::shared().hold(TvColor::fromHex(QStringLiteral("#3A7BD5")).value());
-        UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
-                                         QStringLiteral("%1 %2 620 500").arg(area.x() + 300).arg(area.y() + 120));
-        Preferences::shared().openContrastWindow();
-        settle(8);
-        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
-        ASSERT_TRUE(contrast && contrast->isVisible());
+        QWidget* contrast = contrastAt(area.topLeft() + QPoint(300, 120));
+        ASSERT_NE(contrast, nullptr);
         // At its saved frame, once the window manager has it there.
         putAt(contrast, QPoint(area.x() + 300, area.y() + 120));
         activate(contrast);
@@ -184,11 +179,8 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
         contrast->close();
         settle();
 
-        activate(window);
-        TearOff::open()(TearOff::Request{TvColor::fromHex(QStringLiteral("#3366CC")).value(), state.id(), 0, {}});
-        settle(12);
-        QWidget* card = WindowRegistry::shared().windows(Scenes::card).value(0);
-        ASSERT_TRUE(card && card->isVisible());
+        QWidget* card = cardTornOff(window, state, "#3366CC", 0);
+        ASSERT_NE(card, nullptr);
         const QRect cardFrame = settledFrame(card);
         EXPECT_EQ(frameOf(window), at) << "the workspace stays where it was";
         expectHidesTheLeast(cardFrame, at, area, keep, "the card");
@@ -259,11 +251,7 @@ TEST_F(PlacementJourney, AMenuTallerThanItsScreenScrollsWithinIt)
         board.clear();
         for (int i = 0; i < 32; ++i)
             board.hold(TvColor(i / 32.0, 1 - i / 32.0, (i * 7 % 32) / 32.0, 1));
-        UserDefaults::shared().setString(QStringLiteral("NSWindow Frame contrast"),
-                                         QStringLiteral("%1 %2 620 500").arg(area.x() + 500).arg(area.y() + 100));
-        Preferences::shared().openContrastWindow();
-        settle(8);
-        QWidget* contrast = WindowRegistry::shared().find(Scenes::contrast);
+        QWidget* contrast = contrastAt(area.topLeft() + QPoint(500, 100));
         ASSERT_NE(contrast, nullptr);
         QAbstractButton* chip = nullptr;
         for (RoleChip* role : visibleIn<RoleChip>(contrast))
@@ -462,55 +450,27 @@ TEST_F(PlacementJourney, TheSystemColourPanelOpensBesideTheWindowItChanges)
 {
     AppState& state = front();
     ShellWindow* window = frontWindow();
-    state.setMode(HarmonyMode::ramp);
-    state.setFirst(TvColor(1, 0, 0));
-    state.setLast(TvColor(0, 0, 1));
-    state.setExpandedBands({0});
-    state.setEditingBands({0});
+    rampWithItsEditorOpen(state);
     for (const ScreenCase& c : screens()) {
         SCOPED_TRACE(c.name);
         const QRect area = lookAt(c);
         putTallInMiddle(window, area);
         settle(8);
         activate(window);
-        BandDetail* detail = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                settle();
-                detail = window->findChild<BandDetail*>();
-                return detail && detail->stop(BandDetail::EditorStop::panel) &&
-                       detail->stop(BandDetail::EditorStop::panel)->isVisible();
-            },
-            5000));
-        for (const char* hex : {"#3366CC", "#CC6633"})
-            TearOff::open()(
-                TearOff::Request{TvColor::fromHex(QString::fromLatin1(hex)).value(), state.id(), 0, {}});
-        settle(12);
-        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
-            WindowRegistry::raise(card);
-        settle(8);
+        ASSERT_NE(panelButton(window), nullptr) << "the editor shows";
+        cardsInFront({{TvColor::fromHex(QStringLiteral("#3366CC")).value(), state.id(), 0, {}},
+                      {TvColor::fromHex(QStringLiteral("#CC6633")).value(), state.id(), 0, {}}});
         const QRect at = settledFrame(window);
         const QList<QRect> keep = windowControls(window);
-        QWidget* button = detail->stop(BandDetail::EditorStop::panel);
-        RealInput::reveal(button);
-        RealInput::click(button, QRectF(button->rect()).center());
-        QColorDialog* panel = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
-                        panel = dialog;
-                return panel != nullptr;
-            },
-            3000))
-            << "the panel showed";
+        QWidget* button = panelButton(window);
+        ASSERT_NE(button, nullptr) << "the editor's panel button";
+        QColorDialog* panel = systemColourPanel(button);
+        ASSERT_NE(panel, nullptr) << "the panel showed";
         const QRect shown = settledFrame(panel);
         EXPECT_EQ(settledFrame(window), at) << "the workspace stays where it was";
         expectHidesTheLeast(shown, at, area, keep, "the system colour panel");
         panel->hide();
-        for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
-            card->close();
-        settle();
+        closeCards();
     }
 }
 

@@ -46,8 +46,9 @@ protected:
     QMap<QString, Look> looks()
     {
         QMap<QString, Look> out;
-        for (Kind kind : EveryWindow::allKinds()) {
-            QWidget* window = windows.window(kind);
+        for (auto it = windows.byKind.cbegin(); it != windows.byKind.cend(); ++it) {
+            const Kind kind = it.key();
+            QWidget* window = it.value();
             if (!window)
                 continue;
             const QString name = QString::fromLatin1(EveryWindow::nameOf(kind));
@@ -89,9 +90,9 @@ protected:
     {
         waitUntilAllStill();
         QMap<QString, QStringList> out;
-        for (Kind kind : EveryWindow::allKinds())
-            if (QWidget* window = windows.window(kind))
-                out.insert(QString::fromLatin1(EveryWindow::nameOf(kind)), EveryWindow::inksOf(window));
+        for (auto it = windows.byKind.cbegin(); it != windows.byKind.cend(); ++it)
+            if (QWidget* window = it.value())
+                out.insert(QString::fromLatin1(EveryWindow::nameOf(it.key())), EveryWindow::inksOf(window));
         return out;
     }
 
@@ -112,6 +113,21 @@ protected:
         EXPECT_TRUE(card && card->isVisible()) << "a torn-off card";
         auto* bench = windows.window(Kind::bench);
         EXPECT_TRUE(bench && Bench::shared().benchActive()) << "the Bench with an editor open";
+        auto* workspace = qobject_cast<ShellWindow*>(windows.window(Kind::paletteWorkspace));
+        EXPECT_TRUE(workspace && workspace->noticeStrip() && workspace->noticeStrip()->isVisible() &&
+                    workspace->noticeStrip()->actionButton() && workspace->noticeStrip()->actionButton()->isVisible())
+            << "a notice with its action";
+    }
+
+    // Runs `during` while the quit question is asked over the windows.
+    void whileAsked(const std::function<void()>& during)
+    {
+        const bool asked = EveryWindow::whileAsked(*app, windows, [&] {
+            EXPECT_EQ(EveryWindow::windowsNotSwept(windows), QStringList())
+                << "windows the sweep does not look at, the question asked";
+            during();
+        });
+        EXPECT_TRUE(asked) << "the quit question was not asked";
     }
 
     static void expectSameInks(const QMap<QString, QStringList>& live, const QMap<QString, QStringList>& fresh,
@@ -166,11 +182,15 @@ protected:
         Preferences::shared().setTypeSize(size);
         forgetLastSession();
         start();
-        windows = EveryWindow::open(*app);
+        EveryWindow::Options options;
+        options.notice = true;
+        windows = EveryWindow::open(*app, options);
         settle(10);
         waitUntilAllStill();
         expectEveryKindOpen();
-        return looks();
+        QMap<QString, Look> out;
+        whileAsked([&] { out = looks(); });
+        return out;
     }
 
     static void expectSame(const QMap<QString, Look>& live, const QMap<QString, Look>& fresh, const char* when)
@@ -218,15 +238,20 @@ TEST_F(TypeSizeJourney, EveryOpenWindowTakesANewTypeSizeAsIfOpenedAtIt)
 
         const QList<double> editorAtDefault = benchEditorTextSizes();
         ASSERT_FALSE(editorAtDefault.isEmpty()) << "the Bench shows no editor";
-        setTypeSize(TypeSize::largest);
-        const QList<double> editorAtLargest = benchEditorTextSizes();
-        ASSERT_EQ(editorAtLargest.size(), editorAtDefault.size());
-        for (qsizetype i = 0; i < editorAtDefault.size(); ++i)
-            EXPECT_NEAR(editorAtLargest[i], editorAtDefault[i] * 1.3, 0.05)
-                << "the Bench editor's letters and values grow with the type (item " << i << ")";
-        const QMap<QString, Look> liveLargest = looks();
-        setTypeSize(TypeSize::regular);
-        const QMap<QString, Look> liveDefault = looks();
+        QMap<QString, Look> liveLargest;
+        QMap<QString, Look> liveDefault;
+        // The question stays asked through both changes.
+        whileAsked([&] {
+            setTypeSize(TypeSize::largest);
+            const QList<double> editorAtLargest = benchEditorTextSizes();
+            EXPECT_EQ(editorAtLargest.size(), editorAtDefault.size());
+            for (qsizetype i = 0; i < std::min(editorAtDefault.size(), editorAtLargest.size()); ++i)
+                EXPECT_NEAR(editorAtLargest[i], editorAtDefault[i] * 1.3, 0.05)
+                    << "the Bench editor's letters and values grow with the type (item " << i << ")";
+            liveLargest = looks();
+            setTypeSize(TypeSize::regular);
+            liveDefault = looks();
+        });
         expectSame(liveDefault, freshDefault, "back at Default");
 
         const QMap<QString, Look> freshLargest = freshLooksAt(TypeSize::largest);
@@ -241,37 +266,45 @@ TEST_F(TypeSizeJourney, EveryOpenWindowTakesANewTypeSizeAsIfOpenedAtIt)
 // the ink, on the ground, a window opened fresh in that theme shows.
 TEST_F(TypeSizeJourney, EveryOpenWindowTakesANewThemeAsIfOpenedInIt)
 {
+    // Each window is looked at with the question asked over them all.
     setAppearance(Appearance::light);
     const QMap<QString, Look> lightLooks = freshLooksAt(TypeSize::regular);
-    const QMap<QString, QStringList> freshLight = inks();
-    setAppearance(Appearance::dark);
-    const QMap<QString, QStringList> liveDark = inks();
-    const QMap<QString, Look> liveDarkLooks = looks();
-    setAppearance(Appearance::light);
-    expectSameInks(inks(), freshLight, "light, dark, light again");
+    QMap<QString, QStringList> freshLight;
+    QMap<QString, QStringList> liveDark;
+    QMap<QString, Look> liveDarkLooks;
+    whileAsked([&] {
+        freshLight = inks();
+        setAppearance(Appearance::dark);
+        liveDark = inks();
+        liveDarkLooks = looks();
+        setAppearance(Appearance::light);
+        expectSameInks(inks(), freshLight, "light, dark, light again");
+    });
 
     setAppearance(Appearance::dark);
     const QMap<QString, Look> darkLooks = freshLooksAt(TypeSize::regular);
-    const QMap<QString, QStringList> freshDark = inks();
-    expectSameInks(liveDark, freshDark, "light to dark");
-    expectSame(liveDarkLooks, darkLooks, "light to dark");
-    EXPECT_NE(freshDark, freshLight) << "the sweep sees no difference between the themes";
-    setAppearance(Appearance::light);
-    expectSameInks(inks(), freshLight, "dark to light");
-    expectSame(looks(), lightLooks, "dark to light");
+    whileAsked([&] {
+        const QMap<QString, QStringList> freshDark = inks();
+        expectSameInks(liveDark, freshDark, "light to dark");
+        expectSame(liveDarkLooks, darkLooks, "light to dark");
+        EXPECT_NE(freshDark, freshLight) << "the sweep sees no difference between the themes";
+        setAppearance(Appearance::light);
+        expectSameInks(inks(), freshLight, "dark to light");
+        expectSame(looks(), lightLooks, "dark to light");
 
-    // The desktop's own choice, while the theme follows it.
-    hints.setValues({.prefersDark = true, .reduceMotion = true});
-    setAppearance(Appearance::system);
-    expectSameInks(inks(), freshDark, "the desktop's dark, followed");
-    hints.setValues({.prefersDark = false, .reduceMotion = true});
-    settle(10);
-    expectSameInks(inks(), freshLight, "the desktop turned light");
-    hints.setValues({.prefersDark = true, .reduceMotion = true});
-    settle(10);
-    expectSameInks(inks(), freshDark, "the desktop turned dark");
-    hints.setValues({.reduceMotion = true});
-    setAppearance(Appearance::light);
+        // The desktop's own choice, while the theme follows it.
+        hints.setValues({.prefersDark = true, .reduceMotion = true});
+        setAppearance(Appearance::system);
+        expectSameInks(inks(), freshDark, "the desktop's dark, followed");
+        hints.setValues({.prefersDark = false, .reduceMotion = true});
+        settle(10);
+        expectSameInks(inks(), freshLight, "the desktop turned light");
+        hints.setValues({.prefersDark = true, .reduceMotion = true});
+        settle(10);
+        expectSameInks(inks(), freshDark, "the desktop turned dark");
+        hints.setValues({.reduceMotion = true});
+        setAppearance(Appearance::light);
+    });
 }
 
 // A workspace window in each state a user brings one to: a swatch's detail

@@ -1,6 +1,7 @@
 #include "PrivateXServer.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -186,8 +187,14 @@ bool PrivateXServer::startServer(QSize screen)
         if (!m_server.waitForStarted(3000))
             return false;
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+        // Ours once its lock names it: a server started on the same display a
+        // moment before holds the socket while this one is still refused.
+        const auto ownsLock = [&] {
+            QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(display));
+            return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == m_server.processId();
+        };
         for (int i = 0; i < 100 && m_server.state() == QProcess::Running; ++i) {
-            if (QFileInfo::exists(socket)) {
+            if (QFileInfo::exists(socket) && ownsLock()) {
                 m_display = QStringLiteral(":%1").arg(display);
                 ::setenv("DISPLAY", m_display.toLatin1().constData(), 1);
                 return true;

@@ -365,8 +365,13 @@ std::optional<LibraryList::Place> LibraryList::place() const
         for (qsizetype i = 0; i < m_items.size(); ++i) {
             const Item& item = m_items[i];
             if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && shows(item.rect) &&
-                entryOf(item).id() == *opened)
-                return Place{m_keys[i], item.rect.top() - top};
+                entryOf(item).id() == *opened) {
+                // Its peek as drawn now: the fonts may already be the next ones.
+                const bool atFoot = item.kind == Item::Kind::row && m_peekRevealed &&
+                                    m_peekClip->isVisible() && item.rect.top() >= top &&
+                                    std::abs(m_peekClip->geometry().bottom() + 1 - viewport()->height()) <= 1;
+                return Place{m_keys[i], item.rect.top() - top, atFoot};
+            }
         }
     }
     // Else the piece kept in place last, while the list has not scrolled
@@ -398,7 +403,14 @@ void LibraryList::keepPlace(const Place& place)
     const qsizetype at = m_keys.indexOf(place.key);
     if (at < 0)
         return;
-    const int wanted = int(std::lround(m_items[at].rect.top() - place.below));
+    const QRectF& rect = m_items[at].rect;
+    int wanted = int(std::lround(rect.top() - place.below));
+    if (place.atFoot) {
+        // As revealOpened() leaves a row walked down to.
+        const double end =
+            rect.bottom() + m_peek->heightFor(PaletteCache::shared().colors(entryOf(m_items[at])).size());
+        wanted = int(std::ceil(std::min(end - viewport()->height(), rect.top())));
+    }
     if (wanted != verticalScrollBar()->value()) {
         m_scroll->stop();
         verticalScrollBar()->setValue(wanted);
@@ -444,16 +456,23 @@ void LibraryList::placePeek()
     m_peekClip->hide();
 }
 
-void LibraryList::revealOpened()
+void LibraryList::revealOpened(Reveal reveal)
 {
     const auto opened = m_view.opened();
     if (!opened)
         return;
     for (const Item& item : std::as_const(m_items)) {
         if ((item.kind == Item::Kind::row || item.kind == Item::Kind::tile) && entryOf(item).id() == *opened) {
-            // The row alone: the row just clicked stays under the pointer
-            // when its peek opens below the list's edge.
-            const QRectF wanted = item.rect;
+            // A row opened from the keys shows its swatches and buttons; the
+            // row just clicked stays under the pointer (a second click of a
+            // double click hits it again) when its peek opens below the edge.
+            // At a new type size the row shows as it did when it opened.
+            if (reveal == Reveal::opening)
+                m_peekRevealed = !m_clickedOpen;
+            QRectF wanted = item.rect;
+            if (item.kind == Item::Kind::row && m_peekRevealed)
+                wanted.setHeight(wanted.height() +
+                                 m_peek->heightFor(PaletteCache::shared().colors(entryOf(item)).size()));
             const bool scrolling = m_scroll->state() == QAbstractAnimation::Running;
             const int top = scrolling ? m_scroll->endValue().toInt() : verticalScrollBar()->value();
             const int bottom = top + viewport()->height();

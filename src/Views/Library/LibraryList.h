@@ -57,18 +57,23 @@ public:
     // Where the user is in the list: its top while it is scrolled there,
     // else the open palette where it shows, else the piece last kept in
     // place while the list has not scrolled since, else the first piece that
-    // starts in view; and how far its top stands below the view's.
+    // starts in view; and how far its top stands below the view's. An open
+    // palette shown whole with its peek at the view's foot, as a walk down
+    // to it leaves it, is kept at the foot.
     struct Place {
         QString key;
         double below = 0;
+        bool atFoot = false;
     };
     [[nodiscard]] std::optional<Place> place() const;
     // Scrolls at once so that the piece of `place` stands where it stood; a
     // piece no longer laid out leaves the scroll as it is.
     void keepPlace(const Place& place);
-    // Scrolls as little as shows the opened row or tile whole (not its
-    // peek), easing there.
-    void revealOpened();
+    // Scrolls as little as shows the opened row or tile whole, easing
+    // there; a row opened other than by a click with its peek. `opening`:
+    // the row has just opened; `again`: it is shown as it was then.
+    enum class Reveal { opening, again };
+    void revealOpened(Reveal reveal);
 
     [[nodiscard]] const QList<Item>& items() const { return m_items; }
     [[nodiscard]] Peek* peek() const { return m_peek; }
@@ -205,6 +210,8 @@ private:
     quint64 m_peekRead = 0;        // the palette cache's generation the peek was built from
 
     bool m_animateNext = false;
+    bool m_clickedOpen = false;  // while a click on a row opens or closes it
+    bool m_peekRevealed = false; // the opened row was revealed with its peek
     QVariantAnimation* m_motion = nullptr;
     QHash<QString, QRectF> m_from; // where the pieces were when the motion began
     QList<Item> m_gone;            // pieces fading out

@@ -262,7 +262,9 @@ void LibraryList::mouseReleaseEvent(QMouseEvent* event)
             LibraryEntryMenu::load(entry, m_view.state());
             break;
         }
+        m_clickedOpen = true;
         m_view.toggleOpened(entry, LibraryView::Motion::eased);
+        m_clickedOpen = false;
         break;
     case Item::Kind::tile:
         m_view.toggleOpened(entry, LibraryView::Motion::none);

@@ -227,7 +227,7 @@ void LibraryView::setOpened(const std::optional<QString>& id, Motion motion)
         m_list->animateNextLayout();
     refreshParts();
     m_easeNext = false;
-    m_list->revealOpened();
+    m_list->revealOpened(LibraryList::Reveal::opening);
 }
 
 void LibraryView::toggleOpened(const PaletteStore::Entry& entry, Motion motion)
@@ -298,7 +298,7 @@ void LibraryView::keepPlace(const std::optional<LibraryList::Place>& place)
 {
     if (place)
         m_list->keepPlace(*place);
-    m_list->revealOpened();
+    m_list->revealOpened(LibraryList::Reveal::again);
 }
 
 void LibraryView::refreshParts()
