@@ -28,7 +28,9 @@ Q_LOGGING_CATEGORY(lcShell, "app.tavelo.Tavelo.Shell", QtWarningMsg)
 namespace {
 
 // While it lives, the workspaces' notices are kept instead of shown; at its
-// end each window shows its own: alone as it came, several as one notice.
+// end they show: one alone as it came, several as one notice, in the window
+// the user is left looking at. Only one notice shows at a time, so notices
+// shown window by window would each replace the one before.
 class NoticeBatch {
 public:
     explicit NoticeBatch(bool active)
@@ -43,34 +45,27 @@ public:
             m_held.push_back({message, seconds, std::move(action), window});
         };
     }
+    // The window the notices of several end in (none: the key window).
+    void showIn(std::optional<qint64> window) { m_window = window; }
     ~NoticeBatch()
     {
         if (!m_show)
             return;
         WorkspaceServices::shared().showNotice = m_show;
-        std::vector<std::optional<qint64>> windows;
+        if (m_held.empty())
+            return;
+        if (m_held.size() == 1) {
+            const Held& held = m_held.front();
+            m_show(held.message, held.seconds, held.action, held.window);
+            return;
+        }
+        QStringList messages;
+        double seconds = 0;
         for (const Held& held : m_held) {
-            if (std::find(windows.begin(), windows.end(), held.window) == windows.end())
-                windows.push_back(held.window);
+            messages.append(held.message);
+            seconds = std::max(seconds, held.seconds);
         }
-        for (const auto& window : windows) {
-            std::vector<const Held*> own;
-            for (const Held& held : m_held) {
-                if (held.window == window)
-                    own.push_back(&held);
-            }
-            if (own.size() == 1) {
-                m_show(own.front()->message, own.front()->seconds, own.front()->action, window);
-                continue;
-            }
-            QStringList messages;
-            double seconds = 0;
-            for (const Held* held : own) {
-                messages.append(held->message);
-                seconds = std::max(seconds, held->seconds);
-            }
-            m_show(Toasts::joined(messages), seconds, std::nullopt, window);
-        }
+        m_show(Toasts::joined(messages), seconds, std::nullopt, m_window);
     }
     NoticeBatch(const NoticeBatch&) = delete;
     NoticeBatch& operator=(const NoticeBatch&) = delete;
@@ -84,6 +79,7 @@ private:
     };
     decltype(WorkspaceServices::showNotice) m_show;
     std::vector<Held> m_held;
+    std::optional<qint64> m_window;
 };
 
 } // namespace
@@ -159,6 +155,8 @@ void AppDelegate::openFiles(const QList<QUrl>& urls)
             last = target->id();
         }
     }
+    if (const AppState* state = m_registry.existing(last); state && WorkspaceServices::shared().windowNumber)
+        batch.showIn(WorkspaceServices::shared().windowNumber(*state));
     bringAllToFront(WindowRegistry::shared().find(QStringLiteral("main"), last));
 }
 

@@ -180,13 +180,47 @@ std::optional<double> lettersShare(const QFont& own, const QFont& face, const Si
     return best ? *best : fallback;
 }
 
+// How far a face's ideographs and kana reach above and below the baseline,
+// in ems: the full-width box they fill, which a face's own line (sized for
+// its tallest accents and marks) far exceeds in many a CJK face.
+std::optional<std::pair<double, double>> ideographsReach(const QRawFont& raw)
+{
+    std::optional<std::pair<double, double>> reach;
+    for (const char32_t c : {U'\u9B31', U'\u56FD', U'\u6FC3', U'\u3042', U'\u304F', U'\u30A2', U'\uAC00'}) {
+        if (!raw.supportsCharacter(c))
+            continue;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        if (glyphs.isEmpty())
+            continue;
+        const QRectF box = raw.pathForGlyph(glyphs.front()).boundingRect();
+        if (box.isEmpty())
+            continue;
+        const double above = -box.top() / raw.pixelSize();
+        const double below = box.bottom() / raw.pixelSize();
+        reach = reach ? std::pair(std::max(reach->first, above), std::max(reach->second, below)) : std::pair(above, below);
+    }
+    return reach;
+}
+
 // Ideographs and kana take their box, the full-width advance, as the own
-// face's em, whatever the face's Latin letters; within the line.
+// face's em, whatever the face's Latin letters; smaller only where what they
+// draw would reach beyond the line.
 std::optional<double> ideographsShare(const QFont& own, const QFont& face)
 {
     const QRawFont raw = QRawFont::fromFont(face);
     if (!raw.isValid() || raw.pixelSize() <= 0)
         return std::nullopt;
+    const auto reach = ideographsReach(raw);
+    const QFontMetricsF line(own);
+    // Within the line as drawn: by the ink of the face's ideographs where it
+    // has them, else by the face's own line.
+    const auto holds = [&](double share) {
+        const QFont candidate = sized(own, face, share);
+        if (!reach)
+            return withinLine(own, candidate);
+        const double pixels = QRawFont::fromFont(candidate).pixelSize();
+        return reach->first * pixels <= line.ascent() + 0.5 && reach->second * pixels <= line.descent() + 0.5;
+    };
     for (const char32_t c : {U'\u56FD', U'\u4E00', U'\u3042', U'\u30A2', U'\uAC00'}) {
         if (!raw.supportsCharacter(c))
             continue;
@@ -201,7 +235,7 @@ std::optional<double> ideographsShare(const QFont& own, const QFont& face)
         // Smaller by quarter pixels until the line holds it.
         const double step = (own.pixelSize() > 0 ? 1.0 : 0.25) / pixels;
         for (double share = box; share > box / 2; share -= step)
-            if (withinLine(own, sized(own, face, share)))
+            if (holds(share))
                 return share;
         return std::min(box, lineShare(own, face));
     }

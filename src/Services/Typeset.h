@@ -19,7 +19,8 @@ class QTextOption;
 // x-height of the font's own face as drawn, ideographs and kana by their
 // full-width box to the font's em, a face without letters (emoji, symbols)
 // at the font's size; each a little smaller where it would reach beyond the
-// line. All stand on the font's own baseline. The line's ascent, descent and
+// line (ideographs and kana by what they draw, the others by their face's
+// line). All stand on the font's own baseline. The line's ascent, descent and
 // height are the font's own whatever faces the text takes, so a row, card or
 // caption keeps its height and its text does not jump. Cheap to copy; main
 // thread only.

@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 // Named: the journeys compile in batches, beside files with helpers of the same names.
@@ -210,10 +211,23 @@ TEST_P(CaptionJourney, EveryFooterKeepsItsCountInTheWindowAsItOpens)
         const QStringList shown = footer->shownTexts();
         ASSERT_EQ(shown.size(), 2);
         EXPECT_EQ(shown[0], QStringLiteral("MATRIX · 90 PAIRS · WCAG"));
-        EXPECT_TRUE(shown[1] == QStringLiteral("10 OF 32") ||
-                    shown[1] == QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
-            << shown[1].toStdString();
-        EXPECT_TRUE(keepsItsCount(footer->looseShown(), QStringLiteral("32 NOT IN ANY OPEN PALETTE")));
+        // Short of room the strip wraps and the window grows by its lines;
+        // only a window its screen holds at full height keeps the strip on
+        // one line, the clause giving way to "…" after its numbers.
+        const bool held = window->height() >= window->screen()->availableGeometry().height();
+        SCOPED_TRACE(held ? "the window as tall as its screen" : "the window shorter than its screen");
+        if (!held || footer->height() > 40) {
+            EXPECT_EQ(shown[1], QStringLiteral("10 OF 32 · THE REST IN THE LADDER"));
+            EXPECT_EQ(footer->looseShown(), QStringLiteral("32 NOT IN ANY OPEN PALETTE"));
+            for (auto* part : footer->findChildren<TextLine*>()) {
+                if (part->isVisible()) {
+                    EXPECT_GE(part->width() + 0.5, part->naturalWidth()) << part->text().toStdString() << " is cut";
+                }
+            }
+        } else {
+            EXPECT_EQ(shown[1], QStringLiteral("10 OF 32 · …"));
+            EXPECT_TRUE(keepsItsCount(footer->looseShown(), QStringLiteral("32 NOT IN ANY OPEN PALETTE")));
+        }
         EXPECT_TRUE(showsWhole(footer->looseButton()));
         EXPECT_TRUE(showsWhole(footer->clearButton()));
         window->close();

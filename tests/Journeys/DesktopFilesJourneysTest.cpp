@@ -47,6 +47,49 @@ TEST_F(DesktopJourney, UnreadableFilesGivenTogetherAreAllNamedInTheirNotice)
         EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << shown.toStdString();
 }
 
+// Three palettes too long for a palette, given together: each opens in a
+// window of its own, and one notice, in the window the user is left looking
+// at, tells every file's count of colours left out, drawn whole.
+TEST_F(DesktopJourney, EveryCountOfColoursLeftOutReadsInTheNoticeOfFilesGivenTogether)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<QUrl> files;
+    const QList<std::pair<const char*, int>> palettes{{"Reef", 300}, {"Dune", 290}, {"Moss", 270}};
+    for (const auto& [name, count] : palettes) {
+        QList<QColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.append(QColor::fromHsv((i * 7) % 360, 60 + i % 180, 80 + i % 160));
+        const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".gpl"));
+        writePalette(path, colours);
+        files.append(QUrl::fromLocalFile(path));
+    }
+    app->openFiles(files);
+    settle();
+    ASSERT_EQ(workspaceWindows().size(), 3);
+    QStringList told;
+    ToastStrip* strip = nullptr;
+    for (QWidget* window : workspaceWindows()) {
+        auto* shell = static_cast<ShellWindow*>(window);
+        if (!shell->noticeStrip() || shell->noticeStrip()->shownMessage().isEmpty())
+            continue;
+        told << shell->noticeStrip()->shownMessage();
+        if (shell->noticeStrip()->shownMessage().count(QStringLiteral("left out")) == 3)
+            strip = shell->noticeStrip();
+    }
+    ASSERT_NE(strip, nullptr) << "no window tells of all three files: " << told.join(u'|').toStdString();
+    EXPECT_EQ(told.size(), 1) << "more than one window shows a notice";
+    EXPECT_TRUE(strip->shownWhole());
+    const QString shown = strip->shownLines().join(u' ').simplified();
+    for (const auto& [name, count] : palettes) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(shown.contains(QStringLiteral("from %1 · %2 colours past the first 256 left out")
+                                       .arg(QString::fromLatin1(name))
+                                       .arg(count - 256)))
+            << shown.toStdString();
+    }
+}
+
 // Palette files opened through the program and saved with Ctrl+S: a colour
 // list's CMYK and grey colours are said to go in as sRGB, on the save that
 // writes them so only, and a GIMP palette keeps its CR LF line breaks.

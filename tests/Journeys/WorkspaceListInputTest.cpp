@@ -286,6 +286,45 @@ TEST_F(WorkspaceInput, ASwatchChosenInTilesStandsWholeFromTheListsFirstFrame)
         EXPECT_EQ(height, double(ahead->height())) << "every height the row was given is the whole one";
 }
 
+// A long palette switched from the tiles to the list with a row open makes
+// the rows the window shows and a few beside them, not a screenful past its
+// bottom: the rows shown run in order from the top, the chosen one open.
+TEST_F(WorkspaceInput, ALongListShownInPlaceOfTheTilesMakesOnlyTheRowsTheWindowShows)
+{
+    constexpr int count = 256;
+    opened = openWorkspace([](AppState& s) {
+        std::vector<TvColor> colours;
+        for (int i = 0; i < count; ++i)
+            colours.emplace_back((i % 16) / 15.0, (i / 16) / 15.0, 0.5);
+        s.setCustomPalette(colours);
+        s.resetPaletteSwatchIDs();
+        s.setMode(HarmonyMode::paletteBuilder);
+        s.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    });
+    AppState& s = *opened.state;
+    constexpr qint64 chosen = 3;
+    s.setSelectedSwatch(chosen);
+    QTest::qWait(400); // a still moment over the tiles
+    RealInput::pump();
+    s.setPaletteDisplay(AppState::PaletteDisplay::columns);
+    RealInput::pump(); // the list's first frame
+    const int madeFirst = int(opened.window->findChildren<PaletteRow*>().size());
+    QTest::qWait(400); // the window's ease and any later pass
+    const std::vector<PaletteRow*> shown = rows();
+    const int made = int(opened.window->findChildren<PaletteRow*>().size());
+    const int fit = opened.window->height() / 60 + 1;
+    EXPECT_LE(madeFirst, fit + 6) << "a window " << opened.window->height() << " tall";
+    EXPECT_LE(made, fit + 6) << "a window " << opened.window->height() << " tall";
+    ASSERT_FALSE(shown.empty());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i]->index(), qint64(i)) << "the rows in order from the top";
+    PaletteRow* open = row(chosen);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isOpen());
+    ASSERT_NE(open->detail(), nullptr);
+    EXPECT_EQ(open->height(), open->detail()->height()) << "the open row stands whole";
+}
+
 // A swatch of the window's own ground gets its ink edge down the trailing
 // side of its block, and across the top and bottom at the list's ends.
 TEST_F(WorkspaceInput, ARowAsPaleAsTheGroundGetsItsEdge)

@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 // What a view draws as text: each item's text, its font, baseline and line.
 struct NameTextItem {
@@ -136,6 +138,35 @@ inline double inkTop(const QFont& font, char32_t c)
     const QRawFont raw = ownFaceOf(font);
     const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
     return glyphs.isEmpty() ? 0.0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
+}
+
+// How far an item reaches above and below its baseline: by its face's line,
+// or, for ideographs and kana alone, by the outlines they draw, a box far
+// shorter than the line of many a CJK face.
+inline std::pair<double, double> itemReach(const NameTextItem& item)
+{
+    const auto cjk = [](char32_t c) {
+        const QChar::Script script = QChar::script(c);
+        return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+               script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+    };
+    const QList<uint> text = item.text.toUcs4();
+    const bool ideographs = std::any_of(text.begin(), text.end(), cjk) &&
+                            std::all_of(text.begin(), text.end(), [&](char32_t c) { return cjk(c) || QChar::isSpace(c); });
+    if (!ideographs)
+        return {item.ascent, item.descent};
+    const QRawFont raw = ownFaceOf(item.font);
+    double above = 0;
+    double below = 0;
+    for (const char32_t c : text) {
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        if (glyphs.isEmpty())
+            continue;
+        const QRectF box = raw.pathForGlyph(glyphs.front()).boundingRect();
+        above = std::max(above, -box.top());
+        below = std::max(below, box.bottom());
+    }
+    return {above, below};
 }
 
 // Whether any face of the font set holds `c`, asked of the faces themselves.

@@ -7,6 +7,8 @@
 #include "Views/Kit/Text/ColourCodeFollowing.h"
 #include "Views/Kit/Controls/FooterPill.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
+#include "Views/Kit/Windows/WholeOnScreen.h"
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Workspace/AppState.h"
 #include "Workspace/Workspaces.h"
@@ -14,9 +16,11 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -30,7 +34,7 @@ QFont stripFont()
 ContrastFooter::ContrastFooter(ContrastBoard& board, ContrastViewState& state, QWidget* parent)
     : QWidget(parent), m_board(board), m_state(state)
 {
-    setFixedHeight(40);
+    setFixedHeight(lineHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Laid out by hand (fit()): the parts give way in a set order, not evenly.
     auto tertiary = [](const Palette& p) { return p.inkTertiary; };
@@ -174,12 +178,12 @@ QSize ContrastFooter::sizeHint() const
                                   : 0;
     const int w = 2 * margin + m_count->sizeHint().width() + rest + wide(m_loose, !m_loose->isHidden()) +
                   wide(m_clear, !m_clear->isHidden());
-    return {w, 40};
+    return {w, height()};
 }
 
 QSize ContrastFooter::minimumSizeHint() const
 {
-    return {2 * margin + m_count->minimumSizeHint().width(), 40};
+    return {2 * margin + m_count->minimumSizeHint().width(), height()};
 }
 
 bool ContrastFooter::event(QEvent* event)
@@ -191,17 +195,115 @@ bool ContrastFooter::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool ContrastFooter::eventFilter(QObject* watched, QEvent* event)
+{
+    // What the window holds, and so whether it can grow, changes with its
+    // sections and its size.
+    if (watched == m_watchedWindow && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fit();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ContrastFooter::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fit();
 }
 
-// What gives way when the strip is narrow, first to last: the second count
-// text's clause (its numbers, "10 OF 14", stay), the loose colours' words
-// (cut, keeping their count, the dot and the chevron), the second text's
-// numbers, then the loose colours' count and the count text. CLEAR stays whole.
+bool ContrastFooter::windowGrowsBy(int extra) const
+{
+    QWidget* top = window();
+    const ContentSizedWindow* sized = ContentSizedWindow::of(top);
+    if (top == this || !sized)
+        return true;
+    const std::optional<QRect> area = WholeOnScreen::area(top, top->geometry());
+    if (!area)
+        return true;
+    const int oneLine = sized->wanted().height() - (height() - lineHeight);
+    return oneLine + extra <= area->height();
+}
+
+// The strip's parts, each whole, in order: the count text, its second text,
+// the loose colours, and CLEAR at the strip's end. Short of room on one line
+// they wrap onto more lines, the window growing by them, as long as the
+// window can grow; a window its screen already holds at full height keeps
+// its sections' room, and the strip gives way on one line instead.
 void ContrastFooter::fit()
+{
+    if (m_fitting)
+        return;
+    const QScopedValueRollback guard(m_fitting, true);
+    const QFontMetricsF metrics(stripFont());
+    // The line's own room beside its text (tracking's last gap and the like).
+    const int chrome = m_rest->sizeHint().width() - int(std::ceil(metrics.horizontalAdvance(m_rest->text())));
+    const auto textWidth = [&metrics, chrome](const QString& text) {
+        return int(std::ceil(metrics.horizontalAdvance(text))) + std::max(chrome, 0);
+    };
+    struct Part {
+        QWidget* widget;
+        int width;
+    };
+    std::vector<Part> parts{{m_count, m_count->sizeHint().width()}};
+    if (m_restWanted)
+        parts.push_back({m_rest, textWidth(m_restText)});
+    if (!m_loose->isHidden())
+        parts.push_back({m_loose, m_loose->sizeHint().width()});
+    if (!m_clear->isHidden())
+        parts.push_back({m_clear, m_clear->sizeHint().width()});
+    const int room = std::max(width() - 2 * margin, 1);
+    int tallest = 0;
+    for (const Part& part : parts)
+        tallest = std::max(tallest, part.widget->sizeHint().height());
+    const int step = tallest + 8;
+    std::vector<int> lineOf(parts.size(), 0);
+    int x = 0;
+    int line = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int w = std::min(parts[i].width, room);
+        if (x > 0 && x + w > room) {
+            ++line;
+            x = 0;
+        }
+        lineOf[i] = line;
+        x += w + spacing;
+    }
+    const bool wraps = line > 0 && windowGrowsBy(line * step);
+    const int wanted = wraps ? lineHeight + line * step : lineHeight;
+    if (height() != wanted) {
+        setFixedHeight(wanted);
+        if (height() != wanted)
+            return; // placed again at the new height
+    }
+    if (!wraps) {
+        fitOnOneLine();
+        return;
+    }
+    if (m_rest->text() != m_restText)
+        m_rest->setText(m_restText);
+    m_rest->setVisible(m_restWanted);
+    m_rest->setToolTip(QString());
+    x = margin;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0 && lineOf[i] != lineOf[i - 1])
+            x = margin;
+        QWidget* w = parts[i].widget;
+        const int h = w->sizeHint().height();
+        const int y = lineHeight / 2 + lineOf[i] * step - h / 2;
+        int span = std::min(parts[i].width, room);
+        if (w == m_loose)
+            span = static_cast<const FooterPill*>(m_loose)->widthIn(span);
+        const int at = w == m_clear ? width() - margin - span : x;
+        w->setGeometry(at, y, std::max(span, 0), h);
+        x += span + spacing;
+    }
+}
+
+// On one line, what gives way when the strip is narrow, first to last: the
+// second count text's clause, its numbers staying with "…" to show more was
+// there ("10 OF 14 · …", the whole text its help), the loose colours' words
+// (cut, keeping their count, the dot and the chevron), the second text, then
+// the loose colours' count and the count text. CLEAR stays whole.
+void ContrastFooter::fitOnOneLine()
 {
     const int height = this->height();
     const auto place = [height](QWidget* w, int x, int width) {
@@ -229,7 +331,7 @@ void ContrastFooter::fit()
     const int looseLeast = loose ? m_loose->minimumSizeHint().width() + spacing : 0;
     const int room = right - left;
     const int count = m_count->sizeHint().width();
-    const QString numbers = m_restText.section(QStringLiteral(" · "), 0, 0);
+    const QString numbers = m_restText.section(QStringLiteral(" · "), 0, 0) + QStringLiteral(" · …");
     const int restFull = m_restWanted ? textWidth(m_restText) + spacing : 0;
     const int restNumbers = m_restWanted ? textWidth(numbers) + spacing : 0;
 
@@ -266,5 +368,11 @@ void ContrastFooter::changeEvent(QEvent* event)
 void ContrastFooter::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (QWidget* top = window(); top != this && top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
     refresh();
 }

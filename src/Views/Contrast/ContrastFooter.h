@@ -4,6 +4,7 @@
 #include "Views/Kit/Controls/ClosureMenu.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -39,6 +40,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -46,7 +48,12 @@ protected:
 private:
     static constexpr int margin = 18;
     static constexpr int spacing = 7;
+    static constexpr int lineHeight = 40; // the strip on one line
     void fit();
+    void fitOnOneLine();
+    // Whether the window can take `extra` more height for the strip: it
+    // follows its content, and that, with the strip on one line, fits the screen.
+    [[nodiscard]] bool windowGrowsBy(int extra) const;
     // Loose means in no open palette: the count follows every open palette.
     void watchWorkspaces();
 
@@ -59,4 +66,6 @@ private:
     bool m_restWanted = false;
     QString m_restText; // the second count text whole; shown whole or by its numbers
     std::vector<QMetaObject::Connection> m_watched;
+    QPointer<QWidget> m_watchedWindow;
+    bool m_fitting = false;
 };

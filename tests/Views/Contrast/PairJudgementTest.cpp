@@ -5,10 +5,13 @@
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Kit/Text/DefinedTerm.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ContentSizedWindow.h"
 #include "Views/Kit/TextFit.h"
 #include "Settings/Preferences.h"
 
+#include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -92,9 +95,9 @@ TEST(ContrastFooter, LooseColoursMenuAndClear)
 }
 
 // At the window's narrowest and at a wide width, at the smallest and largest
-// type size, with the longest texts: the count text is whole, the loose
-// colours keep their numbers, dot and chevron, CLEAR is whole, and what gives
-// way is cut with "…".
+// type size, with the longest texts: every part is whole, the strip wrapping
+// them onto more lines where one is short of room; CLEAR stays whole and the
+// parts do not overlap.
 TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
 {
     FakeWorkspaces workspaces; // no palette holds any colour: all are loose
@@ -114,30 +117,17 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
                 footer.show();
                 QCoreApplication::processEvents();
                 EXPECT_EQ(TextFit::faults(&footer), QStringList());
-                const QStringList shown = footer.shownTexts();
-                ASSERT_FALSE(shown.isEmpty());
-                EXPECT_EQ(shown.first(), ContrastFooter::countTexts(board).first()) << "the measure's name shows";
-                // The second text is whole or its numbers alone: never cut in its clause.
-                if (shown.size() > 1) {
-                    EXPECT_TRUE(shown[1] == ContrastFooter::countTexts(board)[1] ||
-                                shown[1] == QStringLiteral("10 OF 32"))
-                        << shown[1].toStdString();
-                }
-                const QString looseShown = footer.looseShown();
-                EXPECT_TRUE(looseShown.startsWith(QStringLiteral("32 "))) << looseShown.toStdString();
-                // Whole or cut after a whole word, never inside one.
-                EXPECT_TRUE(looseShown == ContrastFooter::looseText(32) ||
-                            (looseShown.endsWith(QStringLiteral(" …")) &&
-                             ContrastFooter::looseText(32).startsWith(looseShown.chopped(2) + u' ')))
-                    << looseShown.toStdString();
+                // Short of room the strip wraps: every text is whole.
+                EXPECT_EQ(footer.shownTexts(), ContrastFooter::countTexts(board));
+                EXPECT_EQ(footer.looseShown(), ContrastFooter::looseText(32)) << "the strip wraps before it cuts";
                 const QRect loose = footer.looseButton()->geometry();
                 const QRect clear = footer.clearButton()->geometry();
-                EXPECT_GE(loose.width(), footer.looseButton()->minimumSizeHint().width());
                 EXPECT_EQ(clear.width(), footer.clearButton()->sizeHint().width()) << "CLEAR is whole";
-                EXPECT_LT(loose.right(), clear.left()) << "the loose colours stop before CLEAR";
-                if (width >= 950) {
-                    EXPECT_EQ(shown, ContrastFooter::countTexts(board)) << "room for every word";
-                    EXPECT_EQ(footer.looseShown(), ContrastFooter::looseText(32));
+                EXPECT_FALSE(loose.intersects(clear)) << "the loose colours stop before CLEAR";
+                for (QWidget* part : footer.findChildren<QWidget*>()) {
+                    if (part->isVisible()) {
+                        EXPECT_TRUE(footer.rect().contains(part->geometry())) << "a part outside the strip";
+                    }
                 }
             }
         }
@@ -145,10 +135,29 @@ TEST(ContrastFooter, EveryPartIsWholeOrCutWithAnEllipsis)
     Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
-// The window's default width with the most colours held, at either type
-// size: the count text whole, the rest's numbers kept ("10 OF 32"), its
-// clause dropped whole rather than cut, the loose colours' count kept.
-TEST(ContrastFooter, AtTheDefaultWidthTheCountsStayReadable)
+namespace {
+
+// The sections above the strip: as tall as they ask, or as little as the window gives them.
+class Sections final : public QWidget {
+public:
+    explicit Sections(int wanted) : m_wanted(wanted) {}
+    [[nodiscard]] QSize sizeHint() const override { return {620, m_wanted}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+private:
+    int m_wanted;
+};
+
+} // namespace
+
+// The strip in a window that takes its content's height, at the window's
+// default width with the most colours held, at either type size. Where the
+// screen has room, the strip wraps and the window grows by its lines: every
+// text whole, the sections above it as tall as before. A window its screen
+// holds at full height keeps its sections' room: the strip stays one line,
+// the rest's clause giving way to "…" after its numbers, the loose colours
+// keeping their count; nothing is cut unmarked.
+TEST(ContrastFooter, TheWindowGrowsByTheWrappedLinesWhereTheScreenHasRoom)
 {
     FakeWorkspaces workspaces;
     ContrastBoard board;
@@ -158,20 +167,50 @@ TEST(ContrastFooter, AtTheDefaultWidthTheCountsStayReadable)
     ContrastViewState state;
     for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
         Preferences::shared().setTypeSize(size);
-        SCOPED_TRACE(int(size));
-        ContrastFooter footer(board, state);
-        footer.resize(620, 40);
-        footer.show();
-        QCoreApplication::processEvents();
-        const QStringList shown = footer.shownTexts();
-        ASSERT_EQ(shown.size(), 2);
-        EXPECT_EQ(shown[0], QStringLiteral("MATRIX · 90 PAIRS · WCAG"));
-        EXPECT_TRUE(shown[1] == QStringLiteral("10 OF 32") ||
-                    shown[1] == QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
-            << shown[1].toStdString();
-        EXPECT_FALSE(shown[1].contains(QChar(0x2026)));
-        EXPECT_TRUE(footer.looseShown().startsWith(QStringLiteral("32 "))) << footer.looseShown().toStdString();
-        EXPECT_EQ(TextFit::faults(&footer), QStringList());
+        for (const bool tall : {false, true}) {
+            SCOPED_TRACE(std::string(tall ? "taller than the screen" : "with room") + ", type size " +
+                         std::to_string(int(size)));
+            QWidget window;
+            window.setMinimumWidth(620);
+            window.setMaximumWidth(620);
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            auto* sections = new Sections(tall ? 5000 : 200);
+            column->addWidget(sections, 1);
+            auto* footer = new ContrastFooter(board, state);
+            column->addWidget(footer);
+            ContentSizedWindow::attach(&window, ContentSizedWindow::Follow::height);
+            window.show();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const QRect screen = window.screen()->availableGeometry();
+            EXPECT_LE(window.height(), screen.height());
+            EXPECT_EQ(TextFit::faults(footer), QStringList());
+            const QStringList shown = footer->shownTexts();
+            ASSERT_EQ(shown.size(), 2);
+            EXPECT_EQ(shown[0], QStringLiteral("MATRIX · 90 PAIRS · WCAG"));
+            if (!tall) {
+                EXPECT_GT(footer->height(), 40) << "the strip wraps";
+                EXPECT_EQ(sections->height(), 200) << "the sections keep their height";
+                EXPECT_EQ(shown[1], QStringLiteral("10 OF 32 · THE REST IN THE LADDER"));
+                EXPECT_EQ(footer->looseShown(), ContrastFooter::looseText(32));
+            } else {
+                EXPECT_EQ(footer->height(), 40) << "the strip stays one line";
+                EXPECT_EQ(sections->height(), window.height() - 40);
+                EXPECT_TRUE(shown[1] == QStringLiteral("10 OF 32 · …") ||
+                            shown[1] == QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
+                    << shown[1].toStdString();
+                for (TextLine* line : footer->findChildren<TextLine*>()) {
+                    if (line->isVisible() && line->shownText() == QStringLiteral("10 OF 32 · …")) {
+                        EXPECT_EQ(line->toolTip(), QStringLiteral("10 OF 32 · THE REST IN THE LADDER"))
+                            << "shortened, the whole text is its help";
+                    }
+                }
+                EXPECT_TRUE(footer->looseShown().startsWith(QStringLiteral("32 "))) << footer->looseShown().toStdString();
+            }
+            EXPECT_FALSE(footer->looseButton()->geometry().intersects(footer->clearButton()->geometry()));
+        }
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
 }

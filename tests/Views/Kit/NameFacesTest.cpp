@@ -442,8 +442,9 @@ TEST_F(NameFacesEverywhere, EveryCharacterInAFaceThatHoldsItAlikeInEveryPlaceOnA
                 linesTaken[at].insert(step);
                 EXPECT_NEAR(below, double(step) * lineHeight, 0.5)
                     << where << ": off the baseline in " << face.familyName().toStdString();
-                EXPECT_LE(item.ascent, line.ascent + 0.5) << where << ": " << face.familyName().toStdString();
-                EXPECT_LE(item.descent, line.descent + 0.5) << where << ": " << face.familyName().toStdString();
+                const auto [reachUp, reachDown] = itemReach(item);
+                EXPECT_LE(reachUp, line.ascent + 0.5) << where << ": " << face.familyName().toStdString();
+                EXPECT_LE(reachDown, line.descent + 0.5) << where << ": " << face.familyName().toStdString();
             }
             const QString moon = QStringLiteral("\U0001F319");
             if (name.contains(moon + u' ') && someFaceInSetHolds(U'\U0001F319'))

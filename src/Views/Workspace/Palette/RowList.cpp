@@ -94,10 +94,10 @@ double RowList::cellHeight(qint64 index) const
     return cell && cell->height() ? *cell->height() : 0;
 }
 
-std::pair<double, double> RowList::nearRange() const
+std::pair<double, double> RowList::nearRange(double ahead) const
 {
     if (QWidget* viewport = parentWidget(); viewport && qobject_cast<QScrollArea*>(viewport->parentWidget()))
-        return {-y() - buildAhead, -y() + viewport->height() + buildAhead};
+        return {-y() - ahead, -y() + viewport->height() + ahead};
     return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
 }
 
@@ -143,7 +143,7 @@ void RowList::placeRows()
     // would move them all at every step of a row opening. A row far off
     // keeps where it stood until the view comes near it (moves and resizes
     // of the list lay it out again); a new width or height it takes at once.
-    const auto [from, to] = nearRange();
+    const auto [from, to] = nearRange(buildAhead);
     double y = 0;
     // Every row is as wide as the first says: asking each costs a layout per row.
     const int hinted = m_rows.empty() ? 0 : m_rows.begin()->second->sizeHint().width();
@@ -215,7 +215,9 @@ void RowList::buildVisible()
 
 bool RowList::buildPass()
 {
-    const auto [from, to] = nearRange();
+    // The frame a list comes on screen in makes the rows in view only: the
+    // rows beyond it come a frame later, before any scroll can reach them.
+    const auto [from, to] = nearRange(m_justShown ? 0 : buildAhead);
     const bool scrolls = std::isfinite(to);
     // The passes that the rows just made set off wait for the next frame too.
     const int room = m_buildLater ? 0 : rowsPerPass;
@@ -307,6 +309,13 @@ void RowList::showEvent(QShowEvent*)
     setAutoFillBackground(false);
     if (m_beforeShowing)
         m_beforeShowing();
+    if (!std::exchange(m_justShown, true)) {
+        Scheduler& scheduler = m_scheduler ? *m_scheduler : Scheduler::shared();
+        scheduler.after(nextPassSeconds, this, [this] {
+            m_justShown = false;
+            buildVisible();
+        });
+    }
     // A taller viewport shows rows that are not built yet.
     if (QWidget* viewport = parentWidget(); viewport && viewport != m_watchedViewport) {
         if (m_watchedViewport)

@@ -66,9 +66,9 @@ private:
     // Lays the list out once the rows stepping at this tick have all stepped.
     void relayoutSoon();
     void placeRows();
-    // The part of the list, in its own coordinates, near enough the view to
-    // be built and kept in place: all of it outside a scroll area.
-    [[nodiscard]] std::pair<double, double> nearRange() const;
+    // The part of the list, in its own coordinates, within `ahead` of the
+    // view, to be built and kept in place: all of it outside a scroll area.
+    [[nodiscard]] std::pair<double, double> nearRange(double ahead) const;
     // One pass over the rows in view; true when it made one.
     bool buildPass();
     // Another pass a frame later, for the rows one pass left out.
@@ -100,5 +100,7 @@ private:
     bool m_relayoutSoon = false;
     bool m_buildLater = false;
     bool m_layOutAfterBuild = false;
+    // Shown since the last frame: only the rows in view are made yet.
+    bool m_justShown = false;
     QWidget* m_watchedViewport = nullptr;
 };
