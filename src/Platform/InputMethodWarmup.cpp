@@ -5,6 +5,7 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <private/qguiapplication_p.h>
@@ -43,19 +44,52 @@ void prime()
     context->filterEvent(&shift);
 }
 
-// When the loop next waits, nothing being left to do: no input waits then.
+// The field taking the keyboard asks for a frame (its caret, its ring), which
+// comes a turn or an X round trip later: the loop's next wait alone came
+// before it and put the build's 3.3 ms of CPU between the Library's first
+// frame and that one. So the table waits for the next frame of any window
+// (or 50 ms, when the change draws nothing), then for the loop's next wait.
+class AfterNextFrame final : public QObject {
+public:
+    explicit AfterNextFrame(QObject* parent) : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+        m_fallback.setSingleShot(true);
+        connect(&m_fallback, &QTimer::timeout, this, [this] { whenLoopWaits(); });
+        m_fallback.start(50);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            whenLoopWaits();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void whenLoopWaits()
+    {
+        qApp->removeEventFilter(this);
+        m_fallback.stop();
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher) {
+            deleteLater();
+            prime();
+            return;
+        }
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            deleteLater();
+            prime();
+        }, Qt::SingleShotConnection);
+    }
+
+    QTimer m_fallback;
+};
+
 void primeWhenIdle(QObject* watcher)
 {
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher) {
-        prime();
-        return;
-    }
-    auto* once = new QObject(watcher);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, once, [once] {
-        delete once;
-        prime();
-    });
+    new AfterNextFrame(watcher);
 }
 
 // Waits for a window to be exposed, then primes when the loop next waits.

@@ -5,9 +5,9 @@
 // text field, inside that key's frame: the Library's first letter shows in
 // 4.5 ms with the table built ahead, 4.8 ms without (slowest 6.4 and 7.3 ms;
 // bench_startup's BM_LibraryFirstLetter, en_US.UTF-8). Once a text field
-// holds the keyboard, its window's first frame is out and no input is
-// waiting, the table is built ahead, so that the first letter shows as fast
-// as the next. It runs at the first such moment: the sooner it is done, the
+// holds the keyboard, the frames its window has asked for are out and no
+// input is waiting, the table is built ahead, so that the first letter shows
+// as fast as the next. It runs at the first such moment: the sooner it is done, the
 // less likely a key comes while it runs; a key already waiting builds the
 // table itself.
 namespace InputMethodWarmup {
