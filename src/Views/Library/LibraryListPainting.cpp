@@ -241,9 +241,16 @@ LibraryList::RowLine LibraryList::rowLine(const PaletteStore::Entry& entry, cons
         out.first = LibraryView::matchText(colors, *highlight, m_view.match()).value_or(QString());
     else
         out.first = QString::number(colors.size());
-    out.first = fitted(out.first, lineFont, textRight - textX);
+    // Measured once: a line with a pixel to spare is one eliding would keep
+    // whole; only one near or past the edge is cut, and measured again.
+    const QFontMetricsF lineMetrics(lineFont);
+    double firstAdvance = lineMetrics.horizontalAdvance(out.first);
+    if (firstAdvance > textRight - textX - 1) {
+        out.first = fitted(out.first, lineFont, textRight - textX);
+        firstAdvance = lineMetrics.horizontalAdvance(out.first);
+    }
     if (entry.location && entry.url) {
-        const double x = textX + QFontMetricsF(lineFont).horizontalAdvance(out.first) + 6;
+        const double x = textX + firstAdvance + 6;
         out.kind = fitted(QFileInfo(*entry.url).suffix().toUpper(), tracked(lineFont, 1), textRight - x);
     }
     return out;
