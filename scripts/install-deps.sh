@@ -5,7 +5,7 @@
 set -eu
 
 PACKAGES="
-g++ cmake ninja-build ccache pkg-config lld
+g++ cmake ninja-build ccache pkg-config lld lld-16
 qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6 qt6-pdf-dev qt6-image-formats-plugins
 libgl-dev libxkbcommon-dev libgs-common
 liblcms2-dev libplist-dev libicu-dev zlib1g-dev libfontconfig-dev libheif-dev
