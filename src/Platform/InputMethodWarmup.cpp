@@ -16,7 +16,7 @@
 
 namespace {
 
-bool primed = false;
+bool built = false;
 
 bool acceptsInputMethod(QObject* object)
 {
@@ -31,14 +31,14 @@ bool acceptsInputMethod(QObject* object)
 // ignores, but the table is built on the way there.
 void prime()
 {
-    if (primed || !acceptsInputMethod(QGuiApplication::focusObject()))
+    if (built || !acceptsInputMethod(QGuiApplication::focusObject()))
         return;
     QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
     QPlatformInputContext* context = integration ? integration->inputContext() : nullptr;
     // Only the compose method: another (a daemon's) would take the press as typed.
     if (!context || std::strcmp(context->metaObject()->className(), "QComposeInputContext") != 0)
         return;
-    primed = true;
+    built = true;
     constexpr quint32 shiftKeysym = 0xFFE1; // XK_Shift_L
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 0, shiftKeysym, 0);
     context->filterEvent(&shift);
@@ -118,14 +118,19 @@ private:
 
 } // namespace
 
+bool InputMethodWarmup::primed()
+{
+    return built;
+}
+
 void InputMethodWarmup::install()
 {
     auto* app = qGuiApp;
-    if (!app || primed)
+    if (!app || built)
         return;
     auto* watcher = new QObject(app);
     QObject::connect(app, &QGuiApplication::focusObjectChanged, watcher, [watcher](QObject* focus) {
-        if (primed) {
+        if (built) {
             watcher->deleteLater();
             return;
         }

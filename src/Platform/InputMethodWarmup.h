@@ -15,4 +15,7 @@ namespace InputMethodWarmup {
 // Watches for the first text field to take the keyboard; once per run.
 void install();
 
+// Whether the table has been built ahead in this run.
+[[nodiscard]] bool primed();
+
 } // namespace InputMethodWarmup
