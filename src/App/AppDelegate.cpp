@@ -112,10 +112,10 @@ void AppDelegate::applicationDidFinishLaunching()
     ShellSeams::shared().restoreBench();
 }
 
-void AppDelegate::openFiles(const QList<QUrl>& urls)
+QWidget* AppDelegate::openFiles(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
-        return;
+        return nullptr;
     // A notice replaces the one before it in its window: the notices of a
     // batch of files are held and shown together, so that no file's goes unseen.
     NoticeBatch batch(urls.size() > 1);
@@ -157,7 +157,9 @@ void AppDelegate::openFiles(const QList<QUrl>& urls)
     }
     if (const AppState* state = m_registry.existing(last); state && WorkspaceServices::shared().windowNumber)
         batch.showIn(WorkspaceServices::shared().windowNumber(*state));
-    bringAllToFront(WindowRegistry::shared().find(QStringLiteral("main"), last));
+    QWidget* front = WindowRegistry::shared().find(QStringLiteral("main"), last);
+    bringAllToFront(front);
+    return front;
 }
 
 bool AppDelegate::applicationShouldTerminate()

@@ -32,8 +32,9 @@ public:
     // Opens each file in a workspace (a palette into a new window when the
     // target already shows a hand-built palette), then activates the program.
     // With no workspace window open, the file gets a new one: a file never
-    // lands in a workspace without a window.
-    void openFiles(const QList<QUrl>& urls);
+    // lands in a workspace without a window. Answers the window brought to
+    // the front: the one the last file went to.
+    QWidget* openFiles(const QList<QUrl>& urls);
     // The program started again without files: the front workspace window
     // comes forward, or a new one opens when none is open.
     void activate();

@@ -45,6 +45,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,27 @@ namespace {
 TaveloApp* s_instance = nullptr;
 bool s_hasRescannedThisLaunch = false;
 bool s_hasRestoredWindowsThisLaunch = false;
+
+// Brings `front` forward once every window showing has put its first frame on
+// screen. A window asked to be key before it is mapped becomes key as it maps,
+// and the windows of the last quit map after the one a start's files went to:
+// the last to map would end in front.
+void bringForwardOnceShown(QWidget* front, QObject* context)
+{
+    auto waiting = std::make_shared<int>(1);
+    const auto shown = [guarded = QPointer<QWidget>(front), waiting] {
+        if (--*waiting == 0 && guarded && guarded->isVisible())
+            WindowRegistry::raise(guarded);
+    };
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QWindow* handle = window->windowHandle();
+        if (window->isVisible() && !window->isMinimized() && !(handle && handle->isExposed())) {
+            ++*waiting;
+            afterFirstFrame(window, context, shown);
+        }
+    }
+    shown();
+}
 
 TaveloApp::ContentFactory& contentFactory()
 {
@@ -299,7 +321,7 @@ void TaveloApp::launch(const QList<QUrl>& files)
         // already on screen gets a window of its own, which needs the openers
         // the first window would install only once its first frame is out.
         installWindowActions();
-        m_delegate->openFiles(files);
+        m_filesFront = m_delegate->openFiles(files);
     }
     // The library's listing, held by the program, and the tray icon come once
     // the first window's first frame is out.
@@ -410,6 +432,8 @@ void TaveloApp::workspaceWindowShown(AppState& state)
         return;
     s_hasRestoredWindowsThisLaunch = true;
     restoreWindowsOfLastQuit();
+    if (QWidget* front = std::exchange(m_filesFront, nullptr))
+        bringForwardOnceShown(front, this);
 }
 
 void TaveloApp::installWindowActions()

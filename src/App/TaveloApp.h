@@ -59,7 +59,8 @@ public:
     [[nodiscard]] TrayPanel* tray() const;
 
     // Start-up: purges saved frames, opens the first workspace window (the
-    // primary workspace), starts the services, then opens `files`.
+    // primary workspace), starts the services, then opens `files`; the window
+    // the last of them went to stays in front of the windows of the last quit.
     void launch(const QList<QUrl>& files);
     // Files handed over by the desktop (or a second instance).
     void openFiles(const QList<QUrl>& files);
@@ -119,4 +120,7 @@ private:
 
     std::unique_ptr<AppDelegate> m_delegate;
     QPointer<TrayPanel> m_tray;
+    // The window a start's files ended in: the windows of the last quit open
+    // after it, and it comes in front of them again.
+    QPointer<QWidget> m_filesFront;
 };

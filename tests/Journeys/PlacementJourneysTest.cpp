@@ -1,7 +1,8 @@
 // Where windows and menus open: Keyboard Shortcuts from the Library, the
 // picture window, questions and cards from a workspace, palettes handed over
-// together, a menu taller than its screen, the Bench's question and the
-// system colour panel (the fixture and its helpers: PlacementJourney.h).
+// together, files given at a start, a menu taller than its screen, the
+// Bench's question and the system colour panel (the fixture and its helpers:
+// PlacementJourney.h).
 #include "PlacementJourney.h"
 
 namespace placement_journeys {
@@ -232,6 +233,88 @@ TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
                 window->close();
             settle();
         }
+    }
+}
+
+// Palettes over the 256-swatch limit given on the command line of a start,
+// the two windows of the last quit opening again around them: the window the
+// last file went to ends in front of every other and takes the keyboard, its
+// one notice telling each file's colours left out, drawn whole.
+TEST_F(PlacementJourney, FilesGivenAtAStartEndInFrontWithTheirNotice)
+{
+    const QList<std::pair<QString, int>> given{
+        {QStringLiteral("Reef"), 300}, {QStringLiteral("Dune"), 290}, {QStringLiteral("Moss"), 270}};
+    QList<QUrl> files;
+    for (const auto& [name, count] : given)
+        files.append(paletteFile(name, count));
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        // The last session: two workspace windows holding palettes.
+        stop();
+        forgetLastSession();
+        start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frontWindow(), 15000));
+        lookAt(c);
+        app->openFiles({paletteFile(QStringLiteral("Home"), 6)});
+        app->openFiles({paletteFile(QStringLiteral("Away"), 5)});
+        ASSERT_TRUE(QTest::qWaitFor([] { return workspaceWindows().size() == 2; }, 5000));
+        settle(8);
+        app->delegate().recordForQuit();
+        app->delegate().applicationWillTerminate();
+        stop();
+        // As in a fresh process, no window has installed its openers yet.
+        Preferences::shared().openMainWindow = nullptr;
+        start(files);
+
+        // Every window of the start has shown and stands still.
+        const int expected = 2 + int(files.size());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QWidget*> windows = workspaceWindows();
+                return windows.size() == expected && std::all_of(windows.begin(), windows.end(), [](QWidget* w) {
+                           return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+                       });
+            },
+            15000))
+            << workspaceWindows().size() << " workspace windows";
+        for (QWidget* window : workspaceWindows())
+            (void)settledFrame(window);
+        QTest::qWait(500);
+        settle(8);
+
+        ShellWindow* last = nullptr;
+        for (AppState* state : Workspaces::shared().registeredInOrder()) {
+            if (state->currentPaletteURL() == files.back())
+                last = qobject_cast<ShellWindow*>(Scenes::windowOf(*state));
+        }
+        ASSERT_NE(last, nullptr) << "no window shows the last file";
+        // The desktop reports the key window a moment after it is asked.
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == last; }, 3000);
+        EXPECT_EQ(QApplication::activeWindow(), last)
+            << "the key window shows "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+        EXPECT_EQ(QGuiApplication::focusWindow(), last->windowHandle()) << "the keyboard goes elsewhere";
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other == last || !other->isVisible() || !frameOf(other).intersects(frameOf(last)))
+                continue;
+            const std::optional<bool> above =
+                PrivateXServer::stackedAbove(last->windowHandle(), other->windowHandle());
+            if (above) {
+                EXPECT_TRUE(*above) << "under " << other->windowTitle().toStdString() << " at "
+                                    << text(frameOf(other));
+            }
+        }
+
+        ToastStrip* strip = last->noticeStrip();
+        ASSERT_NE(strip, nullptr);
+        const QString shown = strip->shownLines().join(u' ').simplified();
+        for (const auto& [name, count] : given) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("from %1 · %2 colours past the first 256 left out")
+                                           .arg(name)
+                                           .arg(count - 256)))
+                << shown.toStdString();
+        }
+        EXPECT_TRUE(strip->isVisible() && strip->shownWhole()) << shown.toStdString();
     }
 }
 
