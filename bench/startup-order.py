@@ -11,7 +11,9 @@ Each program (give the Release and the default build: their inlining differs)
 runs under callgrind on a private X server and session bus until its first
 window has been shown and drawn: a first start, then one with the settings the
 first one left, then one that also reads a watched folder of palettes with
-everyday names into the library. Needs valgrind, Xvfb, dbus-daemon and xdotool.
+everyday names into the library. What runs at the quit that ends each is left
+out; what every start runs is listed first, then what each of the later
+starts adds, then what only the first start runs. Needs valgrind, Xvfb, dbus-daemon and xdotool.
 Re-run it when start-up code changes; names it no longer finds are ignored by
 the link, so a stale list costs memory, never correctness.
 
@@ -79,13 +81,22 @@ def profile_start(program, work, name):
             subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(run.pid)],
                            env=env, stdout=subprocess.DEVNULL, timeout=300, check=True)
             time.sleep(30)
+            # What ran until now, without what the quit runs: that is never
+            # a start's, and would spread the start's functions apart.
+            before = set(os.listdir(work))
+            subprocess.run(["callgrind_control", "--dump", str(run.pid)], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+            dumped = sorted(set(os.listdir(work)) - before)
             run.send_signal(signal.SIGTERM)
             run.wait(timeout=120)
         finally:
             if run.poll() is None:
                 run.kill()
                 run.wait()
-        return profile
+        dumps = [os.path.join(work, f) for f in dumped if f.startswith(name + ".")]
+        if not dumps:
+            sys.exit("callgrind wrote no profile of the start before the quit")
+        return dumps[0]
     finally:
         for process in (xvfb, bus):
             process.terminate()
@@ -180,20 +191,29 @@ def main():
         if len(sys.argv) != 3:
             sys.exit(__doc__)
         sys.exit(check(sys.argv[2]))
-    functions = set()
+    starts = {"first": set(), "second": set(), "library": set()}
     for program in sys.argv[1:]:
         program = os.path.realpath(program)
         with tempfile.TemporaryDirectory() as work:
-            for start in ("first", "second", "library"):
+            for start in starts:
                 if start == "library":
                     watch_library(work)
-                functions |= executed_functions(profile_start(program, work, start), program)
+                starts[start] |= executed_functions(profile_start(program, work, start), program)
+    # What every start runs comes first, then what a start with settings
+    # adds (most starts have them), then the library's reading, then what
+    # only the very first start runs: the usual start's code lies together.
+    every = starts["first"] & starts["second"] & starts["library"]
+    groups = [every, starts["second"], starts["library"], starts["first"]]
+    sections = []
+    for group in groups:
+        sections += section_names(group)
+    functions = set().union(*groups)
     lines = ["# The functions a start runs, laid out first by the link; bench/startup-order.py writes it.",
              # Static initialisers all run at start.
-             ".text.startup.*"] + section_names(functions)
+             ".text.startup.*"] + list(dict.fromkeys(sections))
     with open(OUTPUT, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
-    print(f"{len(functions)} functions, {OUTPUT}")
+    print(f"{len(functions)} functions ({len(every)} in every start), {OUTPUT}")
 
 
 if __name__ == "__main__":

@@ -210,16 +210,22 @@ std::optional<double> ideographsShare(const QFont& own, const QFont& face)
     const QRawFont raw = QRawFont::fromFont(face);
     if (!raw.isValid() || raw.pixelSize() <= 0)
         return std::nullopt;
-    const auto reach = ideographsReach(raw);
     const QFontMetricsF line(own);
-    // Within the line as drawn: by the ink of the face's ideographs where it
-    // has them, else by the face's own line.
+    // Read only where the face's own line leaves the font's: the outlines lie
+    // far apart in a large face, and reading them maps a block of it each.
+    std::optional<std::optional<std::pair<double, double>>> reach;
+    // Within the line as drawn: a face whose own line fits draws within it;
+    // else by the ink of the face's ideographs where it has them.
     const auto holds = [&](double share) {
         const QFont candidate = sized(own, face, share);
+        if (withinLine(own, candidate))
+            return true;
         if (!reach)
-            return withinLine(own, candidate);
+            reach = ideographsReach(raw);
+        if (!*reach)
+            return false;
         const double pixels = QRawFont::fromFont(candidate).pixelSize();
-        return reach->first * pixels <= line.ascent() + 0.5 && reach->second * pixels <= line.descent() + 0.5;
+        return (*reach)->first * pixels <= line.ascent() + 0.5 && (*reach)->second * pixels <= line.descent() + 0.5;
     };
     for (const char32_t c : {U'\u56FD', U'\u4E00', U'\u3042', U'\u30A2', U'\uAC00'}) {
         if (!raw.supportsCharacter(c))
