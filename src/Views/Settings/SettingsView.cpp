@@ -219,9 +219,12 @@ void SettingsView::showPane()
         },
         int(SettingsSizer::width));
     // The old pane goes at once, no transition; it is freed later, since the
-    // control whose click changed the setting may be inside it.
+    // control whose click changed the setting may be inside it. It stays our
+    // child meanwhile: its height reports call back into this view, so it must
+    // not outlive it when the window closes first.
     if (QWidget* old = m_area->takeWidget()) {
         old->hide();
+        old->setParent(this);
         old->deleteLater();
     }
     m_area->setWidget(host);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,9 @@ TEST(GeneralPane, ResetAsksFirstAndCancelChangesNothing)
     state.setBlendSpace(BlendSpace::okLab);
     int asked = 0;
     bool answer = false;
+    // The question goes back as it was: later tests ask the real one.
+    const auto keptAsk = GeneralPane::askReset();
+    const auto restore = qScopeGuard([&] { GeneralPane::askReset() = keptAsk; });
     GeneralPane::askReset() = [&](QWidget*) {
         ++asked;
         return answer;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,6 +149,9 @@ TEST(LocationRow, RenameTrimsAndIgnoresBlanksAndStopWatchingRemovesTheRow)
         std::optional<QString> answer;
         const char* stored;
     };
+    // The question goes back as it was: later tests ask the real one.
+    const auto keptAsk = LocationRow::askNickname();
+    const auto restore = qScopeGuard([&] { LocationRow::askNickname() = keptAsk; });
     for (const Case& c : {Case{QStringLiteral("  New name \n"), "New name"}, Case{QStringLiteral("   "), "New name"},
                           Case{std::nullopt, "New name"}}) {
         LocationRow::askNickname() = [&](QWidget*, const QString&) { return c.answer; };

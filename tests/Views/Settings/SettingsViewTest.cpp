@@ -170,6 +170,26 @@ TEST(SettingsView, TabSwitchUsesTheCacheOrTheTallestKnown)
     QTRY_COMPARE(window.height(), 542 + 89);
 }
 
+// Found in one run of every test: a pane replaced just before the window
+// closed outlived the view and reported its height into it afterwards.
+TEST(SettingsView, APaneReplacedJustBeforeTheWindowClosesGoesWithIt)
+{
+    auto& p = Preferences::shared();
+    p.setSettingsTab(SettingsTab::general);
+    auto* window = new QWidget;
+    auto* view = new SettingsView({}, window);
+    window->show();
+    QTRY_VERIFY(view->heights().contains(SettingsTab::general));
+    QPointer<QWidget> replaced = view->pane();
+    p.setSettingsTab(SettingsTab::code); // as a tab's click does
+    ASSERT_NE(view->pane(), replaced.data());
+    ASSERT_TRUE(replaced);
+    delete window;
+    EXPECT_FALSE(replaced);
+    QTest::qWait(20); // nothing left to report into the gone view
+    p.setSettingsTab(SettingsTab::general);
+}
+
 TEST(SettingsView, CloseDotClosesItsOwnWindow)
 {
     auto* window = new QWidget;
