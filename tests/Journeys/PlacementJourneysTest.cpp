@@ -678,7 +678,7 @@ TEST_F(PlacementJourney, ASecondCardTornOffStandsCascadedFromTheFirst)
         const QPoint by = secondFrame.topLeft() - firstFrame.topLeft();
         const bool fitsRight = firstFrame.right() + step <= area.right();
         const bool fitsBelow = firstFrame.bottom() + step <= area.bottom();
-        EXPECT_EQ(by, QPoint(fitsRight ? step : -step, fitsBelow ? step : -step))
+        EXPECT_EQ(text(by), text(QPoint(fitsRight ? step : -step, fitsBelow ? step : -step)))
             << "the second card at " << text(secondFrame) << ", the first at " << text(firstFrame);
 
         // The first swatch again, from its menu: its card comes forward.
