@@ -5,6 +5,10 @@
 // PlacementJourney.h).
 #include "PlacementJourney.h"
 
+#include "Views/Workspace/Palette/PaletteRow.h"
+
+#include <QContextMenuEvent>
+
 namespace placement_journeys {
 
 // Keyboard Shortcuts asked for with Ctrl+/ after a click in the Library, where
@@ -553,6 +557,143 @@ TEST_F(PlacementJourney, TheSystemColourPanelOpensBesideTheWindowItChanges)
         EXPECT_EQ(settledFrame(window), at) << "the workspace stays where it was";
         expectHidesTheLeast(shown, at, area, keep, "the system colour panel");
         panel->hide();
+        closeCards();
+    }
+}
+
+namespace {
+
+PaletteRow* rowOf(QWidget* window, qint64 index)
+{
+    for (PaletteRow* row : visibleIn<PaletteRow>(window))
+        if (row->index() == index)
+            return row;
+    return nullptr;
+}
+
+bool selected(qint64 index)
+{
+    return QTest::qWaitFor(
+        [index] { return Scenes::frontWorkspace().selectedSwatch() == std::optional<qint64>(index); }, 2000);
+}
+
+// The swatch of row `index` selected with a click on the row's margin.
+bool selectRow(QWidget* window, qint64 index)
+{
+    PaletteRow* row = rowOf(window, index);
+    if (!row)
+        return false;
+    RealInput::reveal(row);
+    RealInput::click(row, QPointF(row->width() - 30, 20));
+    return selected(index);
+}
+
+// The row's own menu, opened with a right click, chooses `title`.
+bool chooseFromRowMenu(PaletteRow* row, const QString& title)
+{
+    bool chosen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        timer.stop();
+        for (QAction* item : menu->actions()) {
+            if (item->text() == title) {
+                menu->setActiveAction(item);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    timer.start();
+    RealInput::reveal(row);
+    const QPoint at(row->width() - 30, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+    QApplication::sendEvent(row, &event);
+    RealInput::pump();
+    return chosen;
+}
+
+// The cards open, once there are `count` of them showing; fewer when they do not show.
+QList<QWidget*> cardsShowing(qsizetype count)
+{
+    QList<QWidget*> shown;
+    (void)QTest::qWaitFor(
+        [&] {
+            shown.clear();
+            for (QWidget* card : WindowRegistry::shared().windows(Scenes::card))
+                if (card->isVisible() && card->windowHandle() && card->windowHandle()->isExposed())
+                    shown.append(card);
+            return shown.size() >= count;
+        },
+        5000);
+    return shown;
+}
+
+} // namespace
+
+// Two swatches torn off one after the other with the swatch key T: the second
+// card stands one cascade step (a title bar's height) on from the first, below
+// and right where that fits, whole on the screen, and the first stays where it
+// was; tearing the first swatch off again from its menu opens no third card
+// but brings the first one forward.
+TEST_F(PlacementJourney, ASecondCardTornOffStandsCascadedFromTheFirst)
+{
+    const int step = WindowRegistry::titleBarHeight();
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        ShellWindow* home = homeWith(area.topLeft());
+        front().setPaletteDisplay(AppState::PaletteDisplay::columns);
+        putTallInMiddle(home, area);
+        settle(8);
+        activate(home);
+        const QRect at = settledFrame(home);
+
+        ASSERT_TRUE(selectRow(home, 0)) << "the first swatch selected";
+        RealInput::keys(home, Qt::Key_T);
+        QList<QWidget*> cards = cardsShowing(1);
+        ASSERT_EQ(cards.size(), 1) << "the first card showed";
+        QWidget* first = cards.front();
+        const QRect firstFrame = settledFrame(first);
+        EXPECT_TRUE(area.contains(firstFrame)) << text(firstFrame) << " is not whole on " << text(area);
+
+        // The next swatch, with the arrow key: the notice of the first card
+        // may stand over its row.
+        activate(home);
+        RealInput::keys(home, Qt::Key_Down);
+        ASSERT_TRUE(selected(1)) << "the second swatch selected";
+        RealInput::keys(home, Qt::Key_T);
+        cards = cardsShowing(2);
+        ASSERT_EQ(cards.size(), 2) << "the second card showed";
+        QWidget* second = cards.front() == first ? cards.back() : cards.front();
+        const QRect secondFrame = settledFrame(second);
+        EXPECT_EQ(settledFrame(first), firstFrame) << "the first card stays where it was";
+        EXPECT_EQ(frameOf(home), at) << "the workspace stays where it was";
+        EXPECT_TRUE(area.contains(secondFrame)) << text(secondFrame) << " is not whole on " << text(area);
+        const QPoint by = secondFrame.topLeft() - firstFrame.topLeft();
+        const bool fitsRight = firstFrame.right() + step <= area.right();
+        const bool fitsBelow = firstFrame.bottom() + step <= area.bottom();
+        EXPECT_EQ(text(by), text(QPoint(fitsRight ? step : -step, fitsBelow ? step : -step)))
+            << "the second card at " << text(secondFrame) << ", the first at " << text(firstFrame);
+
+        // The first swatch again, from its menu: its card comes forward.
+        activate(home);
+        PaletteRow* row = rowOf(home, 0);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(chooseFromRowMenu(row, QStringLiteral("Tear Off into a Window")));
+        settle(8);
+        EXPECT_EQ(cardsShowing(2).size(), 2);
+        EXPECT_EQ(WindowRegistry::shared().windows(Scenes::card).size(), 2) << "no third card";
+        EXPECT_EQ(WindowRegistry::frontmost(), first) << "the first card came forward";
+        if (const auto above = PrivateXServer::stackedAbove(first->windowHandle(), second->windowHandle())) {
+            EXPECT_TRUE(*above) << "the first card is above the second";
+        }
+        EXPECT_EQ(settledFrame(first), firstFrame) << "and stays where it was";
         closeCards();
     }
 }

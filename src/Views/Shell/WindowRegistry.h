@@ -83,6 +83,13 @@ public:
     // window hides another exactly.
     [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
                                         int step, const QList<QPoint>& occupied = {});
+    // Where a window of `size` bound for `at` goes when another of its kind
+    // stands there (a top-left corner in `kin` less than `step` away on both
+    // axes): one `step` on below and right, as many steps as it takes, so the
+    // one before still shows. Toward the top or left on an axis where a step
+    // down or right would leave the `available` area; kept whole on it.
+    [[nodiscard]] static QPoint passKin(QPoint at, QSize size, const QRect& available, int step,
+                                        const QList<QPoint>& kin);
     // Where a window of `size` that opens from the window at `opener` goes on
     // `available`: where it hides the least of `keepClear` (the opener's menu
     // bar, window buttons and the controls that close it), then the least of

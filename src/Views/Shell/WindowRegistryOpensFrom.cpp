@@ -135,10 +135,28 @@ private:
             at = WindowRegistry::leastHiding(size, openerFrame, area, keep, preferred,
                                              WindowRegistry::controlsOf(opener), m_over);
         }
+        if (!m_over)
+            at = passKin(at, size, area);
         m_size = size;
         m_at = at;
         remember(at);
         WindowRegistry::moveFrameTo(m_window, at);
+    }
+
+    // A window of a kind opened more than once goes one title bar's height on
+    // from another of its kind that stands where it would go, so that the
+    // second one torn off or opened from the same place hides no other.
+    QPoint passKin(QPoint at, QSize size, const QRect& area) const
+    {
+        const QString kind = WindowRegistry::sceneOf(m_window);
+        if (kind.isEmpty())
+            return at;
+        QList<QPoint> kin;
+        for (const QWidget* other : WindowRegistry::shared().windows(kind)) {
+            if (other != m_window && other->isVisible() && !other->isMinimized())
+                kin.append(WindowRegistry::frameOf(other).topLeft());
+        }
+        return WindowRegistry::passKin(at, size, area, WindowRegistry::titleBarHeight(), kin);
     }
 
     void remember(QPoint at)

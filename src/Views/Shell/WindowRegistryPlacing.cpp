@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 using namespace WindowRegistryParts;
@@ -183,6 +184,39 @@ QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, co
     // is found if there is one.
     for (qsizetype tries = 0; occupied.contains(at) && tries <= occupied.size(); ++tries)
         at = next(at);
+    return at;
+}
+
+QPoint WindowRegistry::passKin(QPoint at, QSize size, const QRect& available, int step, const QList<QPoint>& kin)
+{
+    const auto inTheWay = [&](QPoint p) {
+        return std::any_of(kin.begin(), kin.end(), [&](QPoint k) {
+            return std::abs(k.x() - p.x()) < step && std::abs(k.y() - p.y()) < step;
+        });
+    };
+    if (step <= 0 || !inTheWay(at))
+        return at;
+    // The way is chosen once, from where it was bound: the windows then stand
+    // in one line, each one step on from the one before.
+    const auto way = [step](int from, int length, int near, int far) {
+        if (from + step + length <= far + 1)
+            return step;
+        return from - step >= near ? -step : 0;
+    };
+    const QPoint by(available.isEmpty() ? step : way(at.x(), size.width(), available.left(), available.right()),
+                    available.isEmpty() ? step : way(at.y(), size.height(), available.top(), available.bottom()));
+    if (by.isNull())
+        return at;
+    QPoint next = at;
+    // As many steps as there are windows in the way, and one more.
+    for (qsizetype tries = 0; tries <= kin.size(); ++tries) {
+        next += by;
+        if (!available.isEmpty() && !available.contains(QRect(next, size)) && available.width() >= size.width() &&
+            available.height() >= size.height())
+            return at; // no free place on this line: the place it was bound for
+        if (!inTheWay(next))
+            return next;
+    }
     return at;
 }
 

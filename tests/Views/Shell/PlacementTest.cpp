@@ -79,6 +79,42 @@ TEST_F(Placement, ANewWindowPassesByEveryPlaceAnotherWindowTakes)
     EXPECT_TRUE(screen.contains(QRect(WindowRegistry::cascade(size, front, screen, 28, everywhere), size)));
 }
 
+// A window opened from another where one of its kind already stands goes a
+// step on from it: below and right where that fits, else toward the top or
+// left on that axis, past every one of its kind in the way, whole on the area.
+TEST_F(Placement, AWindowPassesByOneOfItsKindWhereItWouldGo)
+{
+    const QRect screen(0, 0, 1366, 768);
+    const QSize size(326, 430);
+    struct Case {
+        const char* name;
+        QPoint at;
+        QList<QPoint> kin;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"none of its kind: where it was bound", {400, 100}, {}, {400, 100}},
+        {"one of its kind elsewhere", {400, 100}, {{800, 100}, {428, 128}}, {400, 100}},
+        {"one standing there: a step below and right", {400, 100}, {{400, 100}}, {428, 128}},
+        {"one standing nearly there", {400, 100}, {{410, 95}}, {428, 128}},
+        {"two in a line: two steps", {400, 100}, {{400, 100}, {428, 128}}, {456, 156}},
+        {"at the right edge: a step below and left", {1040, 100}, {{1040, 100}}, {1012, 128}},
+        {"at the bottom edge: a step above and right", {400, 338}, {{400, 338}}, {428, 310}},
+        {"in the bottom-right corner: above and left", {1040, 338}, {{1040, 338}, {1012, 310}}, {984, 282}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = WindowRegistry::passKin(c.at, size, screen, 28, c.kin);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(screen.contains(QRect(at, size))) << "whole on the screen";
+    }
+    // The line full to the screen's edge: the place it was bound for, still whole on it.
+    QList<QPoint> line;
+    for (int i = 0; i < 20; ++i)
+        line.append(QPoint(400, 100) + QPoint(28, 28) * i);
+    EXPECT_TRUE(screen.contains(QRect(WindowRegistry::passKin({400, 100}, size, screen, 28, line), size)));
+}
+
 // The least a window whole on `area` can hide of the controls, then of the
 // opener, found by trying every place.
 std::pair<qint64, qint64> leastPossible(QSize size, const QRect& opener, const QRect& area,
