@@ -134,6 +134,8 @@ TEST(ColourPane, MenusShowTheSettingsOrADash)
 TEST(ShortcutsPane, TakenTagAndNoteFollowTheFlag)
 {
     auto& p = Preferences::shared();
+    // An earlier attempt to register the key (none can succeed here) may have set the flag.
+    p.setHotKeyUnavailable(false);
     ShortcutsPane pane(front());
     pane.show();
     EXPECT_EQ(pane.loupeRowCount(), 4);
