@@ -591,31 +591,7 @@ bool selectRow(QWidget* window, qint64 index)
 // The row's own menu, opened with a right click, chooses `title`.
 bool chooseFromRowMenu(PaletteRow* row, const QString& title)
 {
-    bool chosen = false;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        timer.stop();
-        for (QAction* item : menu->actions()) {
-            if (item->text() == title) {
-                menu->setActiveAction(item);
-                QTest::keyClick(menu, Qt::Key_Return);
-                chosen = true;
-                return;
-            }
-        }
-        menu->close();
-    });
-    timer.start();
-    RealInput::reveal(row);
-    const QPoint at(row->width() - 30, 20);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
-    QApplication::sendEvent(row, &event);
-    RealInput::pump();
-    return chosen;
+    return RealInput::chooseFromContextMenu(row, QPoint(row->width() - 30, 20), title);
 }
 
 // The cards open, once there are `count` of them showing; fewer when they do not show.

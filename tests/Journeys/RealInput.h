@@ -3,11 +3,15 @@
 // Input sent the way the desktop sends it: through the window, to whatever
 // lies under the pointer or holds the keyboard, with deferred deletions run
 // between events as the event loop runs them.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -94,6 +98,36 @@ inline void type(QWidget* window, const QString& text)
         QTest::keyClick(window->windowHandle(), c.toLatin1());
         pump();
     }
+}
+
+// A right click at `at` in `widget`, then the item titled `title` chosen from
+// the menu it opens, with the keys; false when no such item was there.
+inline bool chooseFromContextMenu(QWidget* widget, QPoint at, const QString& title)
+{
+    bool chosen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        timer.stop();
+        for (QAction* item : menu->actions()) {
+            if (item->text() == title) {
+                menu->setActiveAction(item);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    timer.start();
+    reveal(widget);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    pump();
+    return chosen;
 }
 
 } // namespace RealInput
