@@ -613,11 +613,12 @@ QList<QWidget*> cardsShowing(qsizetype count)
 } // namespace
 
 // Two swatches torn off one after the other with the swatch key T: the second
-// card stands one cascade step (a title bar's height) on from the first, below
-// and right where that fits, whole on the screen, and the first stays where it
+// card stands clear of the first card's controls where there is room, else
+// one cascade step (a title bar's height) on from the first, below and right
+// where that fits; whole on the screen, and the first stays where it
 // was; tearing the first swatch off again from its menu opens no third card
 // but brings the first one forward.
-TEST_F(PlacementJourney, ASecondCardTornOffStandsCascadedFromTheFirst)
+TEST_F(PlacementJourney, ASecondCardTornOffStandsClearOfTheFirst)
 {
     const int step = WindowRegistry::titleBarHeight();
     for (const ScreenCase& c : screens()) {
@@ -651,11 +652,20 @@ TEST_F(PlacementJourney, ASecondCardTornOffStandsCascadedFromTheFirst)
         EXPECT_EQ(settledFrame(first), firstFrame) << "the first card stays where it was";
         EXPECT_EQ(frameOf(home), at) << "the workspace stays where it was";
         EXPECT_TRUE(area.contains(secondFrame)) << text(secondFrame) << " is not whole on " << text(area);
+        // Clear of the first card's controls as of the workspace's, where
+        // there is room; a cascade step on from it only where there is none.
+        expectHidesTheLeast(secondFrame, at, area, windowControls(home), "the second card");
         const QPoint by = secondFrame.topLeft() - firstFrame.topLeft();
-        const bool fitsRight = firstFrame.right() + step <= area.right();
-        const bool fitsBelow = firstFrame.bottom() + step <= area.bottom();
-        EXPECT_EQ(text(by), text(QPoint(fitsRight ? step : -step, fitsBelow ? step : -step)))
-            << "the second card at " << text(secondFrame) << ", the first at " << text(firstFrame);
+        EXPECT_FALSE(std::abs(by.x()) < step && std::abs(by.y()) < step)
+            << "the second card at " << text(secondFrame) << " hides the first at " << text(firstFrame);
+        const QList<QRect> firstControls = controlsShownIn(first);
+        if (std::any_of(firstControls.begin(), firstControls.end(),
+                        [&](const QRect& control) { return secondFrame.intersects(control); })) {
+            const bool fitsRight = firstFrame.right() + step <= area.right();
+            const bool fitsBelow = firstFrame.bottom() + step <= area.bottom();
+            EXPECT_EQ(text(by), text(QPoint(fitsRight ? step : -step, fitsBelow ? step : -step)))
+                << "the second card at " << text(secondFrame) << ", the first at " << text(firstFrame);
+        }
 
         // The first swatch again, from its menu: its card comes forward.
         activate(home);

@@ -32,7 +32,8 @@ void watch(QWidget* window);
 // Places `window` from `opener` until the user works in it (see
 // WindowRegistry::placeFrom); `centred` opens it in the middle of the screen
 // unless that hides some of the opener, `over` over the opener (a question).
+// `here`: where it stands now (the cascade) comes first.
 void opensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
-               std::function<QList<QRect>()> more = {}, bool over = false);
+               std::function<QList<QRect>()> more = {}, bool over = false, bool here = false);
 
 } // namespace WindowRegistryParts
