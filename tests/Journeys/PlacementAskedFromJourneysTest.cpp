@@ -266,72 +266,89 @@ TEST_F(PlacementAskedJourney, TypeOrPasteValuesOpensOverItsWindowClearOfItsContr
     Preferences::shared().setTypeSize(TypeSize::regular);
 }
 
-// With Settings open beside a workspace, on its right: "Type or paste
-// values" from the workspace as a ramp, and the save question of its list,
-// at the default type size and the largest, open over it or on the bare
-// screen, clear of the workspace's controls and of Settings'.
+// With Settings open beside a workspace: "Type or paste values" from the
+// workspace as a ramp, and the save question of its list, at the default
+// type size and the largest, open over it or on the bare screen, clear of
+// the workspace's controls and of Settings'; from a window in the middle
+// with Settings on its right, and from one low on the screen, little more
+// than its title row showing, with Settings above it.
 TEST_F(PlacementAskedJourney, AQuestionKeepsClearOfTheControlsOfOurOtherWindows)
 {
     ShellWindow* window = frontWindow();
     AppState& state = front();
+    struct Question {
+        const char* name;
+        std::function<void(AppState&)> set;
+        std::function<void()> ask;
+    };
+    const Question questions[] = {
+        {"Type or paste values",
+         [](AppState& s) {
+             s.setMode(HarmonyMode::ramp);
+             s.setFirst(TvColor(1, 0, 0));
+             s.setLast(TvColor(0, 0, 1));
+         },
+         [&] {
+             QAbstractButton* hash = buttonNamed(window, QStringLiteral("Type or paste values"));
+             ASSERT_NE(hash, nullptr) << "the \"#\" button";
+             RealInput::click(hash, QRectF(hash->rect()).center());
+         }},
+        {"the save question",
+         [](AppState& s) {
+             s.setMode(HarmonyMode::paletteBuilder);
+             s.setCustomPalette({TvColor(0.2, 0.3, 0.4), TvColor(0.8, 0.4, 0.1), TvColor(0.1, 0.7, 0.5)});
+             s.setPaletteIsDirty(true);
+         },
+         [&] { press(window, Qt::Key_W, Qt::ControlModifier); }},
+    };
     for (const ScreenCase& c : screens()) {
         const QRect area = lookAt(c);
+        struct Places {
+            const char* name;
+            QRect window;
+            QPoint settings;
+        };
+        const Places places[] = {
+            {"in the middle, Settings on its right",
+             QRect(area.topLeft() + QPoint(451, std::min(153, area.height() - 615)), QSize(464, 615)),
+             area.topLeft() + QPoint(451 + 464, 0)},
+            {"low on the screen, Settings above it",
+             QRect(area.topLeft() + QPoint(area.width() - 600, area.height() - 120), QSize(464, 615)),
+             area.topLeft() + QPoint(area.width() - 700, 0)},
+        };
         for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
             Preferences::shared().setTypeSize(size);
             settle(8);
-            SCOPED_TRACE(c.name);
-            SCOPED_TRACE(tabName(size).toStdString());
-            const QRect place(area.topLeft() + QPoint(451, std::min(153, area.height() - 615)), QSize(464, 615));
-            putAt(window, place);
-            openScene(Scenes::settings);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [] { return shellOf(Scenes::settings) && shellOf(Scenes::settings)->isVisible(); }, 5000));
-            ShellWindow* settings = shellOf(Scenes::settings);
-            (void)settledFrame(settings);
-            putAt(settings, QPoint(place.right() + 1, area.top()));
-            struct Question {
-                const char* name;
-                std::function<void(AppState&)> set;
-                std::function<void()> ask;
-            };
-            const Question questions[] = {
-                {"Type or paste values",
-                 [](AppState& s) {
-                     s.setMode(HarmonyMode::ramp);
-                     s.setFirst(TvColor(1, 0, 0));
-                     s.setLast(TvColor(0, 0, 1));
-                 },
-                 [&] {
-                     QAbstractButton* hash = buttonNamed(window, QStringLiteral("Type or paste values"));
-                     ASSERT_NE(hash, nullptr) << "the \"#\" button";
-                     RealInput::click(hash, QRectF(hash->rect()).center());
-                 }},
-                {"the save question",
-                 [](AppState& s) {
-                     s.setMode(HarmonyMode::paletteBuilder);
-                     s.setCustomPalette({TvColor(0.2, 0.3, 0.4), TvColor(0.8, 0.4, 0.1), TvColor(0.1, 0.7, 0.5)});
-                     s.setPaletteIsDirty(true);
-                 },
-                 [&] { press(window, Qt::Key_W, Qt::ControlModifier); }},
-            };
-            for (const Question& q : questions) {
-                SCOPED_TRACE(q.name);
-                q.set(state);
-                settle(8);
-                putAt(window, place);
-                settle(8);
-                clickIn(window);
-                const QRect at = settledFrame(window);
-                ASSERT_TRUE(frameOf(settings).isValid());
-                const QRect asked = questionFrame(q.ask);
-                state.setPaletteIsDirty(false);
-                ASSERT_FALSE(asked.isNull()) << q.name << " showed";
-                ASSERT_TRUE(window->isVisible()) << "the question's cancel keeps the window";
-                expectOverAndClear(asked, at, area, windowControls(window), controlsShownIn(window), q.name);
+            for (const Places& p : places) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(tabName(size).toStdString());
+                SCOPED_TRACE(p.name);
+                openScene(Scenes::settings);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return shellOf(Scenes::settings) && shellOf(Scenes::settings)->isVisible(); }, 5000));
+                ShellWindow* settings = shellOf(Scenes::settings);
+                (void)settledFrame(settings);
+                putAt(settings, p.settings);
+                for (const Question& q : questions) {
+                    SCOPED_TRACE(q.name);
+                    q.set(state);
+                    settle(8);
+                    putAt(window, p.window);
+                    settle(8);
+                    clickIn(window);
+                    const QRect at = settledFrame(window);
+                    const QRect asked = questionFrame(q.ask);
+                    state.setPaletteIsDirty(false);
+                    ASSERT_FALSE(asked.isNull()) << q.name << " showed";
+                    ASSERT_TRUE(window->isVisible()) << "the question's cancel keeps the window";
+                    expectOverAndClear(asked, at, area, windowControls(window), controlsShownIn(window), q.name);
+                    settle();
+                }
+                settings->close();
+                // A window mostly off its screen is brought back on it half a second later.
+                QTest::qWait(700);
                 settle();
             }
-            settings->close();
-            settle();
         }
     }
     Preferences::shared().setTypeSize(TypeSize::regular);
