@@ -194,6 +194,54 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
     }
 }
 
+// No two of `windows` stand within a cascade step of one another on both
+// axes: each shows more than a sliver of the one under it.
+void expectEachAtAPlaceOfItsOwn(const QList<QWidget*>& windows)
+{
+    const int step = WindowRegistry::titleBarHeight();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        for (qsizetype j = i + 1; j < windows.size(); ++j) {
+            const QPoint a = frameOf(windows[i]).topLeft();
+            const QPoint b = frameOf(windows[j]).topLeft();
+            EXPECT_FALSE(std::abs(a.x() - b.x()) < step && std::abs(a.y() - b.y()) < step)
+                << windows[i]->windowTitle().toStdString() << " at " << text(a) << " and "
+                << windows[j]->windowTitle().toStdString() << " at " << text(b) << " stand at one place";
+        }
+    }
+}
+
+// Tall palettes handed over one at a time, as second starts hand them over,
+// each to a window of its own that the screen's bottom edge pulls back on
+// it: each window stands at a place of its own.
+TEST_F(PlacementJourney, TallPalettesFromSecondStartsEachStandAtAPlaceOfTheirOwn)
+{
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        ShellWindow* home = homeWith(area.topLeft() + QPoint(area.width() / 2 - 232, area.height() / 4));
+        const QList<QWidget*> before = workspaceWindows();
+        const int counts[] = {90, 120, 100, 140};
+        for (int i = 0; i < 4; ++i) {
+            app->openFiles({paletteFile(QStringLiteral("Tall %1").arg(i + 1), counts[i])});
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return workspaceWindows().size() == before.size() + i + 1; }, 5000));
+            settle(12);
+        }
+        QList<QWidget*> all = workspaceWindows();
+        for (QWidget* window : all)
+            (void)settledFrame(window);
+        QTest::qWait(500);
+        settle(8);
+        for (QWidget* window : all)
+            EXPECT_TRUE(area.contains(frameOf(window))) << text(frameOf(window)) << " is not whole on " << text(area);
+        expectEachAtAPlaceOfItsOwn(all);
+        for (QWidget* window : all)
+            if (window != home)
+                window->close();
+        settle();
+    }
+}
+
 // Palettes handed over in one go each open in a window of its own, each at a
 // place of its own, whole on the screen; the window in front tells them all.
 TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
@@ -285,6 +333,9 @@ TEST_F(PlacementJourney, FilesGivenAtAStartEndInFrontWithTheirNotice)
             (void)settledFrame(window);
         QTest::qWait(500);
         settle(8);
+
+        // The windows of the last quit and those of the files given each at a place of its own.
+        expectEachAtAPlaceOfItsOwn(workspaceWindows());
 
         ShellWindow* last = nullptr;
         for (AppState* state : Workspaces::shared().registeredInOrder()) {

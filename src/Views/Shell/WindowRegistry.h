@@ -79,8 +79,8 @@ public:
     // on the `available` area, else centred on it; wrapped back to the area's
     // top or left edge where it would cross the other, and kept whole on it
     // (top-left on it when larger). A place in `occupied` (the top-left
-    // corners of the windows showing) is passed by, one step at a time, so no
-    // window hides another exactly.
+    // corners of the windows showing), or less than a step from one on both
+    // axes, is passed by, one step at a time, so no window hides another.
     [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
                                         int step, const QList<QPoint>& occupied = {});
     // Where a window of `size` bound for `at` goes when another of its kind

@@ -37,6 +37,7 @@ public:
     {
         if (here)
             m_here = WindowRegistry::frameOf(window).topLeft();
+        window->setProperty(placedFromProperty, true);
         // A window is placed from one opener at a time.
         for (QObject* child : window->children()) {
             if (auto* other = dynamic_cast<OpensFrom*>(child); other && other != this)

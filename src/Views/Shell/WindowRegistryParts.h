@@ -17,6 +17,7 @@ inline constexpr const char* framedProperty = "tavelo.framed";
 inline constexpr const char* closesProperty = "tavelo.closes";
 inline constexpr const char* windowButtonProperty = "tavelo.windowButton";
 inline constexpr const char* plannedProperty = "tavelo.planned";
+inline constexpr const char* placedFromProperty = "tavelo.placedFrom";
 
 // Where a window stands for the places of others: its own frame, but until
 // the desktop shows it, the place it was given, give or take its frame's

@@ -213,7 +213,14 @@ QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, co
     }
     // As many tries as there are windows in the way, and one more: a free place
     // is found if there is one.
-    for (qsizetype tries = 0; occupied.contains(at) && tries <= occupied.size(); ++tries)
+    // Taken: another window stands there or less than a step from it, so
+    // that the one under it would show but a sliver.
+    const auto taken = [&](QPoint p) {
+        return std::any_of(occupied.begin(), occupied.end(), [&](QPoint o) {
+            return std::abs(o.x() - p.x()) < step && std::abs(o.y() - p.y()) < step;
+        });
+    };
+    for (qsizetype tries = 0; taken(at) && tries <= occupied.size(); ++tries)
         at = next(at);
     return at;
 }
@@ -372,8 +379,17 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
         seen.insert(spot);
         const QRect frame(spot, size);
         // What hides more of the controls than the best place so far loses
-        // whatever else it does.
-        if (hidden(frame, opener, keepClear).first + areaIn(frame, others.controls) > std::get<0>(least))
+        // whatever else it does: no need to count on.
+        const qint64 limit = std::get<0>(least);
+        qint64 kept = 0;
+        for (const QList<QRect>* rects : {&keepClear, &others.controls}) {
+            for (const QRect& control : *rects) {
+                kept += areaOf(frame.intersected(control));
+                if (kept > limit)
+                    break;
+            }
+        }
+        if (kept > limit)
             continue;
         const auto now = cost(frame);
         if (now < least) {

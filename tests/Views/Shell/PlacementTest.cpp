@@ -64,6 +64,9 @@ TEST_F(Placement, ANewWindowPassesByEveryPlaceAnotherWindowTakes)
         {"the next place is free", {{100, 80}}, {128, 108}},
         {"the next place is taken: one step more", {{100, 80}, {128, 108}}, {156, 136}},
         {"two taken in a row", {{128, 108}, {156, 136}}, {184, 164}},
+        {"the next place nearly taken, the screen's edge having pulled a window there",
+         {{100, 80}, {130, 100}},
+         {156, 136}},
         {"a taken place past the corner: on from the near edge", {{1190, 690}, {0, 0}}, {28, 28}},
     };
     for (const Case& c : cases) {
