@@ -210,9 +210,10 @@ void expectEachAtAPlaceOfItsOwn(const QList<QWidget*>& windows)
     }
 }
 
-// Tall palettes handed over one at a time, as second starts hand them over,
-// each to a window of its own that the screen's bottom edge pulls back on
-// it: each window stands at a place of its own.
+// Tall palettes handed over one at a time, as second starts hand them over
+// while the user works in the first window, each to a window of its own that
+// cascades from that one and that the screen's bottom edge pulls back on it:
+// each window stands at a place of its own.
 TEST_F(PlacementJourney, TallPalettesFromSecondStartsEachStandAtAPlaceOfTheirOwn)
 {
     for (const ScreenCase& c : screens()) {
@@ -220,8 +221,9 @@ TEST_F(PlacementJourney, TallPalettesFromSecondStartsEachStandAtAPlaceOfTheirOwn
         const QRect area = lookAt(c);
         ShellWindow* home = homeWith(area.topLeft() + QPoint(area.width() / 2 - 232, area.height() / 4));
         const QList<QWidget*> before = workspaceWindows();
-        const int counts[] = {90, 120, 100, 140};
+        const int counts[] = {40, 60, 50, 45};
         for (int i = 0; i < 4; ++i) {
+            clickIn(home);
             app->openFiles({paletteFile(QStringLiteral("Tall %1").arg(i + 1), counts[i])});
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return workspaceWindows().size() == before.size() + i + 1; }, 5000));
