@@ -244,6 +244,58 @@ TEST_F(PlacementJourney, TallPalettesFromSecondStartsEachStandAtAPlaceOfTheirOwn
     }
 }
 
+// Palettes handed over one at a time, as second starts hand them over, with
+// the Contrast window open under the workspace: each opens in front, and the
+// windows before it stay in their order, above Contrast.
+TEST_F(PlacementJourney, APaletteFromASecondStartLeavesTheOtherWindowsInTheirOrder)
+{
+    (void)ContrastBoard::shared().hold(TvColor::fromHex(QStringLiteral("#3A7BD5")).value());
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        ShellWindow* home = homeWith(area.topLeft() + QPoint(100, 60));
+        QWidget* contrast = contrastAt(area.topLeft() + QPoint(300, 120));
+        ASSERT_NE(contrast, nullptr);
+        putAt(contrast, area.topLeft() + QPoint(300, 120));
+        WindowRegistry::raise(home);
+        settle(8);
+        const std::optional<bool> first = PrivateXServer::stackedAbove(home->windowHandle(), contrast->windowHandle());
+        if (!first) {
+            contrast->close();
+            GTEST_SKIP() << "needs an X server to tell the stacking";
+        }
+        ASSERT_TRUE(*first) << "the workspace is above Contrast";
+        QList<QWidget*> above{home};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QList<QWidget*> before = workspaceWindows();
+            app->openFiles({paletteFile(QStringLiteral("Handed %1").arg(i + 1), 5 + i)});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return workspaceWindows().size() == before.size() + 1; }, 5000));
+            settle(12);
+            QWidget* opened = nullptr;
+            for (QWidget* window : workspaceWindows())
+                if (!before.contains(window))
+                    opened = window;
+            ASSERT_NE(opened, nullptr);
+            (void)settledFrame(opened);
+            for (QWidget* window : above) {
+                EXPECT_EQ(PrivateXServer::stackedAbove(window->windowHandle(), contrast->windowHandle()),
+                          std::optional<bool>(true))
+                    << window->windowTitle().toStdString() << " went under Contrast";
+                EXPECT_EQ(PrivateXServer::stackedAbove(opened->windowHandle(), window->windowHandle()),
+                          std::optional<bool>(true))
+                    << "the new window is under " << window->windowTitle().toStdString();
+            }
+            above.append(opened);
+        }
+        contrast->close();
+        for (QWidget* window : workspaceWindows())
+            if (window != home)
+                window->close();
+        settle();
+    }
+}
+
 // Palettes handed over in one go each open in a window of its own, each at a
 // place of its own, whole on the screen; the window in front tells them all.
 TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)

@@ -166,6 +166,10 @@ public:
     // ours, else the one most recently brought forward or made key, whether
     // or not the application is active. Only windows of a scene count.
     [[nodiscard]] static QWidget* frontmost(const QWidget* except = nullptr);
+    // `windows` from the back to the front as we last stacked them: those
+    // never brought forward or made key first, then the others, the one most
+    // recently brought forward last. Raised in this order, they keep it.
+    [[nodiscard]] static QList<QWidget*> backToFront(QList<QWidget*> windows);
     // Remembers `window` as the front-most one (it was raised or made key).
     static void noteFront(QWidget* window);
     // The window a question is asked for: our window other than `except`
