@@ -115,10 +115,14 @@ private:
             WindowFrameExtents::request(handle);
         const QWidget* opener = m_opener.data();
         const bool showing = opener && opener->isVisible() && !opener->isMinimized();
-        // A centred window takes the primary screen; it keeps clear of an
-        // opener on that screen only.
-        const QScreen* screen =
-            m_centred ? QGuiApplication::primaryScreen() : (showing ? WindowScreen::of(opener) : nullptr);
+        // A centred window takes the primary screen, a cascaded one the
+        // screen it cascaded on; each keeps clear of an opener on that
+        // screen only.
+        const QScreen* screen = m_centred ? QGuiApplication::primaryScreen()
+                                : m_here  ? QGuiApplication::screenAt(*m_here)
+                                          : nullptr;
+        if (!screen && !m_centred)
+            screen = showing ? WindowScreen::of(opener) : nullptr;
         if (!screen)
             return;
         const QRect area = screen->availableGeometry();
@@ -133,7 +137,7 @@ private:
         QPoint at = preferred.value_or(QPoint());
         // A centred window keeps clear of an opener on its screen only, and
         // of our other windows' controls as every window does.
-        const bool from = showing && (!m_centred || WindowScreen::of(opener) == screen);
+        const bool from = showing && ((!m_centred && !m_here) || WindowScreen::of(opener) == screen);
         const WindowRegistry::Others others =
             WindowRegistry::othersAround(m_window, from ? opener : nullptr, area);
         if (from || !others.controls.isEmpty()) {
