@@ -343,6 +343,7 @@ QString ContrastReach::figures(const Route& route)
 
 void ContrastReach::apply(ContrastBoard& board, const Route& route)
 {
+    const ContrastBoard::Edit edit(board, ContrastBoard::Act::use);
     const ContrastBoard::Entry entry = board.hold(route.after);
     if (route.role == Side::ground)
         board.setGroundID(entry.id);
@@ -354,8 +355,10 @@ void ContrastReach::replace(ContrastBoard& board, const Route& route, AppState& 
 {
     workspace.replaceInPalette(route.before, route.after);
     const auto id = route.role == Side::ground ? board.groundID() : board.textID();
-    if (id && (route.role == Side::ground ? board.ground() : board.text()))
+    if (id && (route.role == Side::ground ? board.ground() : board.text())) {
+        const ContrastBoard::Edit edit(board, ContrastBoard::Act::replace);
         board.replace(*id, route.after);
+    }
 }
 
 ContrastReach::ContrastReach(ContrastView& view, QWidget* parent)

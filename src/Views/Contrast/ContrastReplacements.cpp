@@ -38,6 +38,7 @@ std::vector<AddToPaletteChoice> ContrastReplacements::choices(ContrastBoard& boa
             if (b) {
                 for (const ContrastBoard::Entry& e : b->entries()) {
                     if (ColorKeys::hexKey(e.color) == oldKey) {
+                        const ContrastBoard::Edit edit(*b, ContrastBoard::Act::replace);
                         b->replace(e.id, replacement);
                         break;
                     }
