@@ -71,6 +71,8 @@ std::optional<QString> AppUndo::Entry::key() const
 
 bool AppUndo::Entry::belongsTo(const QUuid& window) const
 {
+    if (const auto* j = std::get_if<Joined>(&step))
+        return (j->first && j->first->belongsTo(window)) || (j->second && j->second->belongsTo(window));
     if (const auto* p = std::get_if<Palette>(&step))
         return p->window == window;
     if (const auto* s = std::get_if<Seeds>(&step))
@@ -117,10 +119,39 @@ void AppUndo::reset()
     emit redosChanged();
 }
 
+AppUndo::OneStep::OneStep()
+{
+    AppUndo& history = AppUndo::shared();
+    if (history.m_oneStepDepth++ == 0)
+        history.m_oneStepFirst.reset();
+}
+
+AppUndo::OneStep::~OneStep()
+{
+    AppUndo& history = AppUndo::shared();
+    if (--history.m_oneStepDepth == 0)
+        history.m_oneStepFirst.reset();
+}
+
 void AppUndo::append(Entry entry)
 {
+    if (m_oneStepDepth > 0 && m_oneStepFirst && !m_entries.empty() && m_entries.back().id == *m_oneStepFirst) {
+        Entry& top = m_entries.back();
+        Entry joined{Entry::Joined{std::make_shared<const Entry>(std::move(top)),
+                                   std::make_shared<const Entry>(std::move(entry))},
+                     *m_oneStepFirst};
+        top = std::move(joined);
+        emit entriesChanged();
+        if (!m_redos.empty()) {
+            m_redos.clear();
+            emit redosChanged();
+        }
+        return;
+    }
     if (entry.id == 0)
         entry.id = nextID();
+    if (m_oneStepDepth > 0)
+        m_oneStepFirst = entry.id;
     m_entries.push_back(std::move(entry));
     if (qint64(m_entries.size()) > maxSteps)
         m_entries.erase(m_entries.begin());
@@ -294,6 +325,15 @@ std::optional<AppUndo::Entry> AppUndo::present(const Entry& entry) const
     }
     if (std::holds_alternative<Entry::Contrast>(entry.step))
         return entry; // a change, not a snapshot: the same step goes both ways
+    if (const auto* j = std::get_if<Entry::Joined>(&entry.step)) {
+        const auto first = j->first ? present(*j->first) : std::nullopt;
+        const auto second = j->second ? present(*j->second) : std::nullopt;
+        if (!first && !second)
+            return std::nullopt;
+        return Entry{Entry::Joined{first ? std::make_shared<const Entry>(*first) : nullptr,
+                                   second ? std::make_shared<const Entry>(*second) : nullptr},
+                     entry.id};
+    }
     const auto& m = std::get<Entry::Move>(entry.step);
     const auto source = m.source ? present(*m.source) : std::nullopt;
     const auto target = m.target ? present(*m.target) : std::nullopt;
@@ -357,6 +397,15 @@ void AppUndo::apply(const Entry& entry, bool redo)
         services().showNotice(message, AppState::noticeSeconds, std::nullopt, services().keyWindowNumber());
         return;
     }
+    if (const auto* j = std::get_if<Entry::Joined>(&entry.step)) {
+        // The first part's notice is the one left standing.
+        const auto& last = j->first ? j->first : j->second;
+        const auto& other = j->first ? j->second : nullptr;
+        if (other)
+            apply(*other, redo);
+        apply(*last, redo);
+        return;
+    }
     const auto& m = std::get<Entry::Move>(entry.step);
     if (m.source)
         apply(*m.source, redo);
@@ -391,6 +440,8 @@ QString AppUndo::describe(const Entry* entry)
         return tr("Seed Change");
     if (const auto* c = std::get_if<Entry::Contrast>(&entry->step))
         return c->title.isEmpty() ? tr("Contrast Change") : c->title;
+    if (const auto* j = std::get_if<Entry::Joined>(&entry->step))
+        return describe(j->first ? j->first.get() : j->second.get());
     return tr("Moving a Colour");
 }
 

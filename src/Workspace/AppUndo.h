@@ -80,7 +80,14 @@ public:
             std::shared_ptr<const Entry> target;
         };
 
-        std::variant<Palette, Bench, Seeds, Move, Contrast> step;
+        // One action that changed two things (a palette and the Contrast
+        // board): both go back and forth together, named by the first.
+        struct Joined {
+            std::shared_ptr<const Entry> first;
+            std::shared_ptr<const Entry> second;
+        };
+
+        std::variant<Palette, Bench, Seeds, Move, Contrast, Joined> step;
         quint64 id = 0;
 
         static Entry seeds(const QUuid& window, std::optional<TvColor> first, std::optional<TvColor> last,
@@ -100,7 +107,17 @@ public:
     [[nodiscard]] static QString describe(const Entry* entry);
 
     // Records a step: empties the redo steps and drops the oldest beyond 30.
+    // Within a OneStep, a step after the first joins it.
     void append(Entry entry);
+    // While one lives, what is recorded is one step (a user action that
+    // changes a palette and the Contrast board), so its notice's Undo finds it.
+    class OneStep {
+    public:
+        OneStep();
+        ~OneStep();
+        OneStep(const OneStep&) = delete;
+        OneStep& operator=(const OneStep&) = delete;
+    };
     // The window's palette before a change, folding into the top step when allowed.
     void checkpointPalette(const AppState& state, const std::optional<QString>& key);
     void checkpointBench(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
@@ -154,6 +171,8 @@ private:
     qint64 m_gesture = 0;
     qint64 m_topGesture = -1;
     bool m_watching = false;
+    int m_oneStepDepth = 0;
+    std::optional<quint64> m_oneStepFirst;
     quint64 m_nextID = 1;
     std::function<bool()> m_leftButtonDown;
     std::function<QDateTime()> m_clock;

@@ -181,6 +181,7 @@ TEST_F(UndoJourney, ContrastUndoTakesBackTheLastChangeAloneAfterAColourMadeRoom)
 // window in front, naming the window it changed.
 TEST_F(UndoJourney, AnUndoOfAWindowBehindIsToldInFrontNamingIt)
 {
+    EXPECT_TRUE(AppUndo::shared().entries().empty()) << "a launch is nothing to undo";
     const TvColor white = TvColor::fromHex(QStringLiteral("#FFFFFF")).value();
     auto first = openWorkspace(
         [&](AppState& s) {

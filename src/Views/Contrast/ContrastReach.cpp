@@ -9,6 +9,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastView.h"
+#include "Workspace/AppUndo.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
@@ -353,6 +354,8 @@ void ContrastReach::apply(ContrastBoard& board, const Route& route)
 
 void ContrastReach::replace(ContrastBoard& board, const Route& route, AppState& workspace)
 {
+    // The palette and the board change as one step: the notice's Undo takes back both.
+    const AppUndo::OneStep step;
     workspace.replaceInPalette(route.before, route.after);
     const auto id = route.role == Side::ground ? board.groundID() : board.textID();
     if (id && (route.role == Side::ground ? board.ground() : board.text())) {

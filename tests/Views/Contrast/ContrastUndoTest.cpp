@@ -8,6 +8,7 @@
 #include "Views/Contrast/ContrastLadder.h"
 #include "Views/Contrast/ContrastMatrix.h"
 #include "Views/Contrast/ContrastReach.h"
+#include "Views/Contrast/ContrastReplacements.h"
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Contrast/PairColumns.h"
 #include "Workspace/AppState.h"
@@ -261,6 +262,54 @@ TEST_F(ContrastUndo, UndoAfterALetGoTakesBackOnlyTheLastChange)
     EXPECT_EQ(board.layout(), full);
     EXPECT_EQ(notices.last(), QStringLiteral("Undid lightness change in Contrast \u00B7 %1 is back")
                                   .arg(ContrastBoard::displayName(letGo)));
+}
+
+// Replace in a palette from Contrast changes the palette and the board in one
+// action: one step, which its notice's Undo and Edit > Undo take back whole.
+TEST_F(ContrastUndo, ReplacingInAPaletteAndOnTheBoardIsOneStep)
+{
+    const TvColor old = rgb(100, 100, 100);
+    const TvColor replacement = rgb(60, 60, 60);
+    AppState workspace(QUuid::createUuid(), false);
+    workspace.setMode(HarmonyMode::paletteBuilder);
+    workspace.setCustomPalette({old, rgb(1, 2, 3)});
+    workspace.resetPaletteSwatchIDs();
+    WorkspaceServices::shared().existing = [&](const QUuid& id) { return id == workspace.id() ? &workspace : nullptr; };
+    std::optional<WorkspaceServices::NoticeAction> offered;
+    WorkspaceServices::shared().showNotice = [&](const QString& message, double,
+                                                 std::optional<WorkspaceServices::NoticeAction> action,
+                                                 std::optional<qint64>) {
+        notices.append(message);
+        if (action)
+            offered = action;
+    };
+    board.setTextID(board.hold(old).id);
+    AppUndo::shared().reset();
+    const Layout before = board.layout();
+    ContrastViewState state;
+
+    for (const bool byNotice : {true, false}) {
+        auto choices = ContrastReplacements::choices(board, state, old, replacement, {&workspace});
+        ASSERT_EQ(choices.size(), 1u);
+        offered.reset();
+        choices.front().action();
+        EXPECT_EQ(workspace.customPalette().front(), replacement);
+        EXPECT_EQ(board.text()->color, replacement);
+        EXPECT_EQ(AppUndo::shared().entries().size(), 1u) << "one step";
+        if (byNotice) {
+            ASSERT_TRUE(offered) << "the notice offers Undo";
+            offered->run();
+        } else {
+            AppUndo::shared().undo();
+        }
+        EXPECT_EQ(workspace.customPalette().front(), old);
+        EXPECT_EQ(board.layout(), before);
+        AppUndo::shared().redo();
+        EXPECT_EQ(workspace.customPalette().front(), replacement);
+        EXPECT_EQ(board.text()->color, replacement);
+        AppUndo::shared().undo();
+        AppUndo::shared().reset();
+    }
 }
 
 // Undo carries a change over what the history never saw (colours the last
