@@ -196,8 +196,10 @@ void WindowRegistryParts::noteInput(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Hide:
+        // A question is given the keyboard as it shows, though the desktop
+        // may not have told so yet when it is answered at once.
         if (isOurWindow(widget) && !event->spontaneous() &&
-            (widget == QApplication::activeWindow() ||
+            (widget->windowModality() != Qt::NonModal || widget == QApplication::activeWindow() ||
              (widget->windowHandle() && widget->windowHandle() == QGuiApplication::focusWindow())))
             handKeyboardOn(widget);
         break;
