@@ -149,12 +149,13 @@ std::vector<TvColor> palette(int n)
     return colors;
 }
 
-// Names as people write them: Japanese, Cyrillic and Greek beside accented Latin.
+// Names as people write them: a different one on every swatch, in accented
+// Latin, Cyrillic, Greek, Japanese and beside an emoji.
 std::vector<std::optional<QString>> names(int n)
 {
     std::vector<std::optional<QString>> out;
     for (int i = 0; i < n; ++i)
-        out.emplace_back(EverydayNames::swatch(1, i));
+        out.emplace_back(EverydayNames::distinctSwatch(i));
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include "Views/Kit/Windows/ViewEnvironment.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Menus/CopyAsMenu.h"
+#include "Views/Shell/WindowRegistry.h"
 #include "App/TaveloApp.h"
 #include "Views/Kit/Lists/PointerHover.h"
 #include "Views/Workspace/Empty/EmptyState.h"
@@ -41,15 +42,13 @@
 namespace {
 
 // The application comes forward with the target's window in front, where
-// the desktop lets it (Wayland may refuse).
+// the desktop lets it (Wayland may refuse); what the row just did reports there.
 void bringForward(AppState* state)
 {
     if (!state)
         return;
-    if (QWidget* window = TaveloApp::windowOf(*state)) {
-        window->raise();
-        window->activateWindow();
-    }
+    if (QWidget* window = TaveloApp::windowOf(*state))
+        WindowRegistry::raise(window);
 }
 
 // The workspace a destination's colours went to: the chosen open palette,
@@ -622,10 +621,8 @@ void MenuBarPanel::rebuild()
             return;
         self->hidePanel();
         if (TaveloApp* app = TaveloApp::instance()) {
-            if (QWidget* window = app->openWindow(TaveloApp::mainScene)) {
-                window->raise();
-                window->activateWindow();
-            }
+            if (QWidget* window = app->openWindow(TaveloApp::mainScene))
+                WindowRegistry::raise(window);
         }
     });
     // Quitting leaves the panel as it is: it stays open while a question

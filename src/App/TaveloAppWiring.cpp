@@ -29,6 +29,7 @@
 #include "Views/Workspace/Frame/WorkspaceDialogBoxes.h"
 #include "Workspace/WorkspaceLinks.h"
 #include "Views/Shell/AppWindows.h"
+#include "Views/Kit/Windows/ToastStrip.h"
 #include "Views/Kit/Windows/WindowNumber.h"
 #include "Views/Kit/Seams/ColourMenuSeams.h"
 #include "Views/Library/LibraryRow.h"
@@ -76,10 +77,11 @@ void wireWorkspaces()
     s.windowNumber = [](const AppState& state) { return numberOf(TaveloApp::windowOf(state)); };
     // Read right after a dialog, the key window is the one the dialog goes back to.
     s.keyWindowNumber = [] { return numberOf(KeyWindow::settled()); };
-    // An action asked for in a window that is not a workspace's reports there.
+    // What the user pressed or typed in a window to ask for reports there;
+    // what came another way reports in the window it acted on.
     s.askingWindowNumber = []() -> std::optional<qint64> {
-        QWidget* asking = WindowRegistry::askingWindow();
-        if (!qobject_cast<ShellWindow*>(asking) || WindowRegistry::sceneOf(asking) == Scenes::main)
+        QWidget* asking = WindowRegistry::askedIn();
+        if (!asking || !asking->findChild<ToastStrip*>())
             return std::nullopt;
         return numberOf(asking);
     };

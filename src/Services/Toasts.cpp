@@ -68,6 +68,15 @@ void Toasts::show(const QString& message, double seconds, std::optional<Action> 
     scheduler().after(life(message, seconds), this, [this, token] { lifeEnded(token); });
 }
 
+void Toasts::moveTo(qint64 id, int window)
+{
+    if (!m_current || m_current->id != id || m_current->windowNumber == window)
+        return;
+    m_current->windowNumber = window;
+    // The same notice: the strips hear of it as of a new one.
+    emit currentChanged();
+}
+
 void Toasts::lifeEnded(qint64 token)
 {
     if (m_held && m_token == token) {

@@ -55,6 +55,9 @@ public:
               std::optional<int> window = std::nullopt);
     // Removes the current notice at once and releases the hold.
     void dismiss();
+    // The notice `id`, if it is the current one, shows in the window
+    // numbered `window` from now on, for the rest of its time.
+    void moveTo(qint64 id, int window);
 
     // While one lives, every notice shown goes to the strip of `window`
     // whatever window its caller names; none given leaves each where its

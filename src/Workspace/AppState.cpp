@@ -64,8 +64,10 @@ void AppState::showOwnWindow()
 void AppState::showNotice(const QString& message, double seconds, ToastPlace where,
                           std::optional<WorkspaceSeam::NoticeAction> action)
 {
-    // A notice shows where the user is looking: an action asked for in
-    // another window (Replace in from Contrast) reports there.
+    // A notice shows where the user is looking: an action pressed or typed
+    // for in another window (Replace in from Contrast) reports there, any
+    // other in the window it acted on. One that then brings a window forward
+    // reports in that window (the window registry moves it).
     std::optional<qint64> window;
     if (where == ToastPlace::own && services().askingWindowNumber)
         window = services().askingWindowNumber();

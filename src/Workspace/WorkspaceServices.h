@@ -46,8 +46,10 @@ struct WorkspaceServices {
     // The number of the window showing the workspace, if any.
     std::function<std::optional<qint64>(const AppState&)> windowNumber;
     std::function<std::optional<qint64>()> keyWindowNumber;
-    // The window, other than a workspace's, where the user asked for what a
-    // workspace now reports (a Contrast window, a card), if it shows notices.
+    // The window the user pressed or typed in to ask for what a workspace
+    // now reports (Replace in from the Contrast window, a card's button), if
+    // it shows notices; none when it came another way (a drop, the tray,
+    // files handed over): the workspace's own window reports then.
     std::function<std::optional<qint64>()> askingWindowNumber;
     // The frame of the workspace's window (Qt global coordinates), if any.
     std::function<std::optional<StoredFrame>(const AppState&)> windowFrame;

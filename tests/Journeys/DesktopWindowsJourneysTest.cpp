@@ -102,7 +102,8 @@ TEST_F(DesktopJourney, FilesHandedOverTogetherCascadeFromWhereTheWindowsBeforeGo
 
 // A card's notices show in the card's own window, which stands in front:
 // not in the first workspace window opened, nor in the one the card was torn
-// off, both behind another workspace window here.
+// off, both behind another workspace window here. One that brings the
+// Contrast window forward shows there, in front of the card.
 TEST_F(DesktopJourney, ACardsNoticesShowInTheCardItself)
 {
     AppState& first = front();
@@ -139,11 +140,12 @@ TEST_F(DesktopJourney, ACardsNoticesShowInTheCardItself)
     struct Case {
         const char* name;
         std::function<void()> act;
+        QString shownIn = Scenes::card; // the window that stands in front once it is done
     };
     const Case cases[] = {
         {"a click on the colour block", [&] { RealInput::click(card, card->blockRect().center()); }},
         {"the menu's Copy HEX Value", [&] { fromMenu(QStringLiteral("Copy HEX Value")); }},
-        {"the menu's Send to Contrast", [&] { fromMenu(QStringLiteral("Send to Contrast")); }},
+        {"the menu's Send to Contrast", [&] { fromMenu(QStringLiteral("Send to Contrast")); }, Scenes::contrast},
         {"the footer's Contrast button",
          [&] { RealInput::click(card->contrastButton(), QRectF(card->contrastButton()->rect()).center()); }},
         // Staging says nothing; taking it off again says so.
@@ -163,10 +165,15 @@ TEST_F(DesktopJourney, ACardsNoticesShowInTheCardItself)
         settle();
         const auto& shown = Toasts::shared().current();
         ASSERT_TRUE(shown.has_value()) << "no notice";
-        EXPECT_EQ(cardWindow->noticeStrip()->shownId(), std::optional<qint64>(shown->id))
-            << "\"" << shown->message.toStdString() << "\" is not in the card";
+        ShellWindow* front = shellOf(c.shownIn);
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->noticeStrip()->shownId(), std::optional<qint64>(shown->id))
+            << "\"" << shown->message.toStdString() << "\" is not in " << c.shownIn.toStdString();
         for (ShellWindow* behind : {firstWindow, other.window})
             EXPECT_FALSE(behind->noticeStrip()->shownId().has_value()) << "shown in a workspace window";
+        if (QWidget* contrast = shellOf(Scenes::contrast))
+            contrast->close();
+        settle();
     }
     Toasts::shared().dismiss();
     ContrastBoard::shared().clear();

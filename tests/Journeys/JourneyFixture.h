@@ -18,6 +18,8 @@
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastParts.h"
 #include "Views/Contrast/TypeControls.h"
+#include "Views/Kit/Windows/ToastStrip.h"
+#include "Views/Kit/Windows/WindowNumber.h"
 #include "Views/Kit/Seams/ColourMenuSeams.h"
 #include "Views/Kit/Seams/ColourParts.h"
 #include "Views/Kit/Seams/SwatchSeams.h"
@@ -39,6 +41,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -50,9 +53,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The widgets of kind T that `window` shows.
 template <typename T> QList<T*> visibleIn(QWidget* window)
@@ -110,19 +115,140 @@ inline void writePalette(const QString& path, const QList<QColor>& colours)
     ASSERT_TRUE(file.commit());
 }
 
+// How the notice watch reads the stack of windows: whether the first stands
+// above the second. Set where the journeys run on an X server, whose stack can
+// be read; none elsewhere (the offscreen platform keeps no stack).
+inline std::function<std::optional<bool>(const QWindow*, const QWindow*)>& windowStackReader()
+{
+    static std::function<std::optional<bool>(const QWindow*, const QWindow*)> reader;
+    return reader;
+}
+
+// Watches every notice the program shows while a journey runs. The window
+// that draws it must be the one the notice names (the key window when it
+// names none) and, where the stack can be read, the front-most of ours where
+// the notice stands: a notice drawn under another of our windows fails the
+// journey, once the windows have had a moment to stand still.
+class NoticeWatch : public QObject {
+public:
+    NoticeWatch()
+    {
+        connect(&Toasts::shared(), &Toasts::currentChanged, this, &NoticeWatch::changed);
+        m_look.setInterval(20);
+        connect(&m_look, &QTimer::timeout, this, [this] { look(false); });
+        m_look.start();
+    }
+
+    // Waits while the notice standing now is drawn where another of our
+    // windows covers it (2 s at most), and fails the journey if it still is.
+    void awaitVerdict()
+    {
+        look(false);
+        (void)QTest::qWaitFor([this] { return !m_pending || !m_pending->inDoubt; }, 2000);
+        look(true);
+    }
+
+private:
+    struct Pending {
+        qint64 id = 0;
+        QString message;
+        std::optional<int> window;
+        QElapsedTimer since;
+        bool inDoubt = false;
+    };
+
+    void changed()
+    {
+        const auto& current = Toasts::shared().current();
+        if (m_pending && (!current || current->id != m_pending->id || current->windowNumber != m_pending->window))
+            look(m_pending->since.elapsed() >= 500); // going or moving: judged as it stands now
+        m_pending.reset();
+        if (current) {
+            m_pending = Pending{current->id, current->message, current->windowNumber, {}, false};
+            m_pending->since.start();
+        }
+    }
+
+    static QString nameOf(const QWidget* window)
+    {
+        const QString scene = WindowRegistry::sceneOf(window);
+        return scene.isEmpty() ? window->windowTitle() : scene + QStringLiteral(" \"") + window->windowTitle() + u'"';
+    }
+
+    // Judges the standing notice: passed once drawn in its window in front;
+    // with `last`, a notice still covered fails.
+    void look(bool last)
+    {
+        if (!m_pending)
+            return;
+        const ToastStrip* drawing = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            for (const ToastStrip* strip : top->findChildren<ToastStrip*>())
+                if (strip->isVisible() && strip->shownId() == m_pending->id)
+                    drawing = strip;
+        }
+        if (!drawing)
+            return; // not drawn (yet): nothing to judge
+        QWidget* window = drawing->window();
+        const bool named = m_pending->window ? WindowNumber::of(window) == *m_pending->window : window->isActiveWindow();
+        if (!named) {
+            ADD_FAILURE() << "the notice \"" << m_pending->message.toStdString() << "\" is drawn in "
+                          << nameOf(window).toStdString() << ", not the window it names";
+            m_pending.reset();
+            return;
+        }
+        const auto& above = windowStackReader();
+        const QWindow* handle = window->windowHandle();
+        QString coveredBy;
+        if (above && handle && handle->isExposed()) {
+            const QRect stands(drawing->mapToGlobal(QPoint(0, 0)), drawing->size());
+            for (QWidget* other : QApplication::topLevelWidgets()) {
+                if (other == window || !other->isVisible() || other->isMinimized() ||
+                    WindowRegistry::sceneOf(other).isEmpty() || !other->frameGeometry().intersects(stands))
+                    continue;
+                if (above(other->windowHandle(), handle).value_or(false))
+                    coveredBy = nameOf(other);
+            }
+        }
+        if (coveredBy.isEmpty()) {
+            m_pending.reset(); // seen where it should be
+            return;
+        }
+        m_pending->inDoubt = true;
+        if (last || m_pending->since.elapsed() > 1500) {
+            ADD_FAILURE() << "the notice \"" << m_pending->message.toStdString() << "\" is drawn in "
+                          << nameOf(window).toStdString() << " under " << coveredBy.toStdString();
+            m_pending.reset();
+        }
+    }
+
+    QTimer m_look;
+    std::optional<Pending> m_pending;
+};
+
 class Journey : public ::testing::Test {
 protected:
     std::unique_ptr<TaveloApp> app;
     FixedDesktopHints hints;
+    std::unique_ptr<NoticeWatch> notices;
 
     void SetUp() override
     {
+        notices = std::make_unique<NoticeWatch>();
         forgetLastSession();
         forgetLeftSettings();
         start();
     }
 
-    void TearDown() override { stop(); }
+    void TearDown() override
+    {
+        if (notices)
+            notices->awaitVerdict();
+        stop();
+        notices.reset();
+    }
 
     // Launches the program as main() does, on whatever records the last
     // quit of this process left, with the files of its command line;

@@ -366,12 +366,22 @@ TEST_F(PlacementAskedJourney, TheNoticeOfAnActionShowsInTheWindowItWasAskedIn)
     ASSERT_TRUE(contrast && contrast->isVisible());
     auto* view = contrast->findChild<ContrastView*>();
     ASSERT_NE(view, nullptr);
-    // The user works in the Contrast window and picks the palette under Replace in.
+    // The user works in the Contrast window and picks the palette under
+    // Replace in, from the menu its Add to Palette button opens there.
     clickIn(contrast);
     const TvColor replacement = TvColor::fromHex(QStringLiteral("#2A5B9D")).value();
     const auto choices = ContrastReplacements::choices(view->board(), view->state(), old, replacement);
     ASSERT_EQ(choices.size(), 1u) << "the palette holding the colour";
-    choices.front().action();
+    auto* replaceIn = new AddToPaletteIcon(replacement, nullptr, view);
+    replaceIn->setReplacements([choices] { return choices; });
+    replaceIn->move(view->width() / 2, view->height() / 2);
+    replaceIn->show();
+    replaceIn->raise();
+    settle();
+    ASSERT_TRUE(chooseFromMenu([&] { RealInput::click(replaceIn, QRectF(replaceIn->rect()).center()); },
+                               choices.front().label))
+        << "the menu offers " << choices.front().label.toStdString();
+    delete replaceIn;
     settle(4);
     ASSERT_EQ(state.customPalette().front().hex(), replacement.hex()) << "the colour was replaced";
     const QStringList inContrast = noticesShownIn(contrast);

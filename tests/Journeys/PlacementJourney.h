@@ -283,6 +283,8 @@ protected:
                     << "needs the screens of tests/data/screens/two-screens.json or of a private X server";
         }
         m_started = true;
+        // On the X server the notice watch reads the stack of windows.
+        windowStackReader() = PrivateXServer::stackedAbove;
         DesktopJourney::SetUp();
         // On an X server the window shows a moment after it opens, and
         // installs what opens the other windows as it does; the first on a

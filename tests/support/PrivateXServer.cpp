@@ -132,6 +132,24 @@ std::optional<bool> PrivateXServer::stackedAbove(const QWindow* window, const QW
     return at > otherAt;
 }
 
+QWindow* PrivateXServer::keyboardFocus()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return nullptr;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!reply)
+        return nullptr;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && window->isVisible() && xcb_window_t(window->winId()) == focus)
+            return window;
+    }
+    return nullptr;
+}
+
 PrivateXServer::~PrivateXServer()
 {
     stop();

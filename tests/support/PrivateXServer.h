@@ -44,6 +44,10 @@ public:
     // Whether `window` (its window manager's frame) stands above `other` in
     // the X server's stack; none off X11 or when either is not on the server.
     [[nodiscard]] static std::optional<bool> stackedAbove(const QWindow* window, const QWindow* other);
+    // The window of this program that holds the X server's keyboard focus,
+    // where a key the user types goes; none when no window of ours holds it
+    // (or off X11).
+    [[nodiscard]] static QWindow* keyboardFocus();
 
 private:
     bool startServer(QSize screen);

@@ -151,6 +151,11 @@ public:
     // made key), while it shows; else the front-most one. Without a window
     // manager the key window follows the window last raised, not the user.
     [[nodiscard]] static QWidget* askingWindow(const QWidget* except = nullptr);
+    // The window of ours the user pressed or typed in to ask for what the
+    // program does now (a press in a menu or question counts for the window
+    // it was opened from), while it shows; none when the work in hand came
+    // another way: a drop, the tray, files handed over, a timer.
+    [[nodiscard]] static QWidget* askedIn();
     // The height of a title bar on this desktop: the cascade's step.
     [[nodiscard]] static int titleBarHeight();
 

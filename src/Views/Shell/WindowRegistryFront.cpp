@@ -50,6 +50,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        noteInput(watched, event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -124,6 +125,7 @@ void WindowRegistryParts::watch(QWidget* window)
     window->installEventFilter(keyWatch);
     static const bool watchingWork = [] {
         qApp->installEventFilter(new WorkWatch(qApp));
+        followNotices();
         return true;
     }();
     (void)watchingWork;
@@ -187,4 +189,5 @@ void WindowRegistry::raise(QWidget* window)
     askedForward().append(window);
     window->activateWindow();
     noteFront(window);
+    noteBroughtForward(window);
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QEvent;
+class QObject;
 class QWidget;
 
 // What the registry's files share: the properties it marks windows and
@@ -28,6 +30,15 @@ inline constexpr const char* plannedProperty = "tavelo.planned";
 // Watches a window the registry made: which one is key, which the user
 // works in, where the program puts it.
 void watch(QWidget* window);
+
+// Notes each press, key and drop, what shows and what goes, for the work in
+// hand (see WindowRegistry::askedIn); called for every event.
+void noteInput(QObject* watched, QEvent* event);
+// `window` was brought forward: a notice the work in hand shows goes there.
+void noteBroughtForward(QWidget* window);
+// From now on a notice shown while the work in hand has brought a window
+// forward shows in that window.
+void followNotices();
 
 // Places `window` from `opener` until the user works in it (see
 // WindowRegistry::placeFrom); `centred` opens it in the middle of the screen

@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,9 @@ namespace {
 
 constexpr double dividerOpacity = 0.09;
 constexpr double spinePadding = 4;
+// Past the frames of a change of the selection: the row that closed has
+// handed its inspector back by then, and the next is made from it.
+constexpr int prepareNextDelayMs = 400;
 
 QScrollArea* bareScrollArea(QWidget* parent)
 {
@@ -324,8 +328,12 @@ PaletteColumns::PaletteColumns(AppState& state, std::shared_ptr<ScrollTracker> t
                                QWidget* parent)
     : QWidget(parent), m_state(state), m_tracker(std::move(tracker)),
       m_verticalTracker(std::make_shared<ScrollTracker>()), m_scheduler(scheduler), m_hover(new RowHover(this)),
-      m_strip(bareScrollArea(this)), m_stripView(new Strip(*this, nullptr)), m_scroll(new HeightEase(scheduler, this))
+      m_strip(bareScrollArea(this)), m_stripView(new Strip(*this, nullptr)), m_scroll(new HeightEase(scheduler, this)),
+      m_prepareNext(new QTimer(this))
 {
+    m_prepareNext->setSingleShot(true);
+    m_prepareNext->setInterval(prepareNextDelayMs);
+    connect(m_prepareNext, &QTimer::timeout, this, &PaletteColumns::prepareNext);
     setAttribute(Qt::WA_TranslucentBackground);
     holdSeeThrough(m_strip, m_stripView);
     m_strip->setWidgetResizable(true);
@@ -573,6 +581,28 @@ void PaletteColumns::selectionChanged()
     m_lastExpansionCost = m_state.expansionCost();
     for (Column* column : columnsNow())
         column->refreshRows();
+    // Down and Up walk the list row by row: the next in the same way is made
+    // ahead, while the user looks at this one.
+    m_next = std::nullopt;
+    if (now) {
+        m_next = old && *old > *now ? *now - 1 : *now + 1;
+        m_prepareNext->start();
+    }
+}
+
+void PaletteColumns::prepareNext()
+{
+    const auto next = m_next;
+    const auto open = m_state.selectedSwatch();
+    if (!next || !open || !isVisible() || std::abs(*next - *open) != 1)
+        return;
+    // Not in the middle of a motion: its frames would wait for it.
+    if (const ListTimeline* running = timeline(); running && running->isRunning()) {
+        m_prepareNext->start();
+        return;
+    }
+    m_next = std::nullopt;
+    PaletteRow::prepareNextRow(m_state, *next, window());
 }
 
 void PaletteColumns::revealChanged()

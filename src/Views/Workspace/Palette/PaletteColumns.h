@@ -13,6 +13,7 @@ class PaletteRow;
 class QWindow;
 class ListTimeline;
 class QScrollArea;
+class QTimer;
 class RowHover;
 class RowList;
 class Scheduler;
@@ -77,6 +78,8 @@ private:
     void layOutStrip();
     void scrollToColumn(qint64 column);
     void selectionChanged();
+    // Makes the inspector of the row likely to open next, once the list is still.
+    void prepareNext();
     void revealChanged();
     void measuredChanged();
     void hungChanged();
@@ -102,6 +105,9 @@ private:
     double m_lastExpansionCost = 0;
     bool m_lastHung = false;
     HeightEase* m_scroll;
+    // The row after the open one in the way the selection last moved.
+    std::optional<qint64> m_next;
+    QTimer* m_prepareNext;
     // The window whose pointer the rows' tint follows, and the row under it.
     QPointer<QWindow> m_pointerWindow;
     QPointer<PaletteRow> m_pointed;

@@ -113,6 +113,15 @@ void PaletteRow::prepareOpenRow(AppState& state, QWidget* keeper)
         cell.setHeight(state.expansionCost());
 }
 
+void PaletteRow::prepareNextRow(AppState& state, qint64 index, QWidget* keeper)
+{
+    const auto& prepare = WindowParts::shared().prepareOpenBandDetail;
+    if (!prepare || index < 0 || index >= qint64(state.customPalette().size()))
+        return;
+    const double colourWidth = WorkspaceGeometry::colourAreaWidth(state.windowSize());
+    prepare(state, index, int(std::lround(state.valuesAreaWidth() + colourWidth)), keeper);
+}
+
 PaletteRow::PaletteRow(AppState& state, qint64 index, const TvColor& color, double colourWidth, double rowHeight,
                        bool showsNames, RowHover* hover, QWidget* parent)
     : QWidget(parent), m_state(&state), m_index(index), m_color(color), m_colourWidth(colourWidth),

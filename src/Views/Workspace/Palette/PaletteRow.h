@@ -39,6 +39,11 @@ public:
     // `keeper`, at the width a row of its list has: the list shows that row
     // open at its height at once and takes the inspector as it is.
     static void prepareOpenRow(AppState& state, QWidget* keeper);
+    // Makes the inspector of swatch `index` ahead in the same way, drawn
+    // once off screen: the row that opens next (the one after the open row
+    // in the way the selection last moved) takes it with its text shaped and
+    // its glyphs drawn, and the frame that opens it only paints.
+    static void prepareNextRow(AppState& state, qint64 index, QWidget* keeper);
 
     [[nodiscard]] qint64 index() const { return m_index; }
     [[nodiscard]] const TvColor& color() const { return m_color; }

@@ -1,5 +1,7 @@
 #include "PaletteColumnsFixture.h"
 
+#include <QTest>
+
 namespace {
 
 TEST_F(PaletteColumnsTest, ThePaletteIsCutIntoColumnsOfTheGivenRows)
@@ -425,3 +427,61 @@ TEST_F(PaletteColumnsTest, AScrollRepaintsOnlyTheSpinesChangedBands)
 }
 
 } // namespace
+
+// Once the list is still after a change of the selection, the inspector of
+// the next row in the way the selection moved is made ahead, and that row,
+// opened, shows it. Not while the list still moves: its frames would wait.
+TEST_F(PaletteColumnsTest, TheNextRowsInspectorIsMadeAheadOnceTheListIsStill)
+{
+    QWidget host;
+    auto [state, list] = openAtTwenty(host, false);
+    ASSERT_NE(list, nullptr);
+    const auto waitPastTheDelay = [] {
+        QTest::qWait(700);
+        settle();
+    };
+    // The hidden inspector kept for swatch `index`, if any.
+    const auto keptFor = [&host](qint64 index) -> BandDetail* {
+        for (auto* detail : host.findChildren<BandDetail*>())
+            if (!detail->isVisible() && detail->index() == index)
+                return detail;
+        return nullptr;
+    };
+    struct Step {
+        qint64 select;
+        qint64 next;
+    };
+    for (const Step& step : {Step{21, 22}, Step{22, 23}, Step{21, 20}}) {
+        SCOPED_TRACE(step.select);
+        state.setSelectedSwatch(step.select);
+        settle();
+        waitPastTheDelay();
+        EXPECT_EQ(keptFor(step.next), nullptr) << "nothing is made while the rows still move";
+        for (int frame = 0; frame < 60 && clock.pending() > 0; ++frame) {
+            clock.advance(1.0 / 120);
+            settle();
+        }
+        waitPastTheDelay();
+        BandDetail* kept = keptFor(step.next);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(state.measuredExpansionHeights().count(step.next), 1u);
+        if (step.next == 23) {
+            state.setSelectedSwatch(23);
+            settle();
+            auto* row = qobject_cast<PaletteRow*>(list->row(23));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->detail(), kept) << "the row opens with the inspector made ahead";
+            EXPECT_EQ(kept->color(), state.customPalette()[23]);
+            for (int frame = 0; frame < 60 && clock.pending() > 0; ++frame) {
+                clock.advance(1.0 / 120);
+                settle();
+            }
+            state.setSelectedSwatch(22);
+            settle();
+            for (int frame = 0; frame < 60 && clock.pending() > 0; ++frame) {
+                clock.advance(1.0 / 120);
+                settle();
+            }
+        }
+    }
+}
