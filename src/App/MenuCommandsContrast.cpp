@@ -63,6 +63,7 @@ void MenuCommands::buildContrastMenu()
         QStringLiteral("arrow.left.arrow.right"), [&board] {
             if (!board.text() && !board.ground())
                 return;
+            const ContrastBoard::Edit edit(board, ContrastBoard::Act::swap);
             const auto text = board.textID();
             const auto ground = board.groundID();
             board.setTextID(ground);

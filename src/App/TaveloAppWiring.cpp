@@ -189,21 +189,19 @@ void wireContrastBoard()
             place = WindowNumber::of(window);
         Toasts::shared().show(message, 1.4, std::nullopt, place);
     });
-    // A colour let go to make room can come back: a step of the undo history,
-    // and the notice's own Undo while it stands.
-    board.setRoomMadeSink([](const ContrastBoard::RoomMade& before) {
-        auto& undo = AppUndo::shared();
-        undo.append(AppUndo::Entry{AppUndo::Entry::Contrast{before.entries, before.text, before.ground}, 0});
-        const auto step = undo.topStepID();
+    // Every change the user makes to the board is a step of the undo history;
+    // a colour let go to make room is told with the Undo of its step.
+    board.setChangeSink([](const ContrastBoard::Change& change) {
+        const quint64 step = AppUndo::shared().recordContrast(change);
+        if (change.roomMessage.isEmpty())
+            return;
         const QWidget* window = AppWindows::window(AppWindows::Kind::contrast);
         std::optional<int> place;
         if (window && window->isVisible() && !window->isMinimized())
             place = WindowNumber::of(window);
-        Toasts::Action action{QCoreApplication::translate("ContrastBoard", "Undo"), [step] {
-                                  if (step)
-                                      AppUndo::shared().undoStep(*step);
-                              }};
-        Toasts::shared().show(before.message, 1.4, std::move(action), place);
+        Toasts::Action action{QCoreApplication::translate("ContrastBoard", "Undo"),
+                              [step] { AppUndo::shared().undoStep(step); }};
+        Toasts::shared().show(change.roomMessage, 1.4, std::move(action), place);
     });
     board.setClearQuestion([](const ContrastBoard::Question& question) { return askDestructive(question); });
     board.setWindowShown([] {

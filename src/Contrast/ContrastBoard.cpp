@@ -49,9 +49,9 @@ void ContrastBoard::setNoticeSink(std::function<void(const QString&)> sink)
     m_notice = std::move(sink);
 }
 
-void ContrastBoard::setRoomMadeSink(std::function<void(const RoomMade&)> sink)
+void ContrastBoard::setChangeSink(std::function<void(const Change&)> sink)
 {
-    m_roomMade = std::move(sink);
+    m_changed = std::move(sink);
 }
 
 void ContrastBoard::setClearQuestion(std::function<bool(const Question&)> ask)
@@ -79,6 +79,7 @@ void ContrastBoard::notice(const QString& text) const
 
 void ContrastBoard::setEntries(QList<Entry> entries)
 {
+    const Edit edit(*this, Act::change);
     const bool changed = entries != m_entries;
     m_entries = std::move(entries);
     // The held hexes follow every assignment, even an equal one: the RGB space may have changed.
@@ -96,12 +97,14 @@ void ContrastBoard::setEntries(QList<Entry> entries)
 
 void ContrastBoard::setTextID(std::optional<QUuid> value)
 {
+    const Edit edit(*this, Act::change);
     if (store(m_textID, value))
         emit textIDChanged();
 }
 
 void ContrastBoard::setGroundID(std::optional<QUuid> value)
 {
+    const Edit edit(*this, Act::change);
     if (store(m_groundID, value))
         emit groundIDChanged();
 }
@@ -235,6 +238,7 @@ ContrastBoard::Entry ContrastBoard::append(const TvColor& color)
 
 ContrastBoard::Entry ContrastBoard::hold(const TvColor& color)
 {
+    const Edit edit(*this, Act::change);
     const QString key = ColorKeys::hexKey(color);
     for (const Entry& e : std::as_const(m_entries)) {
         if (ColorKeys::hexKey(e.color) == key)
@@ -245,17 +249,21 @@ ContrastBoard::Entry ContrastBoard::hold(const TvColor& color)
             const Entry gone = m_entries[i];
             if (gone.id == m_textID || gone.id == m_groundID)
                 continue;
-            // Making room must not lose a colour unseen, nor for good: it may be in no palette.
-            const RoomMade before{m_entries, m_textID, m_groundID,
-                                  tr("Removed %1 %2 from Contrast to make room")
-                                      .arg(displayName(gone), hexText(gone.color))};
+            // Making room must not lose a colour unseen, nor for good: it may be in
+            // no palette. The change that let it go names it, and its undo brings it back.
+            const QString message =
+                tr("Removed %1 %2 from Contrast to make room").arg(displayName(gone), hexText(gone.color));
             QList<Entry> list = m_entries;
             list.removeAt(i);
             setEntries(std::move(list));
-            if (m_roomMade)
-                m_roomMade(before);
-            else
-                notice(before.message);
+            if (m_changed && m_quiet == 0) {
+                if (!m_letGo) {
+                    m_letGo = gone;
+                    m_roomMessage = message;
+                }
+            } else {
+                notice(message);
+            }
             break;
         }
     }
@@ -264,6 +272,7 @@ ContrastBoard::Entry ContrastBoard::hold(const TvColor& color)
 
 std::optional<ContrastBoard::Entry> ContrastBoard::send(const TvColor& color)
 {
+    const Edit edit(*this, Act::change);
     const QString key = ColorKeys::hexKey(color);
     std::optional<Entry> held;
     for (const Entry& e : std::as_const(m_entries)) {
@@ -286,6 +295,7 @@ std::optional<ContrastBoard::Entry> ContrastBoard::send(const TvColor& color)
 
 void ContrastBoard::replace(const QUuid& id, const TvColor& color)
 {
+    const Edit edit(*this, Act::change);
     const qsizetype index = indexOf(id);
     if (index < 0)
         return;
@@ -316,6 +326,7 @@ void ContrastBoard::replace(const QUuid& id, const TvColor& color)
 
 void ContrastBoard::remove(const QUuid& id)
 {
+    const Edit edit(*this, Act::change);
     QList<Entry> list = m_entries;
     list.removeIf([&](const Entry& e) { return e.id == id; });
     setEntries(std::move(list));
@@ -334,6 +345,7 @@ void ContrastBoard::remove(const QUuid& id)
 
 void ContrastBoard::move(const QUuid& id, const QUuid& target)
 {
+    const Edit edit(*this, Act::change);
     if (id == target)
         return;
     const qsizetype from = indexOf(id);
@@ -349,6 +361,7 @@ void ContrastBoard::move(const QUuid& id, const QUuid& target)
 
 void ContrastBoard::exchange(const QUuid& a, const QUuid& b)
 {
+    const Edit edit(*this, Act::change);
     if (a == b)
         return;
     const qsizetype i = indexOf(a);
@@ -362,6 +375,7 @@ void ContrastBoard::exchange(const QUuid& a, const QUuid& b)
 
 void ContrastBoard::clear()
 {
+    const Edit edit(*this, Act::clear);
     setEntries({});
     setTextID(std::nullopt);
     setGroundID(std::nullopt);
@@ -392,6 +406,118 @@ void ContrastBoard::clearAsking()
     // With no one to ask, keep the colours: nothing may be lost unasked.
     if (m_ask && m_ask(question))
         clear();
+}
+
+// --- Changes -------------------------------------------------------------------
+
+ContrastBoard::Edit::Edit(ContrastBoard& board, Act act, const std::optional<Entry>& subject)
+    : m_board(&board)
+{
+    m_board->beginEdit(title(act, subject), title(act, subject, true), act == Act::change);
+}
+
+void ContrastBoard::Edit::finish()
+{
+    if (!m_board)
+        return;
+    ContrastBoard* board = m_board;
+    m_board = nullptr;
+    board->endEdit();
+}
+
+QString ContrastBoard::title(Act act, const std::optional<Entry>& subject, bool inNotice)
+{
+    // Edit > Undo names a step in title case; a notice tells it within a sentence.
+    const auto either = [inNotice](const QString& title, const QString& told) {
+        return inNotice ? told : title;
+    };
+    switch (act) {
+    case Act::change:
+        break;
+    case Act::send:
+        return either(tr("Sending to Contrast"), tr("sending to Contrast"));
+    case Act::add:
+        return either(tr("Adding to Contrast"), tr("adding to Contrast"));
+    case Act::keep:
+        return either(tr("Lightness Change"), tr("lightness change"));
+    case Act::goBack:
+        return either(tr("Going Back"), tr("going back"));
+    case Act::remove: {
+        const QString name = subject ? displayName(*subject) : QString();
+        if (name.isEmpty())
+            return either(tr("Removing from Contrast"), tr("removing from Contrast"));
+        return either(tr("Removing %1 from Contrast"), tr("removing %1 from Contrast")).arg(name);
+    }
+    case Act::sort:
+        return either(tr("Sort"), tr("sort"));
+    case Act::swap:
+        return either(tr("Swap"), tr("swap"));
+    case Act::use:
+        return either(tr("Using a Route"), tr("using a route"));
+    case Act::chooseText:
+        return either(tr("Choosing the Text"), tr("choosing the text"));
+    case Act::chooseGround:
+        return either(tr("Choosing the Ground"), tr("choosing the ground"));
+    case Act::choosePair:
+        return either(tr("Choosing a Pair"), tr("choosing a pair"));
+    case Act::clear:
+        return either(tr("Clearing Contrast"), tr("clearing Contrast"));
+    case Act::replace:
+        return either(tr("Replacing a Colour"), tr("replacing a colour"));
+    case Act::reorder:
+        return either(tr("Reordering Contrast"), tr("reordering Contrast"));
+    }
+    return either(tr("Contrast Change"), tr("Contrast change"));
+}
+
+void ContrastBoard::beginEdit(const QString& title, const QString& telling, bool generic)
+{
+    // The outermost Edit that says what the user did names the change.
+    if (m_editDepth++ > 0) {
+        if (m_editIsGeneric && !generic) {
+            m_editTitle = title;
+            m_editTelling = telling;
+            m_editIsGeneric = false;
+        }
+        return;
+    }
+    m_editBefore = layout();
+    m_editTitle = title;
+    m_editTelling = telling;
+    m_editIsGeneric = generic;
+    m_letGo.reset();
+    m_roomMessage.clear();
+}
+
+void ContrastBoard::endEdit()
+{
+    if (--m_editDepth > 0)
+        return;
+    Change change{std::move(m_editBefore),  layout(),           std::move(m_editTitle),
+                  std::move(m_editTelling), std::move(m_letGo), std::move(m_roomMessage)};
+    m_editBefore = {};
+    m_editTitle.clear();
+    m_editTelling.clear();
+    m_letGo.reset();
+    m_roomMessage.clear();
+    if (m_quiet > 0 || !m_changed || change.before == change.after)
+        return;
+    m_changed(change);
+}
+
+ContrastBoard::Layout ContrastBoard::layout() const
+{
+    return Layout{m_entries, m_textID, m_groundID, m_specimen};
+}
+
+void ContrastBoard::setLayout(const Layout& layout)
+{
+    ++m_quiet;
+    setEntries(layout.entries);
+    setTextID(layout.text);
+    setGroundID(layout.ground);
+    setSpecimen(layout.specimen);
+    --m_quiet;
 }
 
 size_t qHash(const ContrastBoard::Entry& entry, size_t seed) noexcept

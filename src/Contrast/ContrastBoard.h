@@ -115,16 +115,63 @@ public:
     static void setWorkspaceSource(WorkspaceSource source);
     // Shows a short notice in the key window. Without one, notices go nowhere.
     void setNoticeSink(std::function<void(const QString&)> sink);
-    // The board as it stood before hold() let a colour go to make room, and
-    // the notice that names it: a way back is offered with it. Without one,
-    // the notice goes to the notice sink alone.
-    struct RoomMade {
+    // The colours, their roles and the specimen, as one: what a step of the
+    // undo history takes back and puts again.
+    struct Layout {
         QList<Entry> entries;
         std::optional<QUuid> text;
         std::optional<QUuid> ground;
-        QString message;
+        QString specimen;
+        friend bool operator==(const Layout&, const Layout&) = default;
     };
-    void setRoomMadeSink(std::function<void(const RoomMade&)> sink);
+    // What the user did, as Edit > Undo names it.
+    enum class Act { change, send, add, keep, goBack, remove, sort, swap, use, chooseText, chooseGround,
+                     choosePair, clear, replace, reorder };
+    // One thing the user did to the board: how it stood before and after,
+    // its name, and the colour let go to make room with the notice that told it.
+    struct Change {
+        Layout before;
+        Layout after;
+        QString title;   // "Sort", "Removing Harbour Fog from Contrast"
+        QString telling; // the same within a notice: "sort", "removing Harbour Fog from Contrast"
+        std::optional<Entry> letGo;
+        QString roomMessage;
+    };
+    // Told once per change of the colours, roles or specimen (see Edit), but
+    // not of setLayout() or a restore. Without one, a colour let go to make
+    // room is told through the notice sink alone.
+    void setChangeSink(std::function<void(const Change&)> sink);
+
+    // Everything the colours, roles and specimen go through while an Edit
+    // lives is one change, told when the outermost ends (or at its finish())
+    // and named by the outermost Edit whose act is not `change`. Each
+    // operation outside an Edit is a change of its own.
+    class Edit {
+    public:
+        Edit(ContrastBoard& board, Act act, const std::optional<Entry>& subject = std::nullopt);
+        ~Edit() { finish(); }
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+        // Tells the change now, so a notice can offer its undo.
+        void finish();
+
+    private:
+        ContrastBoard* m_board;
+    };
+    // What Edit > Undo calls an act; inNotice: as a notice tells it.
+    [[nodiscard]] static QString title(Act act, const std::optional<Entry>& subject = std::nullopt,
+                                       bool inNotice = false);
+
+    [[nodiscard]] Layout layout() const;
+    // Puts a layout in place as undo and redo do: told to no change sink.
+    void setLayout(const Layout& layout);
+    // `now` with what changed from `from` to `to` carried over, and all else
+    // in `now` kept: colours `to` lacks leave, colours only `to` has come
+    // back where they stood, recolourings, an order and the roles follow
+    // where `now` still shows them as `from` had them. When `now` equals
+    // `from` the result is `to`.
+    [[nodiscard]] static Layout carried(const Layout& now, const Layout& from, const Layout& to);
+
     // Asks before clearing. Without one, clearAsking() never clears loose colours.
     void setClearQuestion(std::function<bool(const Question&)> ask);
     // Whether the Contrast window exists and is visible (not minimised), for "wasOpen".
@@ -278,10 +325,22 @@ private:
     Entry append(const TvColor& color);
     void notice(const QString& text) const;
     void apply(const Stored& stored);
+    void beginEdit(const QString& title, const QString& telling, bool generic);
+    void endEdit();
+
+    // The change under way: nesting depth, how the board stood, its name.
+    int m_editDepth = 0;
+    int m_quiet = 0;
+    Layout m_editBefore;
+    QString m_editTitle;
+    QString m_editTelling;
+    bool m_editIsGeneric = false;
+    std::optional<Entry> m_letGo;
+    QString m_roomMessage;
+    std::function<void(const Change&)> m_changed;
 
     UserDefaults* m_defaults;
     std::function<void(const QString&)> m_notice;
-    std::function<void(const RoomMade&)> m_roomMade;
     std::function<bool(const Question&)> m_ask;
     std::function<bool()> m_windowShown;
     std::function<bool()> m_opensClean;

@@ -49,6 +49,7 @@ bool ContrastBoard::isDarkToLight() const
 
 std::optional<QList<QUuid>> ContrastBoard::sortByLightness(bool lightestFirst, bool withinMatrix)
 {
+    const Edit edit(*this, Act::sort);
     const QList<QUuid> previous = idsOf(m_entries);
     QList<Entry> sorted = m_entries;
     if (withinMatrix && sorted.size() > matrixCapacity) {
@@ -66,6 +67,7 @@ std::optional<QList<QUuid>> ContrastBoard::sortByLightness(bool lightestFirst, b
 
 void ContrastBoard::restoreOrder(const QList<QUuid>& order)
 {
+    const Edit edit(*this, Act::reorder);
     QList<Entry> result;
     result.reserve(m_entries.size());
     QSet<QUuid> taken;

@@ -198,7 +198,10 @@ void ContrastBoard::restoreIfNeeded()
     const std::optional<Stored> stored = Stored::decode(text->toUtf8());
     if (!stored)
         return;
+    // What the last run left is where undo starts, not a step of it.
+    ++m_quiet;
     apply(*stored);
+    --m_quiet;
 }
 
 void ContrastBoard::apply(const Stored& stored)

@@ -32,9 +32,9 @@ void openBenchWindowIfClosed()
         open();
 }
 
-// The step a hold that let a colour go made (the application records one),
-// for the Undo of the notice that speaks for it.
-std::optional<WorkspaceSeam::NoticeAction> undoingRoom(std::optional<quint64> topBefore)
+// The board's step that a change just recorded (the application records
+// one per change), for the Undo of the notice that speaks for it.
+std::optional<WorkspaceSeam::NoticeAction> undoingStep(std::optional<quint64> topBefore)
 {
     const auto& steps = AppUndo::shared().entries();
     if (steps.empty() || !std::holds_alternative<AppUndo::Entry::Contrast>(steps.back().step) ||
@@ -43,6 +43,18 @@ std::optional<WorkspaceSeam::NoticeAction> undoingRoom(std::optional<quint64> to
     const quint64 step = steps.back().id;
     return WorkspaceSeam::NoticeAction{QCoreApplication::translate("AppState", "Undo"),
                                        [step] { AppUndo::shared().undoStep(step); }};
+}
+
+// The same, offered only when the change let a colour go to make room.
+std::optional<WorkspaceSeam::NoticeAction> undoingRoom(std::optional<quint64> topBefore)
+{
+    const auto& steps = AppUndo::shared().entries();
+    if (steps.empty())
+        return std::nullopt;
+    const auto* change = std::get_if<AppUndo::Entry::Contrast>(&steps.back().step);
+    if (!change || !change->letGo)
+        return std::nullopt;
+    return undoingStep(topBefore);
 }
 
 void openContrastWindow()
@@ -199,7 +211,10 @@ void AppState::toggleBenchedBand(qint64 index)
 void AppState::toggleContrast(const TvColor& color, ToastPlace where)
 {
     if (const auto held = heldEntry(color)) {
-        board().remove(held->id);
+        {
+            const ContrastBoard::Edit edit(board(), ContrastBoard::Act::remove, held);
+            board().remove(held->id);
+        }
         showNotice(tr("Took %1 out of Contrast").arg(noticeCode(color)), noticeSeconds, where);
         return;
     }
@@ -210,17 +225,20 @@ void AppState::sendToContrast(const TvColor& color, ContrastBoard::Role role, To
 {
     ContrastBoard& b = board();
     const auto topBefore = AppUndo::shared().topStepID();
+    ContrastBoard::Edit edit(b, ContrastBoard::Act::send);
     const ContrastBoard::Entry entry = b.hold(color);
     if (role == ContrastBoard::Role::ground) {
         if (b.textID() == entry.id)
             b.setTextID(b.groundID());
         b.setGroundID(entry.id);
+        edit.finish();
         showNotice(tr("%1 is the ground in Contrast").arg(noticeCode(color)), noticeSeconds, where,
                    undoingRoom(topBefore));
     } else {
         if (b.groundID() == entry.id)
             b.setGroundID(b.textID());
         b.setTextID(entry.id);
+        edit.finish();
         showNotice(tr("%1 is the text in Contrast").arg(noticeCode(color)), noticeSeconds, where,
                    undoingRoom(topBefore));
     }
@@ -235,7 +253,12 @@ void AppState::sendToContrast(const TvColor& color, ToastPlace where)
     const QString code = noticeCode(color);
     if (heldEntry(color)) {
         showNotice(tr("%1 is already in Contrast").arg(code), noticeSeconds, where);
-    } else if (b.send(color)) {
+        openContrastWindow();
+        return;
+    }
+    ContrastBoard::Edit edit(b, ContrastBoard::Act::send);
+    if (b.send(color)) {
+        edit.finish();
         showNotice(tr("Sent %1 to Contrast").arg(code), noticeSeconds, where);
     } else {
         // Full: the first entry with no role lets go, and the notice names it.
@@ -253,6 +276,7 @@ void AppState::sendToContrast(const TvColor& color, ToastPlace where)
             b.setTextID(entry.id);
         else if (!b.groundID() && b.textID() != entry.id)
             b.setGroundID(entry.id);
+        edit.finish();
         showNotice(leaving ? tr("Sent %1 to Contrast \u00B7 %2 let go to make room").arg(code, label)
                            : tr("Sent %1 to Contrast").arg(code),
                    noticeSeconds, where, undoingRoom(topBefore));
@@ -271,6 +295,7 @@ void AppState::sendAllToContrast()
     qint64 sent = 0;
     qint64 already = 0;
     bool filled = false;
+    ContrastBoard::Edit edit(b, ContrastBoard::Act::send);
     for (const TvColor& color : swatches) {
         // Read afresh each time: a colour twice in the palette counts as there the second time.
         if (heldEntry(color)) {
@@ -282,6 +307,7 @@ void AppState::sendAllToContrast()
             break;
         }
     }
+    edit.finish();
 
     const qint64 capacity = ContrastBoard::capacity;
     if (filled && sent == 0) {
@@ -317,6 +343,7 @@ void AppState::sortContrastByLightness()
     std::optional<QList<QUuid>> before;
     QString sorted;
     QString unchanged;
+    const auto topBefore = AppUndo::shared().topStepID();
     if (b.mode() == ContrastBoard::Mode::ladder) {
         const bool lightestFirst = b.isDarkToLight();
         before = b.sortByLightness(lightestFirst, false);
@@ -331,9 +358,14 @@ void AppState::sortContrastByLightness()
         showNotice(unchanged, noticeSeconds, ToastPlace::keyWindow);
         return;
     }
-    WorkspaceSeam::NoticeAction undo{tr("Undo"), [target = QPointer<ContrastBoard>(&b), order = *before] {
-                                         if (target)
-                                             target->restoreOrder(order);
-                                     }};
+    // The sort is a step of the shared history; without one recorded (no
+    // history wired) the notice puts the order back itself.
+    std::optional<WorkspaceSeam::NoticeAction> undo = undoingStep(topBefore);
+    if (!undo)
+        undo =
+            WorkspaceSeam::NoticeAction{tr("Undo"), [target = QPointer<ContrastBoard>(&b), order = *before] {
+                                            if (target)
+                                                target->restoreOrder(order);
+                                        }};
     showNotice(sorted, noticeSeconds, ToastPlace::keyWindow, std::move(undo));
 }

@@ -1,6 +1,8 @@
 #include "Workspace/AppUndo.h"
 
+#include "Model/ColorKeys.h"
 #include "Workspace/AppState.h"
+#include "Workspace/WorkspaceLinks.h"
 #include "Workspace/WorkspaceServices.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,8 @@ std::optional<QString> AppUndo::Entry::key() const
 
 bool AppUndo::Entry::belongsTo(const QUuid& window) const
 {
+    if (const auto* j = std::get_if<Joined>(&step))
+        return (j->first && j->first->belongsTo(window)) || (j->second && j->second->belongsTo(window));
     if (const auto* p = std::get_if<Palette>(&step))
         return p->window == window;
     if (const auto* s = std::get_if<Seeds>(&step))
@@ -115,10 +119,39 @@ void AppUndo::reset()
     emit redosChanged();
 }
 
+AppUndo::OneStep::OneStep()
+{
+    AppUndo& history = AppUndo::shared();
+    if (history.m_oneStepDepth++ == 0)
+        history.m_oneStepFirst.reset();
+}
+
+AppUndo::OneStep::~OneStep()
+{
+    AppUndo& history = AppUndo::shared();
+    if (--history.m_oneStepDepth == 0)
+        history.m_oneStepFirst.reset();
+}
+
 void AppUndo::append(Entry entry)
 {
+    if (m_oneStepDepth > 0 && m_oneStepFirst && !m_entries.empty() && m_entries.back().id == *m_oneStepFirst) {
+        Entry& top = m_entries.back();
+        Entry joined{Entry::Joined{std::make_shared<const Entry>(std::move(top)),
+                                   std::make_shared<const Entry>(std::move(entry))},
+                     *m_oneStepFirst};
+        top = std::move(joined);
+        emit entriesChanged();
+        if (!m_redos.empty()) {
+            m_redos.clear();
+            emit redosChanged();
+        }
+        return;
+    }
     if (entry.id == 0)
         entry.id = nextID();
+    if (m_oneStepDepth > 0)
+        m_oneStepFirst = entry.id;
     m_entries.push_back(std::move(entry));
     if (qint64(m_entries.size()) > maxSteps)
         m_entries.erase(m_entries.begin());
@@ -204,6 +237,13 @@ void AppUndo::extendTopToMove(const AppState& from, const AppState& target)
     append(snapshot(from));
 }
 
+quint64 AppUndo::recordContrast(const ContrastBoard::Change& change)
+{
+    append(
+        Entry{Entry::Contrast{change.before, change.after, change.title, change.telling, change.letGo}, 0});
+    return m_entries.back().id;
+}
+
 std::optional<quint64> AppUndo::topStepID() const
 {
     if (m_entries.empty())
@@ -253,7 +293,7 @@ void AppUndo::move(bool redo)
         else
             emit redosChanged();
     }
-    apply(taken, redo ? tr("Redid") : tr("Undid"));
+    apply(taken, redo);
 }
 
 // The step that takes the application back to how it is now. It keeps the
@@ -278,12 +318,21 @@ std::optional<AppUndo::Entry> AppUndo::present(const Entry& entry) const
     }
     if (std::holds_alternative<Entry::Bench>(entry.step)) {
         auto [columns, wells] = services().benchState();
-        std::optional<BenchSelection> active = services().benchActive ? services().benchActive() : std::nullopt;
-        return Entry{Entry::Bench{std::move(columns), std::move(wells), std::nullopt, now(), active}, entry.id};
+        std::optional<BenchSelection> active =
+            services().benchActive ? services().benchActive() : std::nullopt;
+        return Entry{Entry::Bench{std::move(columns), std::move(wells), std::nullopt, now(), active},
+                     entry.id};
     }
-    if (std::holds_alternative<Entry::Contrast>(entry.step)) {
-        const ContrastBoard& board = ContrastBoard::shared();
-        return Entry{Entry::Contrast{board.entries(), board.textID(), board.groundID()}, entry.id};
+    if (std::holds_alternative<Entry::Contrast>(entry.step))
+        return entry; // a change, not a snapshot: the same step goes both ways
+    if (const auto* j = std::get_if<Entry::Joined>(&entry.step)) {
+        const auto first = j->first ? present(*j->first) : std::nullopt;
+        const auto second = j->second ? present(*j->second) : std::nullopt;
+        if (!first && !second)
+            return std::nullopt;
+        return Entry{Entry::Joined{first ? std::make_shared<const Entry>(*first) : nullptr,
+                                   second ? std::make_shared<const Entry>(*second) : nullptr},
+                     entry.id};
     }
     const auto& m = std::get<Entry::Move>(entry.step);
     const auto source = m.source ? present(*m.source) : std::nullopt;
@@ -294,8 +343,9 @@ std::optional<AppUndo::Entry> AppUndo::present(const Entry& entry) const
                  entry.id};
 }
 
-void AppUndo::apply(const Entry& entry, const QString& verb)
+void AppUndo::apply(const Entry& entry, bool redo)
 {
+    const QString verb = redo ? tr("Redid") : tr("Undid");
     if (const auto* p = std::get_if<Entry::Palette>(&entry.step)) {
         AppState* state = services().existing(p->window);
         if (!state)
@@ -316,8 +366,7 @@ void AppUndo::apply(const Entry& entry, const QString& verb)
             selected && (*selected < 0 || *selected >= qint64(p->colors.size())))
             state->setSelectedSwatch(std::nullopt);
         services().reconcileBench();
-        state->showNotice(verb + u' ' + (p->key ? tr("colour change") : tr("palette change")),
-                          AppState::noticeSeconds, AppState::ToastPlace::own);
+        tell(*state, p->key ? tr("colour change") : tr("palette change"), redo);
         return;
     }
     if (const auto* s = std::get_if<Entry::Seeds>(&entry.step)) {
@@ -325,8 +374,7 @@ void AppUndo::apply(const Entry& entry, const QString& verb)
         if (!state)
             return;
         state->restoreSeeds(s->first, s->last, s->lastIsExplicit);
-        state->showNotice(verb + u' ' + tr("seed change"), AppState::noticeSeconds,
-                          AppState::ToastPlace::own);
+        tell(*state, tr("seed change"), redo);
         return;
     }
     if (const auto* b = std::get_if<Entry::Bench>(&entry.step)) {
@@ -336,19 +384,48 @@ void AppUndo::apply(const Entry& entry, const QString& verb)
         return;
     }
     if (const auto* c = std::get_if<Entry::Contrast>(&entry.step)) {
-        ContrastBoard& board = ContrastBoard::shared();
-        board.setEntries(c->entries);
-        board.setTextID(c->text);
-        board.setGroundID(c->ground);
-        services().showNotice(verb + u' ' + tr("Contrast change"), AppState::noticeSeconds, std::nullopt,
-                              services().keyWindowNumber());
+        ContrastBoard& board = WorkspaceLinks::shared().contrastBoard();
+        const ContrastBoard::Layout& from = redo ? c->before : c->after;
+        const ContrastBoard::Layout& to = redo ? c->after : c->before;
+        board.setLayout(ContrastBoard::carried(board.layout(), from, to));
+        QString what = c->telling;
+        if (!what.contains(tr("Contrast")))
+            what = tr("%1 in Contrast").arg(what);
+        QString message = verb + u' ' + what;
+        if (c->letGo && !redo && board.heldHexes().contains(ColorKeys::hexKey(c->letGo->color)))
+            message = tr("%1 \u00B7 %2 is back").arg(message, ContrastBoard::displayName(*c->letGo));
+        services().showNotice(message, AppState::noticeSeconds, std::nullopt, services().keyWindowNumber());
+        return;
+    }
+    if (const auto* j = std::get_if<Entry::Joined>(&entry.step)) {
+        // The first part's notice is the one left standing.
+        const auto& last = j->first ? j->first : j->second;
+        const auto& other = j->first ? j->second : nullptr;
+        if (other)
+            apply(*other, redo);
+        apply(*last, redo);
         return;
     }
     const auto& m = std::get<Entry::Move>(entry.step);
     if (m.source)
-        apply(*m.source, verb);
+        apply(*m.source, redo);
     if (m.target)
-        apply(*m.target, verb);
+        apply(*m.target, redo);
+}
+
+void AppUndo::tell(const AppState& state, const QString& what, bool redo) const
+{
+    const QString verb = redo ? tr("Redid") : tr("Undid");
+    const std::optional<qint64> own = services().windowNumber(state);
+    const std::optional<qint64> front = services().keyWindowNumber();
+    // The history serves every window: a step of a window behind is told in
+    // the one the user is looking at, with the name of the window it changed.
+    if (front && own != front) {
+        services().showNotice(tr("%1 %2 in \u201C%3\u201D").arg(verb, what, state.listName()),
+                              AppState::noticeSeconds, std::nullopt, front);
+        return;
+    }
+    services().showNotice(verb + u' ' + what, AppState::noticeSeconds, std::nullopt, own ? own : front);
 }
 
 QString AppUndo::describe(const Entry* entry)
@@ -361,8 +438,10 @@ QString AppUndo::describe(const Entry* entry)
         return b->key ? tr("Bench Change") : tr("Clearing the Bench");
     if (std::holds_alternative<Entry::Seeds>(entry->step))
         return tr("Seed Change");
-    if (std::holds_alternative<Entry::Contrast>(entry->step))
-        return tr("Contrast Change");
+    if (const auto* c = std::get_if<Entry::Contrast>(&entry->step))
+        return c->title.isEmpty() ? tr("Contrast Change") : c->title;
+    if (const auto* j = std::get_if<Entry::Joined>(&entry->step))
+        return describe(j->first ? j->first.get() : j->second.get());
     return tr("Moving a Colour");
 }
 

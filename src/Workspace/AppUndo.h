@@ -22,11 +22,12 @@
 class AppState;
 
 // The one undo history of the application: whole snapshots of a workspace's
-// palette, of a workspace's seeds, of the Bench, of the Contrast board, or of
-// a swatch moved between two windows. At most 30 steps. A checkpoint with a key folds into the top
-// step of the same kind, window and key while the left mouse button is held in
-// the same gesture, or, with the button up, within 2.0 s of that step's last
-// refresh. Nothing is saved. Main thread only.
+// palette, of a workspace's seeds, of the Bench, or of a swatch moved between
+// two windows, and the changes of the Contrast board. At most 30 steps. A
+// checkpoint with a key folds into the top step of the same kind, window and
+// key while the left mouse button is held in the same gesture, or, with the
+// button up, within 2.0 s of that step's last refresh. Nothing is saved.
+// Main thread only.
 //
 // Every step has an identity (`id`): a notice's "Undo" undoes its own step
 // and nothing once another step is on top. The mouse state and the clock are
@@ -64,11 +65,14 @@ public:
             bool lastIsExplicit = false;
             QDateTime at;
         };
-        // The Contrast board's colours and roles, before it let one go to make room.
+        // One change of the Contrast board: how it stood before and after, and
+        // its name. Undo and redo carry only that change over what came since.
         struct Contrast {
-            QList<ContrastBoard::Entry> entries;
-            std::optional<QUuid> text;
-            std::optional<QUuid> ground;
+            ContrastBoard::Layout before;
+            ContrastBoard::Layout after;
+            QString title;
+            QString telling;
+            std::optional<ContrastBoard::Entry> letGo;
         };
         // A swatch moved between windows: the palette it left and the one it joined.
         struct Move {
@@ -76,7 +80,14 @@ public:
             std::shared_ptr<const Entry> target;
         };
 
-        std::variant<Palette, Bench, Seeds, Move, Contrast> step;
+        // One action that changed two things (a palette and the Contrast
+        // board): both go back and forth together, named by the first.
+        struct Joined {
+            std::shared_ptr<const Entry> first;
+            std::shared_ptr<const Entry> second;
+        };
+
+        std::variant<Palette, Bench, Seeds, Move, Contrast, Joined> step;
         quint64 id = 0;
 
         static Entry seeds(const QUuid& window, std::optional<TvColor> first, std::optional<TvColor> last,
@@ -96,7 +107,17 @@ public:
     [[nodiscard]] static QString describe(const Entry* entry);
 
     // Records a step: empties the redo steps and drops the oldest beyond 30.
+    // Within a OneStep, a step after the first joins it.
     void append(Entry entry);
+    // While one lives, what is recorded is one step (a user action that
+    // changes a palette and the Contrast board), so its notice's Undo finds it.
+    class OneStep {
+    public:
+        OneStep();
+        ~OneStep();
+        OneStep(const OneStep&) = delete;
+        OneStep& operator=(const OneStep&) = delete;
+    };
     // The window's palette before a change, folding into the top step when allowed.
     void checkpointPalette(const AppState& state, const std::optional<QString>& key);
     void checkpointBench(std::vector<BenchColumn> columns, std::vector<BenchWell> wells,
@@ -104,6 +125,8 @@ public:
     // Turns the top palette step of `target` into a move that also restores
     // `from`; without one, records `from` as a step of its own.
     void extendTopToMove(const AppState& from, const AppState& target);
+    // Records a change of the Contrast board as a step of its own; its id.
+    quint64 recordContrast(const ContrastBoard::Change& change);
     // A palette step of the window as it is now (no key).
     [[nodiscard]] Entry snapshot(const AppState& state) const;
 
@@ -135,7 +158,10 @@ private:
     void move(bool redo);
     [[nodiscard]] bool mayCoalesce(const QDateTime& topAt) const;
     [[nodiscard]] std::optional<Entry> present(const Entry& entry) const;
-    void apply(const Entry& entry, const QString& verb);
+    void apply(const Entry& entry, bool redo);
+    // Shows an undo's notice in the window in front, naming the workspace
+    // window it changed when that is another.
+    void tell(const AppState& state, const QString& what, bool redo) const;
     void watchMouse();
     [[nodiscard]] QDateTime now() const { return m_clock(); }
     quint64 nextID() { return m_nextID++; }
@@ -145,6 +171,8 @@ private:
     qint64 m_gesture = 0;
     qint64 m_topGesture = -1;
     bool m_watching = false;
+    int m_oneStepDepth = 0;
+    std::optional<quint64> m_oneStepFirst;
     quint64 m_nextID = 1;
     std::function<bool()> m_leftButtonDown;
     std::function<QDateTime()> m_clock;

@@ -113,27 +113,36 @@ TEST_F(ContrastBoardOps, HoldOnFullBoardNamesTheColourItRemoves)
     EXPECT_TRUE(notices[0].contains(before[2].color.hex())) << notices[0].toStdString();
 }
 
-// With a way back wired, the colour let go goes to it with the board as it
-// stood (its roles too) and the notice, and setting that back undoes the hold.
+// With a way back wired, the change that let a colour go is told once, with
+// the board as it stood (its roles too), the colour let go and the notice, and
+// carrying it back undoes the hold.
 TEST_F(ContrastBoardOps, HoldOnFullBoardGivesTheBoardBeforeToTheWayBack)
 {
     fill(32);
     const QList<Entry> before = board.entries();
     board.setTextID(before[0].id);
     board.setGroundID(before[1].id);
-    std::vector<ContrastBoard::RoomMade> made;
-    board.setRoomMadeSink([&](const ContrastBoard::RoomMade& room) { made.push_back(room); });
-    board.setTextID(board.hold(A).id);
+    std::vector<ContrastBoard::Change> made;
+    board.setChangeSink([&](const ContrastBoard::Change& change) { made.push_back(change); });
+    {
+        const ContrastBoard::Edit edit(board, ContrastBoard::Act::keep);
+        board.setTextID(board.hold(A).id);
+    }
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(notices.isEmpty()) << "told with its way back";
-    EXPECT_EQ(made[0].entries, before);
-    EXPECT_EQ(made[0].text, before[0].id);
-    EXPECT_EQ(made[0].ground, before[1].id);
-    EXPECT_TRUE(made[0].message.startsWith(QStringLiteral("Removed "))) << made[0].message.toStdString();
-    board.setEntries(made[0].entries);
-    board.setTextID(made[0].text);
+    EXPECT_EQ(made[0].before.entries, before);
+    EXPECT_EQ(made[0].before.text, before[0].id);
+    EXPECT_EQ(made[0].before.ground, before[1].id);
+    EXPECT_EQ(made[0].after, board.layout());
+    EXPECT_EQ(made[0].title, QStringLiteral("Lightness Change"));
+    ASSERT_TRUE(made[0].letGo);
+    EXPECT_EQ(*made[0].letGo, before[2]);
+    EXPECT_TRUE(made[0].roomMessage.startsWith(QStringLiteral("Removed ")))
+        << made[0].roomMessage.toStdString();
+    board.setLayout(ContrastBoard::carried(board.layout(), made[0].after, made[0].before));
     EXPECT_EQ(board.entries(), before);
     EXPECT_EQ(board.textID(), before[0].id);
+    EXPECT_EQ(made.size(), 1u) << "putting a layout back is no change of its own";
 }
 
 TEST_F(ContrastBoardOps, SameColourIsDecidedByEightBitKeyWithAlpha)

@@ -131,8 +131,10 @@ double BenchGutter::ratio() const
 void BenchGutter::sendToContrast(const TvColor& text, const TvColor& ground)
 {
     ContrastBoard& board = ContrastBoard::shared();
+    ContrastBoard::Edit edit(board, ContrastBoard::Act::send);
     board.setTextID(board.hold(text).id);
     board.setGroundID(board.hold(ground).id);
+    edit.finish();
     if (const auto& open = Preferences::shared().openContrastWindow)
         open();
 }

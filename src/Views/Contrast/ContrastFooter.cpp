@@ -130,9 +130,11 @@ std::vector<ClosureMenu::Item> ContrastFooter::looseMenu(ContrastBoard& board)
         for (Item& item : ClosureMenu::inLibrary(e.color))
             inner.push_back(std::move(item));
         inner.push_back(Item::separator());
-        inner.push_back(Item::plain(tr("Remove from Contrast"), [b, id = e.id] {
-            if (b)
-                b->remove(id);
+        inner.push_back(Item::plain(tr("Remove from Contrast"), [b, e] {
+            if (!b)
+                return;
+            const ContrastBoard::Edit edit(*b, ContrastBoard::Act::remove, e);
+            b->remove(e.id);
         }));
         items.push_back(Item::submenu(ContrastBoard::displayName(e) + QStringLiteral("   ") +
                                           ContrastRoleMenu::code(e.color),

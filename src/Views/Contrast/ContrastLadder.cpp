@@ -265,6 +265,9 @@ void ContrastLadder::choose(ContrastBoard& board, const QUuid& id)
 {
     const bool fixesGround = board.ladderFixesGround();
     const auto other = fixesGround ? board.textID() : board.groundID();
+    const ContrastBoard::Edit edit(board, other == id   ? ContrastBoard::Act::swap
+                                          : fixesGround ? ContrastBoard::Act::chooseGround
+                                                        : ContrastBoard::Act::chooseText);
     if (other == id) {
         const auto text = board.textID();
         const auto ground = board.groundID();
@@ -281,6 +284,7 @@ void ContrastLadder::choose(ContrastBoard& board, const QUuid& id)
 void ContrastLadder::open(ContrastBoard& board, const ContrastBoard::Entry& rung)
 {
     const auto [text, ground] = pairOf(board, rung);
+    const ContrastBoard::Edit edit(board, ContrastBoard::Act::choosePair);
     board.setTextID(text.id);
     board.setGroundID(ground.id);
     board.setMode(ContrastBoard::Mode::pair);

@@ -151,6 +151,7 @@ void ContrastMatrix::open(ContrastBoard& board, QUuid text, QUuid ground)
 {
     // Taken by value: callers pass ids out of the board's entries, which the
     // first change below replaces.
+    const ContrastBoard::Edit edit(board, ContrastBoard::Act::choosePair);
     board.setTextID(text);
     board.setGroundID(ground);
     board.setMode(ContrastBoard::Mode::pair);
@@ -158,6 +159,7 @@ void ContrastMatrix::open(ContrastBoard& board, QUuid text, QUuid ground)
 
 void ContrastMatrix::receive(ContrastBoard& board, const TvColor& colour, const QUuid& target)
 {
+    const ContrastBoard::Edit edit(board, ContrastBoard::Act::add);
     const ContrastBoard::Entry held = board.hold(colour);
     // A target that left the board meanwhile leaves the colour where it joined.
     for (const ContrastBoard::Entry& e : board.entries()) {
@@ -180,6 +182,7 @@ std::vector<ClosureMenu::Item> ContrastMatrix::rowMenu(ContrastBoard& board, con
     items.push_back(Item::plain(tr("Use as the Text"), [b, id] {
         if (!b)
             return;
+        const ContrastBoard::Edit edit(*b, ContrastBoard::Act::chooseText);
         if (b->groundID() == id) {
             const auto text = b->textID();
             b->setTextID(id);
@@ -191,6 +194,7 @@ std::vector<ClosureMenu::Item> ContrastMatrix::rowMenu(ContrastBoard& board, con
     items.push_back(Item::plain(tr("Use as the Ground"), [b, id] {
         if (!b)
             return;
+        const ContrastBoard::Edit edit(*b, ContrastBoard::Act::chooseGround);
         if (b->textID() == id) {
             const auto ground = b->groundID();
             b->setGroundID(id);
@@ -207,15 +211,17 @@ std::vector<ClosureMenu::Item> ContrastMatrix::rowMenu(ContrastBoard& board, con
         if (shown.contains(other.id))
             continue;
         const QString otherName = ContrastBoard::displayName(other);
-        beyond.push_back(Item::row(otherName + QStringLiteral("   ") + hexText(other.color), other.color, false,
-                                   [b, id, otherID = other.id, otherName, name] {
-                                       if (!b)
-                                           return;
-                                       b->exchange(id, otherID);
-                                       Toasts::shared().show(tr("%1 in the Matrix · %2 to the Ladder")
-                                                                 .arg(otherName, name),
-                                                             1.4);
-                                   }));
+        beyond.push_back(Item::row(
+            otherName + QStringLiteral("   ") + hexText(other.color), other.color, false,
+            [b, id, otherID = other.id, otherName, name] {
+                if (!b)
+                    return;
+                {
+                    const ContrastBoard::Edit edit(*b, ContrastBoard::Act::reorder);
+                    b->exchange(id, otherID);
+                }
+                Toasts::shared().show(tr("%1 in the Matrix · %2 to the Ladder").arg(otherName, name), 1.4);
+            }));
     }
     if (!beyond.empty())
         items.push_back(Item::submenu(tr("Replace With"), colour, std::move(beyond)));
@@ -228,9 +234,11 @@ std::vector<ClosureMenu::Item> ContrastMatrix::rowMenu(ContrastBoard& board, con
     for (Item& item : ClosureMenu::addToPalette(colour, openWindow))
         items.push_back(std::move(item));
     items.push_back(Item::separator());
-    items.push_back(Item::plain(tr("Remove from Contrast"), [b, id] {
-        if (b)
-            b->remove(id);
+    items.push_back(Item::plain(tr("Remove from Contrast"), [b, entry] {
+        if (!b)
+            return;
+        const ContrastBoard::Edit edit(*b, ContrastBoard::Act::remove, entry);
+        b->remove(entry.id);
     }));
     items.push_back(Item::separator());
     const ColorFormat chosen = Preferences::shared().format();
@@ -648,6 +656,7 @@ void ContrastMatrix::dropEvent(QDropEvent* event)
     if (const auto dragged = m_board.draggingEntry()) {
         // One of the matrix's own colours: a reorder, at once (the board redraws in place).
         m_board.setDraggingEntry(std::nullopt);
+        const ContrastBoard::Edit edit(m_board, ContrastBoard::Act::reorder);
         m_board.move(*dragged, targetID);
         event->acceptProposedAction();
         return;

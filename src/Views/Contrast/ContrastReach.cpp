@@ -9,6 +9,7 @@
 #include "Settings/Preferences.h"
 #include "Views/Contrast/ContrastRoleMenu.h"
 #include "Views/Contrast/ContrastView.h"
+#include "Workspace/AppUndo.h"
 #include "Views/Kit/Controls/ClosureMenu.h"
 #include "Views/Kit/Controls/GlyphButton.h"
 #include "Views/Kit/Swatches/SwatchDrag.h"
@@ -343,6 +344,7 @@ QString ContrastReach::figures(const Route& route)
 
 void ContrastReach::apply(ContrastBoard& board, const Route& route)
 {
+    const ContrastBoard::Edit edit(board, ContrastBoard::Act::use);
     const ContrastBoard::Entry entry = board.hold(route.after);
     if (route.role == Side::ground)
         board.setGroundID(entry.id);
@@ -352,10 +354,14 @@ void ContrastReach::apply(ContrastBoard& board, const Route& route)
 
 void ContrastReach::replace(ContrastBoard& board, const Route& route, AppState& workspace)
 {
+    // The palette and the board change as one step: the notice's Undo takes back both.
+    const AppUndo::OneStep step;
     workspace.replaceInPalette(route.before, route.after);
     const auto id = route.role == Side::ground ? board.groundID() : board.textID();
-    if (id && (route.role == Side::ground ? board.ground() : board.text()))
+    if (id && (route.role == Side::ground ? board.ground() : board.text())) {
+        const ContrastBoard::Edit edit(board, ContrastBoard::Act::replace);
         board.replace(*id, route.after);
+    }
 }
 
 ContrastReach::ContrastReach(ContrastView& view, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "Model/ColorKeys.h"
 #include "Views/Contrast/ContrastViewState.h"
 #include "Workspace/AppState.h"
+#include "Workspace/AppUndo.h"
 #include "Workspace/Workspaces.h"
 
 #include <QPointer>
@@ -33,11 +34,14 @@ std::vector<AddToPaletteChoice> ContrastReplacements::choices(ContrastBoard& boa
         choice.label = workspace->listName();
         choice.stripes = stripes;
         choice.action = [guarded, b, s, old, replacement, oldKey] {
+            // The palette and the board change as one step: the notice's Undo takes back both.
+            const AppUndo::OneStep step;
             if (guarded)
                 guarded->replaceInPalette(old, replacement);
             if (b) {
                 for (const ContrastBoard::Entry& e : b->entries()) {
                     if (ColorKeys::hexKey(e.color) == oldKey) {
+                        const ContrastBoard::Edit edit(*b, ContrastBoard::Act::replace);
                         b->replace(e.id, replacement);
                         break;
                     }

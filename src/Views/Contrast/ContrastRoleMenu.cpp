@@ -46,8 +46,12 @@ std::vector<ClosureMenu::Item> ContrastRoleMenu::choices(ContrastBoard& board,
         for (qsizetype i = 0; i < shown; ++i) {
             const TvColor colour = colours[i];
             const QString name = ContrastBoard::displayName({QUuid(), colour, std::nullopt});
-            items.push_back(ClosureMenu::Item::row(rowTitle(name, colour), colour, false, [guarded, choose, colour] {
-                if (guarded)
+            items.push_back(
+                ClosureMenu::Item::row(rowTitle(name, colour), colour, false, [guarded, choose, colour] {
+                    if (!guarded)
+                        return;
+                    // Held and chosen in one step; the choice names it.
+                    const ContrastBoard::Edit edit(*guarded, ContrastBoard::Act::change);
                     choose(guarded->hold(colour).id);
             }));
         }

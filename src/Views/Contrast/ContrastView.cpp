@@ -137,6 +137,7 @@ void ContrastView::keep(Side side, const ContrastBoard::Entry& from)
         m_state->setPreview(side, std::nullopt);
         return;
     }
+    const ContrastBoard::Edit edit(m_board, ContrastBoard::Act::keep);
     const ContrastBoard::Entry held = m_board.hold(*preview);
     const auto origin = m_state->origin(side);
     m_state->setOrigin(side, ContrastViewState::Origin{held.id, origin ? origin->color : from.color});
@@ -331,6 +332,7 @@ void ContrastView::dropEvent(QDropEvent* event)
 {
     m_state->setDropOver(false);
     const bool taken = ColourDropReader::read(event->mimeData(), this, [this](const TvColor& colour) {
+        const ContrastBoard::Edit edit(m_board, ContrastBoard::Act::add);
         if (!m_board.send(colour))
             ColourDropReader::beep(); // a full board and a new colour
     });

@@ -280,6 +280,7 @@ void LightnessRow::goBack()
     if (!from)
         return;
     ContrastBoard& board = m_view.board();
+    const ContrastBoard::Edit edit(board, ContrastBoard::Act::goBack);
     const ContrastBoard::Entry held = board.hold(from->color);
     if (m_side == Side::text)
         board.setTextID(held.id);

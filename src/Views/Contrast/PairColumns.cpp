@@ -50,6 +50,7 @@ PairColumns::PairColumns(ContrastView& view, QWidget* parent) : QWidget(parent)
 
 void PairColumns::swap(ContrastBoard& board)
 {
+    const ContrastBoard::Edit edit(board, ContrastBoard::Act::swap);
     const auto ground = board.groundID();
     const auto text = board.textID();
     board.setTextID(ground);

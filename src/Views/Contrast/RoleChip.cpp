@@ -219,6 +219,8 @@ QString RoleChip::accessibleLabel() const
 
 void RoleChip::choose(const QUuid& id)
 {
+    const ContrastBoard::Edit edit(m_view.board(), m_side == Side::text ? ContrastBoard::Act::chooseText
+                                                                        : ContrastBoard::Act::chooseGround);
     if (m_side == Side::text)
         m_view.board().setTextID(id);
     else
@@ -309,6 +311,7 @@ void RoleChip::dropEvent(QDropEvent* event)
     const bool taken = ColourDropReader::read(event->mimeData(), this, [view, side](const TvColor& colour) {
         if (!view)
             return;
+        const ContrastBoard::Edit edit(view->board(), ContrastBoard::Act::add);
         const ContrastBoard::Entry entry = view->board().hold(colour);
         if (side == Side::text)
             view->board().setTextID(entry.id);
