@@ -243,7 +243,8 @@ void AppDelegate::activate()
 void AppDelegate::bringAllToFront(QWidget* front)
 {
     QWidget* active = front ? front : QApplication::activeWindow();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
+    // From the back: each keeps its place among the others.
+    for (QWidget* window : WindowRegistry::backToFront(QApplication::topLevelWidgets())) {
         if (window->isVisible() && window != active)
             window->raise();
     }

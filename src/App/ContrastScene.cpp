@@ -48,7 +48,15 @@ void ContrastScene::declare()
     scene.title = QCoreApplication::translate("ContrastScene", "Contrast");
     scene.resizing = WindowRegistry::Resizing::automatic;
     scene.make = [](const QVariant&) -> QWidget* { return make(); };
-    WindowRegistry::shared().declare(std::move(scene));
+    auto& registry = WindowRegistry::shared();
+    registry.declare(std::move(scene));
+    // Without a frame of its own (one saved marks it framed, which the
+    // placing leaves) it opens from the window it was asked from, clear of
+    // that one's controls and of our other windows'.
+    QObject::connect(&registry, &WindowRegistry::windowOpened, &registry, [](const QString& id, QWidget* window) {
+        if (id == TaveloApp::contrastScene)
+            WindowRegistry::placeFromHere(window, WindowRegistry::askingWindow(window), id);
+    });
 }
 
 ShellWindow* ContrastScene::make()

@@ -258,8 +258,11 @@ public:
     [[nodiscard]] static QString freeUntitledName(const QString& alsoTaken = {});
     [[nodiscard]] PaletteDisplay paletteDisplay() const;
     // Keeps the palette views of the settings record; paletteDisplayChanged()
-    // tells the views, which follow the workspace, not the record.
-    void setPaletteDisplay(PaletteDisplay display);
+    // tells the views, which follow the workspace, not the record. A display
+    // the workspace takes by itself (for a picture's colours) is not the
+    // user's last choice: `asLastChoice` false leaves the other windows as
+    // they are.
+    void setPaletteDisplay(PaletteDisplay display, bool asLastChoice = true);
     // The record's palette views changed (here or elsewhere): emits
     // paletteDisplayChanged() if this workspace's display is no longer the
     // one last read.

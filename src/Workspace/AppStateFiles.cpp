@@ -199,12 +199,12 @@ QString AppState::freeUntitledName(const QString& alsoTaken)
 
 void AppState::setCurrentPaletteName(std::optional<QString> value)
 {
-    const auto old = m_currentPaletteName;
-    const bool changed = assign(m_currentPaletteName, std::move(value), &AppState::currentPaletteNameChanged);
     // The workspace counts its own old untitled name as taken, so it never
-    // gets it back, registered or not.
-    if (changed && !m_currentPaletteName && old)
+    // gets it back, registered or not; it takes the new one before telling of
+    // the change, so what reads its name then (its window's title) reads that.
+    if (m_currentPaletteName && !value)
         m_untitledName = freeUntitledName(m_untitledName);
+    assign(m_currentPaletteName, std::move(value), &AppState::currentPaletteNameChanged);
     persist(); // also for an equal name
 }
 
@@ -237,7 +237,7 @@ AppState::PaletteDisplay AppState::paletteDisplay() const
     return *m_readDisplay;
 }
 
-void AppState::setPaletteDisplay(PaletteDisplay display)
+void AppState::setPaletteDisplay(PaletteDisplay display, bool asLastChoice)
 {
     const QString key = m_currentPaletteName ? *m_currentPaletteName : windowViewKey();
     const QString text =
@@ -246,7 +246,7 @@ void AppState::setPaletteDisplay(PaletteDisplay display)
     // this display already shown, and tells only the others it changes.
     const bool changed = paletteDisplay() != display;
     m_readDisplay = display;
-    services().setPaletteView({key, lastViewKey()}, text);
+    services().setPaletteView(asLastChoice ? QStringList{key, lastViewKey()} : QStringList{key}, text);
     if (changed)
         emit paletteDisplayChanged();
     transitionWindow();

@@ -175,10 +175,7 @@ void AppState::absorb(const QImage& image, const QString& fileName, const std::v
     const qint64 extracted = qint64(m_imageSource->found.size());
     const QString leftOut = leftOutNow();
     setMode(HarmonyMode::paletteBuilder);
-    if (paletteDisplay() == PaletteDisplay::tiles) {
-        setViewBeforePicture(PaletteDisplay::tiles);
-        setPaletteDisplay(PaletteDisplay::columns);
-    }
+    const bool wasTiles = paletteDisplay() == PaletteDisplay::tiles;
     QString message;
     if (!keeping.empty()) {
         const qint64 first = qint64(keeping.size());
@@ -195,6 +192,12 @@ void AppState::absorb(const QImage& image, const QString& fileName, const std::v
         setCurrentPaletteURL(std::nullopt);
         message = extracted == 1 ? tr("Extracted 1 colour from %1").arg(fileName)
                                  : tr("Extracted %1 colours from %2").arg(extracted).arg(fileName);
+    }
+    // Under the name the palette has now; this window's alone, so the others
+    // keep the view they show.
+    if (wasTiles) {
+        setViewBeforePicture(PaletteDisplay::tiles);
+        setPaletteDisplay(PaletteDisplay::columns, false);
     }
     showNotice(message + leftOut, noticeSeconds, ToastPlace::own);
     markPaletteChanged();
@@ -442,7 +445,7 @@ void AppState::imageSourceWentAway(const QImage& earlier)
         const PaletteDisplay held = *m_viewBeforePicture;
         setViewBeforePicture(std::nullopt);
         if (paletteDisplay() != held)
-            setPaletteDisplay(held);
+            setPaletteDisplay(held, false);
     }
 }
 

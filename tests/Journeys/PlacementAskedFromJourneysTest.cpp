@@ -14,6 +14,10 @@
 #include "Views/Contrast/ContrastView.h"
 #include "Views/Menus/AddToPaletteMenu.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Cards/ColourCard.h"
+#include "Views/Workspace/Empty/EmptyState.h"
+#include "Views/Workspace/Empty/StarterRow.h"
+#include "Platform/UserDefaults.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -257,6 +261,180 @@ TEST_F(PlacementAskedJourney, TypeOrPasteValuesOpensOverItsWindowClearOfItsContr
                     settle();
                 }
             }
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// With Settings open beside a workspace: "Type or paste values" from the
+// workspace as a ramp, and the save question of its list, at the default
+// type size and the largest, open over it or on the bare screen, clear of
+// the workspace's controls and of Settings'; from a window in the middle
+// with Settings on its right, and from one low on the screen, little more
+// than its title row showing, with Settings above it.
+TEST_F(PlacementAskedJourney, AQuestionKeepsClearOfTheControlsOfOurOtherWindows)
+{
+    ShellWindow* window = frontWindow();
+    AppState& state = front();
+    struct Question {
+        const char* name;
+        std::function<void(AppState&)> set;
+        std::function<void()> ask;
+    };
+    const Question questions[] = {
+        {"Type or paste values",
+         [](AppState& s) {
+             s.setMode(HarmonyMode::ramp);
+             s.setFirst(TvColor(1, 0, 0));
+             s.setLast(TvColor(0, 0, 1));
+         },
+         [&] {
+             QAbstractButton* hash = buttonNamed(window, QStringLiteral("Type or paste values"));
+             ASSERT_NE(hash, nullptr) << "the \"#\" button";
+             RealInput::click(hash, QRectF(hash->rect()).center());
+         }},
+        {"the save question",
+         [](AppState& s) {
+             s.setMode(HarmonyMode::paletteBuilder);
+             s.setCustomPalette({TvColor(0.2, 0.3, 0.4), TvColor(0.8, 0.4, 0.1), TvColor(0.1, 0.7, 0.5)});
+             s.setPaletteIsDirty(true);
+         },
+         [&] { press(window, Qt::Key_W, Qt::ControlModifier); }},
+    };
+    for (const ScreenCase& c : screens()) {
+        const QRect area = lookAt(c);
+        struct Places {
+            const char* name;
+            QRect window;
+            QPoint settings;
+        };
+        const Places places[] = {
+            {"in the middle, Settings on its right",
+             QRect(area.topLeft() + QPoint(451, std::min(153, area.height() - 615)), QSize(464, 615)),
+             area.topLeft() + QPoint(451 + 464, 0)},
+            {"low on the screen, Settings above it",
+             QRect(area.topLeft() + QPoint(area.width() - 600, area.height() - 120), QSize(464, 615)),
+             area.topLeft() + QPoint(area.width() - 700, 0)},
+        };
+        for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+            Preferences::shared().setTypeSize(size);
+            settle(8);
+            for (const Places& p : places) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(tabName(size).toStdString());
+                SCOPED_TRACE(p.name);
+                openScene(Scenes::settings);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return shellOf(Scenes::settings) && shellOf(Scenes::settings)->isVisible(); }, 5000));
+                ShellWindow* settings = shellOf(Scenes::settings);
+                (void)settledFrame(settings);
+                putAt(settings, p.settings);
+                for (const Question& q : questions) {
+                    SCOPED_TRACE(q.name);
+                    q.set(state);
+                    settle(8);
+                    putAt(window, p.window);
+                    settle(8);
+                    clickIn(window);
+                    const QRect at = settledFrame(window);
+                    const QRect asked = questionFrame(q.ask);
+                    state.setPaletteIsDirty(false);
+                    ASSERT_FALSE(asked.isNull()) << q.name << " showed";
+                    ASSERT_TRUE(window->isVisible()) << "the question's cancel keeps the window";
+                    expectOverAndClear(asked, at, area, windowControls(window), controlsShownIn(window), q.name);
+                    settle();
+                }
+                settings->close();
+                // A window mostly off its screen is brought back on it half a second later.
+                QTest::qWait(700);
+                settle();
+            }
+        }
+    }
+    Preferences::shared().setTypeSize(TypeSize::regular);
+}
+
+// The Contrast window, first opened with no frame of its own from a card's
+// footer (its Contrast button), opens clear of the card's controls and of
+// the workspace's where there is room for it.
+TEST_F(PlacementAskedJourney, TheFirstContrastWindowOpensClearOfTheCardItIsAskedFrom)
+{
+    ShellWindow* window = homeWith(QPoint(0, 0));
+    AppState& state = front();
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        UserDefaults::shared().remove(QStringLiteral("NSWindow Frame contrast"));
+        ContrastBoard::shared().clear();
+        putAt(window, area.topLeft() + QPoint(20, 20));
+        settle(8);
+        QWidget* card = cardTornOff(window, state, "#3366CC", 0);
+        ASSERT_NE(card, nullptr);
+        // The card in the middle of the screen, room on its left and right.
+        putAt(card, QPoint(area.center().x() - card->width() / 2, area.top() + 60));
+        clickIn(card);
+        const QRect cardFrame = settledFrame(card);
+        auto* colourCard = card->findChild<ColourCard*>();
+        ASSERT_NE(colourCard, nullptr);
+        QAbstractButton* button = colourCard->contrastButton();
+        ASSERT_TRUE(button && button->isVisible()) << "the card's Contrast button";
+        const QList<QRect> keep = windowControls(card);
+        RealInput::click(button, QRectF(button->rect()).center());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return shellOf(Scenes::contrast) && shellOf(Scenes::contrast)->isVisible(); }, 5000));
+        ShellWindow* contrast = shellOf(Scenes::contrast);
+        const QRect shown = settledFrame(contrast);
+        EXPECT_EQ(settledFrame(card), cardFrame) << "the card stays where it was";
+        expectHidesTheLeast(shown, cardFrame, area, keep, "the Contrast window");
+        contrast->close();
+        closeCards();
+    }
+}
+
+// The Palette Library, first opened with no frame of its own from an empty
+// window in the middle of the screen ("Open from the Library"), at the
+// default type size and the largest, keeps clear of that window's controls:
+// its palette field, its format menu and its "#".
+TEST_F(PlacementAskedJourney, TheFirstLibraryOpensClearOfTheEmptyWindowItIsAskedFrom)
+{
+    ShellWindow* window = frontWindow();
+    AppState& state = front();
+    state.setMode(HarmonyMode::paletteBuilder);
+    state.setCustomPalette({});
+    state.setPaletteIsDirty(false);
+    for (const ScreenCase& c : screens()) {
+        // A window opened in the middle of the screen takes the primary one.
+        if (c.geometry != QGuiApplication::primaryScreen()->geometry())
+            continue;
+        const QRect area = lookAt(c);
+        for (const TypeSize size : {TypeSize::regular, TypeSize::largest}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(tabName(size).toStdString());
+            Preferences::shared().setTypeSize(size);
+            settle(8);
+            UserDefaults::shared().remove(QStringLiteral("NSWindow Frame library"));
+            putAt(window, QPoint(area.center().x() - window->width() / 2, area.top() + 40));
+            settle(8);
+            clickIn(window);
+            const QRect at = settledFrame(window);
+            const QList<QRect> keep = windowControls(window);
+            auto* empty = window->findChild<EmptyState*>();
+            ASSERT_TRUE(empty && empty->isVisible()) << "the window is empty";
+            StarterRow* library = nullptr;
+            for (StarterRow* row : empty->rows())
+                if (row->starter().title == QStringLiteral("Open from the Library"))
+                    library = row;
+            ASSERT_NE(library, nullptr) << "\"Open from the Library\"";
+            RealInput::reveal(library);
+            RealInput::click(library, QRectF(library->rect()).center());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return shellOf(Scenes::library) && shellOf(Scenes::library)->isVisible(); }, 5000));
+            ShellWindow* opened = shellOf(Scenes::library);
+            const QRect shown = settledFrame(opened);
+            EXPECT_EQ(settledFrame(window), at) << "the window stays where it was";
+            expectHidesTheLeast(shown, at, area, keep, "the Palette Library");
+            opened->close();
+            settle();
         }
     }
     Preferences::shared().setTypeSize(TypeSize::regular);

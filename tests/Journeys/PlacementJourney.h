@@ -47,6 +47,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QSet>
 #include <QTabBar>
@@ -54,6 +55,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace placement_journeys {
 
@@ -229,17 +231,53 @@ inline QList<QRect> windowControls(const QWidget* opener, bool headerAndFooter =
     return frames;
 }
 
+// Our windows showing beside a window placed at `placed` from the one at
+// `opener` (neither of them): the controls each shows, its scrolled
+// content's too, and where each stands; less what the opener covers, as it
+// stands in front of them, but for a window kept above it (a card).
+struct OtherWindows {
+    QList<QRect> controls;
+    QList<QRect> frames;
+};
+
+inline QList<QRect> controlsShownIn(QWidget* window);
+
+inline OtherWindows othersBeside(const QRect& placed, const QRect& opener)
+{
+    OtherWindows others;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip || window->windowType() == Qt::Desktop)
+            continue;
+        const QRect frame = frameOf(window);
+        if (frame == placed || frame == opener)
+            continue;
+        QRegion shown(frame);
+        if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            shown -= opener;
+        for (const QRect& part : shown)
+            others.frames.append(part);
+        for (const QRect& control : controlsShownIn(window)) {
+            for (const QRect& part : shown.intersected(control))
+                others.controls.append(part);
+        }
+    }
+    return others;
+}
+
 // `frame` (a window opened from `opener`) is whole on `area`, hides as
-// little of `keep` as any place on the area does (none where one hides none),
-// and then no more of the opener than the best such place would.
+// little of `keep` and of our other windows' controls as any place on the
+// area does (none where one hides none), and then no more of the opener than
+// the best such place would.
 inline void expectHidesTheLeast(const QRect& frame, const QRect& opener, const QRect& area,
                                 const QList<QRect>& keep, const char* what)
 {
     SCOPED_TRACE(what);
     EXPECT_TRUE(area.contains(frame)) << text(frame) << " is not whole on " << text(area);
+    const OtherWindows others = othersBeside(frame, opener);
     const auto cost = [&](const QRect& at) {
         qint64 kept = 0;
-        for (const QRect& control : keep)
+        for (const QRect& control : keep + others.controls)
             kept += areaOf(at.intersected(control));
         return std::pair(kept, areaOf(at.intersected(opener)));
     };
@@ -254,8 +292,12 @@ inline void expectHidesTheLeast(const QRect& frame, const QRect& opener, const Q
         for (const QRect& control : keep)
             EXPECT_FALSE(frame.intersects(control))
                 << text(frame) << " hides " << text(control) << " of " << text(opener);
+        for (const QRect& control : others.controls)
+            EXPECT_FALSE(frame.intersects(control))
+                << text(frame) << " hides " << text(control) << " of another of our windows";
     }
-    EXPECT_LE(kept, least.first + 4LL * 4 * qint64(keep.size())) << "of the controls kept clear";
+    EXPECT_LE(kept, least.first + 4LL * 4 * qint64(keep.size() + others.controls.size()))
+        << "of the controls kept clear";
     if (kept <= least.first) {
         EXPECT_LE(hidden, least.second + slack) << text(frame) << " hides " << hidden << " px² of "
                                                 << text(opener) << " where " << least.second << " would do";
@@ -442,10 +484,12 @@ inline QList<QRect> controlsShownIn(QWidget* window)
 }
 
 // `frame`, a question asked for the window at `opener`, is whole on `area`
-// and hides none of `keep` where some place on the area hides none; over
-// that window where a place over it does so too; within it where a place
-// within it does; and then none of `controls` where a place within the
-// window that hides none of either exists.
+// and hides none of `keep` nor of our other windows' controls where some
+// place on the area hides none; over that window where a place over it does
+// so too; within it where a place within it does, and off it, as little
+// off it and then over as little of another of our windows as such a place
+// can; and then none of `controls` where a place within the window that
+// hides none of either exists.
 inline void expectOverAndClear(const QRect& frame, const QRect& opener, const QRect& area, const QList<QRect>& keep,
                                const QList<QRect>& controls, const char* what)
 {
@@ -454,17 +498,35 @@ inline void expectOverAndClear(const QRect& frame, const QRect& opener, const QR
     const auto hidesAny = [](const QRect& at, const QList<QRect>& frames) {
         return std::any_of(frames.begin(), frames.end(), [&](const QRect& f) { return at.intersects(f); });
     };
+    const OtherWindows others = othersBeside(frame, opener);
+    const QList<QRect> kept = keep + others.controls;
+    const auto offIt = [&](const QRect& at) { return areaOf(at) - areaOf(at.intersected(opener)); };
+    const auto overOthers = [&](const QRect& at) {
+        qint64 sum = 0;
+        for (const QRect& other : others.frames)
+            sum += areaOf(at.intersected(other));
+        return sum;
+    };
     bool clear = false;
     bool overClear = false;
     bool withinClear = false;
     bool withinNone = false;
+    // The least off the window, then over our other windows, of the clear
+    // places over it (or of all clear ones where none is over it).
+    std::pair<qint64, qint64> leastOff{std::numeric_limits<qint64>::max(), 0};
+    std::pair<qint64, qint64> leastOffOver{std::numeric_limits<qint64>::max(), 0};
     for (int x = area.left(); x + frame.width() <= area.right() + 1; x += 4) {
         for (int y = area.top(); y + frame.height() <= area.bottom() + 1; y += 4) {
             const QRect at(QPoint(x, y), frame.size());
-            if (hidesAny(at, keep))
+            if (hidesAny(at, kept))
                 continue;
             clear = true;
-            overClear = overClear || opener.contains(at.center());
+            const auto off = std::pair(offIt(at), overOthers(at));
+            leastOff = std::min(leastOff, off);
+            if (opener.contains(at.center())) {
+                overClear = true;
+                leastOffOver = std::min(leastOffOver, off);
+            }
             if (opener.contains(at)) {
                 withinClear = true;
                 withinNone = withinNone || !hidesAny(at, controls);
@@ -474,6 +536,17 @@ inline void expectOverAndClear(const QRect& frame, const QRect& opener, const QR
     if (clear) {
         for (const QRect& control : keep)
             EXPECT_FALSE(frame.intersects(control)) << text(frame) << " hides " << text(control);
+        for (const QRect& control : others.controls)
+            EXPECT_FALSE(frame.intersects(control))
+                << text(frame) << " hides " << text(control) << " of another of our windows";
+        const std::pair<qint64, qint64> least = overClear ? leastOffOver : leastOff;
+        const qint64 slack = 4LL * (frame.width() + frame.height());
+        EXPECT_LE(offIt(frame), least.first + slack) << text(frame) << " stands off " << text(opener);
+        if (offIt(frame) <= least.first + slack) {
+            EXPECT_LE(overOthers(frame), least.second + slack)
+                << text(frame) << " stands over another of our windows, where a place off " << text(opener)
+                << " as far covers less of them";
+        }
     }
     if (overClear) {
         EXPECT_TRUE(opener.contains(frame.center())) << text(frame) << " is not over " << text(opener);

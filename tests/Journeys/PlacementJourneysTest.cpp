@@ -194,6 +194,108 @@ TEST_F(PlacementJourney, QuestionsAndCardsOpenClearOfTheWindowTheyComeFrom)
     }
 }
 
+// No two of `windows` stand within a cascade step of one another on both
+// axes: each shows more than a sliver of the one under it.
+void expectEachAtAPlaceOfItsOwn(const QList<QWidget*>& windows)
+{
+    const int step = WindowRegistry::titleBarHeight();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        for (qsizetype j = i + 1; j < windows.size(); ++j) {
+            const QPoint a = frameOf(windows[i]).topLeft();
+            const QPoint b = frameOf(windows[j]).topLeft();
+            EXPECT_FALSE(std::abs(a.x() - b.x()) < step && std::abs(a.y() - b.y()) < step)
+                << windows[i]->windowTitle().toStdString() << " at " << text(a) << " and "
+                << windows[j]->windowTitle().toStdString() << " at " << text(b) << " stand at one place";
+        }
+    }
+}
+
+// Tall palettes handed over one at a time, as second starts hand them over
+// while the user works in the first window, each to a window of its own that
+// cascades from that one and that the screen's bottom edge pulls back on it:
+// each window stands at a place of its own.
+TEST_F(PlacementJourney, TallPalettesFromSecondStartsEachStandAtAPlaceOfTheirOwn)
+{
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        ShellWindow* home = homeWith(area.topLeft() + QPoint(area.width() / 2 - 232, area.height() / 4));
+        const QList<QWidget*> before = workspaceWindows();
+        const int counts[] = {40, 60, 50, 45};
+        for (int i = 0; i < 4; ++i) {
+            clickIn(home);
+            app->openFiles({paletteFile(QStringLiteral("Tall %1").arg(i + 1), counts[i])});
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return workspaceWindows().size() == before.size() + i + 1; }, 5000));
+            settle(12);
+        }
+        QList<QWidget*> all = workspaceWindows();
+        for (QWidget* window : all)
+            (void)settledFrame(window);
+        QTest::qWait(500);
+        settle(8);
+        for (QWidget* window : all)
+            EXPECT_TRUE(area.contains(frameOf(window))) << text(frameOf(window)) << " is not whole on " << text(area);
+        expectEachAtAPlaceOfItsOwn(all);
+        for (QWidget* window : all)
+            if (window != home)
+                window->close();
+        settle();
+    }
+}
+
+// Palettes handed over one at a time, as second starts hand them over, with
+// the Contrast window open under the workspace: each opens in front, and the
+// windows before it stay in their order, above Contrast.
+TEST_F(PlacementJourney, APaletteFromASecondStartLeavesTheOtherWindowsInTheirOrder)
+{
+    (void)ContrastBoard::shared().hold(TvColor::fromHex(QStringLiteral("#3A7BD5")).value());
+    for (const ScreenCase& c : screens()) {
+        SCOPED_TRACE(c.name);
+        const QRect area = lookAt(c);
+        ShellWindow* home = homeWith(area.topLeft() + QPoint(100, 60));
+        QWidget* contrast = contrastAt(area.topLeft() + QPoint(300, 120));
+        ASSERT_NE(contrast, nullptr);
+        putAt(contrast, area.topLeft() + QPoint(300, 120));
+        WindowRegistry::raise(home);
+        settle(8);
+        const std::optional<bool> first = PrivateXServer::stackedAbove(home->windowHandle(), contrast->windowHandle());
+        if (!first) {
+            contrast->close();
+            GTEST_SKIP() << "needs an X server to tell the stacking";
+        }
+        ASSERT_TRUE(*first) << "the workspace is above Contrast";
+        QList<QWidget*> above{home};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QList<QWidget*> before = workspaceWindows();
+            app->openFiles({paletteFile(QStringLiteral("Handed %1").arg(i + 1), 5 + i)});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return workspaceWindows().size() == before.size() + 1; }, 5000));
+            settle(12);
+            QWidget* opened = nullptr;
+            for (QWidget* window : workspaceWindows())
+                if (!before.contains(window))
+                    opened = window;
+            ASSERT_NE(opened, nullptr);
+            (void)settledFrame(opened);
+            for (QWidget* window : above) {
+                EXPECT_EQ(PrivateXServer::stackedAbove(window->windowHandle(), contrast->windowHandle()),
+                          std::optional<bool>(true))
+                    << window->windowTitle().toStdString() << " went under Contrast";
+                EXPECT_EQ(PrivateXServer::stackedAbove(opened->windowHandle(), window->windowHandle()),
+                          std::optional<bool>(true))
+                    << "the new window is under " << window->windowTitle().toStdString();
+            }
+            above.append(opened);
+        }
+        contrast->close();
+        for (QWidget* window : workspaceWindows())
+            if (window != home)
+                window->close();
+        settle();
+    }
+}
+
 // Palettes handed over in one go each open in a window of its own, each at a
 // place of its own, whole on the screen; the window in front tells them all.
 TEST_F(PlacementJourney, PalettesHandedOverTogetherEachOpenAtAPlaceOfTheirOwn)
@@ -285,6 +387,9 @@ TEST_F(PlacementJourney, FilesGivenAtAStartEndInFrontWithTheirNotice)
             (void)settledFrame(window);
         QTest::qWait(500);
         settle(8);
+
+        // The windows of the last quit and those of the files given each at a place of its own.
+        expectEachAtAPlaceOfItsOwn(workspaceWindows());
 
         ShellWindow* last = nullptr;
         for (AppState* state : Workspaces::shared().registeredInOrder()) {
@@ -613,11 +718,12 @@ QList<QWidget*> cardsShowing(qsizetype count)
 } // namespace
 
 // Two swatches torn off one after the other with the swatch key T: the second
-// card stands one cascade step (a title bar's height) on from the first, below
-// and right where that fits, whole on the screen, and the first stays where it
+// card stands clear of the first card's controls where there is room, else
+// one cascade step (a title bar's height) on from the first, below and right
+// where that fits; whole on the screen, and the first stays where it
 // was; tearing the first swatch off again from its menu opens no third card
 // but brings the first one forward.
-TEST_F(PlacementJourney, ASecondCardTornOffStandsCascadedFromTheFirst)
+TEST_F(PlacementJourney, ASecondCardTornOffStandsClearOfTheFirst)
 {
     const int step = WindowRegistry::titleBarHeight();
     for (const ScreenCase& c : screens()) {
@@ -651,11 +757,20 @@ TEST_F(PlacementJourney, ASecondCardTornOffStandsCascadedFromTheFirst)
         EXPECT_EQ(settledFrame(first), firstFrame) << "the first card stays where it was";
         EXPECT_EQ(frameOf(home), at) << "the workspace stays where it was";
         EXPECT_TRUE(area.contains(secondFrame)) << text(secondFrame) << " is not whole on " << text(area);
+        // Clear of the first card's controls as of the workspace's, where
+        // there is room; a cascade step on from it only where there is none.
+        expectHidesTheLeast(secondFrame, at, area, windowControls(home), "the second card");
         const QPoint by = secondFrame.topLeft() - firstFrame.topLeft();
-        const bool fitsRight = firstFrame.right() + step <= area.right();
-        const bool fitsBelow = firstFrame.bottom() + step <= area.bottom();
-        EXPECT_EQ(text(by), text(QPoint(fitsRight ? step : -step, fitsBelow ? step : -step)))
-            << "the second card at " << text(secondFrame) << ", the first at " << text(firstFrame);
+        EXPECT_FALSE(std::abs(by.x()) < step && std::abs(by.y()) < step)
+            << "the second card at " << text(secondFrame) << " hides the first at " << text(firstFrame);
+        const QList<QRect> firstControls = controlsShownIn(first);
+        if (std::any_of(firstControls.begin(), firstControls.end(),
+                        [&](const QRect& control) { return secondFrame.intersects(control); })) {
+            const bool fitsRight = firstFrame.right() + step <= area.right();
+            const bool fitsBelow = firstFrame.bottom() + step <= area.bottom();
+            EXPECT_EQ(text(by), text(QPoint(fitsRight ? step : -step, fitsBelow ? step : -step)))
+                << "the second card at " << text(secondFrame) << ", the first at " << text(firstFrame);
+        }
 
         // The first swatch again, from its menu: its card comes forward.
         activate(home);

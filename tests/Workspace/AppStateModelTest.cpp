@@ -115,6 +115,26 @@ TEST_F(AppStateModel, UntitledNamesTakeTheFirstFreeNumber)
     EXPECT_EQ(b.untitledName(), QStringLiteral("Untitled Palette 3"));
 }
 
+// A window whose palette name is cleared tells of it with its new untitled
+// name already taken: a title read then is not the one another untitled
+// window took meanwhile.
+TEST_F(AppStateModel, ANameClearedIsToldWithTheNewUntitledNameTaken)
+{
+    AppState& a = make();
+    AppState& b = make();
+    b.setCurrentPaletteName(QStringLiteral("Sea"));
+    AppState& c = make();
+    ASSERT_EQ(c.untitledName(), QStringLiteral("Untitled Palette 2")) << "the name b held while named";
+    QStringList told;
+    QObject::connect(&b, &AppState::currentPaletteNameChanged, [&] { told.append(b.listName()); });
+    b.setCurrentPaletteName(std::nullopt);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.front(), QStringLiteral("Untitled Palette 3"));
+    EXPECT_EQ(told.front(), b.listName());
+    EXPECT_NE(told.front(), c.listName());
+    EXPECT_NE(told.front(), a.listName());
+}
+
 TEST_F(AppStateModel, ThePaletteDisplayIsRememberedPerUntitledWindowAndAsTheLastChoice)
 {
     AppState& state = make();

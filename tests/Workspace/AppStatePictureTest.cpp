@@ -208,6 +208,34 @@ TEST_F(PictureFlow, TilesTurnToColumnsWhileThePictureStays)
     EXPECT_EQ(state.customPalette(), palette) << "the colours stay";
 }
 
+// A picture turns its own window's tiles to a list and back, whether its
+// colours join the palette or replace it (and its name); the other windows
+// keep what they show by the last choice, and a new window takes that choice.
+TEST_F(PictureFlow, APictureChangesTheViewOfItsOwnWindowOnly)
+{
+    AppState& state = make();
+    state.addToPalette(red);
+    state.setCurrentPaletteName(QStringLiteral("Sea"));
+    state.setPaletteDisplay(AppState::PaletteDisplay::tiles);
+    AppState& other = make();
+    other.addToPalette(white);
+    ASSERT_EQ(other.paletteDisplay(), AppState::PaletteDisplay::tiles) << "by the last choice";
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer == 0 ? "Add to Palette" : "Replace");
+        alertAnswers = {answer};
+        state.loadImage(picture(QStringLiteral("quad.png"), quadrants()));
+        endNestedLoops();
+        ASSERT_TRUE(state.imageSource());
+        EXPECT_EQ(state.currentPaletteName().has_value(), answer == 0);
+        EXPECT_EQ(state.paletteDisplay(), AppState::PaletteDisplay::columns);
+        EXPECT_EQ(other.paletteDisplay(), AppState::PaletteDisplay::tiles);
+        EXPECT_EQ(make().paletteDisplay(), AppState::PaletteDisplay::tiles) << "a new window";
+        state.setImageSource(std::nullopt);
+        EXPECT_EQ(state.paletteDisplay(), AppState::PaletteDisplay::tiles);
+        EXPECT_EQ(other.paletteDisplay(), AppState::PaletteDisplay::tiles);
+    }
+}
+
 TEST_F(PictureFlow, ReextractionKeepsHandAddedSwatchesInFront)
 {
     AppState& state = make();

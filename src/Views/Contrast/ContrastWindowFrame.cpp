@@ -6,6 +6,7 @@
 #include "Views/Kit/Windows/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
 #include "Views/Shell/ShellWindow.h"
+#include "Views/Shell/WindowRegistry.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -22,6 +23,7 @@ ContrastWindowFrame::ContrastWindowFrame(QWidget* window) : QObject(window), m_w
             frame.setHeight(window->height());
         }
         WindowPlacement::hold(window, frame);
+        WindowRegistry::markFramed(window);
     }
     window->installEventFilter(this);
 }

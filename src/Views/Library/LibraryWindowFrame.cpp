@@ -3,6 +3,8 @@
 #include "Services/WindowPlacement.h"
 #include "Views/Kit/Windows/WindowHold.h"
 #include "Views/Shell/AppWindows.h"
+#include "Views/Shell/Scenes.h"
+#include "Views/Shell/WindowRegistry.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -58,6 +60,9 @@ void LibraryWindowFrame::shown()
         frame.moveCenter(screen->availableGeometry().center());
     m_written = frame;
     m_window->setGeometry(frame);
+    // Where the middle of the screen hides the controls of the window it was
+    // asked from, or of another of ours, it opens clear of them.
+    WindowRegistry::placeCentred(m_window, WindowRegistry::askingWindow(m_window), Scenes::library);
 }
 
 void LibraryWindowFrame::save()

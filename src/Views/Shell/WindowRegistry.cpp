@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -29,6 +31,99 @@ int menuBarHeight(const QWidget* window)
 
 // Our windows, the one most recently brought forward or made key first. The
 // desktop does not tell a window's place in the stack, and the application's
+
+// A window that cascaded as it opened, while it takes its size and place
+// (its content's size, then the screen's edge pulling a tall one back on
+// it): where it ends less than a step from another of its kind on both axes,
+// it goes one step on, so the one under it shows. Until the user works in it,
+// something places it from another window, or a moment after it shows.
+class KinWatch final : public QObject {
+public:
+    explicit KinWatch(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+        // Never longer than this, shown or not.
+        QTimer::singleShot(10000, this, [this] { stop(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            stop();
+            break;
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            later(0);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void check()
+    {
+        m_pending = false;
+        QWidget* window = m_window.data();
+        if (!window || window->property(placedFromProperty).toBool()) {
+            stop();
+            return;
+        }
+        const QWindow* handle = window->windowHandle();
+        if (!window->isVisible())
+            return;
+        if (!handle || !handle->isExposed()) {
+            // Where it stands is known once the desktop shows it.
+            later(50);
+            return;
+        }
+        if (!m_settling) {
+            // A moment after it first shows, its place is its own.
+            m_settling = true;
+            QTimer::singleShot(1500, this, [this] { stop(); });
+        }
+        const QScreen* screen = WindowScreen::of(window);
+        const QString kind = WindowRegistry::sceneOf(window);
+        if (!screen || kind.isEmpty())
+            return;
+        QList<QPoint> kin;
+        for (const QWidget* other : WindowRegistry::shared().windows(kind)) {
+            if (other != window && other->isVisible() && !other->isMinimized())
+                kin.append(standing(other).topLeft());
+        }
+        const QRect frame = WindowRegistry::frameOf(window);
+        const QPoint at = WindowRegistry::passKin(frame.topLeft(), frame.size(), screen->availableGeometry(),
+                                                  WindowRegistry::titleBarHeight(), kin);
+        if (at != frame.topLeft())
+            WindowRegistry::moveFrameTo(window, at);
+    }
+
+    void later(int ms)
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(ms, this, [this] { check(); });
+    }
+
+    void stop()
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    bool m_pending = false;
+    bool m_settling = false;
+};
 
 } // namespace
 
@@ -110,6 +205,9 @@ QWidget* WindowRegistry::open(const QString& id, const QVariant& value)
             group->remove(key);
     });
     emit windowOpened(id, window);
+    // Windows of a group that nothing else places pass by their kind.
+    if (cascaded && scene->kind == Kind::windowGroup && !window->property(placedFromProperty).toBool())
+        new KinWatch(window);
     raise(window);
     if (cascaded) {
         // The window takes its content's size as it shows (a workspace window

@@ -79,8 +79,8 @@ public:
     // on the `available` area, else centred on it; wrapped back to the area's
     // top or left edge where it would cross the other, and kept whole on it
     // (top-left on it when larger). A place in `occupied` (the top-left
-    // corners of the windows showing) is passed by, one step at a time, so no
-    // window hides another exactly.
+    // corners of the windows showing), or less than a step from one on both
+    // axes, is passed by, one step at a time, so no window hides another.
     [[nodiscard]] static QPoint cascade(QSize size, const std::optional<QRect>& front, const QRect& available,
                                         int step, const QList<QPoint>& occupied = {});
     // Where a window of `size` bound for `at` goes when another of its kind
@@ -90,19 +90,28 @@ public:
     // down or right would leave the `available` area; kept whole on it.
     [[nodiscard]] static QPoint passKin(QPoint at, QSize size, const QRect& available, int step,
                                         const QList<QPoint>& kin);
+    // Our windows other than the opener, as a window placed from it sees
+    // them: where each stands and the controls each shows there.
+    struct Others {
+        QList<QRect> controls;
+        QList<QRect> frames;
+    };
     // Where a window of `size` that opens from the window at `opener` goes on
     // `available`: where it hides the least of `keepClear` (the opener's menu
-    // bar, window buttons and the controls that close it), then the least of
-    // the opener, then the least of `controls` (every control of the opener);
-    // among places that hide as little, `preferred` first, then beside the
-    // opener (right, left, below, above). With `over` (a question, which
-    // belongs over its window) a place with its centre on the opener comes
-    // before hiding less of it, and of places that hide as little, the one
-    // nearest `preferred`. Whole on the area (top-left on it when larger).
+    // bar, window buttons and the controls that close it) and of the
+    // `others`' controls together, then the least of the opener, then the
+    // least of `controls` (every control of the opener); among places that
+    // hide as little, `preferred` first, then beside the opener (right,
+    // left, below, above). With `over` (a question, which belongs over its
+    // window) a place with its centre on the opener comes before hiding less
+    // of it, then one within it before one over another of our windows, and
+    // of places that hide as little, the one nearest `preferred`. Whole on
+    // the area (top-left on it when larger).
     [[nodiscard]] static QPoint leastHiding(QSize size, const QRect& opener, const QRect& available,
                                             const QList<QRect>& keepClear = {},
                                             std::optional<QPoint> preferred = std::nullopt,
-                                            const QList<QRect>& controls = {}, bool over = false);
+                                            const QList<QRect>& controls = {}, bool over = false,
+                                            const Others& others = {});
     // How much of `keepClear`, then of `opener`, a window at `frame` hides.
     [[nodiscard]] static std::pair<qint64, qint64> hidden(const QRect& frame, const QRect& opener,
                                                           const QList<QRect>& keepClear);
@@ -112,6 +121,15 @@ public:
     // as it shows), until something else moves it.
     static void placeFrom(QWidget* window, const QWidget* opener, const QString& scene,
                           std::function<QList<QRect>()> more = {});
+    // Places `window`, a window of `scene` that cascaded as it opened, from
+    // `opener`, the window it was asked from, by the same rule: where it
+    // stands unless that hides what it keeps clear of `opener` or of our
+    // other windows.
+    static void placeFromHere(QWidget* window, const QWidget* opener, const QString& scene);
+    // Places `window`, a window of `scene` that opens in the middle of the
+    // screen the first time, as a centred scene's window does: there, unless
+    // that hides what it keeps clear of `opener` or of our other windows.
+    static void placeCentred(QWidget* window, const QWidget* opener, const QString& scene);
     // Places `question`, a modal dialog, over `opener`, the window it asks
     // for, by the same rule: centred on it unless that hides what a window
     // opened from it keeps clear, or one of its controls.
@@ -133,6 +151,10 @@ public:
     [[nodiscard]] static QList<QRect> keptClear(const QWidget* opener, const QString& scene);
     // The frames of every visible control of `opener`.
     [[nodiscard]] static QList<QRect> controlsOf(const QWidget* opener);
+    // Our windows showing on `area` other than `window` and `opener`: their
+    // frames and their controls, but what the opener covers (the window the
+    // user works in stands in front of the others, save those kept above).
+    [[nodiscard]] static Others othersAround(const QWidget* window, const QWidget* opener, const QRect& area);
 
     // Where `window` shows with the frame a window manager gives it (title
     // bar and borders), in global coordinates; its own rectangle without one.
@@ -144,6 +166,10 @@ public:
     // ours, else the one most recently brought forward or made key, whether
     // or not the application is active. Only windows of a scene count.
     [[nodiscard]] static QWidget* frontmost(const QWidget* except = nullptr);
+    // `windows` from the back to the front as we last stacked them: those
+    // never brought forward or made key first, then the others, the one most
+    // recently brought forward last. Raised in this order, they keep it.
+    [[nodiscard]] static QList<QWidget*> backToFront(QList<QWidget*> windows);
     // Remembers `window` as the front-most one (it was raised or made key).
     static void noteFront(QWidget* window);
     // The window a question is asked for: our window other than `except`

@@ -153,6 +153,18 @@ QWidget* WindowRegistry::frontmost(const QWidget* except)
     return nullptr;
 }
 
+QList<QWidget*> WindowRegistry::backToFront(QList<QWidget*> windows)
+{
+    const auto& order = frontOrder();
+    const auto depth = [&](QWidget* window) {
+        const qsizetype at = order.indexOf(window);
+        return at < 0 ? order.size() : at;
+    };
+    std::stable_sort(windows.begin(), windows.end(),
+                     [&](QWidget* a, QWidget* b) { return depth(a) > depth(b); });
+    return windows;
+}
+
 QWidget* WindowRegistry::askingWindow(const QWidget* except)
 {
     QWidget* worked = workedIn().data();

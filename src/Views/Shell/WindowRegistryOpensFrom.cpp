@@ -29,11 +29,15 @@ public:
     // `centred`: it opens in the centre of the screen, unless that hides
     // some of the opener; there is no opener to keep clear of otherwise.
     // `over`: it belongs over the opener (a question).
+    // `here`: where it stands now comes first, the cascade's place.
     OpensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
-              std::function<QList<QRect>()> more = {}, bool over = false)
+              std::function<QList<QRect>()> more = {}, bool over = false, bool here = false)
         : QObject(window), m_window(window), m_opener(opener), m_scene(std::move(scene)), m_centred(centred),
           m_over(over), m_more(std::move(more))
     {
+        if (here)
+            m_here = WindowRegistry::frameOf(window).topLeft();
+        window->setProperty(placedFromProperty, true);
         // A window is placed from one opener at a time.
         for (QObject* child : window->children()) {
             if (auto* other = dynamic_cast<OpensFrom*>(child); other && other != this)
@@ -111,29 +115,38 @@ private:
             WindowFrameExtents::request(handle);
         const QWidget* opener = m_opener.data();
         const bool showing = opener && opener->isVisible() && !opener->isMinimized();
-        // A centred window takes the primary screen; it keeps clear of an
-        // opener on that screen only.
-        const QScreen* screen =
-            m_centred ? QGuiApplication::primaryScreen() : (showing ? WindowScreen::of(opener) : nullptr);
+        // A centred window takes the primary screen, a cascaded one the
+        // screen it cascaded on; each keeps clear of an opener on that
+        // screen only.
+        const QScreen* screen = m_centred ? QGuiApplication::primaryScreen()
+                                : m_here  ? QGuiApplication::screenAt(*m_here)
+                                          : nullptr;
+        if (!screen && !m_centred)
+            screen = showing ? WindowScreen::of(opener) : nullptr;
         if (!screen)
             return;
         const QRect area = screen->availableGeometry();
         const QSize size = WindowRegistry::frameOf(m_window).size();
         const QRect openerFrame = showing ? WindowRegistry::frameOf(opener) : QRect();
-        std::optional<QPoint> preferred;
+        std::optional<QPoint> preferred = m_here;
         if (m_centred || (m_over && showing)) {
             QRect frame(QPoint(), size);
             frame.moveCenter(m_over ? openerFrame.center() : area.center());
             preferred = frame.topLeft();
         }
         QPoint at = preferred.value_or(QPoint());
-        if (showing &&
-            (!m_centred || (WindowScreen::of(opener) == screen && openerFrame.intersects(QRect(at, size))))) {
-            QList<QRect> keep = WindowRegistry::keptClear(opener, m_scene);
-            if (m_more)
+        // A centred window keeps clear of an opener on its screen only, and
+        // of our other windows' controls as every window does.
+        const bool from = showing && ((!m_centred && !m_here) || WindowScreen::of(opener) == screen);
+        const WindowRegistry::Others others =
+            WindowRegistry::othersAround(m_window, from ? opener : nullptr, area);
+        if (from || !others.controls.isEmpty()) {
+            QList<QRect> keep = from ? WindowRegistry::keptClear(opener, m_scene) : QList<QRect>();
+            if (m_more && from)
                 keep += m_more();
-            at = WindowRegistry::leastHiding(size, openerFrame, area, keep, preferred,
-                                             WindowRegistry::controlsOf(opener), m_over);
+            at = WindowRegistry::leastHiding(size, from ? openerFrame : QRect(), area, keep, preferred,
+                                             from ? WindowRegistry::controlsOf(opener) : QList<QRect>(), m_over,
+                                             others);
         }
         if (!m_over)
             at = passKin(at, size, area);
@@ -183,6 +196,7 @@ private:
     QString m_scene;
     bool m_centred = false;
     bool m_over = false;
+    std::optional<QPoint> m_here;
     std::function<QList<QRect>()> m_more;
     QSize m_size;
     QPoint m_at;
@@ -195,9 +209,9 @@ private:
 } // namespace
 
 void WindowRegistryParts::opensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
-                                    std::function<QList<QRect>()> more, bool over)
+                                    std::function<QList<QRect>()> more, bool over, bool here)
 {
-    new OpensFrom(window, opener, std::move(scene), centred, std::move(more), over);
+    new OpensFrom(window, opener, std::move(scene), centred, std::move(more), over, here);
 }
 
 QRect WindowRegistry::frameOf(const QWidget* window)
@@ -231,6 +245,18 @@ void WindowRegistry::placeFrom(QWidget* window, const QWidget* opener, const QSt
 {
     if (window && opener)
         opensFrom(window, opener, scene, false, std::move(more));
+}
+
+void WindowRegistry::placeFromHere(QWidget* window, const QWidget* opener, const QString& scene)
+{
+    if (window && opener)
+        opensFrom(window, opener, scene, false, {}, false, true);
+}
+
+void WindowRegistry::placeCentred(QWidget* window, const QWidget* opener, const QString& scene)
+{
+    if (window)
+        opensFrom(window, opener, scene, true);
 }
 
 void WindowRegistry::placeOver(QWidget* question, const QWidget* opener)

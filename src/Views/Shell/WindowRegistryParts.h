@@ -19,6 +19,7 @@ inline constexpr const char* framedProperty = "tavelo.framed";
 inline constexpr const char* closesProperty = "tavelo.closes";
 inline constexpr const char* windowButtonProperty = "tavelo.windowButton";
 inline constexpr const char* plannedProperty = "tavelo.planned";
+inline constexpr const char* placedFromProperty = "tavelo.placedFrom";
 
 // Where a window stands for the places of others: its own frame, but until
 // the desktop shows it, the place it was given, give or take its frame's
@@ -43,7 +44,8 @@ void followNotices();
 // Places `window` from `opener` until the user works in it (see
 // WindowRegistry::placeFrom); `centred` opens it in the middle of the screen
 // unless that hides some of the opener, `over` over the opener (a question).
+// `here`: where it stands now (the cascade) comes first.
 void opensFrom(QWidget* window, const QWidget* opener, QString scene, bool centred,
-               std::function<QList<QRect>()> more = {}, bool over = false);
+               std::function<QList<QRect>()> more = {}, bool over = false, bool here = false);
 
 } // namespace WindowRegistryParts

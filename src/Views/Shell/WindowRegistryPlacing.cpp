@@ -4,6 +4,8 @@
 #include "Views/Kit/Controls/CloseDot.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QRegion>
 #include <QMenuBar>
 #include <QSet>
 #include <QStringList>
@@ -140,6 +142,35 @@ QList<QRect> WindowRegistry::controlsOf(const QWidget* opener)
     return frames;
 }
 
+WindowRegistry::Others WindowRegistry::othersAround(const QWidget* window, const QWidget* opener,
+                                                    const QRect& area)
+{
+    Others others;
+    const QRect openerFrame = opener && opener->isVisible() ? frameOf(opener) : QRect();
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || other == opener || !other->isVisible() || other->isMinimized() ||
+            other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip ||
+            other->windowType() == Qt::Desktop || (window && window->isAncestorOf(other)))
+            continue;
+        const QRect frame = frameOf(other) & area;
+        if (frame.isEmpty())
+            continue;
+        // What the opener covers shows not, unless the window floats above it.
+        QRegion shown(frame);
+        if (!openerFrame.isEmpty() && !other->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            shown -= openerFrame;
+        if (shown.isEmpty())
+            continue;
+        for (const QRect& part : shown)
+            others.frames.append(part);
+        for (const QRect& control : controlsOf(other)) {
+            for (const QRect& part : shown.intersected(control))
+                others.controls.append(part);
+        }
+    }
+    return others;
+}
+
 QList<QRect> WindowRegistry::closingControls(const QWidget* opener, const QString& scene)
 {
     QList<QRect> frames;
@@ -182,7 +213,14 @@ QPoint WindowRegistry::cascade(QSize size, const std::optional<QRect>& front, co
     }
     // As many tries as there are windows in the way, and one more: a free place
     // is found if there is one.
-    for (qsizetype tries = 0; occupied.contains(at) && tries <= occupied.size(); ++tries)
+    // Taken: another window stands there or less than a step from it, so
+    // that the one under it would show but a sliver.
+    const auto taken = [&](QPoint p) {
+        return std::any_of(occupied.begin(), occupied.end(), [&](QPoint o) {
+            return std::abs(o.x() - p.x()) < step && std::abs(o.y() - p.y()) < step;
+        });
+    };
+    for (qsizetype tries = 0; taken(at) && tries <= occupied.size(); ++tries)
         at = next(at);
     return at;
 }
@@ -250,7 +288,7 @@ std::pair<qint64, qint64> WindowRegistry::hidden(const QRect& frame, const QRect
 
 QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect& available,
                                    const QList<QRect>& keepClear, std::optional<QPoint> preferred,
-                                   const QList<QRect>& controls, bool over)
+                                   const QList<QRect>& controls, bool over, const Others& others)
 {
     if (available.isEmpty())
         return preferred.value_or(QPoint(opener.right() + 1, opener.top()));
@@ -262,14 +300,14 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
     tries << QPoint(opener.right() + 1, opener.top()) << QPoint(opener.left() - w, opener.top())
           << QPoint(opener.left(), opener.bottom() + 1) << QPoint(opener.left(), opener.top() - h);
     // Then every pairing of the edges a window could stand against: the
-    // opener's, the area's and the controls'.
+    // opener's, the area's, the controls' kept clear and our other windows'.
     QList<int> xs{available.left(), available.right() + 1 - w};
     QList<int> ys{available.top(), available.bottom() + 1 - h};
     if (preferred) {
         xs.append(preferred->x());
         ys.append(preferred->y());
     }
-    for (const QRect& edges : QList<QRect>{opener} + keepClear) {
+    for (const QRect& edges : QList<QRect>{opener} + keepClear + others.frames) {
         xs << edges.right() + 1 << edges.left() - w << edges.left() << edges.right() + 1 - w;
         ys << edges.bottom() + 1 << edges.top() - h << edges.top() << edges.bottom() + 1 - h;
     }
@@ -283,11 +321,11 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
         for (const int y : ys)
             tries.append(QPoint(x, y));
     }
-    // Beside any other control, along one of the edges above: a place that
-    // hides as little and none of them.
+    // Beside any other control, along one of the edges above, or beside two:
+    // a place that hides as little and none of them.
     QList<int> controlXs;
     QList<int> controlYs;
-    for (const QRect& control : controls) {
+    for (const QRect& control : controls + others.controls) {
         controlXs << control.right() + 1 << control.left() - w;
         controlYs << control.bottom() + 1 << control.top() - h;
     }
@@ -301,26 +339,59 @@ QPoint WindowRegistry::leastHiding(QSize size, const QRect& opener, const QRect&
         for (const int y : controlYs)
             tries.append(QPoint(x, y));
     }
+    if (controlXs.size() * controlYs.size() <= 2500) {
+        for (const int x : controlXs) {
+            for (const int y : controlYs)
+                tries.append(QPoint(x, y));
+        }
+    }
+    const auto areaIn = [](const QRect& frame, const QList<QRect>& rects) {
+        qint64 sum = 0;
+        for (const QRect& rect : rects)
+            sum += areaOf(frame.intersected(rect));
+        return sum;
+    };
     const auto cost = [&](const QRect& frame) {
-        const auto [kept, of] = hidden(frame, opener, keepClear);
-        qint64 others = 0;
-        for (const QRect& control : controls)
-            others += areaOf(frame.intersected(control));
+        // What it hides of the controls kept clear: the opener's and every
+        // control of our other windows alike.
+        const qint64 kept = hidden(frame, opener, keepClear).first + areaIn(frame, others.controls);
+        const qint64 of = areaOf(frame.intersected(opener));
+        const qint64 mine = areaIn(frame, controls);
         if (!over)
-            return std::tuple(kept, of, others, qint64(0), qint64(0));
+            return std::tuple(kept, of, mine, qint64(0), qint64(0), qint64(0));
         // A question stays within its window as far as it can, rather than
         // hanging off an edge of it to hide less of what scrolls there: the
-        // window waits for the answer.
+        // window waits for the answer. Off it, bare screen before another of
+        // our windows.
         const QPoint away = frame.topLeft() - preferred.value_or(frame.topLeft());
-        return std::tuple(kept, qint64(opener.contains(frame.center()) ? 0 : 1),
-                          areaOf(frame) - areaOf(frame.intersected(opener)), others,
+        return std::tuple(kept, qint64(opener.contains(frame.center()) ? 0 : 1), areaOf(frame) - of,
+                          areaIn(frame, others.frames), mine,
                           qint64(away.x()) * away.x() + qint64(away.y()) * away.y());
     };
     QPoint best = onArea(tries.first(), size, available);
     auto least = cost(QRect(best, size));
+    QSet<QPoint> seen;
+    seen.reserve(tries.size());
     for (const QPoint& at : tries) {
         const QPoint spot = onArea(at, size, available);
-        const auto now = cost(QRect(spot, size));
+        if (seen.contains(spot))
+            continue;
+        seen.insert(spot);
+        const QRect frame(spot, size);
+        // What hides more of the controls than the best place so far loses
+        // whatever else it does: no need to count on.
+        const qint64 limit = std::get<0>(least);
+        qint64 kept = 0;
+        for (const QList<QRect>* rects : {&keepClear, &others.controls}) {
+            for (const QRect& control : *rects) {
+                kept += areaOf(frame.intersected(control));
+                if (kept > limit)
+                    break;
+            }
+        }
+        if (kept > limit)
+            continue;
+        const auto now = cost(frame);
         if (now < least) {
             least = now;
             best = spot;

@@ -64,6 +64,9 @@ TEST_F(Placement, ANewWindowPassesByEveryPlaceAnotherWindowTakes)
         {"the next place is free", {{100, 80}}, {128, 108}},
         {"the next place is taken: one step more", {{100, 80}, {128, 108}}, {156, 136}},
         {"two taken in a row", {{128, 108}, {156, 136}}, {184, 164}},
+        {"the next place nearly taken, the screen's edge having pulled a window there",
+         {{100, 80}, {130, 100}},
+         {156, 136}},
         {"a taken place past the corner: on from the near edge", {{1190, 690}, {0, 0}}, {28, 28}},
     };
     for (const Case& c : cases) {
@@ -250,6 +253,53 @@ TEST_F(Placement, AQuestionStaysOverItsWindowClearOfItsControls)
             WindowRegistry::leastHiding(question, c.opener, small, c.keepClear, preferred.topLeft(), c.controls, true);
         EXPECT_EQ(at, c.expected);
         EXPECT_TRUE(small.contains(QRect(at, question)));
+    }
+}
+
+// Our other windows' controls are no free ground: a window opened from one
+// keeps clear of them as of its opener's where a place does, beside its
+// opener on the other side, or on the bare screen; a question too short of
+// room over its window stands off it on the bare screen, not over another of
+// ours, even where that other window shows no control.
+TEST_F(Placement, AWindowKeepsClearOfTheControlsOfOurOtherWindows)
+{
+    const QRect small(0, 0, 1366, 768);
+    struct Case {
+        const char* name;
+        QSize size;
+        QRect opener;
+        QList<QRect> keepClear;
+        WindowRegistry::Others others;
+        bool over;
+    };
+    const QRect tall(451, 0, 464, 615);
+    const QList<QRect> headerAndFooter{QRect(451, 0, 464, 60), QRect(451, 555, 464, 60)};
+    const Case cases[] = {
+        {"a question, Settings on the right", QSize(420, 560), tall, headerAndFooter,
+         {{QRect(930, 100, 400, 40), QRect(930, 300, 400, 40)}, {QRect(916, 0, 450, 700)}}, true},
+        {"a question, a window on the right showing no control there", QSize(420, 560), tall, headerAndFooter,
+         {{QRect(1300, 650, 40, 40)}, {QRect(916, 0, 450, 700)}}, true},
+        {"a card, another window beside its opener on the right", QSize(326, 430), QRect(100, 60, 464, 600), {},
+         {{QRect(570, 100, 380, 500)}, {QRect(564, 60, 400, 600)}}, false},
+        {"Settings in the middle, a card's buttons there", QSize(600, 440), QRect(0, 0, 300, 300), {},
+         {{QRect(620, 300, 120, 24)}, {QRect(560, 120, 326, 430)}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect centred(QPoint(), c.size);
+        centred.moveCenter(c.over ? c.opener.center() : small.center());
+        const QPoint at = WindowRegistry::leastHiding(c.size, c.opener, small, c.keepClear, centred.topLeft(), {},
+                                                      c.over, c.others);
+        const QRect frame(at, c.size);
+        EXPECT_TRUE(small.contains(frame)) << "whole on the screen";
+        for (const QRect& control : c.keepClear + c.others.controls)
+            EXPECT_FALSE(frame.intersects(control)) << "over the control at " << control.x() << "," << control.y();
+        if (c.over) {
+            for (const QRect& other : c.others.frames)
+                EXPECT_FALSE(frame.intersects(other)) << "over another of our windows";
+        } else {
+            EXPECT_FALSE(frame.intersects(c.opener)) << "over its opener, where there is room beside it";
+        }
     }
 }
 
