@@ -3,10 +3,11 @@
 // from the menu, to a file whose typed extension may name another format.
 // The file holds the format its extension names (the typed name wins, as in
 // Save As, and the notice says so); a name of a palette format nothing
-// writes gets no file. A file of a palette format reads back with every
-// colour as that format holds it and every name as the first file held it,
-// except the names the notice tells; any other holds what that format's
-// writer gives for the palette.
+// writes gets no file; a name of no format gets the format chosen, and the
+// notice says the name does not tell it. A file of a palette format reads
+// back with every colour as that format holds it and every name as the first
+// file held it, except the names the notice tells; any other holds what that
+// format's writer gives for the palette.
 #include "WorkspaceRun.h"
 #include "WrittenAsTold.h"
 
@@ -76,11 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     require((written != chosen) ==
             r.lastNotice.contains(QStringLiteral(" · written as %1, as its name says, not as %2")
                                       .arg(ExportFormats::title(written), ExportFormats::title(chosen))));
+    // A name of no format keeps the format chosen, and the notice says the name does not tell it.
+    const QString extension = ExportFormats::fileExtension(written);
+    require((typed == u"txt") == r.lastNotice.contains(QStringLiteral(" · the name “export.txt” does not say it holds %1 · end it in .%2")
+                                                            .arg(ExportFormats::title(written), extension)));
     const QByteArray held = fileBytes(target);
     if (written == ExportFormat::ase || written == ExportFormat::gpl || written == ExportFormat::clr) {
         const PaletteExport::Losses told = PaletteExport::losses(written, colors, names);
-        require(r.lastNotice.contains(NameLosses::notice(written, typed.toUpper(), told)));
-        const auto again = read(held, typed);
+        require(r.lastNotice.contains(NameLosses::notice(written, extension.toUpper(), told)));
+        const auto again = read(held, extension);
         require(again.has_value());
         requireAsTold(written, colors, firstHeld, *again, told);
         return 0;

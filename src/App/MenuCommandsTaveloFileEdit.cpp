@@ -30,6 +30,17 @@ bool textCommand(const char* slot)
     return QMetaObject::invokeMethod(focus, slot);
 }
 
+void showUpdateText(const QString& text, QMessageBox::Icon icon)
+{
+    afterNestedLoops(nullptr, [text, icon] {
+        QMessageBox box(WindowRegistry::askingWindow());
+        box.setIcon(icon);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.exec();
+    });
+}
+
 void showUpdateOutcome(const Updates::Result& result)
 {
     QString text;
@@ -44,12 +55,8 @@ void showUpdateOutcome(const Updates::Result& result)
         text = QObject::tr("The update check failed: %1").arg(result.message);
         break;
     }
-    afterNestedLoops(nullptr, [text] {
-        QMessageBox box(WindowRegistry::askingWindow());
-        box.setTextFormat(Qt::PlainText);
-        box.setText(text);
-        box.exec();
-    });
+    showUpdateText(text, result.kind == Updates::Result::Kind::failed ? QMessageBox::Warning
+                                                                      : QMessageBox::Information);
 }
 
 } // namespace
@@ -61,10 +68,10 @@ void MenuCommands::buildApplicationMenu()
         [] { openWith(Preferences::shared().openAboutWindow); });
     add(menu, QStringLiteral("app.updates"), tr("Check for Updates\u2026"), {}, QStringLiteral("arrow.down.circle"), [] {
         auto& updates = Updates::shared();
+        // Nothing failed: the build never looks, as Settings says.
         if (!updates.isConfigured()) {
-            Updates::Result none;
-            none.message = tr("this build has no update feed");
-            showUpdateOutcome(none);
+            showUpdateText(tr("This build has no update address, so it never looks for updates."),
+                           QMessageBox::Information);
             return;
         }
         auto once = std::make_shared<QMetaObject::Connection>();

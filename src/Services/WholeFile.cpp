@@ -62,6 +62,14 @@ bool mayReplace(const QString& path)
                                 : (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+qint64 otherNames(const QString& path)
+{
+    struct stat existing {};
+    if (::stat(FileNames::native(replaced(path)).constData(), &existing) != 0 || !S_ISREG(existing.st_mode))
+        return 0;
+    return existing.st_nlink > 1 ? qint64(existing.st_nlink) - 1 : 0;
+}
+
 std::optional<QString> write(const QString& path, const QByteArray& bytes)
 {
     const QString target = replaced(path);

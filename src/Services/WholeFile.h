@@ -19,6 +19,11 @@ namespace WholeFile {
 // success, else the reason, for the user.
 [[nodiscard]] std::optional<QString> write(const QString& path, const QByteArray& bytes);
 
+// The other names (hard links) of the file a write would replace: a write
+// puts a new file in place under this name only, and they keep what the file
+// held. 0 for a file that is not there yet.
+[[nodiscard]] qint64 otherNames(const QString& path);
+
 // Whether write may replace the file: true for a file that is not there yet;
 // false for one whose permissions give this user no write, the superuser
 // included (a file marked read-only stays so, as in desktop editors).

@@ -332,6 +332,10 @@ public:
     // beside it that hold what the file holds, and gives the part of a notice
     // that names the others, kept for the user; empty when there are none.
     [[nodiscard]] QString keptCopies();
+    // The part of a write's notice for a file that had other names (hard
+    // links) before the write: they still hold what it held, as the write
+    // puts a new file under this name only. Empty for none.
+    [[nodiscard]] static QString otherNamesKept(qint64 otherNames);
     // The writable format of a file by its extension: ase, gpl or clr.
     [[nodiscard]] static std::optional<ExportFormat> fileFormat(const QUrl& url);
     // "ASE", "GPL", ... for a file; "colour list"; "unsaved".

@@ -183,13 +183,15 @@ void AppState::absorb(const QImage& image, const QString& fileName, const std::v
             if (self)
                 self->setRevealSwatch(first);
         });
-        message = tr("Added %1 colours from %2").arg(extracted).arg(fileName);
+        message = extracted == 1 ? tr("Added 1 colour from %1").arg(fileName)
+                                 : tr("Added %1 colours from %2").arg(extracted).arg(fileName);
     } else {
         // The picture's colours are a new, untitled palette: without its file
         // binding too, so Save cannot write them over the file open before.
         setCurrentPaletteName(std::nullopt);
         setCurrentPaletteURL(std::nullopt);
-        message = tr("Extracted %1 colours from %2").arg(extracted).arg(fileName);
+        message = extracted == 1 ? tr("Extracted 1 colour from %1").arg(fileName)
+                                 : tr("Extracted %1 colours from %2").arg(extracted).arg(fileName);
     }
     // Under the name the palette has now; this window's alone, so the others
     // keep the view they show.

@@ -267,6 +267,7 @@ void AppState::saveBack(const QUrl& url)
         // Told before the write, which leaves the file holding only sRGB.
         takeUpSource(*format);
         const QString lost = lostOnSave(*format, QFileInfo(fileName).suffix().toUpper());
+        const qint64 linked = WholeFile::otherNames(path);
         if (const auto error = write(*format, path, name)) {
             qCInfo(lcSave).noquote() << QStringLiteral("failed %1: %2").arg(path, *error);
             showNotice(*error, noticeSeconds, ToastPlace::own);
@@ -278,7 +279,8 @@ void AppState::saveBack(const QUrl& url)
         PaletteCache::shared().clear();
         qCInfo(lcSave).noquote() << QStringLiteral("wrote %1").arg(path);
         // A stopped save's copy that holds more than the file stays, and is named again.
-        showNotice(tr("Saved %1").arg(fileName) + lost + keptCopies(), noticeSeconds, ToastPlace::own);
+        showNotice(tr("Saved %1").arg(fileName) + lost + otherNamesKept(linked) + keptCopies(), noticeSeconds,
+                   ToastPlace::own);
         return;
     }
     // A format that is only read (ACO, stylesheets) turns into a colour list.
@@ -360,6 +362,14 @@ QString AppState::keptCopies()
         names << QStringLiteral("“%1”").arg(QFileInfo(copy).fileName());
     return tr(" · a save of “%1” was stopped before it was done, and what it was writing is kept in %2")
         .arg(m_currentPaletteURL->fileName(), names.join(QStringLiteral(", ")));
+}
+
+QString AppState::otherNamesKept(qint64 otherNames)
+{
+    if (otherNames <= 0)
+        return QString();
+    return otherNames == 1 ? tr(" · its other name (a hard link) still holds the earlier file")
+                           : tr(" · its %1 other names (hard links) still hold the earlier file").arg(otherNames);
 }
 
 QString AppState::cutAtOpening() const
@@ -602,6 +612,7 @@ bool AppState::saveAs(const QString& path, ExportFormat chosen)
     // Told before the write, which binds the palette to the new file.
     const QString lost = (cleanPath(path) == m_leftOutSource ? QString() : cutAtOpening()) +
                          lostOnSave(format, info.suffix().toUpper());
+    const qint64 linked = WholeFile::otherNames(path);
     if (const auto error = write(format, path, name)) {
         showNotice(*error, noticeSeconds, ToastPlace::own);
         return false;
@@ -618,7 +629,8 @@ bool AppState::saveAs(const QString& path, ExportFormat chosen)
     const QString written = format == chosen ? QString()
                                              : tr(" · written as %1, as its name says, not as %2")
                                                    .arg(ExportFormats::title(format), ExportFormats::title(chosen));
-    showNotice(tr("Saved %1").arg(info.fileName()) + written + lost + keptCopies(), noticeSeconds, ToastPlace::own);
+    showNotice(tr("Saved %1").arg(info.fileName()) + written + lost + otherNamesKept(linked) + keptCopies(),
+               noticeSeconds, ToastPlace::own);
     return true;
 }
 

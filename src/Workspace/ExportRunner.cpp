@@ -171,6 +171,7 @@ void run(ExportFormat chosen, AppState& state)
         }
     }
 
+    const qint64 linked = WholeFile::otherNames(*path);
     std::optional<QString> failure;
     if (format == ExportFormat::clr) {
         failure = writeList(palette, *path);
@@ -188,10 +189,14 @@ void run(ExportFormat chosen, AppState& state)
         return;
     }
     Preferences::shared().setLastExport(caseName(format));
+    // A name of no format keeps what the user typed; a program that goes by
+    // the name cannot tell what it holds, so the notice says how to name it.
     const QString followed =
-        format == chosen ? QString() : tr(" · written as %1, as its name says, not as %2").arg(title, chosenTitle);
+        format != chosen ? tr(" · written as %1, as its name says, not as %2").arg(title, chosenTitle)
+        : named          ? QString()
+                         : tr(" · the name “%1” does not say it holds %2 · end it in .%3").arg(fileName, title, extension);
     say(tr("Exported %1 swatches as %2").arg(palette.colors.size()).arg(title) + followed +
-        lost(format, palette, state));
+        lost(format, palette, state) + AppState::otherNamesKept(linked));
 }
 
 } // namespace ExportRunner

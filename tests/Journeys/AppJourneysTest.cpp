@@ -18,6 +18,7 @@
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibraryTilePane.h"
 #include "Views/Library/LibraryView.h"
+#include "Views/Settings/SettingsPanes.h"
 #include "Views/Shell/AppWindows.h"
 
 #include <QAbstractButton>
@@ -489,6 +490,39 @@ TEST_F(Journey, HelpThatNothingOpensSaysSoAndNamesTheFile)
     EXPECT_TRUE(shown->message.contains(abbreviateTilde(readme.absolutePath()))) << shown->message.toStdString();
     EXPECT_FALSE(shown->windowNumber.has_value()) << "the key window shows it";
     Toasts::shared().dismiss();
+}
+
+// A build without an update address never looks: Check for Updates states
+// that as Settings does, as a fact, not as a check that failed.
+TEST_F(Journey, CheckForUpdatesInABuildWithoutAnAddressStatesItAsSettingsDoes)
+{
+    if (!QString::fromUtf8(BuildInfo::updateFeedUrl).isEmpty())
+        GTEST_SKIP() << "this build has an update address";
+    ShellWindow* main = frontWindow();
+    ASSERT_NE(main, nullptr);
+    activate(main);
+    QAction* check = command(QStringLiteral("app.updates"));
+    ASSERT_NE(check, nullptr);
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    answer.start();
+    check->trigger();
+    (void)QTest::qWaitFor([&] { return !text.isEmpty(); }, 3000);
+    answer.stop();
+    settle();
+    EXPECT_EQ(text, GeneralPane::updateNote() + u'.');
+    EXPECT_NE(icon, QMessageBox::Warning);
+    EXPECT_NE(icon, QMessageBox::Critical);
 }
 
 // A screen reader meets the Library's pieces, in rows and in tiles: the

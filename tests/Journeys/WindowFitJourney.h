@@ -9,6 +9,7 @@
 #include "Model/TypeSize.h"
 #include "Services/PaletteLocation.h"
 #include "Views/Kit/Text/TextLine.h"
+#include "Views/Kit/Windows/ContentScroll.h"
 #include "Views/Kit/Text/WrappedText.h"
 #include "Views/Library/LibraryList.h"
 #include "Views/Library/LibrarySearchRow.h"

@@ -130,6 +130,44 @@ TEST_P(WindowFitJourney, PalettesAtTheirOpeningHeightShowTheirLastRow)
     }
 }
 
+// A new empty window shows its quotation and every starter whole, with no
+// scroll bar, whichever quotation it draws, one that wraps to two lines at
+// a larger type included.
+TEST_P(WindowFitJourney, ANewEmptyWindowShowsEveryStarterWholeWithAnyQuotation)
+{
+    std::vector<TypeSize> sizes{GetParam().type};
+    if (GetParam().type == TypeSize::largest)
+        sizes.push_back(TypeSize::larger);
+    for (const TypeSize size : sizes) {
+        Preferences::shared().setTypeSize(size);
+        settle();
+        std::vector<Quote> seen;
+        for (int attempt = 0; attempt < 200 && seen.size() < Quote::all().size(); ++attempt) {
+            const Opened live = open([](AppState& s) { s.setMode(HarmonyMode::paletteBuilder); });
+            const Quote quote = live.state->quote();
+            if (std::find(seen.begin(), seen.end(), quote) == seen.end()) {
+                seen.push_back(quote);
+                SCOPED_TRACE(QStringLiteral("%1, type %2").arg(quote.author).arg(int(size)).toStdString());
+                EmptyState* empty = visibleIn<EmptyState>(live.window).value(0);
+                ASSERT_NE(empty, nullptr);
+                ContentScroll* scroll = ContentScroll::around(empty);
+                ASSERT_NE(scroll, nullptr);
+                EXPECT_FALSE(scroll->scrolls()) << "the empty window scrolls";
+                EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "a scroll bar beside the starters";
+                for (StarterRow* row : empty->rows()) {
+                    EXPECT_EQ(shownPart(row, row->rect()), QRect(row->mapTo(live.window, QPoint(0, 0)), row->size()))
+                        << row->starter().title.toStdString() << " cut";
+                }
+            }
+            live.window->close();
+            settle();
+        }
+        EXPECT_EQ(seen.size(), Quote::all().size());
+    }
+    Preferences::shared().setTypeSize(GetParam().type);
+    settle();
+}
+
 // Each share of the picture fits the window at once, as a window opened at
 // that share is fitted, in the list and in tiles.
 TEST_P(WindowFitJourney, AChangeOfThePictureShareRefitsAtOnce)

@@ -95,6 +95,26 @@ TEST_F(PictureFlow, TheQuestionCountsOneColourInTheSingular)
                                                     "ones from this picture after it."));
 }
 
+// A picture of one colour gives one colour, told in the singular, into an
+// empty palette and after one that has colours.
+TEST_F(PictureFlow, TheNoticeCountsOneColourInTheSingular)
+{
+    QImage plain(32, 32, QImage::Format_RGB32);
+    plain.fill(QColor(200, 40, 90));
+    AppState& fresh = make();
+    fresh.loadImage(picture(QStringLiteral("plain.png"), plain));
+    ASSERT_TRUE(fresh.imageSource());
+    ASSERT_EQ(fresh.imageSource()->found.size(), 1u);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Extracted 1 colour from plain.png"));
+
+    AppState& kept = loaded(writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {white, black}));
+    alertAnswers = {0};
+    kept.loadImage(picture(QStringLiteral("plain.png"), plain));
+    endNestedLoops();
+    ASSERT_EQ(kept.customPalette().size(), 3u);
+    EXPECT_EQ(lastNotice(), QStringLiteral("Added 1 colour from plain.png"));
+}
+
 TEST_F(PictureFlow, AddToPaletteKeepsEverySwatchBeforeThePicturesColours)
 {
     const QString file = writePalette(QStringLiteral("Sea.gpl"), ExportFormat::gpl, {white, black},

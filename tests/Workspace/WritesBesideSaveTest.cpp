@@ -78,8 +78,15 @@ TEST_F(Kept, AnExportFollowsTheNameTyped)
          QStringLiteral("Exported %1 swatches as JSON · written as JSON, as its name says, not as Adobe Swatch "
                         "Exchange")},
         {ExportFormat::gpl, "w.clr", readsAs("clr"), QStringLiteral("Exported %1 swatches as ")},
+        // A name of no format keeps the format chosen and says how to name it.
         {ExportFormat::css, "v.txt", [](const QByteArray& bytes) { return bytes.contains(":root"); },
-         QStringLiteral("Exported %1 swatches as CSS")},
+         QStringLiteral("Exported %1 swatches as CSS · the name “v.txt” does not say it holds CSS · end it in .css")},
+        {ExportFormat::gpl, "z.txt", readsAs("gpl"),
+         QStringLiteral("Exported %1 swatches as GIMP Palette · the name “z.txt” does not say it holds GIMP Palette "
+                        "· end it in .gpl")},
+        {ExportFormat::ase, "Plain", readsAs("ase"),
+         QStringLiteral("Exported %1 swatches as Adobe Swatch Exchange · the name “Plain” does not say it holds "
+                        "Adobe Swatch Exchange · end it in .ase")},
     };
     for (const Row& row : rows) {
         const QString target = path(QString::fromLatin1(row.typed));
@@ -90,7 +97,6 @@ TEST_F(Kept, AnExportFollowsTheNameTyped)
         EXPECT_TRUE(row.holds(readBytes(target))) << row.typed << ": " << readBytes(target).left(40).toStdString();
         EXPECT_TRUE(lastNotice().startsWith(row.notice.arg(count))) << row.typed << ": " << lastNotice().toStdString();
     }
-    EXPECT_TRUE(lastNotice().startsWith(QStringLiteral("Exported %1 swatches as CSS").arg(count)));
     EXPECT_FALSE(lastNotice().contains(QStringLiteral("as its name says")));
 
     const QString aco = path(QStringLiteral("u.aco"));
@@ -229,4 +235,58 @@ TEST_F(Kept, AStoppedSavesCopyIsNamedAtOnce)
     EXPECT_EQ(readBytes(copy), edit);
     EXPECT_TRUE(QFile::exists(writing));
     ::close(fd);
+}
+
+// A write puts a new file in place under the name written: the file's other
+// names (hard links) keep what it held, and the write's notice says so.
+TEST_F(Kept, AWriteOverAFileWithOtherNamesSaysTheyKeepTheEarlierFile)
+{
+    struct Row {
+        const char* label;
+        int otherNames;
+        const char* target; // the palette's own file, or another one already there
+        std::function<void(AppState&, const QString&)> write;
+        const char* notice;
+    };
+    const auto save = [](AppState& state, const QString&) { state.savePalette(); };
+    const std::vector<Row> rows = {
+        {"save", 1, "Sea.gpl", save, "Saved Sea.gpl"},
+        {"save as", 2, "Out.gpl", [](AppState& state, const QString& file) { state.saveAs(file, ExportFormat::gpl); },
+         "Saved Out.gpl"},
+        {"export", 1, "Out.gpl",
+         [](AppState& state, const QString& file) {
+             WorkspaceDialogs::shared().chooseExportFile = [file](const WorkspaceDialogs::ExportPanel&) {
+                 return std::optional<QString>(file);
+             };
+             ExportRunner::run(ExportFormat::gpl, state);
+         },
+         "Exported 2 swatches as GIMP Palette"},
+        {"save, no other name", 0, "Sea.gpl", save, "Saved Sea.gpl"},
+    };
+    const std::map<int, QString> told = {
+        {0, QString()},
+        {1, QStringLiteral(" · its other name (a hard link) still holds the earlier file")},
+        {2, QStringLiteral(" · its 2 other names (hard links) still hold the earlier file")}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString folder = path(QString::fromLatin1(row.label)) + u'/';
+        const QByteArray held("GIMP Palette\nName: Sea\n#\n 10  20  30\tDeep\n");
+        writeBytes(folder + QStringLiteral("Sea.gpl"), held);
+        const QString target = folder + QString::fromLatin1(row.target);
+        writeBytes(target, held);
+        QStringList others;
+        for (int i = 0; i < row.otherNames; ++i) {
+            others << folder + QStringLiteral("other%1.gpl").arg(i);
+            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(others.back()).constData()), 0);
+        }
+        AppState& state = loaded(folder + QStringLiteral("Sea.gpl"));
+        state.addToPalette(TvColor(0.5, 0.25, 0, 1));
+        row.write(state, target);
+        EXPECT_EQ(colorsOf(target).size(), 2u) << "the palette went in";
+        for (const QString& other : others)
+            EXPECT_EQ(readBytes(other), held);
+        EXPECT_TRUE(lastNotice().startsWith(QString::fromUtf8(row.notice))) << lastNotice().toStdString();
+        EXPECT_TRUE(lastNotice().endsWith(told.at(row.otherNames))) << lastNotice().toStdString();
+        EXPECT_EQ(lastNotice().contains(QStringLiteral("hard link")), row.otherNames > 0) << lastNotice().toStdString();
+    }
 }

@@ -437,7 +437,8 @@ QMenu* TypeControls::buildFaceMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     auto choice = [this, menu](const QString& title, bool current, std::optional<QString> family) {
         QAction* action = menu->addAction(title);
-        action->setCheckable(true);
+        // Only the current face is ticked: the others draw no empty box.
+        action->setCheckable(current);
         action->setChecked(current);
         connect(action, &QAction::triggered, this, [this, family, current] {
             // Choosing the ticked face does nothing.

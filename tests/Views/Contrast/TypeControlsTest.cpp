@@ -131,6 +131,9 @@ TEST(TypeControls, WeightsLargeTextAndFaces)
     EXPECT_EQ(board.family(), QStringLiteral("Beta"));
     menu.reset(row.buildFaceMenu(nullptr));
     EXPECT_TRUE(menu->actions()[3]->isChecked());
+    // Only the current face is ticked; the others draw no box at all.
+    for (QAction* action : menu->actions())
+        EXPECT_EQ(action->isCheckable(), action->text() == QStringLiteral("Beta")) << action->text().toStdString();
     menu->actions()[0]->trigger();
     EXPECT_EQ(board.family(), std::nullopt);
 }

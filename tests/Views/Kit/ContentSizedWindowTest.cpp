@@ -159,7 +159,10 @@ TEST(ContentSizedWindowTest, AHoldLastsHalfASecond)
     Scheduler::setShared(nullptr);
 }
 
-TEST(ContentScrollTest, TheBarIsDecidedFromBothWidthsAndKeptBetweenThem)
+// The bar shows exactly where the page is cut without it: a page that fits
+// the whole width has none, also where a bar is on and the page, narrowed
+// beside it, wraps taller than the room.
+TEST(ContentScrollTest, TheBarShowsExactlyWhereThePageIsCutWithoutIt)
 {
     struct Row {
         const char* name;
@@ -172,9 +175,9 @@ TEST(ContentScrollTest, TheBarIsDecidedFromBothWidthsAndKeptBetweenThem)
         // Tiles shrink with their width: cut without the bar, whole beside it.
         {"fits only beside it", 401, 395, 395, false, true},
         {"fits only beside it, bar on", 401, 395, 395, true, true},
-        // Text grows taller as it narrows: either state is whole.
+        // Text grows taller as it narrows: without the bar it is whole.
         {"fits only without it, bar off", 395, 401, 395, false, false},
-        {"fits only without it, bar on", 395, 401, 395, true, true},
+        {"fits only without it, bar on", 395, 401, 395, true, false},
         {"exactly the room", 395, 395, 395, true, false},
     };
     for (const Row& row : rows)

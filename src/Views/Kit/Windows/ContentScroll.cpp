@@ -186,6 +186,13 @@ void ContentScroll::holdPage()
                                      page->heightForWidth(std::max(room.width() - bar, 1)), room.height(),
                                      verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn);
         const Qt::ScrollBarPolicy policy = barOn ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        if (!barOn && (verticalScrollBarPolicy() != policy || verticalScrollBar()->isVisibleTo(this))) {
+            // Qt's "as needed" measures the page beside the bar it would take
+            // away, where wrapped text stands taller, and keeps it: the bar
+            // goes first and the page is measured at the whole width.
+            page->setMinimumHeight(std::min(page->heightForWidth(room.width()), page->maximumHeight()));
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
         if (verticalScrollBarPolicy() != policy)
             setVerticalScrollBarPolicy(policy);
         width = std::max(room.width() - (barOn ? bar : 0), 1);
@@ -210,16 +217,13 @@ QSize ContentScroll::roomWithoutBar() const
 
 bool ContentScroll::decideBar(int heightAtWhole, int heightBesideBar, int roomHeight, bool barOn)
 {
-    const bool fitsWhole = heightAtWhole <= roomHeight;
-    const bool fitsBesideBar = heightBesideBar <= roomHeight;
-    // A page that fits the whole width needs no bar. One that does not gets
-    // it, even where it then fits beside it (tiles shrink with their width):
-    // without the bar it would be cut. Between the two, where the page fits
-    // the whole width but not beside the bar, either state holds, and the
-    // one there is kept, so the bar never flips at that point.
-    if (!fitsWhole)
-        return true;
-    if (fitsBesideBar)
-        return false;
-    return barOn;
+    // A page that fits the whole width needs no bar, whatever it would need
+    // beside one: text narrowed by the bar wraps onto more lines and would
+    // keep a bar it has no use for (a window fitted to its page scrolling a
+    // line). One that does not fit gets it, even where it then fits beside
+    // it (tiles shrink with their width): without the bar it would be cut.
+    // Decided from the room alone, the bar never flips back and forth.
+    Q_UNUSED(heightBesideBar);
+    Q_UNUSED(barOn);
+    return heightAtWhole > roomHeight;
 }

@@ -35,8 +35,8 @@ public:
     [[nodiscard]] bool scrolls() const;
 
     // Whether the bar shows, for a page `heightAtWhole` tall at the area's
-    // whole width and `heightBesideBar` beside the bar, in `roomHeight`;
-    // `barOn` is the state now, kept where both states hold.
+    // whole width and `heightBesideBar` beside the bar, in `roomHeight`,
+    // with the bar `barOn` now: exactly where the page is cut without it.
     [[nodiscard]] static bool decideBar(int heightAtWhole, int heightBesideBar, int roomHeight, bool barOn);
 
 protected:
