@@ -224,8 +224,9 @@ TEST_F(UndoJourney, AnUndoOfAWindowBehindIsToldInFrontNamingIt)
     EXPECT_EQ(second.window->noticeStrip()->shownMessage(), told);
     EXPECT_NE(first.window->noticeStrip()->shownMessage(), told) << "not behind, where no one looks";
     EXPECT_EQ(QApplication::activeWindow(), second.window);
-    if (const auto above = PrivateXServer::stackedAbove(second.window->windowHandle(), first.window->windowHandle()))
+    if (const auto above = PrivateXServer::stackedAbove(second.window->windowHandle(), first.window->windowHandle())) {
         EXPECT_TRUE(*above) << "the window that tells it stays in front";
+    }
 
     // Redo is told the same way.
     press(second.window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
