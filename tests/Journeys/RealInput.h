@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 #include <QWidget>
 #include <QWindow>
 
@@ -100,9 +102,9 @@ inline void type(QWidget* window, const QString& text)
     }
 }
 
-// A right click at `at` in `widget`, then the item titled `title` chosen from
-// the menu it opens, with the keys; false when no such item was there.
-inline bool chooseFromContextMenu(QWidget* widget, QPoint at, const QString& title)
+// Runs `open`, then chooses the item titled `title` from the menu it opens,
+// with the keys; false when no such item was there.
+inline bool chooseFromMenuOpenedBy(const std::function<void()>& open, const QString& title)
 {
     bool chosen = false;
     QTimer timer;
@@ -123,11 +125,22 @@ inline bool chooseFromContextMenu(QWidget* widget, QPoint at, const QString& tit
         menu->close();
     });
     timer.start();
-    reveal(widget);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &event);
-    pump();
+    open();
     return chosen;
+}
+
+// A right click at `at` in `widget`, then the item titled `title` chosen from
+// the menu it opens, with the keys; false when no such item was there.
+inline bool chooseFromContextMenu(QWidget* widget, QPoint at, const QString& title)
+{
+    return chooseFromMenuOpenedBy(
+        [&] {
+            reveal(widget);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+            QApplication::sendEvent(widget, &event);
+            pump();
+        },
+        title);
 }
 
 } // namespace RealInput

@@ -29,28 +29,12 @@ protected:
     // keys from the menu the click opens; false when no such item was there.
     static bool chooseFromClickMenu(QWidget* widget, QPointF at, const QString& title)
     {
-        bool chosen = false;
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible())
-                return;
-            timer.stop();
-            for (QAction* item : menu->actions()) {
-                if (item->text() == title) {
-                    menu->setActiveAction(item);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    chosen = true;
-                    return;
-                }
-            }
-            menu->close();
-        });
-        timer.start();
-        RealInput::click(widget, at);
-        settle();
-        return chosen;
+        return RealInput::chooseFromMenuOpenedBy(
+            [&] {
+                RealInput::click(widget, at);
+                settle();
+            },
+            title);
     }
 
     static LightnessRow* lightnessRow(QWidget* contrast, int which)
